@@ -88,7 +88,11 @@ public:
     bool waitForClients( std::size_t n,
                          std::chrono::milliseconds timeout = DEFAULT_WAIT ) const;
 
-    //! waits until the client has sent at least n datagrams; false on time-out
+    /*!
+      Waits until the client has sent at least n datagrams; false on time-out.
+      When it returns true, the scripted answers to those datagrams have
+      been sent already.
+     */
     bool waitForDatagrams( std::size_t client,
                            std::size_t n,
                            std::chrono::milliseconds timeout = DEFAULT_WAIT ) const;
