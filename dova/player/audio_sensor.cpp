@@ -65,12 +65,12 @@ read_long(const char ** p, long * value)
     return true;
 }
 
-// A word of at most max characters up to the first character in stop
-// (after optional white space); empty when there is none.
+// A word of at most max characters that ends before a blank (or before any
+// white space); empty when there is none.
 std::string_view
 read_word(const char ** p, std::size_t max, bool stop_at_any_space)
 {
-    const char * s = skip_space(*p);
+    const char * s = *p;
     const char * e = s;
     while (*e != '\0' && static_cast<std::size_t>(e - s) < max
            && !(stop_at_any_space ? is_space(*e) : *e == ' ')) {
@@ -146,6 +146,7 @@ AudioSensor::parsePlayerMessage(const char * msg, const GameTime & current)
         p = e;
     }
     if (ok) {
+        p = skip_space(p);
         sender = read_word(&p, 7, false);
         ok = !sender.empty();
     }
@@ -284,6 +285,9 @@ AudioSensor::parseCoachMessage(const char * msg, const GameTime & current)
                     --len;
                 }
             }
+            while (len > 0 && is_space(p[len - 1])) {
+                --len;
+            }
             if (!ok || len == 0) {
                 M_freeform_message.assign(p);
                 std::cerr << "***ERROR*** AudioSensor::parseCoachMessage."
@@ -305,7 +309,7 @@ AudioSensor::parseTrainerMessage(const char * msg, const GameTime & current)
     // (hear TIME SENDER "TEXT") or (hear TIME SENDER TEXT)
     const char * p = read_hear_tag(msg);
     long time = 0;
-    if (!p || !read_long(&p, &time) || read_word(&p, 31, true).empty()) {
+    if (!p || !read_long(&p, &time) || (p = skip_space(p), read_word(&p, 31, true).empty())) {
         std::cerr << "***ERRORR*** failed to parse trainer message. [" << msg << "]" << std::endl;
         return;
     }
