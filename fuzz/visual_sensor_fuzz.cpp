@@ -19,13 +19,14 @@ check(bool ok)
     }
 }
 
+// finite values; sorted by distance except the balls, kept in message order
 template <typename Cont>
 void
-checkPolar(const Cont & cont)
+checkPolar(const Cont & cont, bool sorted = true)
 {
     for (std::size_t i = 0; i < cont.size(); ++i) {
         check(std::isfinite(cont[i].dist) && std::isfinite(cont[i].dir));
-        check(i == 0 || !(cont[i].dist < cont[i - 1].dist));
+        check(!sorted || i == 0 || !(cont[i].dist < cont[i - 1].dist));
     }
 }
 
@@ -52,7 +53,7 @@ LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
     for (const double version : { 14.0, 12.0, 8.0, 5.0 }) {
         sensor.parse(msg.c_str(), "Alpha", version, dova::GameTime(++cycle, 0));
 
-        checkPolar(sensor.balls());
+        checkPolar(sensor.balls(), false);
         checkPolar(sensor.markers());
         checkPolar(sensor.behindMarkers());
         checkPolar(sensor.lines());

@@ -3,6 +3,7 @@
 #include <dova/player/visual_sensor.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -51,16 +52,60 @@ skip_blanks(const char * p)
     return p;
 }
 
-// Reads one number as strtod does. Text that holds no number, or one that is
-// not finite, counts as unreadable: such values must not reach the world model.
+// Exact powers of ten for the plain-decimal fast path.
+constexpr double POW10[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+
+// strtod, with a fast path for what the server sends: a plain decimal of at
+// most 15 digits is m / 10^k with both exact, so one division rounds it
+// exactly as strtod does. Everything else goes to strtod itself.
+inline double
+to_double(const char * p, const char ** end)
+{
+    const char * d = p;
+    const bool negative = (*d == '-');
+    if (*d == '-' || *d == '+') {
+        ++d;
+    }
+    std::uint64_t m = 0;
+    int digits = 0;
+    int frac = 0;
+    while ('0' <= *d && *d <= '9') {
+        m = m * 10 + static_cast<std::uint64_t>(*d - '0');
+        ++d;
+        ++digits;
+        if (digits > 15) {
+            break;
+        }
+    }
+    if (*d == '.') {
+        ++d;
+        while ('0' <= *d && *d <= '9' && digits <= 15) {
+            m = m * 10 + static_cast<std::uint64_t>(*d - '0');
+            ++d;
+            ++digits;
+            ++frac;
+        }
+    }
+    if (digits == 0 || digits > 15 || *d == 'e' || *d == 'E' || *d == 'x' || *d == 'X'
+        || ('0' <= *d && *d <= '9')) {
+        char * e = nullptr;
+        const double v = std::strtod(p, &e);
+        *end = e;
+        return v;
+    }
+    *end = d;
+    const double v = static_cast<double>(m) / POW10[frac];
+    return negative ? -v : v;
+}
+
+// Reads one number. Text that holds no number, or one that is not finite,
+// counts as unreadable: such values must not reach the world model.
 inline bool
 read_number(const char * p, const char ** end, double * value)
 {
-    char * e = nullptr;
-    const double v = std::strtod(p, &e);
-    *end = e;
+    const double v = to_double(p, end);
     *value = v;
-    return e != p && std::isfinite(v);
+    return *end != p && std::isfinite(v);
 }
 
 // Stable for equal distances: an entry moves ahead only when strictly nearer.

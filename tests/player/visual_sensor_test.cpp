@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -475,6 +476,24 @@ TEST(VisualSensorTest, BadValuesAreReported)
     EXPECT_EQ(sensor.teammates()[0].body, VisualSensor::DIR_ERR);
     EXPECT_EQ(sensor.teammates()[0].neck, VisualSensor::DIR_ERR);
     EXPECT_EQ(sensor.teammates()[0].point_dir, VisualSensor::DIR_ERR);
+}
+
+TEST(VisualSensorTest, NumbersReadAsStrtodReadsThem)
+{
+    const char * const texts[] = {
+        "0", "-0", "0.1", "-0.134", "44.7", "5.", ".5", "+3", "-.25", "123456789012345", "0.123456789012345",
+        "1234567890123456", "1.2345678901234567", "9007199254740993", "1e2", "2.5E-3", "0x10", "00000000000000000001.5",
+        "179.999999999999", "3.0000000000000004",
+    };
+    for (const char * text : texts) {
+        SCOPED_TRACE(text);
+        VisualSensor sensor;
+        sensor.parse((std::string("(see 1 ((f c) ") + text + " " + text + "))").c_str(), "A", 14.0, GameTime(1, 0));
+        ASSERT_EQ(sensor.markers().size(), 1u);
+        const double expected = std::strtod(text, nullptr);
+        EXPECT_EQ(sensor.markers()[0].dist, expected);
+        EXPECT_EQ(std::signbit(sensor.markers()[0].dir), std::signbit(expected));
+    }
 }
 
 TEST(VisualSensorTest, EmptyAndTruncatedMessages)
