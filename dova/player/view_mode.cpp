@@ -1,0 +1,111 @@
+#include <dova/player/view_mode.h>
+
+#include <cstring>
+#include <iostream>
+
+// reports name this source the way every report of the library does
+#define DOVA_VIEW_MODE_SOURCE "dova/player/view_mode"
+
+namespace dova {
+
+ViewWidth &
+ViewWidth::operator++()
+{
+    switch ( M_width ) {
+    case NARROW: M_width = NORMAL; break;
+    case NORMAL: M_width = WIDE; break;
+    default: M_width = ILLEGAL; break;
+    }
+    return *this;
+}
+
+ViewWidth
+ViewWidth::operator++( int )
+{
+    const ViewWidth old = *this;
+    ++( *this );
+    return old;
+}
+
+ViewWidth &
+ViewWidth::operator--()
+{
+    switch ( M_width ) {
+    case NARROW: M_width = ILLEGAL; break;
+    case NORMAL: M_width = NARROW; break;
+    case WIDE: M_width = NORMAL; break;
+    default: M_width = WIDE; break;
+    }
+    return *this;
+}
+
+ViewWidth
+ViewWidth::operator--( int )
+{
+    const ViewWidth old = *this;
+    --( *this );
+    return old;
+}
+
+std::string
+ViewWidth::toString() const
+{
+    switch ( M_width ) {
+    case NORMAL: return "normal";
+    case WIDE: return "wide";
+    case NARROW: return "narrow";
+    default:
+        break;
+    }
+
+    std::cerr << DOVA_VIEW_MODE_SOURCE ":" << __LINE__
+              << " unknown view width detected." << std::endl;
+    return "normal";
+}
+
+ViewWidth
+ViewWidth::parse( const char * msg )
+{
+    if ( msg )
+    {
+        // a text that merely begins with a name matches it ("narrow)")
+        if ( ! std::strncmp( msg, "narrow", 6 ) ) return ViewWidth( NARROW );
+        if ( ! std::strncmp( msg, "normal", 6 ) ) return ViewWidth( NORMAL );
+        if ( ! std::strncmp( msg, "wide", 4 ) ) return ViewWidth( WIDE );
+    }
+
+    std::cerr << DOVA_VIEW_MODE_SOURCE ":" << __LINE__
+              << " view width parse error" << std::endl;
+    return ViewWidth( ILLEGAL );
+}
+
+std::string
+ViewQuality::toString() const
+{
+    switch ( M_quality ) {
+    case HIGH: return "high";
+    case LOW: return "low";
+    default:
+        break;
+    }
+
+    std::cerr << DOVA_VIEW_MODE_SOURCE ":" << __LINE__
+              << " unknown view quality detected." << std::endl;
+    return "high";
+}
+
+ViewQuality
+ViewQuality::parse( const char * msg )
+{
+    if ( msg )
+    {
+        if ( ! std::strncmp( msg, "high", 4 ) ) return ViewQuality( HIGH );
+        if ( ! std::strncmp( msg, "low", 3 ) ) return ViewQuality( LOW );
+    }
+
+    std::cerr << DOVA_VIEW_MODE_SOURCE ":" << __LINE__
+              << " view quality parse error" << std::endl;
+    return ViewQuality( ILLEGAL );
+}
+
+}  // namespace dova
