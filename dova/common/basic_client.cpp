@@ -1,0 +1,285 @@
+#include <dova/common/basic_client.h>
+
+#include <dova/common/soccer_agent.h>
+#include <dova/net/udp_socket.h>
+
+#include <sys/select.h>
+#include <sys/time.h>
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace dova {
+
+BasicClient::BasicClient()
+    : M_client_mode( ONLINE ),
+      M_server_alive( false ),
+      M_interval_msec( 10 ),
+      M_received_online( false )
+{
+    std::memset( M_receive_buffer, 0, sizeof( M_receive_buffer ) );
+    M_received_message.reserve( MAX_MESG );
+}
+
+BasicClient::~BasicClient()
+{
+    if ( M_offline_out.is_open() )
+    {
+        M_offline_out.flush();
+        M_offline_out.close();
+    }
+}
+
+void
+BasicClient::run( SoccerAgent * agent )
+{
+    assert( agent );
+
+    if ( M_client_mode == OFFLINE )
+    {
+        runOffline( agent );
+    }
+    else
+    {
+        runOnline( agent );
+    }
+
+    agent->handleExit();
+}
+
+void
+BasicClient::runOnline( SoccerAgent * agent )
+{
+    if ( ! agent->handleStart()
+         || ! isServerAlive() )
+    {
+        agent->handleExit();
+        return;
+    }
+
+    // select cannot watch a missing or out-of-range descriptor
+    if ( ! M_socket
+         || M_socket->fd() < 0
+         || M_socket->fd() >= FD_SETSIZE )
+    {
+        std::cerr << "***ERROR*** BasicClient::runOnline() no connection." << std::endl;
+        agent->handleExit();
+        return;
+    }
+
+    const int fd = M_socket->fd();
+    int timeout_count = 0;
+    long waited_msec = 0;
+
+    while ( isServerAlive() )
+    {
+        fd_set read_fds;
+        FD_ZERO( &read_fds );
+        FD_SET( fd, &read_fds );
+
+        struct timeval interval;
+        interval.tv_sec = M_interval_msec / 1000;
+        interval.tv_usec = ( M_interval_msec % 1000 ) * 1000;
+
+        const int ret = ::select( fd + 1, &read_fds, nullptr, nullptr, &interval );
+        if ( ret < 0 )
+        {
+            std::perror( "select" );
+            return;
+        }
+
+        if ( ret == 0 )
+        {
+            ++timeout_count;
+            waited_msec += M_interval_msec;
+            agent->handleTimeout( timeout_count, static_cast< int >( waited_msec ) );
+        }
+        else
+        {
+            // Datagrams from strangers are dropped by the socket; they must
+            // not make a dead server look alive either.
+            M_received_online = false;
+            agent->handleMessage();
+            if ( M_received_online )
+            {
+                timeout_count = 0;
+                waited_msec = 0;
+            }
+        }
+    }
+}
+
+void
+BasicClient::runOffline( SoccerAgent * agent )
+{
+    if ( ! agent->handleStartOffline() )
+    {
+        agent->handleExit();
+        return;
+    }
+
+    while ( isServerAlive() )
+    {
+        agent->handleMessageOffline();
+    }
+}
+
+bool
+BasicClient::connectTo( const char * hostname,
+                        const int port,
+                        const long & interval_msec )
+{
+    if ( M_client_mode == OFFLINE )
+    {
+        M_socket.reset();
+        return true;
+    }
+
+    M_socket = std::make_shared< UDPSocket >( hostname, port );
+
+    if ( ! M_socket
+         || M_socket->fd() == -1 )
+    {
+        // a closed socket is no connection: later sends report "no socket"
+        M_socket.reset();
+        std::cerr << "BasicClinet::connectTo() Failed to create connection."
+                  << std::endl;
+        setServerAlive( false );
+        return false;
+    }
+
+    setServerAlive( true );
+    setIntervalMSec( interval_msec );
+    return true;
+}
+
+void
+BasicClient::setIntervalMSec( const long & interval_msec )
+{
+    if ( interval_msec <= 0 )
+    {
+        std::cerr << "***ERROR*** interval msec must be positive value. ["
+                  << interval_msec << "]" << std::endl;
+        return;
+    }
+
+    if ( interval_msec < 10 )
+    {
+        std::cerr << "***ERROR*** interval msec should be more than or equal 10. ["
+                  << interval_msec << "]" << std::endl;
+        return;
+    }
+
+    M_interval_msec = interval_msec;
+}
+
+int
+BasicClient::setCompressionLevel( const int )
+{
+    return 0;
+}
+
+int
+BasicClient::sendText( const char * msg )
+{
+    if ( M_client_mode == OFFLINE )
+    {
+        return 1;
+    }
+
+    if ( ! M_socket )
+    {
+        return 0;
+    }
+
+    return M_socket->send( msg, std::strlen( msg ) + 1 );
+}
+
+int
+BasicClient::receiveMessage()
+{
+    if ( M_client_mode == OFFLINE )
+    {
+        while ( std::getline( M_offline_in, M_received_message ) )
+        {
+            if ( ! M_received_message.empty() )
+            {
+                return static_cast< int >( M_received_message.length() );
+            }
+        }
+
+        M_received_message.clear();
+        setServerAlive( false );
+        return 0;
+    }
+
+    if ( ! M_socket )
+    {
+        return 0;
+    }
+
+    const int n = M_socket->receive( M_receive_buffer, MAX_MESG );
+    if ( n <= 0 )
+    {
+        return n;
+    }
+
+    M_received_online = true;
+    M_receive_buffer[n] = '\0';
+    M_received_message.assign( M_receive_buffer );
+
+    if ( M_offline_out.is_open() )
+    {
+        M_offline_out << M_received_message << '\n';
+    }
+
+    return n;
+}
+
+bool
+BasicClient::openOfflineLog( const std::string & filepath )
+{
+    if ( M_client_mode == OFFLINE )
+    {
+        if ( M_offline_in.is_open() )
+        {
+            M_offline_in.close();
+        }
+        M_offline_in.clear();
+        M_offline_in.open( filepath.c_str() );
+        return M_offline_in.is_open();
+    }
+
+    if ( M_offline_out.is_open() )
+    {
+        M_offline_out.close();
+    }
+    M_offline_out.clear();
+    M_offline_out.open( filepath.c_str(), std::ios::out | std::ios::trunc );
+    if ( ! M_offline_out.is_open() )
+    {
+        return false;
+    }
+
+    if ( ! M_received_message.empty() )
+    {
+        M_offline_out << M_received_message << '\n';
+        M_offline_out.flush();
+    }
+
+    return true;
+}
+
+void
+BasicClient::writeThinkMark()
+{
+    if ( M_offline_out.is_open() )
+    {
+        M_offline_out << "(think)\n";
+        M_offline_out.flush();
+    }
+}
+
+}  // namespace dova

@@ -1,0 +1,113 @@
+// -*-c++-*-
+#ifndef DOVA_COMMON_BASIC_CLIENT_H
+#define DOVA_COMMON_BASIC_CLIENT_H
+
+#include <cstddef>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace dova {
+
+class SoccerAgent;
+class UDPSocket;
+
+/*!
+  \brief runs one agent: over a UDP connection to the server (online) or by
+  replaying an offline client log (offline).
+
+  Online, the loop waits on the socket for at most the interval and calls the
+  agent's message handler when a datagram from the server is waiting, or its
+  time-out handler otherwise. Every received message may be written to an
+  offline client log, which a later offline run replays.
+ */
+class BasicClient {
+public:
+    enum ClientMode {
+        ONLINE = 0,
+        OFFLINE = 1,
+    };
+
+    //! the largest datagram read
+    static constexpr std::size_t MAX_MESG = 8192;
+
+private:
+    ClientMode M_client_mode;
+    std::shared_ptr< UDPSocket > M_socket;
+    std::ifstream M_offline_in;
+    std::ofstream M_offline_out;
+    bool M_server_alive;
+    long M_interval_msec;
+    char M_receive_buffer[MAX_MESG + 1];
+    std::string M_received_message;
+
+    //! set when receiveMessage accepted a datagram during a message handler
+    bool M_received_online;
+
+    BasicClient( const BasicClient & ) = delete;
+    BasicClient & operator=( const BasicClient & ) = delete;
+
+public:
+    BasicClient();
+
+    virtual
+    ~BasicClient();
+
+    //! runs the loop of the current mode, then the agent's exit handler
+    void run( SoccerAgent * agent );
+
+    bool connectTo( const char * hostname,
+                    const int port,
+                    const long & interval_msec );
+
+    void setServerAlive( const bool alive )
+      {
+          M_server_alive = alive;
+      }
+
+    bool isServerAlive() const
+      {
+          return M_server_alive;
+      }
+
+    void setClientMode( const ClientMode mode )
+      {
+          M_client_mode = mode;
+      }
+
+    ClientMode clientMode() const
+      {
+          return M_client_mode;
+      }
+
+    //! the wait's time-out; values below 10 are refused
+    void setIntervalMSec( const long & interval_msec );
+
+    //! messages always travel as plain text; returns 0
+    int setCompressionLevel( const int level );
+
+    //! sends msg with its terminating NUL as one datagram
+    int sendText( const char * msg );
+
+    //! reads one datagram (online) or one non-empty line (offline)
+    int receiveMessage();
+
+    //! the last message received or replayed
+    const std::string & message() const
+      {
+          return M_received_message;
+      }
+
+    bool openOfflineLog( const std::string & filepath );
+
+    //! marks a decision in the offline log being written
+    void writeThinkMark();
+
+private:
+    void runOnline( SoccerAgent * agent );
+    void runOffline( SoccerAgent * agent );
+};
+
+}  // namespace dova
+
+#endif

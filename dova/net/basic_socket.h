@@ -1,0 +1,85 @@
+// -*-c++-*-
+#ifndef DOVA_NET_BASIC_SOCKET_H
+#define DOVA_NET_BASIC_SOCKET_H
+
+#include <cstddef>
+#include <memory>
+
+namespace dova {
+
+struct AddrImpl;
+
+/*!
+  \brief an IPv4 socket descriptor with its peer address.
+
+  Datagram sockets talk to one peer: once a host has been resolved, only
+  datagrams from that host's address are accepted, and later sends follow
+  the port the last accepted datagram came from.
+ */
+class BasicSocket {
+public:
+    enum SocketType {
+        UDP = 0,
+        TCP = 1,
+    };
+
+private:
+    int M_fd;
+    std::unique_ptr< AddrImpl > M_addr;
+    std::size_t M_dropped_count;
+
+    BasicSocket( const BasicSocket & ) = delete;
+    BasicSocket & operator=( const BasicSocket & ) = delete;
+
+protected:
+    BasicSocket();
+
+public:
+    virtual
+    ~BasicSocket();
+
+    virtual
+    int send( const void * data,
+              std::size_t len ) = 0;
+
+    virtual
+    int receive( void * buf,
+                 std::size_t len ) = 0;
+
+    //! the descriptor, -1 when no socket is open
+    int fd() const
+      {
+          return M_fd;
+      }
+
+    int close();
+
+    //! datagrams refused because they came from another host than the peer
+    std::size_t droppedCount() const
+      {
+          return M_dropped_count;
+      }
+
+protected:
+    bool open( const SocketType type );
+    bool bind( const int port );
+    bool setAddr( const char * hostname,
+                  const int port );
+    int setNonBlocking();
+    int connectToPresetAddr();
+
+    int sendDatagramPacket( const void * data,
+                            std::size_t len );
+    int receiveDatagramPacket( void * buf,
+                               std::size_t len,
+                               const bool overwrite_dest_port );
+
+    int sendStream( const void * data,
+                    std::size_t len );
+    int receiveStream( void * buf,
+                       std::size_t len );
+};
+
+}  // namespace dova
+
+#endif

@@ -1,0 +1,59 @@
+// -*-c++-*-
+
+/*!
+  \file conf_file_parser.h
+  \brief configuration-file parser.
+*/
+
+#ifndef DOVA_PARAM_CONF_FILE_PARSER_H
+#define DOVA_PARAM_CONF_FILE_PARSER_H
+
+#include <dova/param/param_parser.h>
+
+#include <cstddef>
+#include <string>
+
+namespace dova {
+
+/*!
+  \class ConfFileParser
+  \brief reads "name value" lines of a text file into an option group.
+
+  Blank lines and lines beginning with "#", ";" or "//" are skipped, names
+  the group does not know are ignored, and the first delimiter character
+  of a line counts as a blank between the name and the value.
+*/
+class ConfFileParser
+    : public ParamParser {
+public:
+    //! longer lines are reported and skipped
+    static constexpr std::size_t MAX_LINE_LENGTH = 4096;
+    //! reading stops, reported, after this many bytes
+    static constexpr std::size_t MAX_FILE_SIZE = 1024 * 1024;
+
+private:
+    std::string M_path;
+    std::string M_delimiters;
+    std::string M_group_name; //!< when set, only "group::name value" lines of this group
+
+public:
+    ConfFileParser( const std::string & path,
+                    const std::string & delimiters = ":=",
+                    const std::string & group_name = "" );
+
+    /*!
+      \brief read the whole file into the group.
+      \return false only when the file cannot be opened.
+    */
+    bool parse( ParamMap & param_map ) override;
+
+private:
+    bool stripGroupName( std::string & line ) const;
+    void parseLine( ParamMap & param_map,
+                    std::string & line,
+                    const long line_number ) const;
+};
+
+} // namespace dova
+
+#endif

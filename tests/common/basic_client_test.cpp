@@ -1,0 +1,494 @@
+#include <dova/common/basic_client.h>
+#include <dova/common/soccer_agent.h>
+
+#include "support/stand_in_server.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using dova::BasicClient;
+using dova_test::StandInServer;
+
+// Real server messages, as a player receives them.
+const std::string INIT_REPLY = "(init l 1 before_kick_off)";
+const std::string SENSE_BODY = "(sense_body 0 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0) (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0) (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0)) (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision none) (foul (charged 0) (card none)))";
+const std::string SEE = "(see 0 ((f c t) 9.5 18 0 0) ((f r t) 61.6 3) ((f g r b) 75.9 36) ((g r) 71.5 31) ((p \"Alpha\" 1 goalie) 6 0 0 0 0 0) ((P) 3 180))";
+const std::string HEAR = "(hear 11 56 our 2 \"Abc09+-.\")";
+
+/*
+  An agent whose handlers record what the client asks of them and run the
+  test's hooks. Its message handler drains the client as every agent must.
+ */
+class RecordingAgent
+    : public dova::SoccerAgent {
+public:
+    std::function< bool() > on_start;
+    std::function< void( const std::string & ) > on_message;
+    std::function< void( int, int ) > on_timeout;
+
+    std::vector< std::string > messages;
+    std::vector< int > sizes;
+    std::vector< std::pair< int, int > > timeouts;
+    int exits = 0;
+
+    explicit RecordingAgent( BasicClient & client )
+      {
+          M_client = &client;
+      }
+
+    BasicClient & client() { return *M_client; }
+
+protected:
+    bool configure( dova::CmdLineParser & ) override
+      {
+          return true;
+      }
+
+    bool handleStart() override
+      {
+          return on_start ? on_start() : false;
+      }
+
+    bool handleStartOffline() override
+      {
+          return on_start ? on_start() : false;
+      }
+
+    void handleMessage() override
+      {
+          int n = 0;
+          while ( ( n = M_client->receiveMessage() ) > 0 )
+          {
+              record( n );
+          }
+      }
+
+    void handleMessageOffline() override
+      {
+          const int n = M_client->receiveMessage();
+          if ( n > 0 )
+          {
+              record( n );
+          }
+      }
+
+    void handleTimeout( const int count,
+                        const int waited ) override
+      {
+          timeouts.emplace_back( count, waited );
+          if ( on_timeout ) on_timeout( count, waited );
+      }
+
+    void handleExit() override
+      {
+          ++exits;
+      }
+
+private:
+    void record( int n )
+      {
+          messages.push_back( M_client->message() );
+          sizes.push_back( n );
+          if ( on_message ) on_message( M_client->message() );
+      }
+};
+
+/*
+  A stand-in server that answers the init command, and an agent that connects
+  to it with the given interval and announces itself.
+ */
+class ClientTest
+    : public testing::Test {
+protected:
+    StandInServer server;
+    BasicClient client;
+    RecordingAgent agent{ client };
+
+    void SetUp() override
+      {
+          ASSERT_TRUE( server.isOpen() );
+          server.replyTo( "(init ", { INIT_REPLY } );
+          connectOnStart( 10 );
+      }
+
+    void connectOnStart( long interval_msec )
+      {
+          // once the stand-in has recorded the init, its reply is waiting
+          // for us, so no time-out comes before it
+          agent.on_start = [this, interval_msec] {
+              return client.connectTo( "127.0.0.1", server.port(), interval_msec )
+                  && client.sendText( "(init Alpha (version 14))" ) > 0
+                  && server.waitForDatagrams( 0, 1 );
+          };
+      }
+
+    // stops the run after the given number of time-outs
+    void stopAfterTimeouts( int n )
+      {
+          agent.on_timeout = [this, n]( int, int ) {
+              if ( static_cast< int >( agent.timeouts.size() ) >= n ) client.setServerAlive( false );
+          };
+      }
+};
+
+TEST_F( ClientTest, ConnectsAndFollowsTheServersNewPort )
+{
+    agent.on_message = [this]( const std::string & msg ) {
+        if ( msg == INIT_REPLY )
+        {
+            client.sendText( "(turn 10)" );
+            client.setServerAlive( false );
+        }
+    };
+
+    client.run( &agent );
+
+    EXPECT_EQ( agent.exits, 1 );
+    EXPECT_EQ( agent.messages, std::vector< std::string >{ INIT_REPLY } );
+
+    ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+    const std::vector< StandInServer::Datagram > sent = server.received( 0 );
+    ASSERT_EQ( sent.size(), 2u );
+    EXPECT_EQ( sent[0].text, "(init Alpha (version 14))" );
+    EXPECT_EQ( sent[0].size, sent[0].text.size() + 1 ) << "the NUL goes with the text";
+    EXPECT_EQ( sent[0].server_port, server.port() );
+    EXPECT_EQ( sent[1].text, "(turn 10)" );
+    EXPECT_NE( server.replyPort( 0 ), server.port() );
+    EXPECT_EQ( sent[1].server_port, server.replyPort( 0 ) );
+}
+
+TEST_F( ClientTest, DrainsEveryWaitingMessage )
+{
+    const std::string exact( BasicClient::MAX_MESG, 'x' );
+    const std::string with_nul = std::string( "(think)" ) + '\0' + "(tail)";
+
+    agent.on_message = [&]( const std::string & msg ) {
+        if ( msg == INIT_REPLY )
+        {
+            server.send( 0, SENSE_BODY );
+            server.send( 0, SEE );
+            server.send( 0, HEAR );
+            server.sendBytes( 0, exact );
+            server.sendBytes( 0, with_nul );
+            server.sendBytes( 0, std::string( BasicClient::MAX_MESG + 100, 'y' ) );
+        }
+    };
+    stopAfterTimeouts( 1 );
+
+    client.run( &agent );
+
+    const std::vector< std::string > expected = {
+        INIT_REPLY, SENSE_BODY, SEE, HEAR, exact, "(think)",
+        std::string( BasicClient::MAX_MESG, 'y' ),
+    };
+    EXPECT_EQ( agent.messages, expected );
+    ASSERT_EQ( agent.sizes.size(), expected.size() );
+    EXPECT_EQ( agent.sizes[1], static_cast< int >( SENSE_BODY.size() + 1 ) );
+    EXPECT_EQ( agent.sizes[4], static_cast< int >( BasicClient::MAX_MESG ) );
+    EXPECT_EQ( agent.sizes[5], static_cast< int >( with_nul.size() ) );
+    EXPECT_EQ( agent.sizes[6], static_cast< int >( BasicClient::MAX_MESG ) ) << "longer datagrams are cut";
+}
+
+TEST_F( ClientTest, TimeoutsCountIntervalsAndRestartAfterAMessage )
+{
+    agent.on_timeout = [this]( int count, int ) {
+        if ( agent.timeouts.size() == 3 ) server.send( 0, SENSE_BODY );
+        if ( agent.timeouts.size() == 5 ) client.setServerAlive( false );
+        (void)count;
+    };
+
+    client.run( &agent );
+
+    const std::vector< std::pair< int, int > > expected = {
+        { 1, 10 }, { 2, 20 }, { 3, 30 }, { 1, 10 }, { 2, 20 },
+    };
+    EXPECT_EQ( agent.timeouts, expected );
+    EXPECT_EQ( agent.messages, ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY } ) );
+}
+
+// A stranger on another loopback address can neither feed the agent nor
+// make a silent server look alive.
+TEST_F( ClientTest, DatagramsFromAnotherHostAreIgnored )
+{
+    const int stranger = ::socket( AF_INET, SOCK_DGRAM, 0 );
+    struct sockaddr_in from;
+    std::memset( &from, 0, sizeof( from ) );
+    from.sin_family = AF_INET;
+    ::inet_pton( AF_INET, "127.0.0.2", &from.sin_addr );
+    ASSERT_EQ( ::bind( stranger, reinterpret_cast< sockaddr * >( &from ), sizeof( from ) ), 0 );
+
+    agent.on_timeout = [&]( int, int ) {
+        if ( agent.timeouts.size() == 2 )
+        {
+            struct sockaddr_in to;
+            std::memset( &to, 0, sizeof( to ) );
+            to.sin_family = AF_INET;
+            to.sin_port = htons( server.clientPort( 0 ) );
+            ::inet_pton( AF_INET, "127.0.0.1", &to.sin_addr );
+            const std::string fake = "(hear 12 referee play_on)";
+            ::sendto( stranger, fake.c_str(), fake.size() + 1, 0,
+                      reinterpret_cast< sockaddr * >( &to ), sizeof( to ) );
+        }
+        if ( agent.timeouts.size() == 4 )
+        {
+            client.sendText( "(turn 30)" );
+            client.setServerAlive( false );
+        }
+    };
+
+    client.run( &agent );
+    ::close( stranger );
+
+    EXPECT_EQ( agent.messages, std::vector< std::string >{ INIT_REPLY } );
+    const std::vector< std::pair< int, int > > expected = {
+        { 1, 10 }, { 2, 20 }, { 3, 30 }, { 4, 40 },
+    };
+    EXPECT_EQ( agent.timeouts, expected );
+
+    // the reply still goes to the server's port for this client
+    ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+    EXPECT_EQ( server.received( 0 )[1].server_port, server.replyPort( 0 ) );
+}
+
+TEST_F( ClientTest, IntervalChangesTakeEffectFromTheNextWait )
+{
+    struct Case {
+        long interval;
+        const char * error; // empty when accepted
+        int step;           // the growth of the waited time afterwards
+    };
+    const Case cases[] = {
+        { 20, "", 20 },
+        { 10, "", 10 },
+        { 9, "***ERROR*** interval msec should be more than or equal 10. [9]\n", 10 },
+        { 0, "***ERROR*** interval msec must be positive value. [0]\n", 10 },
+        { -5, "***ERROR*** interval msec must be positive value. [-5]\n", 10 },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.interval );
+        StandInServer srv;
+        BasicClient cl;
+        RecordingAgent ag( cl );
+        ag.on_start = [&] { return cl.connectTo( "127.0.0.1", srv.port(), 10 ); };
+        std::string err;
+        ag.on_timeout = [&]( int count, int ) {
+            if ( count == 2 )
+            {
+                testing::internal::CaptureStderr();
+                cl.setIntervalMSec( c.interval );
+                err = testing::internal::GetCapturedStderr();
+            }
+            if ( count == 4 ) cl.setServerAlive( false );
+        };
+
+        cl.run( &ag );
+
+        EXPECT_EQ( err, c.error );
+        const std::vector< std::pair< int, int > > expected = {
+            { 1, 10 }, { 2, 20 }, { 3, 20 + c.step }, { 4, 20 + 2 * c.step },
+        };
+        EXPECT_EQ( ag.timeouts, expected );
+    }
+}
+
+// The rule the player agent applies with its server_wait_seconds option.
+TEST_F( ClientTest, SilentServerIsDeclaredDownAfterTheWait )
+{
+    const int server_wait_seconds = 1;
+    agent.on_timeout = [&]( int, int waited ) {
+        if ( waited > server_wait_seconds * 1000 ) client.setServerAlive( false );
+    };
+
+    client.run( &agent );
+
+    EXPECT_FALSE( client.isServerAlive() );
+    EXPECT_EQ( agent.messages, std::vector< std::string >{ INIT_REPLY } );
+    ASSERT_FALSE( agent.timeouts.empty() );
+    EXPECT_EQ( agent.timeouts.back(), std::make_pair( 101, 1010 ) );
+    EXPECT_EQ( agent.exits, 1 );
+}
+
+TEST_F( ClientTest, FailedStartEndsTheRun )
+{
+    struct Case {
+        const char * name;
+        std::function< bool( BasicClient &, int ) > start;
+        const char * error;
+        int bye; // what a goodbye sends afterwards
+    };
+    const Case cases[] = {
+        { "start refused", []( BasicClient &, int ) { return false; }, "", 0 },
+        { "unknown host",
+          []( BasicClient & cl, int ) { return cl.connectTo( "no-such-host.invalid", 6000, 10 ); },
+          "BasicClinet::connectTo() Failed to create connection.\n", 0 },
+        { "started but not alive",
+          []( BasicClient & cl, int port ) {
+              cl.connectTo( "127.0.0.1", port, 10 );
+              cl.setServerAlive( false );
+              return true;
+          },
+          "", static_cast< int >( sizeof( "(bye)" ) ) },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        BasicClient cl;
+        RecordingAgent ag( cl );
+        ag.on_start = [&] { return c.start( cl, server.port() ); };
+
+        testing::internal::CaptureStderr();
+        cl.run( &ag );
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ( ag.exits, 2 );
+        EXPECT_TRUE( ag.timeouts.empty() );
+        EXPECT_FALSE( cl.isServerAlive() );
+        if ( *c.error )
+        {
+            EXPECT_NE( err.find( c.error ), std::string::npos ) << err;
+        }
+        EXPECT_EQ( cl.sendText( "(bye)" ), c.bye );
+    }
+}
+
+TEST( BasicClientTest, SendingWithoutASocket )
+{
+    BasicClient client;
+    EXPECT_EQ( client.sendText( "(bye)" ), 0 );
+    EXPECT_EQ( client.receiveMessage(), 0 );
+    EXPECT_EQ( client.setCompressionLevel( 5 ), 0 );
+
+    client.setClientMode( BasicClient::OFFLINE );
+    EXPECT_EQ( client.sendText( "(bye)" ), 1 );
+    EXPECT_TRUE( client.connectTo( "127.0.0.1", 6000, 10 ) );
+    EXPECT_FALSE( client.isServerAlive() ) << "offline, connecting leaves the flag alone";
+}
+
+// Offline client logs are written during an online run and replayed later.
+class OfflineLogTest
+    : public ClientTest {
+protected:
+    std::string path;
+
+    void SetUp() override
+      {
+          ClientTest::SetUp();
+          std::ostringstream os;
+          os << testing::TempDir() << "dova_client_" << ::getpid() << "_"
+             << testing::UnitTest::GetInstance()->current_test_info()->name() << ".ocl";
+          path = os.str();
+      }
+
+    void TearDown() override
+      {
+          std::remove( path.c_str() );
+      }
+
+    static std::vector< std::string > readLines( const std::string & file )
+      {
+          std::ifstream in( file );
+          std::vector< std::string > lines;
+          for ( std::string line; std::getline( in, line ); ) lines.push_back( line );
+          return lines;
+      }
+
+    std::vector< std::string > replay( const std::string & file )
+      {
+          BasicClient cl;
+          cl.setClientMode( BasicClient::OFFLINE );
+          RecordingAgent ag( cl );
+          ag.on_start = [&] {
+              if ( ! cl.openOfflineLog( file ) ) return false;
+              cl.setServerAlive( true );
+              return true;
+          };
+          cl.run( &ag );
+
+          EXPECT_FALSE( cl.isServerAlive() );
+          EXPECT_EQ( cl.receiveMessage(), 0 );
+          EXPECT_EQ( ag.exits, 1 );
+          return ag.messages;
+      }
+};
+
+TEST_F( OfflineLogTest, RecordsAnOnlineRunAndReplaysIt )
+{
+    agent.on_message = [&]( const std::string & msg ) {
+        if ( msg == INIT_REPLY )
+        {
+            // opened after the init reply, as the player agent does
+            ASSERT_TRUE( client.openOfflineLog( path ) );
+            server.send( 0, SENSE_BODY );
+            server.send( 0, SEE );
+        }
+        else if ( msg == SEE )
+        {
+            client.writeThinkMark();
+            server.send( 0, HEAR );
+        }
+        else if ( msg == HEAR )
+        {
+            client.setServerAlive( false );
+        }
+    };
+
+    client.run( &agent );
+    // a second think mark, then the file is read while the client still holds it
+    client.writeThinkMark();
+
+    const std::vector< std::string > expected = {
+        INIT_REPLY, SENSE_BODY, SEE, "(think)", HEAR, "(think)",
+    };
+    EXPECT_EQ( readLines( path ), expected );
+    EXPECT_EQ( replay( path ), expected );
+}
+
+TEST_F( OfflineLogTest, ReplaySkipsEmptyLines )
+{
+    {
+        std::ofstream out( path );
+        out << "\n" << INIT_REPLY << "\n\n\n" << SENSE_BODY << "\n(think)\n\n\n";
+    }
+
+    EXPECT_EQ( replay( path ),
+               ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY, "(think)" } ) );
+}
+
+TEST_F( OfflineLogTest, UnopenableLogs )
+{
+    const std::string missing = testing::TempDir() + "no_such_dir/x.ocl";
+
+    BasicClient writer;
+    EXPECT_FALSE( writer.openOfflineLog( missing ) );
+    writer.writeThinkMark(); // nothing open: nothing happens
+
+    BasicClient reader;
+    reader.setClientMode( BasicClient::OFFLINE );
+    EXPECT_FALSE( reader.openOfflineLog( missing ) );
+
+    RecordingAgent ag( reader );
+    ag.on_start = [&] { return reader.openOfflineLog( missing ); };
+    reader.run( &ag );
+    EXPECT_EQ( ag.exits, 2 );
+    EXPECT_TRUE( ag.messages.empty() );
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include <dova/player/player_config.h>
+
+#include <dova/param/cmd_line_parser.h>
+#include <dova/param/conf_file_parser.h>
+#include <dova/param/param_map.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+std::vector< const char * >
+makeArgv( const std::vector< std::string > & args )
+{
+    std::vector< const char * > argv{ "player" };
+    for ( const std::string & a : args ) argv.push_back( a.c_str() );
+    return argv;
+}
+
+TEST( PlayerConfigTest, DefaultsInRegistrationOrder )
+{
+    dova::PlayerConfig config;
+    dova::ParamMap group( "Player options" );
+
+    testing::internal::CaptureStderr();
+    config.buildOptionGroup( group );
+    EXPECT_EQ( "", testing::internal::GetCapturedStderr() );
+    ASSERT_EQ( 61u, group.parameters().size() );
+
+    std::ostringstream values;
+    group.writeValues( values );
+    EXPECT_EQ(
+        "team_name\t\"DUNKAR_base\"\n"
+        "version\t14\n"
+        "reconnect\t0\n"
+        "goalie\toff\n"
+        "interval_msec\t10\n"
+        "server_wait_seconds\t5\n"
+        "wait_time_thr_synch_view\t79\n"
+        "wait_time_thr_nosynch_view\t75\n"
+        "normal_view_time_thr\t15\n"
+        "host\t\"localhost\"\n"
+        "port\t6000\n"
+        "compression\t-1\n"
+        "clang_min\t7\n"
+        "clang_max\t8\n"
+        "use_communication\ttrue\n"
+        "hear_opponent_audio\tfalse\n"
+        "use_fullstate\ttrue\n"
+        "debug_fullstate\tfalse\n"
+        "synch_see\tfalse\n"
+        "self_pos_count_thr\t20\n"
+        "self_vel_count_thr\t10\n"
+        "self_face_count_thr\t5\n"
+        "ball_pos_count_thr\t10\n"
+        "ball_rpos_count_thr\t5\n"
+        "ball_vel_count_thr\t10\n"
+        "player_pos_count_thr\t30\n"
+        "player_vel_count_thr\t5\n"
+        "player_face_count_thr\t2\n"
+        "player_number\t0\n"
+        "config_dir\t\"./\"\n"
+        "debug\toff\n"
+        "log_dir\t\"/tmp\"\n"
+        "debug_server_connect\toff\n"
+        "debug_server_logging\toff\n"
+        "debug_server_host\t\"localhost\"\n"
+        "debug_server_port\t6032\n"
+        "offline_logging\toff\n"
+        "offline_log_ext\t\".ocl\"\n"
+        "offline_client_number\t-1\n"
+        "debug_log_ext\t\".log\"\n"
+        "debug_system\toff\n"
+        "debug_sensor\toff\n"
+        "debug_world\toff\n"
+        "debug_action\toff\n"
+        "debug_intercept\toff\n"
+        "debug_kick\toff\n"
+        "debug_hold\toff\n"
+        "debug_dribble\toff\n"
+        "debug_pass\toff\n"
+        "debug_cross\toff\n"
+        "debug_shoot\toff\n"
+        "debug_clear\toff\n"
+        "debug_block\toff\n"
+        "debug_mark\toff\n"
+        "debug_positioning\toff\n"
+        "debug_role\toff\n"
+        "debug_plan\toff\n"
+        "debug_team\toff\n"
+        "debug_communication\toff\n"
+        "debug_analyzer\toff\n"
+        "debug_action_chain\toff\n",
+        values.str() );
+
+    // only these have one-letter names
+    std::string shorts;
+    for ( const dova::ParamPtr & p : group.parameters() ) shorts += p->shortName();
+    EXPECT_EQ( "tvrghpn", shorts );
+
+    EXPECT_EQ( "specifies team name string.", group.lookupLong( "team_name" )->description() );
+    EXPECT_TRUE( group.lookupLong( "goalie" )->isSwitch() );
+    EXPECT_FALSE( group.lookupLong( "use_communication" )->isSwitch() );
+    EXPECT_TRUE( group.lookupLong( "debug_action_chain" )->isSwitch() );
+}
+
+TEST( PlayerConfigTest, HelpListsTheTableInOrder )
+{
+    dova::PlayerConfig config;
+    dova::ParamMap group( "Player options" );
+    config.buildOptionGroup( group );
+
+    std::ostringstream help;
+    group.writeHelp( help, true );
+    const std::string text = help.str();
+    EXPECT_EQ( 0u, text.find( "\n Player options:\n  --team_name [ -t ] <Value> (=\"DUNKAR_base\")" ) );
+    EXPECT_NE( std::string::npos, text.find( "  --goalie [ -g ] (=off)\n" ) );
+    EXPECT_LT( text.find( "--reconnect" ), text.find( "--goalie" ) );
+    EXPECT_LT( text.find( "--debug_analyzer" ), text.find( "--debug_action_chain" ) );
+}
+
+TEST( PlayerConfigTest, CommandLine )
+{
+    const std::vector< std::string > args = { "-t", "Alpha", "-g", "--port=6001", "-v", "12",
+                                              "--use_communication", "off", "--debug",
+                                              "--debug_world", "--offline_client_number", "5",
+                                              "--synch_see=on", "-n", "3" };
+    const std::vector< const char * > argv = makeArgv( args );
+    dova::CmdLineParser parser( static_cast< int >( argv.size() ), argv.data() );
+
+    dova::PlayerConfig config;
+    dova::ParamMap group( "Player options" );
+    config.buildOptionGroup( group );
+    EXPECT_TRUE( parser.parse( group ) );
+
+    EXPECT_EQ( "Alpha", config.teamName() );
+    EXPECT_TRUE( config.goalie() );
+    EXPECT_EQ( 6001, config.port() );
+    EXPECT_DOUBLE_EQ( 12.0, config.version() );
+    EXPECT_FALSE( config.useCommunication() );
+    EXPECT_TRUE( config.debug() );
+    EXPECT_TRUE( config.debugWorld() );
+    EXPECT_FALSE( config.debugSystem() );
+    EXPECT_EQ( 5, config.offlineClientNumber() );
+    EXPECT_TRUE( config.synchSee() );
+    EXPECT_EQ( 3, config.playerNumber() );
+    config.setPlayerNumber( 7 );
+    EXPECT_EQ( 7, config.playerNumber() );
+}
+
+TEST( PlayerConfigTest, CommandLineWinsOverTheFile )
+{
+    const std::string path = testing::TempDir() + "player_config_test."
+        + std::to_string( ::getpid() ) + ".conf";
+    {
+        std::ofstream out( path );
+        out << "# player settings\n"
+            << "team_name : FileTeam\n"
+            << "port = 6100\n"
+            << "goalie\n"
+            << "log_dir /var/tmp\n"
+            << "hear_opponent_audio on\n";
+    }
+
+    const std::vector< std::string > args = { "--port", "6200" };
+    const std::vector< const char * > argv = makeArgv( args );
+    dova::CmdLineParser parser( static_cast< int >( argv.size() ), argv.data() );
+
+    dova::PlayerConfig config;
+    dova::ParamMap group( "Player options" );
+    config.buildOptionGroup( group );
+    EXPECT_TRUE( dova::ConfFileParser( path, ":=", "" ).parse( group ) );
+    EXPECT_TRUE( parser.parse( group ) );
+    std::remove( path.c_str() );
+
+    EXPECT_EQ( "FileTeam", config.teamName() );
+    EXPECT_EQ( 6200, config.port() );
+    EXPECT_TRUE( config.goalie() );
+    EXPECT_EQ( "/var/tmp", config.logDir() );
+    EXPECT_TRUE( config.hearOpponentAudio() );
+}
+
+// The name goes into the init command and into log file names.
+TEST( PlayerConfigTest, TeamNamesTheServerCanTake )
+{
+    struct Case {
+        std::string name;
+        bool valid;
+    };
+    const Case cases[] = {
+        { "DUNKAR_base", true }, { "Alpha", true }, { "a-b_C9", true }, { "-", true }, { "7", true },
+        { "", false }, { "two words", false }, { "a)(init b", false }, { "../etc", false },
+        { "a/b", false }, { "tab\tname", false }, { "caf\xc3\xa9", false }, { "quote\"", false },
+        { std::string( "nul\0x", 5 ), false },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        EXPECT_EQ( c.valid, dova::PlayerConfig::isValidTeamName( c.name ) );
+        if ( c.name.find( '\0' ) != std::string::npos )
+        {
+            continue; // no program argument can carry it
+        }
+
+        const std::vector< std::string > args = { "--team_name", c.name };
+        const std::vector< const char * > argv = makeArgv( args );
+        dova::CmdLineParser parser( static_cast< int >( argv.size() ), argv.data() );
+        dova::PlayerConfig config;
+        dova::ParamMap group( "Player options" );
+        config.buildOptionGroup( group );
+        parser.parse( group );
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ( c.valid, config.checkTeamName() );
+        const std::string err = testing::internal::GetCapturedStderr();
+        if ( c.valid )
+        {
+            EXPECT_EQ( "", err );
+        }
+        else
+        {
+            EXPECT_EQ( 0u, err.find( "Unsupported team name: [" ) ) << err;
+        }
+    }
+}
+
+} // namespace
