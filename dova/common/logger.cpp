@@ -1,8 +1,10 @@
 #include <dova/common/logger.h>
 
 #include <dova/common/game_time.h>
+#include <dova/geom/sector_2d.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdarg>
 
 namespace dova {
@@ -17,6 +19,19 @@ constexpr std::size_t TEXT_SIZE = 2048;
 constexpr std::size_t DRAW_SIZE = 128;
 
 constexpr std::size_t BUFFER_RESERVE = 32768;
+
+// the turn from left to right in the positive sense; equal angles make
+// a full ring, not an empty sector
+double
+sector_span( const Sector2D & sector )
+{
+    double span = std::fmod( sector.rightAngle().degree()
+                             - sector.leftAngle().degree(), 360.0 );
+    if ( span < 0.0 ) span += 360.0;
+    if ( span >= 360.0 ) span -= 360.0;  // -tiny + 360 rounds to 360
+    if ( span == 0.0 ) span = 360.0;
+    return span;
+}
 
 inline
 char
@@ -365,6 +380,36 @@ Logger::addSector( const std::int32_t level,
                    M_time->cycle(), static_cast< int >( level ), kind( 'S', 's', fill ),
                    x, y, min_radius, max_radius, start_angle, span_angle, r, g, b );
     appendDrawing( head, nullptr );
+}
+
+void
+Logger::addSector( const std::int32_t level,
+                   const Sector2D & sector,
+                   const char * color,
+                   const bool fill )
+{
+    if ( ! accepts( level ) ) return;
+
+    addSector( level,
+               sector.center().x, sector.center().y,
+               sector.minRadius(), sector.maxRadius(),
+               sector.leftAngle().degree(), sector_span( sector ),
+               color, fill );
+}
+
+void
+Logger::addSector( const std::int32_t level,
+                   const Sector2D & sector,
+                   const int r, const int g, const int b,
+                   const bool fill )
+{
+    if ( ! accepts( level ) ) return;
+
+    addSector( level,
+               sector.center().x, sector.center().y,
+               sector.minRadius(), sector.maxRadius(),
+               sector.leftAngle().degree(), sector_span( sector ),
+               r, g, b, fill );
 }
 
 void

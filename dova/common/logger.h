@@ -187,6 +187,16 @@ public:
                     const int r, const int g, const int b,
                     const bool fill = false );
 
+    //! the sector's span runs from its left to its right angle, in (0, 360]
+    void addSector( const std::int32_t level,
+                    const Sector2D & sector,
+                    const char * color = nullptr,
+                    const bool fill = false );
+    void addSector( const std::int32_t level,
+                    const Sector2D & sector,
+                    const int r, const int g, const int b,
+                    const bool fill = false );
+
     //! positioned text; the message is written unchanged after the colour
     void addMessage( const std::int32_t level,
                      const double x, const double y,

@@ -1,5 +1,8 @@
 #include <dova/player/view_mode.h>
 
+#include <dova/common/server_param.h>
+#include <dova/player/see_state.h>
+
 #include <cstring>
 #include <iostream>
 
@@ -77,6 +80,39 @@ ViewWidth::parse( const char * msg )
     std::cerr << DOVA_VIEW_MODE_SOURCE ":" << __LINE__
               << " view width parse error" << std::endl;
     return ViewWidth( ILLEGAL );
+}
+
+double
+ViewWidth::viewAngle( const ViewWidth & width )
+{
+    const ServerParam & param = ServerParam::instance();
+    const double visible_angle = param.visibleAngle();
+
+    if ( SeeState::synchSeeMode() )
+    {
+        // with synchronised sees the server scales the cone by the step ratio
+        const double rate = static_cast< double >( param.simulatorStep() )
+            / static_cast< double >( param.sendStep() );
+        switch ( width.type() ) {
+        case NARROW: return visible_angle * rate;
+        case NORMAL: return ( visible_angle + visible_angle ) * rate;
+        case WIDE: return ( 3.0 * visible_angle ) * rate;
+        default: break;
+        }
+    }
+    else
+    {
+        switch ( width.type() ) {
+        case NORMAL: return visible_angle;
+        case WIDE: return visible_angle + visible_angle;
+        case NARROW: return 0.5 * visible_angle;
+        default: break;
+        }
+    }
+
+    std::cerr << DOVA_VIEW_MODE_SOURCE ":" << __LINE__
+              << "Unknown View Width" << std::endl;
+    return visible_angle;
 }
 
 std::string

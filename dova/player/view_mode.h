@@ -49,6 +49,9 @@ public:
 
     //! the width the text begins with; ILLEGAL (after a report) for none
     static ViewWidth parse( const char * msg );
+
+    //! the view cone angle of the width in degrees (server parameters, synch_see mode)
+    static double viewAngle( const ViewWidth & width );
 };
 
 /*!

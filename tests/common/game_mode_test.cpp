@@ -115,6 +115,43 @@ TEST( GameMode, RefereeTextsOfRealCaptures )
     EXPECT_EQ( 12u, lines );
 }
 
+// captured referee texts cut short or corrupted are no play modes
+TEST( GameMode, CutAndCorruptedRefereeTextsAreRejected )
+{
+    const char * captured[] = {
+        "play_on", "corner_kick_l", "free_kick_l", "kick_in_l", "offside_r",
+        "free_kick_fault_l", "foul_charge_l", "back_pass_r", "kick_off_l",
+        "goal_kick_r", "before_kick_off",
+    };
+
+    for ( const std::string text : captured )
+    {
+        for ( std::size_t len = 0; len < text.size(); ++len )
+        {
+            GameMode mode;
+            EXPECT_FALSE( mode.update( std::string_view( text.data(), len ), GameTime( 1, 0 ) ) )
+                << text.substr( 0, len );
+            EXPECT_EQ( GameTime( -1, 0 ), mode.time() );
+        }
+
+        for ( std::size_t i = 0; i < text.size(); ++i )
+        {
+            std::string bad = text;
+            bad[i] = '#';
+            GameMode mode;
+            EXPECT_FALSE( mode.update( bad, GameTime( 1, 0 ) ) ) << bad;
+
+            // a NUL inside the text does not end it early
+            bad[i] = '\0';
+            EXPECT_FALSE( mode.update( bad, GameTime( 1, 0 ) ) ) << i;
+        }
+
+        GameMode mode;
+        EXPECT_FALSE( mode.update( text + text, GameTime( 1, 0 ) ) );
+        EXPECT_FALSE( mode.update( text + std::string( 100000, 'x' ), GameTime( 1, 0 ) ) );
+    }
+}
+
 TEST( GameMode, NewModeIsBeforeKickOffWithNoTime )
 {
     const GameMode mode;

@@ -1,6 +1,7 @@
 #include <dova/common/logger.h>
 
 #include <dova/common/game_time.h>
+#include <dova/geom/sector_2d.h>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,33 @@ TEST_F( LoggerTest, DrawingRecordsByteForByte )
     {
         EXPECT_EQ( c.expected, record( c.add ) );
     }
+}
+
+TEST_F( LoggerTest, SectorShapeSpansFromLeftToRight )
+{
+    using dova::AngleDeg;
+    using dova::Sector2D;
+    using dova::Vector2D;
+
+    EXPECT_EQ( "57 4 s 1.0000 -2.0000 0.5000 3.0000 -30.0000 60.0000 #ff0000\n",
+               record( []( Logger & l ) {
+                   l.addSector( 4, Sector2D( Vector2D( 1.0, -2.0 ), 0.5, 3.0, AngleDeg( -30.0 ), AngleDeg( 30.0 ) ),
+                                "#ff0000" );
+               } ) );
+    EXPECT_EQ( "57 4 S 0.0000 0.0000 0.0000 3.0000 30.0000 300.0000 #0000ff\n",
+               record( []( Logger & l ) {
+                   l.addSector( 4, Sector2D( Vector2D( 0.0, 0.0 ), 0.0, 3.0, AngleDeg( 30.0 ), AngleDeg( -30.0 ) ),
+                                0, 0, 255, true );
+               } ) );
+    EXPECT_EQ( "57 4 s 0.0000 0.0000 0.0000 3.0000 170.0000 20.0000 \n",
+               record( []( Logger & l ) {
+                   l.addSector( 4, Sector2D( Vector2D( 0.0, 0.0 ), 0.0, 3.0, AngleDeg( 170.0 ), AngleDeg( -170.0 ) ) );
+               } ) );
+    // equal angles draw a full ring
+    EXPECT_EQ( "57 4 s 0.0000 0.0000 1.0000 2.0000 45.0000 360.0000 \n",
+               record( []( Logger & l ) {
+                   l.addSector( 4, Sector2D( Vector2D( 0.0, 0.0 ), 1.0, 2.0, AngleDeg( 45.0 ), AngleDeg( 45.0 ) ) );
+               } ) );
 }
 
 TEST_F( LoggerTest, TextRecords )

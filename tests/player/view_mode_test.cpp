@@ -1,7 +1,12 @@
 #include <dova/player/view_mode.h>
 
+#include <dova/common/server_param.h>
+#include <dova/player/see_state.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 using dova::ViewQuality;
@@ -120,6 +125,60 @@ TEST( ViewQuality, ParsesAndPrints )
     EXPECT_EQ( "high", ViewQuality( ViewQuality::ILLEGAL ).toString() );
     EXPECT_TRUE( reported( ::testing::internal::GetCapturedStderr(),
                            " unknown view quality detected." ) );
+}
+
+}  // namespace
+
+namespace {
+
+TEST( ViewWidth, ViewAngleFromServerParameters )
+{
+    // default parameters: visible_angle 90
+    ::testing::internal::CaptureStderr();
+    EXPECT_DOUBLE_EQ( 45.0, ViewWidth::viewAngle( ViewWidth( ViewWidth::NARROW ) ) );
+    EXPECT_DOUBLE_EQ( 90.0, ViewWidth::viewAngle( ViewWidth( ViewWidth::NORMAL ) ) );
+    EXPECT_DOUBLE_EQ( 180.0, ViewWidth::viewAngle( ViewWidth( ViewWidth::WIDE ) ) );
+    EXPECT_EQ( "", ::testing::internal::GetCapturedStderr() );
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_DOUBLE_EQ( 90.0, ViewWidth::viewAngle( ViewWidth( ViewWidth::ILLEGAL ) ) );
+    EXPECT_TRUE( reported( ::testing::internal::GetCapturedStderr(),
+                           "Unknown View Width" ) );
+}
+
+// The synch_see flag and the server parameters are process-wide: change
+// them in a child process only.
+TEST( ViewWidthDeathTest, ViewAngleInSynchSeeMode )
+{
+    GTEST_FLAG_SET( death_test_style, "threadsafe" );
+    EXPECT_EXIT(
+        {
+            dova::SeeState::setSynchSeeMode();
+            // simulator_step 100, send_step 150
+            bool ok = std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::NARROW ) ) - 60.0 ) < 1.0e-9
+                && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::NORMAL ) ) - 120.0 ) < 1.0e-9
+                && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::WIDE ) ) - 180.0 ) < 1.0e-9;
+
+            ok = ok && dova::ServerParam::instance().parse( "(server_param (visible_angle 60)(send_step 100))", 14.0 );
+            ok = ok && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::WIDE ) ) - 180.0 ) < 1.0e-9
+                && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::NARROW ) ) - 60.0 ) < 1.0e-9;
+            std::exit( ok ? 0 : 1 );
+        },
+        ::testing::ExitedWithCode( 0 ), "" );
+}
+
+TEST( ViewWidthDeathTest, ViewAngleFollowsVisibleAngle )
+{
+    GTEST_FLAG_SET( death_test_style, "threadsafe" );
+    EXPECT_EXIT(
+        {
+            const bool parsed = dova::ServerParam::instance().parse( "(server_param (visible_angle 60))", 14.0 );
+            const bool ok = parsed
+                && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::NARROW ) ) - 30.0 ) < 1.0e-9
+                && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::WIDE ) ) - 120.0 ) < 1.0e-9;
+            std::exit( ok ? 0 : 1 );
+        },
+        ::testing::ExitedWithCode( 0 ), "" );
 }
 
 }  // namespace

@@ -1,0 +1,731 @@
+// -*-c++-*-
+#include <dova/common/player_type.h>
+
+#include <dova/common/player_param.h>
+#include <dova/common/server_param.h>
+#include <dova/common/stamina_model.h>
+
+#include <charconv>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string_view>
+
+namespace dova {
+
+namespace {
+
+// the longest name the server sends is "catchable_area_l_stretch" (24)
+constexpr std::size_t MAX_NAME_LENGTH = 31;
+
+bool
+is_space( const char c )
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+/*
+  A read position in a message. The end is found once, so that reading
+  stays linear in the message length however long it is.
+*/
+struct Cursor {
+    const char * pos;
+    const char * end;
+
+    explicit
+    Cursor( const char * msg )
+        : pos( msg ),
+          end( msg + std::strlen( msg ) )
+      { }
+
+    bool atEnd() const { return pos == end; }
+
+    void skipSpace()
+      {
+          while ( pos != end && is_space( *pos ) ) ++pos;
+      }
+
+    //! a run of non-blank characters; a longer one than a name can be is
+    //! a read error, not a longer buffer
+    bool readWord( std::string_view & word )
+      {
+          skipSpace();
+          const char * begin = pos;
+          while ( pos != end && ! is_space( *pos ) ) ++pos;
+          const std::size_t len = static_cast< std::size_t >( pos - begin );
+          if ( len == 0 || len > MAX_NAME_LENGTH )
+          {
+              return false;
+          }
+          word = std::string_view( begin, len );
+          return true;
+      }
+
+    template < typename T >
+    bool readNumber( T & value )
+      {
+          skipSpace();
+          const std::from_chars_result r = std::from_chars( pos, end, value );
+          if ( r.ec != std::errc() )
+          {
+              return false;
+          }
+          pos = r.ptr;
+          return true;
+      }
+
+    bool readChar( const char c )
+      {
+          skipSpace();
+          if ( pos == end || *pos != c )
+          {
+              return false;
+          }
+          ++pos;
+          return true;
+      }
+
+    bool readKeyword( const std::string_view keyword )
+      {
+          skipSpace();
+          if ( static_cast< std::size_t >( end - pos ) < keyword.size()
+               || std::string_view( pos, keyword.size() ) != keyword )
+          {
+              return false;
+          }
+          pos += keyword.size();
+          return true;
+      }
+};
+
+}  // namespace
+
+PlayerType::PlayerType()
+    : M_id( 0 )
+{
+    initFromServerParam();
+    computeDerivedValues();
+}
+
+PlayerType::PlayerType( const char * msg,
+                        const double & version )
+    : M_id( -1 )
+{
+    initFromServerParam();
+    if ( version >= 8.0 )
+    {
+        parseNamed( msg );
+    }
+    else
+    {
+        parsePositional( msg );
+    }
+    computeDerivedValues();
+}
+
+void
+PlayerType::initFromServerParam()
+{
+    const ServerParam & SP = ServerParam::instance();
+
+    M_player_speed_max = SP.playerSpeedMax();
+    M_stamina_inc_max = SP.staminaIncMax();
+    M_player_decay = SP.playerDecay();
+    M_inertia_moment = SP.inertiaMoment();
+    M_dash_power_rate = SP.dashPowerRate();
+    M_player_size = SP.playerSize();
+    M_kickable_margin = SP.kickableMargin();
+    M_kick_rand = SP.kickRand();
+    M_extra_stamina = SP.extraStamina();
+    M_effort_max = SP.effortInit();
+    M_effort_min = SP.effortMin();
+    M_kick_power_rate = SP.kickPowerRate();
+    M_foul_detect_probability = SP.foulDetectProbability();
+    M_catchable_area_l_stretch = 1.0;
+}
+
+void
+PlayerType::parseNamed( const char * msg )
+{
+    Cursor in( msg );
+    std::string_view word;
+    int id = -1;
+
+    if ( ! in.readChar( '(' )
+         || ! in.readKeyword( "player_type" )
+         || ! in.readChar( '(' )
+         || ! in.readWord( word )
+         || ! in.readNumber( id )
+         || ! in.readChar( ')' )
+         || id < 0 )
+    {
+        std::cerr << "PlayerType id read error. " << msg << std::endl;
+        return;
+    }
+    in.skipSpace();
+    M_id = id;
+
+    while ( ! in.atEnd() && *in.pos != ')' )
+    {
+        const char * item = in.pos;
+        double value = 0.0;
+        if ( ! in.readChar( '(' )
+             || ! in.readWord( word )
+             || ! in.readNumber( value )
+             || ! in.readChar( ')' ) )
+        {
+            // nothing of a broken item is taken
+            std::cerr << "PlayerType parameter read error: " << item << std::endl;
+            return;
+        }
+        in.skipSpace();
+
+        if ( word == "player_speed_max" ) M_player_speed_max = value;
+        else if ( word == "stamina_inc_max" ) M_stamina_inc_max = value;
+        else if ( word == "player_decay" ) M_player_decay = value;
+        else if ( word == "inertia_moment" ) M_inertia_moment = value;
+        else if ( word == "dash_power_rate" ) M_dash_power_rate = value;
+        else if ( word == "player_size" ) M_player_size = value;
+        else if ( word == "kickable_margin" ) M_kickable_margin = value;
+        else if ( word == "kick_rand" ) M_kick_rand = value;
+        else if ( word == "extra_stamina" ) M_extra_stamina = value;
+        else if ( word == "effort_max" ) M_effort_max = value;
+        else if ( word == "effort_min" ) M_effort_min = value;
+        else if ( word == "kick_power_rate" ) M_kick_power_rate = value;
+        else if ( word == "foul_detect_probability" ) M_foul_detect_probability = value;
+        else if ( word == "catchable_area_l_stretch" ) M_catchable_area_l_stretch = value;
+        else
+        {
+            std::cerr << "player_type: param name error " << in.pos << std::endl;
+            return;
+        }
+    }
+
+    if ( in.atEnd() )
+    {
+        // cut short: the whole items read before stay
+        std::cerr << "PlayerType parameter read error: message not closed. "
+                  << msg << std::endl;
+    }
+}
+
+void
+PlayerType::parsePositional( const char * msg )
+{
+    Cursor in( msg );
+    std::string_view word;
+    if ( ! in.readWord( word ) )
+    {
+        return;
+    }
+
+    // each value must fill its word; the closing parenthesis may follow
+    // the last one directly
+    auto value_ends = [&]() { return in.atEnd() || *in.pos == ')' || is_space( *in.pos ); };
+
+    int id = -1;
+    if ( ! in.readNumber( id ) || ! value_ends() )
+    {
+        return;
+    }
+    M_id = id;
+
+    double * const fields[] = {
+        &M_player_speed_max, &M_stamina_inc_max, &M_player_decay,
+        &M_inertia_moment, &M_dash_power_rate, &M_player_size,
+        &M_kickable_margin, &M_kick_rand, &M_extra_stamina,
+        &M_effort_max, &M_effort_min,
+    };
+    for ( double * field : fields )
+    {
+        double value = 0.0;
+        if ( ! in.readNumber( value ) || ! value_ends() )
+        {
+            return;
+        }
+        *field = value;
+    }
+}
+
+void
+PlayerType::computeDerivedValues()
+{
+    const ServerParam & SP = ServerParam::instance();
+
+    M_kickable_area = M_player_size + M_kickable_margin + SP.ballSize();
+
+    const double catch_l = SP.catchableAreaL();
+    const double catch_half_w = SP.catchableAreaW() * 0.5;
+    const double stretch = ( M_catchable_area_l_stretch - 1.0 ) * catch_l;
+    M_reliable_catchable_dist = std::sqrt( std::pow( catch_l - stretch, 2 )
+                                           + std::pow( catch_half_w, 2 ) );
+    M_max_catchable_dist = std::sqrt( std::pow( catch_l + stretch, 2 )
+                                      + std::pow( catch_half_w, 2 ) );
+
+    double accel = SP.maxDashPower() * M_dash_power_rate * M_effort_max;
+    M_real_speed_max = std::min( accel / ( 1.0 - M_player_decay ), M_player_speed_max );
+
+    M_player_speed_max2 = M_player_speed_max * M_player_speed_max;
+    M_real_speed_max2 = M_real_speed_max * M_real_speed_max;
+
+    // cumulative distances of full-power dashes from rest, with the stamina
+    // they cost; shorter than 50 only when the stamina runs out
+    StaminaModel stamina_model;
+    stamina_model.init( *this );
+
+    double dash_power = SP.maxDashPower();
+    double speed = 0.0;
+    double dist = 0.0;
+    M_cycles_to_reach_max_speed = -1;
+    M_dash_distance_table.clear();
+    M_dash_distance_table.reserve( 50 );
+
+    for ( int i = 1; i <= 50; ++i )
+    {
+        double v = speed + accel;
+        if ( v > M_player_speed_max )
+        {
+            accel = M_player_speed_max - speed;
+            dash_power = std::min( SP.maxDashPower(),
+                                   accel / ( M_dash_power_rate * stamina_model.effort() ) );
+            v = speed + accel;
+        }
+
+        dist += v;
+        M_dash_distance_table.push_back( dist );
+
+        if ( M_cycles_to_reach_max_speed < 0
+             && v >= M_real_speed_max - 0.01 )
+        {
+            M_cycles_to_reach_max_speed = i;
+        }
+
+        stamina_model.applyDash( *this, dash_power );
+        if ( stamina_model.stamina() <= 0.0 )
+        {
+            break;
+        }
+
+        speed = v * M_player_decay;
+    }
+}
+
+std::ostream &
+PlayerType::print( std::ostream & os ) const
+{
+    os << "player_type id : " << M_id
+       << "\n  player_speed_max : " << M_player_speed_max
+       << "\n  stamina_inc_max :  " << M_stamina_inc_max
+       << "\n  player_decay : " << M_player_decay
+       << "\n  inertia_moment : " << M_inertia_moment
+       << "\n  dash_power_rate : " << M_dash_power_rate
+       << "\n  player_size : " << M_player_size
+       << "\n  kickable_margin : " << M_kickable_margin
+       << "\n  kick_rand : " << M_kick_rand
+       << "\n  extra_stamina : " << M_extra_stamina
+       << "\n  effort_max : " << M_effort_max
+       << "\n  effort_min : " << M_effort_min
+       << '\n';
+    return os;
+}
+
+std::string
+PlayerType::toMessageString() const
+{
+    std::ostringstream os;
+    os << "(player_type "
+       << "(id " << M_id << ')'
+       << "(player_speed_max " << M_player_speed_max << ')'
+       << "(stamina_inc_max " << M_stamina_inc_max << ')'
+       << "(player_decay " << M_player_decay << ')'
+       << "(inertia_moment " << M_inertia_moment << ')'
+       << "(dash_power_rate " << M_dash_power_rate << ')'
+       << "(player_size " << M_player_size << ')'
+       << "(kickable_margin " << M_kickable_margin << ')'
+       << "(kick_rand " << M_kick_rand << ')'
+       << "(extra_stamina " << M_extra_stamina << ')'
+       << "(effort_max " << M_effort_max << ')'
+       << "(effort_min " << M_effort_min << ')'
+       << "(kick_power_rate " << M_kick_power_rate << ')'
+       << "(foul_detect_probability " << M_foul_detect_probability << ')'
+       << "(catchable_area_l_stretch " << M_catchable_area_l_stretch << ')'
+       << ')';
+    return os.str();
+}
+
+double
+PlayerType::kickRate( const double & ball_dist,
+                      const double & dir_diff ) const
+{
+    return M_kick_power_rate
+        * ( 1.0
+            - 0.25 * std::fabs( dir_diff ) / 180.0
+            - 0.25 * ( ball_dist - ServerParam::instance().ballSize() - M_player_size )
+            / M_kickable_margin );
+}
+
+double
+PlayerType::dashRate( const double & effort,
+                      const double & dir ) const
+{
+    return effort * M_dash_power_rate * ServerParam::instance().dashDirectionRate( dir );
+}
+
+double
+PlayerType::dashPowerForMaxSpeed( const double & effort ) const
+{
+    return std::min( ServerParam::instance().maxDashPower(),
+                     ( 1.0 - M_player_decay ) * M_player_speed_max
+                     / ( effort * M_dash_power_rate ) );
+}
+
+int
+PlayerType::dashCyclesToMaxSpeed( const double & dash_power ) const
+{
+    const double accel = std::fabs( dash_power ) * M_dash_power_rate * M_effort_max;
+    if ( accel <= 0.0 )
+    {
+        // no acceleration: the player already moves at the only speed it gets
+        return 0;
+    }
+
+    const double decay = M_player_decay;
+    const double speed = std::min( M_player_speed_max, accel / ( 1.0 - decay ) );
+    const double n = std::ceil( std::log( 1.0 - ( speed - 0.01 ) * ( 1.0 - decay ) / accel )
+                                / std::log( decay ) );
+    if ( ! ( n > 0.0 ) )
+    {
+        return 0;
+    }
+    return ( n < static_cast< double >( std::numeric_limits< int >::max() )
+             ? static_cast< int >( n )
+             : std::numeric_limits< int >::max() );
+}
+
+bool
+PlayerType::limitAccelToMaxSpeed( const Vector2D & vel,
+                                  const AngleDeg & accel_dir,
+                                  double & accel_mag ) const
+{
+    const Vector2D accel = Vector2D::fromPolar( accel_mag, accel_dir.degree() );
+    if ( ( vel + accel ).lengthSquared() <= M_player_speed_max2 + 0.0001 )
+    {
+        return false;
+    }
+
+    // in the frame where the acceleration points along +x
+    const Vector2D rel = vel.rotatedBy( -accel_dir.degree() );
+    // a sideways speed already above the maximum leaves no room: cancel
+    // the speed along the acceleration instead of taking a root of < 0
+    accel_mag = std::sqrt( std::max( 0.0, M_player_speed_max2 - rel.y * rel.y ) ) - rel.x;
+    return true;
+}
+
+bool
+PlayerType::normalizeAccel( const Vector2D & vel,
+                            Vector2D & accel ) const
+{
+    if ( ( vel + accel ).lengthSquared() <= M_player_speed_max2 + 0.0001 )
+    {
+        return false;
+    }
+
+    const double len = accel.length();
+    if ( len < 0.000001 )
+    {
+        return true;
+    }
+
+    // the speed in the frame where the acceleration points along +x
+    const double ux = accel.x / len;
+    const double uy = accel.y / len;
+    const double rx = vel.x * ux + vel.y * uy;
+    const double ry = vel.y * ux - vel.x * uy;
+    const double mag = std::sqrt( std::max( 0.0, M_player_speed_max2 - ry * ry ) ) - rx;
+    accel *= mag / len;
+    return true;
+}
+
+double
+PlayerType::reliableCatchableDist() const
+{
+    if ( ServerParam::instance().catchProbability() < 1.0 )
+    {
+        return 0.0;
+    }
+    return M_reliable_catchable_dist;
+}
+
+double
+PlayerType::reliableCatchableDist( double prob ) const
+{
+    const ServerParam & SP = ServerParam::instance();
+
+    if ( prob > 1.0 )
+    {
+        std::cerr << "internal error at PlayerType::reliableCatchableDist(): "
+                  << "probability " << prob << " too big" << std::endl;
+        return reliableCatchableDist();
+    }
+
+    if ( prob < 0.0 )
+    {
+        std::cerr << "internal error at PlayerType::reliableCatchableDist(): "
+                  << "probability " << prob << " too small" << std::endl;
+        return M_max_catchable_dist;
+    }
+
+    const double catch_prob = SP.catchProbability();
+    if ( prob / catch_prob > 1.0 )
+    {
+        return 0.0;
+    }
+
+    const double catch_l = SP.catchableAreaL();
+    const double stretch = ( M_catchable_area_l_stretch - 1.0 ) * catch_l;
+    const double catch_half_w = SP.catchableAreaW() * 0.5;
+    return std::sqrt( std::pow( ( catch_l - stretch )
+                                + 2.0 * stretch * ( 1.0 - prob / catch_prob ), 2 )
+                      + std::pow( catch_half_w, 2 ) );
+}
+
+double
+PlayerType::getCatchProbability( double dist ) const
+{
+    const ServerParam & SP = ServerParam::instance();
+
+    // at the reliable distance itself the linear part starts from the full
+    // probability, so it is taken as reliable; this also covers a stretch
+    // of 1, where the linear part has no width
+    if ( dist <= M_reliable_catchable_dist )
+    {
+        if ( dist < 0.0 )
+        {
+            std::cerr << "internal error at PlayerType::getCatchProbability(dist): "
+                      << "negative distance " << dist << std::endl;
+        }
+        return SP.catchProbability();
+    }
+
+    if ( dist > M_max_catchable_dist )
+    {
+        return 0.0;
+    }
+
+    const double catch_l = SP.catchableAreaL();
+    const double stretch = ( M_catchable_area_l_stretch - 1.0 ) * catch_l;
+    const double catch_half_w = SP.catchableAreaW() * 0.5;
+    if ( stretch <= 0.0 )
+    {
+        return 0.0; // no linear part: beyond the reliable distance is a miss
+    }
+
+    const double along = std::sqrt( dist * dist - catch_half_w * catch_half_w );
+    return SP.catchProbability()
+        * ( 1.0 - ( along - ( catch_l - stretch ) ) / ( 2.0 * stretch ) );
+}
+
+void
+PlayerType::staminaAfterWaits( const ServerParam & param,
+                               const int n,
+                               double & stamina,
+                               double & effort,
+                               const double & recovery ) const
+{
+    const double stamina_max = param.staminaMax();
+    for ( int i = 0; i < n; ++i )
+    {
+        if ( stamina <= param.effortDecThr() * stamina_max
+             && effort > M_effort_min )
+        {
+            effort = std::max( M_effort_min, effort - param.effortDec() );
+        }
+        else if ( stamina > param.effortIncThr() * stamina_max
+                  && effort < M_effort_max )
+        {
+            effort = std::min( M_effort_max, effort + param.effortInc() );
+        }
+
+        stamina = std::min( stamina_max, stamina + M_stamina_inc_max * recovery );
+    }
+}
+
+void
+PlayerType::staminaAfterDash( const ServerParam & param,
+                              const double & dash_power,
+                              double & stamina,
+                              double & effort,
+                              double & recovery ) const
+{
+    const double stamina_max = param.staminaMax();
+    const double cost = ( dash_power > 0.0 ? dash_power : -2.0 * dash_power );
+
+    stamina = std::max( 0.0, stamina - cost );
+
+    if ( stamina <= param.recoverDecThr() * stamina_max
+         && recovery > param.recoverMin() )
+    {
+        recovery = std::max( param.recoverMin(), recovery - param.recoverDec() );
+    }
+
+    if ( stamina <= param.effortDecThr() * stamina_max
+         && effort > M_effort_min )
+    {
+        effort = std::max( M_effort_min, effort - param.effortDec() );
+    }
+    else if ( stamina >= param.effortIncThr() * stamina_max
+              && effort < M_effort_max )
+    {
+        effort = std::min( M_effort_max, effort + param.effortInc() );
+    }
+
+    stamina = std::min( stamina_max, stamina + M_stamina_inc_max * recovery );
+}
+
+int
+PlayerType::dashCyclesKeepingRecovery( const double & dash_power,
+                                       const double & stamina,
+                                       const double & recovery ) const
+{
+    const ServerParam & SP = ServerParam::instance();
+    const double cost = ( dash_power > 0.0 ? dash_power : -2.0 * dash_power );
+    const double available = stamina - SP.recoverDecThr() * SP.staminaMax() - 1.0 - cost;
+    if ( available < 0.0 )
+    {
+        return 0;
+    }
+
+    const double net_cost = cost - M_stamina_inc_max * recovery;
+    if ( net_cost <= 0.0 )
+    {
+        // the stamina never falls: no bound
+        return std::numeric_limits< int >::max();
+    }
+
+    const double n = std::floor( available / net_cost );
+    return ( n < static_cast< double >( std::numeric_limits< int >::max() )
+             ? static_cast< int >( n )
+             : std::numeric_limits< int >::max() );
+}
+
+void
+PlayerType::staminaAfterDashes( const ServerParam & param,
+                                const double & dash_power,
+                                const int n,
+                                double & stamina,
+                                double & effort,
+                                double & recovery ) const
+{
+    const double cost = ( dash_power > 0.0 ? dash_power : -2.0 * dash_power );
+    const int k = std::min( n, dashCyclesKeepingRecovery( dash_power, stamina, recovery ) );
+
+    // when a dash costs less than a cycle recovers, the stamina rises but
+    // never beyond its maximum
+    stamina = std::min( param.staminaMax(),
+                        stamina - k * ( cost - M_stamina_inc_max * recovery ) );
+
+    for ( int i = k; i < n; ++i )
+    {
+        staminaAfterDash( param, dash_power, stamina, effort, recovery );
+    }
+}
+
+//
+// PlayerTypeSet
+//
+
+PlayerTypeSet::PlayerTypeSet()
+{
+    rebuildDefaultType();
+}
+
+const PlayerType *
+PlayerTypeSet::get( const int id ) const
+{
+    if ( id == -1 )
+    {
+        return &M_default_type;
+    }
+
+    const std::map< int, PlayerType >::const_iterator it = M_player_types.find( id );
+    if ( it == M_player_types.end() )
+    {
+        std::cerr << "PlayerTypeSet: get : player type id error " << id << std::endl;
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void
+PlayerTypeSet::insert( const PlayerType & type )
+{
+    const int types = PlayerParam::instance().playerTypes();
+
+    // type 0 is the default type: the server's own replaces the one built
+    // from the server parameters
+    if ( type.id() == 0 )
+    {
+        const std::map< int, PlayerType >::iterator it = M_player_types.find( 0 );
+        if ( it != M_player_types.end() )
+        {
+            it->second = type;
+            if ( static_cast< int >( M_player_types.size() ) == types )
+            {
+                setFastestAsDefault();
+            }
+            return;
+        }
+    }
+
+    if ( static_cast< int >( M_player_types.size() ) >= types )
+    {
+        std::cerr << "# of player type over flow" << std::endl;
+        return;
+    }
+
+    if ( ! M_player_types.emplace( type.id(), type ).second )
+    {
+        return; // the first type of an id stays
+    }
+
+    if ( static_cast< int >( M_player_types.size() ) == types )
+    {
+        setFastestAsDefault();
+    }
+}
+
+void
+PlayerTypeSet::rebuildDefaultType()
+{
+    const PlayerType default_type;
+    insert( default_type ); // replaces an earlier type 0
+    M_default_type = default_type;
+}
+
+void
+PlayerTypeSet::setFastestAsDefault()
+{
+    for ( const auto & entry : M_player_types )
+    {
+        const PlayerType & type = entry.second;
+        if ( type.realSpeedMax() > M_default_type.realSpeedMax()
+             || ( std::fabs( type.realSpeedMax() - M_default_type.realSpeedMax() ) < 0.01
+                  && type.cyclesToReachMaxSpeed() < M_default_type.cyclesToReachMaxSpeed() ) )
+        {
+            M_default_type = type;
+        }
+    }
+}
+
+std::ostream &
+PlayerTypeSet::print( std::ostream & os ) const
+{
+    os << "All Player Types: " << M_player_types.size() << '\n';
+    for ( const auto & entry : M_player_types )
+    {
+        entry.second.print( os );
+    }
+    return os;
+}
+
+}  // namespace dova
