@@ -3,6 +3,7 @@
 #include <dova/player/say_message_builder.h>
 
 #include <dova/common/audio_memory.h>
+#include <dova/common/logger.h>
 #include <dova/common/say_message_parser.h>
 #include <dova/common/server_param.h>
 
@@ -10,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -369,4 +373,30 @@ TEST(SayMessageRoundTripTest, JoinedTextIsHeardWhole)
     EXPECT_EQ(h.memory->ourIntercept().at(0).cycle, 2);
     EXPECT_NEAR(h.memory->stamina().at(0).rate, 0.5, 0.5 / 73 + 1e-9);
     EXPECT_EQ(h.memory->waitRequest().size(), 1u);
+}
+
+TEST(SayMessageRoundTripTest, SayingAndHearingAreLogged)
+{
+    const std::string path = testing::TempDir() + "say_message_log_test.log";
+    const GameTime log_time(42, 0);
+    debugLog.setLogFlag(&log_time, Logger::SENSOR | Logger::WORLD, true);
+    debugLog.open(path);
+    ASSERT_TRUE(debugLog.isOpen());
+
+    Hearing h;
+    h.sayAndHear(PassRequestMessage(Vector2D(10, -20)));
+    std::string full(10, 'w');
+    EXPECT_FALSE(BallMessage(Vector2D(), Vector2D()).appendEncoded(full));
+    debugLog.close();
+    debugLog.setLogFlag(nullptr, Logger::SENSOR | Logger::WORLD, false);
+
+    std::ifstream in(path);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    EXPECT_NE(log.find("42 2 M PassRequestMessage. success!. dash_target=(10.0 -20.0) -> ["), std::string::npos) << log;
+    EXPECT_NE(log.find("42 2 M PassRequestMessageParser: success! sender = 9  request pos = ("), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("42 4 M dova/common/audio_memory: set heard pass request. sender=9 pos=("), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("42 2 M BallMessage. over the message size : buf = 10, this = 6"), std::string::npos) << log;
 }
