@@ -90,7 +90,7 @@ ViewWidth::viewAngle( const ViewWidth & width )
 
     if ( SeeState::synchSeeMode() )
     {
-        // synchronised sees come every cycle with a cone scaled by the step ratio
+        // with synchronised sees the server scales the cone by the step ratio
         const double rate = static_cast< double >( param.simulatorStep() )
             / static_cast< double >( param.sendStep() );
         switch ( width.type() ) {
