@@ -1,5 +1,8 @@
 #include <dova/common/basic_client.h>
 #include <dova/common/soccer_agent.h>
+#include <dova/common/version.h>
+#include <dova/param/cmd_line_parser.h>
+#include <dova/param/param_map.h>
 
 #include "support/stand_in_server.h"
 
@@ -489,6 +492,73 @@ TEST_F( OfflineLogTest, UnopenableLogs )
     reader.run( &ag );
     EXPECT_EQ( ag.exits, 2 );
     EXPECT_TRUE( ag.messages.empty() );
+}
+
+// An agent that reads one option group, as every concrete agent does.
+class ConfiguredAgent
+    : public dova::SoccerAgent {
+public:
+    std::string team_name = "default";
+    int port = 6000;
+    bool goalie = false;
+
+    BasicClient * storedClient() const { return M_client; }
+
+protected:
+    bool handleStart() override { return false; }
+    void handleMessage() override { }
+    void handleTimeout( const int, const int ) override { }
+    void handleExit() override { }
+
+    bool configure( dova::CmdLineParser & cmd_parser ) override
+      {
+          dova::ParamMap options( "Player options" );
+          options.add()
+              ( "team_name", "t", &team_name, "team name" )
+              ( "port", "p", &port, "server port" )
+              ( "goalie", "", dova::BoolSwitch( &goalie ), "play as goalie" );
+          return cmd_parser.parse( options );
+      }
+};
+
+TEST( SoccerAgentTest, InitReadsTheCommandLine )
+{
+    struct Case {
+        std::vector< const char * > argv;
+        bool ok;
+        std::string team_name;
+        int port;
+        bool goalie;
+    };
+    const Case cases[] = {
+        { { "player" }, true, "default", 6000, false },
+        { { "player", "--team_name", "Beta", "-p=6001", "--goalie" }, true, "Beta", 6001, true },
+        { { "player", "--port", "60x1" }, false, "default", 6000, false },
+        { { "player", "--unknown", "1" }, false, "default", 6000, false },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.argv.size() > 1 ? c.argv[1] : "no options" );
+        BasicClient client;
+        client.setServerAlive( true );
+        ConfiguredAgent agent;
+        ASSERT_EQ( agent.storedClient(), nullptr );
+
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const bool ok = agent.init( &client, static_cast< int >( c.argv.size() ), c.argv.data() );
+        const std::string out = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ( ok, c.ok );
+        EXPECT_EQ( out, dova::library_banner() );
+        EXPECT_EQ( agent.storedClient(), &client );
+        EXPECT_EQ( client.isServerAlive(), c.ok ) << "a failed configuration ends the run";
+        EXPECT_EQ( agent.team_name, c.team_name );
+        EXPECT_EQ( agent.port, c.port );
+        EXPECT_EQ( agent.goalie, c.goalie );
+    }
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include <dova/common/soccer_agent.h>
+
+#include <dova/common/basic_client.h>
+#include <dova/common/version.h>
+#include <dova/param/cmd_line_parser.h>
+
+#include <cassert>
+#include <iostream>
+
+namespace dova {
+
+bool
+SoccerAgent::init( BasicClient * client,
+                   int argc,
+                   const char * const * argv )
+{
+    std::cout << library_banner() << std::flush;
+
+    assert( client );
+    if ( ! client )
+    {
+        return false;
+    }
+
+    M_client = client;
+
+    CmdLineParser cmd_parser( argc, argv );
+    if ( ! configure( cmd_parser ) )
+    {
+        M_client->setServerAlive( false );
+        return false;
+    }
+
+    return true;
+}
+
+}  // namespace dova
