@@ -38,6 +38,21 @@ starts_with( const std::string & s,
     return s.compare( 0, prefix.size(), prefix ) == 0;
 }
 
+// Datagrams travel on their own: after the agent's thread ended, wait until
+// its goodbye has arrived, and with it everything sent before.
+bool
+wait_for_bye( const StandInServer & server )
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds( 3000 );
+    while ( std::chrono::steady_clock::now() < end )
+    {
+        const std::vector< std::string > texts = server.receivedTexts( 0 );
+        if ( ! texts.empty() && texts.back() == "(bye)" ) return true;
+        std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+    }
+    return false;
+}
+
 // An agent whose client loop runs in a thread. The loop ends by itself when
 // the stand-in falls silent for two seconds.
 class RunningAgent {
@@ -120,6 +135,7 @@ TEST( PlayerAgentE2E, IntroducesItselfAndFollowsTheNewPort )
         ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) ) << c.command;
         server.send( 0, "(hear 1 referee time_over)" );
         r.join();
+        ASSERT_TRUE( wait_for_bye( server ) );
 
         const std::vector< StandInServer::Datagram > got = server.received( 0 );
         ASSERT_GE( got.size(), 3u );
@@ -224,6 +240,7 @@ TEST( PlayerAgentE2E, PlaysRecordedCyclesOnePerDecision )
 
     server.send( 0, "(hear 24 referee time_over)" );
     r.join();
+    ASSERT_TRUE( wait_for_bye( server ) );
 
     EXPECT_EQ( groups, r.decisions.load() );
 
@@ -275,6 +292,7 @@ TEST( PlayerAgentE2E, ThinkDrivesTheSynchronousServer )
     }
     server.send( 0, "(hear 4 referee time_over)" );
     r.join();
+    ASSERT_TRUE( wait_for_bye( server ) );
     dova::ServerParam::instance().parse( "(server_param (synch_mode 0))", 14.0 );
 
     EXPECT_EQ( 3, r.decisions.load() );
