@@ -7,6 +7,7 @@
 #include <algorithm>
 
 namespace dova {
+inline namespace objects {
 
 int PlayerObject::S_pos_count_thr = 30;
 int PlayerObject::S_vel_count_thr = 5;
@@ -377,4 +378,5 @@ PlayerObject::forget()
     M_tackle_count = COUNT_MAX;
 }
 
+}  // inline namespace objects
 }  // namespace dova
