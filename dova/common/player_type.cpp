@@ -354,24 +354,6 @@ PlayerType::toMessageString() const
 }
 
 double
-PlayerType::kickRate( const double & ball_dist,
-                      const double & dir_diff ) const
-{
-    return M_kick_power_rate
-        * ( 1.0
-            - 0.25 * std::fabs( dir_diff ) / 180.0
-            - 0.25 * ( ball_dist - ServerParam::instance().ballSize() - M_player_size )
-            / M_kickable_margin );
-}
-
-double
-PlayerType::dashRate( const double & effort,
-                      const double & dir ) const
-{
-    return effort * M_dash_power_rate * ServerParam::instance().dashDirectionRate( dir );
-}
-
-double
 PlayerType::dashPowerForMaxSpeed( const double & effort ) const
 {
     return std::min( ServerParam::instance().maxDashPower(),
@@ -659,6 +641,13 @@ PlayerTypeSet::get( const int id ) const
 void
 PlayerTypeSet::insert( const PlayerType & type )
 {
+    if ( type.id() < 0 )
+    {
+        // a type whose id could not be read must not take a real type's slot
+        std::cerr << "PlayerTypeSet: insert : player type id error " << type.id() << std::endl;
+        return;
+    }
+
     const int types = PlayerParam::instance().playerTypes();
 
     // type 0 is the default type: the server's own replaces the one built

@@ -2,6 +2,7 @@
 #ifndef DOVA_COMMON_PLAYER_TYPE_H
 #define DOVA_COMMON_PLAYER_TYPE_H
 
+#include <dova/common/server_param.h>
 #include <dova/geom/angle_deg.h>
 #include <dova/geom/vector_2d.h>
 
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace dova {
-
-class ServerParam;
 
 /*!
   \brief one heterogeneous player type: the announced values and what the
@@ -103,11 +102,21 @@ public:
     //! the share of kick power that reaches a ball at that distance and
     //! direction relative to the body
     double kickRate( const double & ball_dist,
-                     const double & dir_diff ) const;
+                     const double & dir_diff ) const
+      {
+          return M_kick_power_rate
+              * ( 1.0
+                  - 0.25 * std::fabs( dir_diff ) / 180.0
+                  - 0.25 * ( ball_dist - ServerParam::instance().ballSize() - M_player_size )
+                  / M_kickable_margin );
+      }
 
     //! the acceleration rate of a dash in that direction relative to the body
     double dashRate( const double & effort,
-                     const double & dir ) const;
+                     const double & dir ) const
+      {
+          return effort * M_dash_power_rate * ServerParam::instance().dashDirectionRate( dir );
+      }
 
     //! the dash power that keeps a player at its maximum speed
     double dashPowerForMaxSpeed( const double & effort ) const;
@@ -131,8 +140,9 @@ public:
 
           const double n = static_cast< double >( M_dash_distance_table.size() )
               + std::ceil( ( dist - M_dash_distance_table.back() ) / M_real_speed_max );
-          // a speed of 0 or an absurd distance must not overflow the int
-          return ( n < static_cast< double >( std::numeric_limits< int >::max() )
+          // no speed (or a senseless one) or an absurd distance: out of
+          // reach, never an int overflow
+          return ( n >= 0.0 && n < static_cast< double >( std::numeric_limits< int >::max() )
                    ? static_cast< int >( n )
                    : std::numeric_limits< int >::max() );
       }

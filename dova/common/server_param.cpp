@@ -673,36 +673,6 @@ ServerParam::parsePositional( const char * msg )
     return true;
 }
 
-double
-ServerParam::dashDirectionRate( const double & dir ) const
-{
-    double d = dir;
-    if ( d < M_min_dash_angle )
-    {
-        d = M_min_dash_angle;
-    }
-    else if ( d > M_max_dash_angle )
-    {
-        d = M_max_dash_angle;
-    }
-
-    // a step that is not a number counts as a step
-    if ( ! ( M_dash_angle_step < 1.0e-10 ) )
-    {
-        d = std::rint( d / M_dash_angle_step ) * M_dash_angle_step;
-    }
-
-    const double a = std::fabs( d );
-    const double r = ( a > 90.0
-                       ? M_back_dash_rate - ( M_back_dash_rate - M_side_dash_rate ) * ( 1.0 - ( a - 90.0 ) / 90.0 )
-                       : M_side_dash_rate + ( 1.0 - M_side_dash_rate ) * ( 1.0 - a / 90.0 ) );
-    if ( r <= 0.00001 )
-    {
-        return 0.00001;
-    }
-    return std::min( r, 1.0 );
-}
-
 std::string
 ServerParam::toMessageString() const
 {

@@ -2,6 +2,8 @@
 #ifndef DOVA_COMMON_SERVER_PARAM_H
 #define DOVA_COMMON_SERVER_PARAM_H
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -272,7 +274,34 @@ public:
       \brief the factor of a dash in a direction relative to the body,
       against a forward dash; within [0.00001, 1].
     */
-    double dashDirectionRate( const double & dir ) const;
+    double dashDirectionRate( const double & dir ) const
+      {
+          double d = dir;
+          if ( d < M_min_dash_angle )
+          {
+              d = M_min_dash_angle;
+          }
+          else if ( d > M_max_dash_angle )
+          {
+              d = M_max_dash_angle;
+          }
+
+          // a step that is not a number counts as a step
+          if ( ! ( M_dash_angle_step < 1.0e-10 ) )
+          {
+              d = std::rint( d / M_dash_angle_step ) * M_dash_angle_step;
+          }
+
+          const double a = std::fabs( d );
+          const double r = ( a > 90.0
+                             ? M_back_dash_rate - ( M_back_dash_rate - M_side_dash_rate ) * ( 1.0 - ( a - 90.0 ) / 90.0 )
+                             : M_side_dash_rate + ( 1.0 - M_side_dash_rate ) * ( 1.0 - a / 90.0 ) );
+          if ( r <= 0.00001 )
+          {
+              return 0.00001;
+          }
+          return std::min( r, 1.0 );
+      }
 
     //! the registered members in the form of the server's message
     std::string toMessageString() const;

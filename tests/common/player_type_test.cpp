@@ -290,6 +290,11 @@ TEST_F( PlayerTypeTest, PositionalForm )
     EXPECT_DOUBLE_EQ( partial.playerDecay(), defaults.playerDecay() );
     EXPECT_DOUBLE_EQ( partial.inertiaMoment(), defaults.inertiaMoment() );
     EXPECT_EQ( PlayerType( "(player_type x 1.1)", 7.0 ).id(), -1 );
+
+    // senseless values still give answers, not undefined conversions
+    const PlayerType absurd( "(player_type 3 1.1 50 4.45 6 0.007)", 7.0 );
+    EXPECT_EQ( absurd.dashCyclesForDistance( 1000.0 ), std::numeric_limits< int >::max() );
+    EXPECT_GE( absurd.dashCyclesToMaxSpeed( 100.0 ), 0 );
 }
 
 TEST_F( PlayerTypeTest, StaminaEstimates )
@@ -355,7 +360,10 @@ TEST_F( PlayerTypeTest, TypeSet )
     for ( const std::string & line : lines )
     {
         set.insert( PlayerType( line.c_str(), 14.0 ) );
+        // a garbled message between them takes no slot
+        set.insert( PlayerType( "(player_type (id x)(player_speed_max 9))", 14.0 ) );
     }
+    EXPECT_NE( set.get( 17 ), nullptr );
     EXPECT_DOUBLE_EQ( set.get( 0 )->extraStamina(), 50.0 );
 
     // the first type of an id stays; a type beyond player_types is dropped
@@ -367,6 +375,7 @@ TEST_F( PlayerTypeTest, TypeSet )
     const std::string report = ::testing::internal::GetCapturedStderr();
     EXPECT_NE( report.find( "PlayerTypeSet: get : player type id error 1\n" ), std::string::npos );
     EXPECT_NE( report.find( "# of player type over flow\n" ), std::string::npos );
+    EXPECT_NE( report.find( "PlayerTypeSet: insert : player type id error -1\n" ), std::string::npos );
 
     // with every type known, an unknown player is taken to be the fastest
     const PlayerType * fastest = set.get( -1 );
