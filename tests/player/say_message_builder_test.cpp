@@ -183,3 +183,24 @@ TEST(SayMessageBuilderTest, Tags)
     EXPECT_EQ(tag(ThreePlayerMessage(1, Vector2D(), 2, Vector2D(), 22, Vector2D())), "[3Player:T_1|T_2|O_11]");
     EXPECT_EQ(tag(BallPlayerMessage(Vector2D(), Vector2D(), 12, Vector2D(), AngleDeg())), "[BallPlayer:O_1]");
 }
+
+TEST(SayMessageBuilderTest, SizeRuleFollowsTheServerParameter)
+{
+    ServerParam & sp = ServerParam::instance();
+    ASSERT_TRUE(sp.parse("(server_param (say_msg_size 12))", 15));
+    ASSERT_EQ(sp.sayMsgSize(), 12);
+
+    std::string text;
+    EXPECT_TRUE(PassMessage(4, Vector2D(1, 1), Vector2D(0, 0), Vector2D(0, 0)).appendEncoded(text));
+    EXPECT_TRUE(StaminaMessage(1000).appendEncoded(text));
+    EXPECT_FALSE(WaitRequestMessage().appendEncoded(text));
+    EXPECT_EQ(text.size(), 12u);
+
+    ASSERT_TRUE(sp.parse("(server_param (say_msg_size 3))", 15));
+    std::string small;
+    EXPECT_FALSE(PassRequestMessage(Vector2D(0, 0)).appendEncoded(small));
+    EXPECT_TRUE(InterceptMessage(true, 2, 2).appendEncoded(small));
+    EXPECT_EQ(small, "i22");
+
+    ASSERT_TRUE(sp.parse("(server_param (say_msg_size 10))", 15));
+}
