@@ -1,0 +1,7 @@
+#include <dova/action/abstract_action.h>
+
+namespace dova {
+
+std::int64_t AbstractAction::S_action_counter = 0;
+
+}  // namespace dova
