@@ -1,8 +1,10 @@
-// Feeds arbitrary bytes to the three hear parsers. The say-message parsers
-// here claim arbitrary lengths, so that the walk over a said text is tried
-// with every answer a parser may give.
+// Feeds arbitrary bytes to the three hear parsers. A teammate's text goes
+// through the twenty real say-message parsers and through a few that claim
+// arbitrary lengths, so that the walk is tried with every answer a parser
+// may give.
 #include <dova/player/audio_sensor.h>
 
+#include <dova/common/audio_memory.h>
 #include <dova/common/say_message_parser.h>
 #include <dova/player/freeform_parser.h>
 
@@ -44,7 +46,28 @@ LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
 {
     static dova::AudioSensor * sensor = [] {
         auto * s = new dova::AudioSensor;
-        for (const char h : std::string("bpigeGodwhsrDPQRSTOBA0+")) {
+        const auto memory = std::make_shared<dova::AudioMemory>();
+        s->addSayMessageParser(std::make_shared<dova::BallMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::PassMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::InterceptMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::GoalieMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::GoalieAndPlayerMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::BallGoalieMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::OffsideLineMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::DefenseLineMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::WaitRequestMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::PassRequestMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::StaminaMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::RecoveryMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::DribbleMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::OnePlayerMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::TwoPlayerMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::ThreePlayerMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::SelfMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::TeammateMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::OpponentMessageParser>(memory));
+        s->addSayMessageParser(std::make_shared<dova::BallPlayerMessageParser>(memory));
+        for (const char h : std::string("A0+")) {
             s->addSayMessageParser(std::make_shared<AnyLengthParser>(h));
         }
         s->setFreeformParser(std::make_shared<ReadingFreeform>());

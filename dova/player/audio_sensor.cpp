@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -153,10 +152,19 @@ AudioSensor::parsePlayerMessage(const char * msg, const GameTime & current)
     if (ok && !read_long(&p, &unum)) {
         ok = (sender.compare(0, 3, "opp") == 0);
         unum = -1;
+    } else if (ok && unum == -1) {
+        unum = 0;  // a number given as -1 is no "no number"
     }
     if (!ok) {
         std::cerr << "***ERROR*** AudioSensor::parsePlayerMessage()"
                   << " heard unsupported message. [" << msg << "]" << std::endl;
+        return;
+    }
+
+    // the number indexes teammates later on: refuse anything else here
+    if (unum != -1 && (unum < 1 || 11 < unum)) {
+        std::cerr << "***ERROR*** AudioSensor::parsePlayerMessage."
+                  << " illegal uniform number. [" << msg << "]" << std::endl;
         return;
     }
 
@@ -178,7 +186,7 @@ AudioSensor::parsePlayerMessage(const char * msg, const GameTime & current)
     }
 
     PlayerMessage message;
-    message.unum = static_cast<int>(std::clamp(unum, static_cast<long>(INT_MIN), static_cast<long>(INT_MAX)));
+    message.unum = static_cast<int>(unum);
     message.dir = dir;
     message.str.assign(p, end);
 

@@ -1,0 +1,368 @@
+// -*-c++-*-
+#include <dova/formation/formation.h>
+
+#include <dova/formation/formation_dt.h>
+#include <dova/formation/formation_static.h>
+
+#include <iostream>
+#include <sstream>
+
+namespace dova {
+
+namespace {
+
+std::ostream &
+report( const int line )
+{
+    return std::cerr << "dova/formation/formation:" << line;
+}
+
+bool
+validUnum( const int unum )
+{
+    return 1 <= unum && unum <= 11;
+}
+
+}  // namespace
+
+Formation::Formation()
+    : M_version( 0 ),
+      M_samples( std::make_shared< formation::SampleDataSet >() )
+{
+    for ( int & s : M_symmetry_number )
+    {
+        s = -1;
+    }
+}
+
+Formation::~Formation()
+{
+}
+
+Formation::Creators &
+Formation::creators()
+{
+    static Creators s_creators;
+    return s_creators;
+}
+
+Formation::Ptr
+Formation::createByName( const std::string & type_name )
+{
+    Creator creator = nullptr;
+    if ( creators().newestCreator( type_name, creator ) )
+    {
+        return creator();
+    }
+
+    // the methods known here, for programs whose linker dropped the
+    // registering objects
+    if ( type_name == FormationDT::NAME ) return FormationDT::create();
+    if ( type_name == FormationStatic::NAME ) return FormationStatic::create();
+
+    return Ptr();
+}
+
+std::string
+Formation::readTypeName( std::istream & is )
+{
+    // comment lines may stand before the header line
+    std::string line;
+    std::string tag, type_name;
+    if ( getNonCommentLine( is, line ) )
+    {
+        std::istringstream istr( line );
+        istr >> tag >> type_name;
+    }
+
+    is.clear();
+    is.seekg( 0 );
+
+    return type_name;
+}
+
+Formation::Ptr
+Formation::createFromStream( std::istream & is )
+{
+    return createByName( readTypeName( is ) );
+}
+
+bool
+Formation::isCommentLine( const std::string & line )
+{
+    return line.empty()
+        || line[0] == '#'
+        || line.compare( 0, 2, "//" ) == 0;
+}
+
+bool
+Formation::getNonCommentLine( std::istream & is,
+                              std::string & line )
+{
+    while ( std::getline( is, line ) )
+    {
+        if ( ! isCommentLine( line ) )
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool
+Formation::load( std::istream & is )
+{
+    if ( ! readHeaderLine( is ) )
+    {
+        return false;
+    }
+
+    if ( ! readBody( is ) )
+    {
+        return false;
+    }
+
+    if ( ! readSampleSet( is ) )
+    {
+        return false;
+    }
+
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        const int n = M_symmetry_number[unum - 1];
+        if ( validUnum( n )
+             && M_symmetry_number[n - 1] >= 1 )
+        {
+            report( 313 ) << " *** ERROR *** failed to read formation."
+                          << " Bad symmetrying. player " << unum
+                          << " mirro = " << n
+                          << " is already symmetrying player" << std::endl;
+            return false;
+        }
+    }
+
+    return true;
+}
+
+std::ostream &
+Formation::save( std::ostream & os ) const
+{
+    if ( os ) writeHeaderLine( os );
+    if ( os ) writeBody( os );
+    if ( os ) writeSampleSet( os );
+    return os;
+}
+
+void
+Formation::makeSide( const int unum )
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 149 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return;
+    }
+    M_symmetry_number[unum - 1] = -1;
+}
+
+void
+Formation::makeCenter( const int unum )
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 131 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return;
+    }
+    M_symmetry_number[unum - 1] = 0;
+}
+
+bool
+Formation::setMirror( const int unum,
+                      const int mirrored_unum,
+                      const std::string & role_name )
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 169 ) << " *** ERROR *** Invalid unum " << unum << std::endl;
+        return false;
+    }
+
+    if ( ! validUnum( mirrored_unum ) )
+    {
+        report( 176 ) << " *** ERROR *** Invalid symmetry unum " << mirrored_unum << std::endl;
+        return false;
+    }
+
+    if ( unum == mirrored_unum )
+    {
+        report( 183 ) << " *** ERROR *** Never symmetry itself. unum=" << unum
+                      << "  symmetry=" << mirrored_unum << std::endl;
+        return false;
+    }
+
+    if ( M_symmetry_number[mirrored_unum - 1] > 0 )
+    {
+        report( 191 ) << " *** ERROR *** " << mirrored_unum
+                      << " is already a symmetrical player. " << std::endl;
+        return false;
+    }
+
+    if ( M_symmetry_number[mirrored_unum - 1] == 0 )
+    {
+        report( 198 ) << " *** ERROR *** " << mirrored_unum
+                      << " is a center type player. " << std::endl;
+        return false;
+    }
+
+    for ( int k = 1; k <= 11; ++k )
+    {
+        if ( k != unum
+             && M_symmetry_number[k - 1] == mirrored_unum )
+        {
+            report( 212 ) << " *** ERROR *** player " << mirrored_unum
+                          << " has already refered by player " << k << std::endl;
+            return false;
+        }
+    }
+
+    M_symmetry_number[unum - 1] = mirrored_unum;
+    if ( ! role_name.empty() )
+    {
+        setRoleName( unum, role_name );
+    }
+    else
+    {
+        setRoleName( unum, roleName( mirrored_unum ) );
+    }
+
+    return true;
+}
+
+bool
+Formation::updateRole( const int unum,
+                       const int symmetry_number,
+                       const std::string & role_name )
+{
+    const int current = validUnum( unum ) ? M_symmetry_number[unum - 1] : 0;
+
+    if ( symmetry_number == current )
+    {
+        if ( role_name.empty()
+             || role_name == roleName( unum ) )
+        {
+            return false;
+        }
+        setRoleName( unum, role_name );
+        return true;
+    }
+
+    if ( symmetry_number == 0 )
+    {
+        addRole( unum, role_name, 0 );
+        return true;
+    }
+
+    if ( symmetry_number < 0 )
+    {
+        addRole( unum, role_name, -1 );
+        return true;
+    }
+
+    if ( ! validUnum( symmetry_number )
+         || M_symmetry_number[symmetry_number - 1] >= 0 )
+    {
+        report( 261 ) << " You cannot use the player number " << symmetry_number
+                      << " as a symmetry number." << std::endl;
+        return false;
+    }
+
+    for ( int k = 1; k <= 11; ++k )
+    {
+        if ( k != symmetry_number
+             && k != unum
+             && M_symmetry_number[k - 1] == symmetry_number )
+        {
+            report( 273 ) << " player number " << symmetry_number
+                          << " has already refered by player " << k << std::endl;
+            return false;
+        }
+    }
+
+    return setMirror( unum, symmetry_number, role_name );
+}
+
+bool
+Formation::readHeaderLine( std::istream & is )
+{
+    std::string line;
+    if ( ! getNonCommentLine( is, line ) )
+    {
+        return false;
+    }
+
+    std::istringstream istr( line );
+
+    std::string tag;
+    istr >> tag;
+    if ( tag != "Formation" )
+    {
+        report( 365 ) << " *** ERROR *** Found invalid tag [" << tag << "]" << std::endl;
+        return false;
+    }
+
+    std::string name;
+    istr >> name;
+    if ( name != typeName() )
+    {
+        report( 376 ) << " *** ERROR *** Unsupported formation type name "
+                      << " [" << name << "]."
+                      << " The name has to be " << typeName() << std::endl;
+        return false;
+    }
+
+    int ver = 0;
+    if ( ! ( istr >> ver ) )
+    {
+        M_version = 0;
+        return true;
+    }
+
+    if ( ver < 0 )
+    {
+        report( 389 ) << " *** ERROR *** Illegas format version " << ver << std::endl;
+        return false;
+    }
+
+    M_version = ver;
+    return true;
+}
+
+bool
+Formation::readSampleSet( std::istream & is )
+{
+    M_samples = std::make_shared< formation::SampleDataSet >();
+    if ( ! M_samples->load( is ) )
+    {
+        M_samples.reset();
+        return false;
+    }
+    return true;
+}
+
+std::ostream &
+Formation::writeHeaderLine( std::ostream & os ) const
+{
+    os << "Formation " << typeName() << ' ' << M_version << '\n';
+    return os;
+}
+
+std::ostream &
+Formation::writeSampleSet( std::ostream & os ) const
+{
+    if ( M_samples )
+    {
+        M_samples->save( os );
+    }
+    return os;
+}
+
+}  // namespace dova

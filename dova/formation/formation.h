@@ -1,0 +1,128 @@
+// -*-c++-*-
+#ifndef DOVA_FORMATION_FORMATION_H
+#define DOVA_FORMATION_FORMATION_H
+
+#include <dova/formation/factory.h>
+#include <dova/formation/sample_data.h>
+#include <dova/geom/vector_2d.h>
+
+#include <cstddef>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dova {
+
+/*!
+  \brief a formation method: maps the ball position to the positions and
+  role names of the eleven players.
+
+  A formation file is a header line ("Formation <type name> [version]"),
+  the method's own body and the samples section. Symmetry numbers: -1 a
+  side player, 0 a center player, n the mirror image of player n.
+*/
+class Formation {
+public:
+    typedef std::shared_ptr< Formation > Ptr;
+    typedef Ptr ( *Creator )();
+    typedef rcss::Factory< Creator, std::string > Creators;
+
+    //! role names are one word of at most this many characters
+    static constexpr std::size_t MAX_ROLE_NAME_LENGTH = 127;
+
+protected:
+    int M_version;
+    int M_symmetry_number[11];
+    std::shared_ptr< formation::SampleDataSet > M_samples;
+
+    Formation();
+
+public:
+    virtual ~Formation();
+
+    Formation( const Formation & ) = delete;
+    Formation & operator=( const Formation & ) = delete;
+
+    static Creators & creators();
+
+    //! from the registry, else one of the known methods; empty when unknown
+    static Ptr createByName( const std::string & type_name );
+
+    //! by the type name in the stream's header line; rewinds the stream
+    static Ptr createFromStream( std::istream & is );
+
+    //! the second word of the header line; rewinds the stream
+    static std::string readTypeName( std::istream & is );
+
+    int version() const { return M_version; }
+
+    //! 0 for a number outside 1 to 11
+    int symmetryNumber( const int unum ) const
+      {
+          return ( 1 <= unum && unum <= 11 ) ? M_symmetry_number[unum - 1] : 0;
+      }
+
+    const std::shared_ptr< formation::SampleDataSet > & samples() const { return M_samples; }
+
+    virtual void makeDefaultRoles() = 0;
+    virtual std::string typeName() const = 0;
+    virtual void addRole( const int unum,
+                          const std::string & role_name,
+                          const int side_type ) = 0;
+    virtual void setRoleName( const int unum,
+                              const std::string & role_name ) = 0;
+    virtual std::string roleName( const int unum ) const = 0;
+    virtual Vector2D position( const int unum,
+                               const Vector2D & focus_point ) const = 0;
+    //! clears out and appends the positions of players 1 to 11
+    virtual void positions( const Vector2D & focus_point,
+                            std::vector< Vector2D > & out ) const = 0;
+    virtual void train() = 0;
+
+    bool load( std::istream & is );
+    std::ostream & save( std::ostream & os ) const;
+
+    void makeSide( const int unum );
+    void makeCenter( const int unum );
+
+    bool setMirror( const int unum,
+                    const int mirrored_unum,
+                    const std::string & role_name );
+
+    //! the edit of a formation editor
+    bool updateRole( const int unum,
+                     const int symmetry_number,
+                     const std::string & role_name );
+
+protected:
+    virtual bool readHeaderLine( std::istream & is );
+    virtual bool readBody( std::istream & is ) = 0;
+    virtual bool readSampleSet( std::istream & is );
+
+    virtual std::ostream & writeHeaderLine( std::ostream & os ) const;
+    virtual std::ostream & writeBody( std::ostream & os ) const = 0;
+    virtual std::ostream & writeSampleSet( std::ostream & os ) const;
+
+public:
+    //
+    // shared by the readers of the methods
+    //
+
+    //! an empty line, or one beginning with "#" or "//"
+    static bool isCommentLine( const std::string & line );
+
+    //! the next line that is not a comment line; false at the end
+    static bool getNonCommentLine( std::istream & is,
+                                   std::string & line );
+
+    //! true when the role name fits the format
+    static bool isValidRoleNameLength( const std::string & name )
+      {
+          return ! name.empty() && name.size() <= MAX_ROLE_NAME_LENGTH;
+      }
+};
+
+}  // namespace dova
+
+#endif

@@ -1,0 +1,589 @@
+// -*-c++-*-
+#include <dova/formation/formation_dt.h>
+
+#include <dova/geom/line_2d.h>
+#include <dova/geom/rect_2d.h>
+#include <dova/geom/segment_2d.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+
+namespace dova {
+
+const std::string FormationDT::NAME( "DelaunayTriangulation" );
+
+namespace {
+
+rcss::RegistrationHolder s_dt_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
+                                                                              &FormationDT::create,
+                                                                              FormationDT::NAME ) );
+
+const char * const FILE_PATH = "dova/formation/formation_dt";
+
+// role and position operations
+std::ostream &
+report( const int line )
+{
+    return std::cerr << FILE_PATH << ':' << line;
+}
+
+// readers
+std::ostream &
+readReport( const int line )
+{
+    return std::cerr << FILE_PATH << ':' << line << ':';
+}
+
+bool
+validUnum( const int unum )
+{
+    return 1 <= unum && unum <= 11;
+}
+
+}  // namespace
+
+FormationDT::FormationDT()
+    : Formation()
+{
+    M_version = 2;
+    for ( std::string & name : M_role_name )
+    {
+        name = "Dummy";
+    }
+}
+
+FormationDT::~FormationDT()
+{
+}
+
+void
+FormationDT::makeDefaultRoles()
+{
+    addRole( 1, "Goalie", 0 );
+    addRole( 2, "CenterBack", -1 );
+    setMirror( 3, 2, "CenterBack" );
+    addRole( 4, "SideBack", -1 );
+    setMirror( 5, 4, "SideBack" );
+    addRole( 6, "DefensiveHalf", 0 );
+    addRole( 7, "OffensiveHalf", -1 );
+    setMirror( 8, 7, "OffensiveHalf" );
+    addRole( 9, "SideForward", -1 );
+    setMirror( 10, 9, "SideForward" );
+    addRole( 11, "CenterForward", 0 );
+
+    if ( ! M_samples )
+    {
+        M_samples = std::make_shared< formation::SampleDataSet >();
+    }
+
+    formation::SampleData data;
+    data.ball = Vector2D( 0.0, 0.0 );
+    data.players = { Vector2D( -50.0, 0.0 ),
+                     Vector2D( -20.0, -8.0 ), Vector2D( -20.0, 8.0 ),
+                     Vector2D( -18.0, -18.0 ), Vector2D( -18.0, 18.0 ),
+                     Vector2D( -15.0, 0.0 ),
+                     Vector2D( 0.0, -12.0 ), Vector2D( 0.0, 12.0 ),
+                     Vector2D( 10.0, -22.0 ), Vector2D( 10.0, 22.0 ),
+                     Vector2D( 10.0, 0.0 ) };
+    M_samples->addData( *this, data, false );
+}
+
+void
+FormationDT::addRole( const int unum,
+                      const std::string & role_name,
+                      const int side_type )
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 260 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return;
+    }
+
+    setRoleName( unum, role_name );
+
+    if ( side_type == 0 )
+    {
+        makeCenter( unum );
+    }
+    else if ( side_type == -1 )
+    {
+        makeSide( unum );
+    }
+    else if ( side_type > 0 )
+    {
+        report( 276 ) << " ***ERROR*** Invalid side type " << std::endl;
+    }
+}
+
+void
+FormationDT::setRoleName( const int unum,
+                          const std::string & role_name )
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 222 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return;
+    }
+    M_role_name[unum - 1] = role_name;
+}
+
+std::string
+FormationDT::roleName( const int unum ) const
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 240 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return std::string();
+    }
+    return M_role_name[unum - 1];
+}
+
+FormationDT::Weights
+FormationDT::weights( const Vector2D & focus_point ) const
+{
+    Weights w = { M_triangulation.findTriangleContaining( focus_point ), false, false, 0.0, 0.0 };
+    if ( ! w.tri )
+    {
+        return w;
+    }
+
+    const Vector2D & a = w.tri->vertex( 0 )->pos();
+    const Vector2D & b = w.tri->vertex( 1 )->pos();
+    const Vector2D & c = w.tri->vertex( 2 )->pos();
+
+    // parallel also when the focus is the corner A itself
+    const Vector2D i = Segment2D( b, c ).intersection( Line2D( a, focus_point ) );
+    if ( ! i.isValid() )
+    {
+        if ( focus_point.distSquared( a ) < 1.0e-5 )
+        {
+            w.at_a = true;
+        }
+        else
+        {
+            w.no_cross = true;
+            report( 386 ) << "***ERROR*** No intersection!\n"
+                          << " focus=" << focus_point
+                          << " line_intersection=" << i
+                          << "\n v0=" << a << " v1=" << b << " v2=" << c
+                          << std::endl;
+        }
+        return w;
+    }
+
+    const double dist_b_i = b.dist( i );
+    const double dist_c_i = c.dist( i );
+    const double dist_a_f = a.dist( focus_point );
+    const double dist_f_i = focus_point.dist( i );
+
+    w.t = dist_b_i / ( dist_b_i + dist_c_i );
+    w.s = dist_a_f / ( dist_a_f + dist_f_i );
+    return w;
+}
+
+Vector2D
+FormationDT::interpolate( const int unum,
+                          const Vector2D & focus_point,
+                          const Weights & w ) const
+{
+    if ( w.tri )
+    {
+        Vector2D pa, pb, pc;
+        try
+        {
+            const std::size_t idx = static_cast< std::size_t >( unum - 1 );
+            pa = M_sample_vector.at( w.tri->vertex( 0 )->id() ).players.at( idx );
+            pb = M_sample_vector.at( w.tri->vertex( 1 )->id() ).players.at( idx );
+            pc = M_sample_vector.at( w.tri->vertex( 2 )->id() ).players.at( idx );
+        }
+        catch ( std::exception & e )
+        {
+            report( 421 ) << " Exception caught!! " << e.what() << std::endl;
+            return Vector2D::INVALID;
+        }
+
+        if ( w.at_a )
+        {
+            return pa;
+        }
+
+        if ( w.no_cross )
+        {
+            return ( pa + pb + pc ) / 3.0;
+        }
+
+        return Vector2D( ( ( pc.x - pb.x ) * w.t + pb.x - pa.x ) * w.s + pa.x,
+                         ( ( pc.y - pb.y ) * w.t + pb.y - pa.y ) * w.s + pa.y );
+    }
+
+    const DelaunayTriangulation::Vertex * v = M_triangulation.closestVertex( focus_point );
+    if ( ! v )
+    {
+        report( 345 ) << " *** ERROR *** No vertex!" << std::endl;
+        return Vector2D::INVALID;
+    }
+
+    try
+    {
+        return M_sample_vector.at( v->id() ).players.at( static_cast< std::size_t >( unum - 1 ) );
+    }
+    catch ( std::exception & e )
+    {
+        report( 358 ) << " exception caught! " << e.what() << std::endl;
+    }
+
+    return Vector2D::INVALID;
+}
+
+Vector2D
+FormationDT::position( const int unum,
+                       const Vector2D & focus_point ) const
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 295 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return Vector2D::INVALID;
+    }
+
+    return interpolate( unum, focus_point, weights( focus_point ) );
+}
+
+void
+FormationDT::positions( const Vector2D & focus_point,
+                        std::vector< Vector2D > & out ) const
+{
+    out.clear();
+
+    const Weights w = weights( focus_point );
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        out.push_back( interpolate( unum, focus_point, w ) );
+    }
+}
+
+void
+FormationDT::train()
+{
+    if ( ! M_samples )
+    {
+        return;
+    }
+
+    M_triangulation.clear();
+    M_triangulation.buildSuperTriangle( Rect2D( Vector2D( -60.0, -45.0 ), 120.0, 90.0 ) );
+
+    M_sample_vector.clear();
+
+    for ( const formation::SampleData & d : M_samples->dataCont() )
+    {
+        // a refused ball would shift every later vertex id against its sample
+        if ( M_triangulation.addVertex( d.ball ) < 0 )
+        {
+            report( 320 ) << " *** WARNING *** dropped the sample " << d.index
+                          << ". Its ball " << d.ball << " duplicates another sample's ball."
+                          << std::endl;
+            continue;
+        }
+        M_sample_vector.push_back( d );
+    }
+
+    M_triangulation.compute();
+}
+
+//
+// reading
+//
+
+bool
+FormationDT::readBody( std::istream & is )
+{
+    const bool result = ( M_version < 2
+                          ? readV1( is )
+                          : readV2( is ) );
+
+    if ( M_version == 0 )
+    {
+        M_version = 2;
+    }
+
+    if ( ! result )
+    {
+        return false;
+    }
+
+    // without samples no position could ever be given
+    if ( ! M_samples || M_samples->empty() )
+    {
+        readReport( 700 ) << " *** ERROR *** No sample data." << std::endl;
+        return false;
+    }
+
+    train();
+    return true;
+}
+
+bool
+FormationDT::readV1( std::istream & is )
+{
+    const bool result = readRoles( is ) && readSamples( is );
+
+    if ( is.eof() )
+    {
+        std::cerr << "Input stream reaches EOF" << std::endl;
+    }
+
+    return result;
+}
+
+bool
+FormationDT::readRoles( std::istream & is )
+{
+    std::string line;
+    if ( ! std::getline( is, line ) )
+    {
+        readReport( 549 ) << " *** ERROR *** readRoles(). Failed getline " << std::endl;
+        return false;
+    }
+
+    // as long as the line, so no word can overflow it
+    std::vector< char > name( line.size() + 1, '\0' );
+    const char * msg = line.c_str();
+
+    for ( int i = 1; i <= 11; ++i )
+    {
+        int symmetry = 0;
+        int n_read = 0;
+        if ( std::sscanf( msg, " %s %d %n ", name.data(), &symmetry, &n_read ) != 2
+             || ! isValidRoleNameLength( name.data() ) )
+        {
+            readReport( 566 ) << " *** ERROR *** readRoles(). Failed to read player " << i << std::endl;
+            return false;
+        }
+        msg += n_read;
+
+        if ( symmetry == 0 )
+        {
+            addRole( i, name.data(), 0 );
+        }
+        else if ( symmetry < 0 )
+        {
+            addRole( i, name.data(), -1 );
+        }
+        else
+        {
+            setMirror( i, symmetry, name.data() );
+        }
+    }
+
+    return true;
+}
+
+bool
+FormationDT::readSamples( std::istream & is )
+{
+    M_samples = std::make_shared< formation::SampleDataSet >();
+
+    std::string line;
+    while ( std::getline( is, line ) )
+    {
+        if ( line == "End" )
+        {
+            return true;
+        }
+
+        const char * msg = line.c_str();
+        int n_read = 0;
+
+        formation::SampleData data;
+        if ( std::sscanf( msg, " %lf %lf %n", &data.ball.x, &data.ball.y, &n_read ) != 2
+             || ! std::isfinite( data.ball.x ) || ! std::isfinite( data.ball.y ) )
+        {
+            readReport( 625 ) << " *** ERROR *** Invalid ball data [" << line << "]" << std::endl;
+            return false;
+        }
+        msg += n_read;
+
+        for ( int unum = 1; unum <= 11; ++unum )
+        {
+            Vector2D pos;
+            if ( std::sscanf( msg, " %lf %lf %n", &pos.x, &pos.y, &n_read ) != 2
+                 || ! std::isfinite( pos.x ) || ! std::isfinite( pos.y ) )
+            {
+                readReport( 640 ) << " *** ERROR *** Illegal player data. unum = " << unum
+                                  << " [" << line << "]" << std::endl;
+                return false;
+            }
+            msg += n_read;
+            data.players.push_back( pos );
+        }
+
+        const formation::SampleDataSet::SampleResult result = M_samples->addData( *this, data, false );
+        if ( result != formation::SampleDataSet::SAMPLE_OK )
+        {
+            readReport( 650 ) << " *** WARNING *** dropped the sample [" << line << "]"
+                              << ( result == formation::SampleDataSet::SET_FULL
+                                   ? " too many samples"
+                                   : " too near to another sample" )
+                              << std::endl;
+        }
+    }
+
+    return false;
+}
+
+bool
+FormationDT::readV2( std::istream & is )
+{
+    if ( ! readRolesV2( is ) )
+    {
+        return false;
+    }
+
+    if ( ! Formation::readSampleSet( is ) )
+    {
+        return false;
+    }
+
+    std::string line;
+    if ( getNonCommentLine( is, line )
+         && line != "End" )
+    {
+        readReport( 692 ) << " *** ERROR *** readV2(). No end tag " << std::endl;
+        return false;
+    }
+
+    if ( is.eof() )
+    {
+        std::cerr << "Input stream reaches EOF" << std::endl;
+    }
+
+    return true;
+}
+
+bool
+FormationDT::readRolesV2( std::istream & is )
+{
+    std::string line;
+
+    getNonCommentLine( is, line );
+    if ( line != "Begin Roles" )
+    {
+        readReport( 735 ) << " *** ERROR *** readRolesV2(). Illegal header [" << line << "]" << std::endl;
+        return false;
+    }
+
+    for ( int i = 1; i <= 11; ++i )
+    {
+        if ( ! getNonCommentLine( is, line ) )
+        {
+            line.clear();
+        }
+
+        int unum = 0;
+        int symmetry = 0;
+        std::vector< char > name( line.size() + 1, '\0' );
+        if ( std::sscanf( line.c_str(), " %d %s %d ", &unum, name.data(), &symmetry ) != 3
+             || unum != i
+             || ! isValidRoleNameLength( name.data() ) )
+        {
+            readReport( 771 ) << " *** ERROR *** readRolesV2(). Illegal role data. num=" << i
+                              << " [" << line << "]" << std::endl;
+            return false;
+        }
+
+        if ( symmetry == 0 )
+        {
+            addRole( i, name.data(), 0 );
+        }
+        else if ( symmetry < 0 )
+        {
+            addRole( i, name.data(), -1 );
+        }
+        else
+        {
+            setMirror( i, symmetry, name.data() );
+        }
+    }
+
+    if ( ! getNonCommentLine( is, line ) )
+    {
+        return true;
+    }
+
+    if ( line != "End Roles" )
+    {
+        readReport( 816 ) << " *** ERROR *** readRolesV2(). Failed getline " << std::endl;
+        return false;
+    }
+
+    return true;
+}
+
+//
+// writing
+//
+
+std::ostream &
+FormationDT::writeBody( std::ostream & os ) const
+{
+    return writeV2( os );
+}
+
+std::ostream &
+FormationDT::writeV2( std::ostream & os ) const
+{
+    writeRoles( os );
+    writeSamples( os );
+    os << "End\n";
+    return os;
+}
+
+std::ostream &
+FormationDT::writeRoles( std::ostream & os ) const
+{
+    os << "Begin Roles\n";
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        os << unum << ' ' << M_role_name[unum - 1] << ' ' << symmetryNumber( unum ) << '\n';
+    }
+    os << "End Roles\n";
+    return os;
+}
+
+std::ostream &
+FormationDT::writeSamples( std::ostream & os ) const
+{
+    if ( M_samples )
+    {
+        M_samples->save( os );
+    }
+    return os;
+}
+
+std::ostream &
+FormationDT::writeV1( std::ostream & os ) const
+{
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        os << M_role_name[unum - 1] << ' ' << symmetryNumber( unum ) << ' ';
+    }
+    os << '\n';
+
+    for ( const formation::SampleData & d : M_sample_vector )
+    {
+        os << formation::SampleDataSet::roundCoordinate( d.ball.x ) << ' '
+           << formation::SampleDataSet::roundCoordinate( d.ball.y ) << ' ';
+        for ( const Vector2D & p : d.players )
+        {
+            os << formation::SampleDataSet::roundCoordinate( p.x ) << ' '
+               << formation::SampleDataSet::roundCoordinate( p.y ) << ' ';
+        }
+        os << '\n';
+    }
+    os << "End\n";
+    return os;
+}
+
+}  // namespace dova
