@@ -307,3 +307,39 @@ TEST( FormationFilesTest, CutAndCorruptedFilesAreRefusedCleanly )
 }
 
 }  // namespace
+
+namespace {
+
+TEST( FormationFilesTest, SampleBallsGiveTheirOwnPositions )
+{
+    for ( const char * name : { "normal-formation.conf", "indirect-freekick-opp-formation.conf" } )
+    {
+        SCOPED_TRACE( name );
+        const Formation::Ptr f = loadFile( name );
+        ASSERT_TRUE( f );
+
+        std::vector< Vector2D > pos;
+        for ( const dova::formation::SampleData & d : f->samples()->dataCont() )
+        {
+            f->positions( d.ball, pos );
+            for ( int i = 0; i < 11; ++i )
+            {
+                EXPECT_NEAR( d.players[i].x, pos[i].x, 1.0e-9 ) << d.ball << " player " << i + 1;
+                EXPECT_NEAR( d.players[i].y, pos[i].y, 1.0e-9 ) << d.ball << " player " << i + 1;
+            }
+        }
+
+        // halfway between two neighbouring samples on one line of the grid
+        const dova::formation::SampleData * a = f->samples()->data( 0 );
+        const dova::formation::SampleData * b = f->samples()->data( 1 );
+        f->positions( ( a->ball + b->ball ) * 0.5, pos );
+        for ( int i = 0; i < 11; ++i )
+        {
+            const Vector2D mid = ( a->players[i] + b->players[i] ) * 0.5;
+            EXPECT_NEAR( mid.x, pos[i].x, 1.0e-9 ) << " player " << i + 1;
+            EXPECT_NEAR( mid.y, pos[i].y, 1.0e-9 ) << " player " << i + 1;
+        }
+    }
+}
+
+}  // namespace
