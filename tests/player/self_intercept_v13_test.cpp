@@ -221,6 +221,34 @@ TEST_F( SelfInterceptTest, OneDashSweepFollowsTheServerDashAngles )
     EXPECT_NEAR( 0.923, best.end_ball_dist, 0.001 );
 }
 
+// A still ball ahead to the left, 1.6 m away: two cycles suffice when the
+// first dash goes aside (45 degrees) and the second along the body; with
+// forward dashes only, the player has to turn first.
+TEST_F( SelfInterceptTest, SidewaysDashWithinTwoCycles )
+{
+    place_ball( M_world, Vector2D( 1.0, 1.25 ), Vector2D( 0.0, 0.0 ) );
+
+    std::vector< InterceptSolution > solutions = solve( 6 );
+    ASSERT_FALSE( solutions.empty() );
+    for ( const InterceptSolution & s : solutions )
+    {
+        EXPECT_EQ( 0.0, s.dash_dir );
+    }
+    EXPECT_GT( solutions.front().turn_count, 0 );
+
+    ASSERT_TRUE( ServerParam::instance().parse( "(server_param (min_dash_angle -180)"
+                                                " (max_dash_angle 180) (dash_angle_step 45))",
+                                                14.0 ) );
+    solutions = solve( 6 );
+    ASSERT_FALSE( solutions.empty() );
+    const InterceptSolution & best = solutions.front();
+    EXPECT_EQ( 0, best.turn_count );
+    EXPECT_EQ( 2, best.dash_count );
+    EXPECT_DOUBLE_EQ( 45.0, best.dash_dir );
+    EXPECT_DOUBLE_EQ( 100.0, best.dash_power );
+    EXPECT_LT( best.end_ball_dist, M_type.kickableArea() - 0.15 );
+}
+
 TEST_F( SelfInterceptTest, DashLeavingStaminaBelowTheRecoveryThresholdIsExhausted )
 {
     const double thr = ServerParam::instance().recoverDecThr() * ServerParam::instance().staminaMax();
