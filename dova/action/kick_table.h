@@ -126,6 +126,8 @@ private:
     std::array< std::vector< State >, 2 > M_next_states;
     std::vector< Sequence > M_candidates;
 
+    GameTime M_update_time; //!< the game time of the last state update
+
     KickTable();
 
 public:
@@ -161,6 +163,27 @@ public:
     //! false when the file cannot be written completely
     bool write( const std::string & file_path ) const;
 
+    /*!
+      \brief plans up to max_step kicks that send the ball toward target at
+      first_speed.
+      \param allowable_speed the lowest speed a single kick may give and
+             still count as acceptable
+      \return true when the best sequence (in result) reaches first_speed
+     */
+    bool simulate( const WorldModel & world,
+                   const Vector2D & target,
+                   const double first_speed,
+                   const double allowable_speed,
+                   const int max_step,
+                   Sequence & result );
+
+    //! the current state and the next-cycle states, once per game time
+    void updateState( const WorldModel & world );
+
+    //! scores the candidates of the last planning
+    void evaluate( const double first_speed,
+                   const double allowable_speed );
+
     double playerSize() const { return M_player_size; }
     double kickableMargin() const { return M_kickable_margin; }
     double ballSize() const { return M_ball_size; }
@@ -173,6 +196,34 @@ public:
 
 private:
     void makeStates( const PlayerType & player_type );
+
+    void refreshStates( const WorldModel & world );
+
+    void checkOpponentsAt( State & state ) const;
+
+    void checkSelfCollision( const WorldModel & world,
+                             const Vector2D & target,
+                             const double first_speed );
+
+    void checkRelease( const Vector2D & target,
+                       const double first_speed );
+
+    void checkReleaseAt( const Vector2D & target,
+                         const double first_speed,
+                         const int n_cycle,
+                         State & state ) const;
+
+    void planOneKick( const WorldModel & world,
+                      const Vector2D & target,
+                      const double first_speed );
+
+    void planTwoKicks( const WorldModel & world,
+                       const Vector2D & target,
+                       const double first_speed );
+
+    void planThreeKicks( const WorldModel & world,
+                         const Vector2D & target,
+                         const double first_speed );
 
 };
 
