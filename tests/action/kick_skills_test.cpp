@@ -553,3 +553,27 @@ TEST_F( KickSkillTest, HoldBallKeepsTheBallAwayFromTheKickTargetAndOpponents )
         }
     }
 }
+
+TEST_F( KickSkillTest, HoldBallTurnsTowardTheirGoalWhileTheBallIsSafe )
+{
+    // no kick target: nothing to keep reverse; the ball stays kickable
+    // without a kick, so the body turns to (47.5, 0)
+    Scene s;
+    s.self_body = 90.0;
+    s.ball_pos = Vector2D( 0.7, 0.0 );
+    F.run( s, []( PlayerAgent * a ) { return dova::Body_HoldBall2008().execute( a ); } );
+    EXPECT_TRUE( F.result );
+    ASSERT_EQ( F.command.name, "turn" );
+    EXPECT_NEAR( F.command.power, -90.0, 1.0e-3 );
+
+    // already facing it: the ball goes in front of the body instead
+    s.self_body = 0.0;
+    s.ball_pos = Vector2D( 0.0, 0.7 );
+    F.run( s, []( PlayerAgent * a ) { return dova::Body_HoldBall2008().execute( a ); } );
+    EXPECT_TRUE( F.result );
+    ASSERT_EQ( F.command.name, "kick" );
+    step_world( s, F.command );
+    const Vector2D rel = s.ball_pos - s.self_pos;
+    EXPECT_NEAR( rel.x, 0.3 + 0.085 + 0.05, 1.0e-3 );
+    EXPECT_NEAR( rel.y, 0.0, 1.0e-3 );
+}
