@@ -1,6 +1,7 @@
 // -*-c++-*-
 #include <dova/common/player_param.h>
 
+#include <dova/common/positional_param_reader.h>
 #include <dova/param/param_map.h>
 #include <dova/param/rcss_param_parser.h>
 
@@ -10,104 +11,6 @@
 
 namespace dova {
 
-namespace {
-
-/*
-  Reads the values of the positional (pre-8) message form: one value per
-  blank-separated word, nothing else in the word, except that the closing
-  parenthesis may follow the last value directly.
-*/
-class PositionalReader {
-private:
-    const char * M_pos;
-
-    static bool isSpace( const char c ) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    void skipSpace() { while ( isSpace( *M_pos ) ) ++M_pos; }
-    const char * wordEnd() const
-      {
-          const char * end = M_pos;
-          while ( *end != '\0' && ! isSpace( *end ) ) ++end;
-          return end;
-      }
-
-public:
-    explicit
-    PositionalReader( const char * msg )
-        : M_pos( msg )
-      {
-          // the message name is not examined
-          skipSpace();
-          M_pos = wordEnd();
-      }
-
-    template < typename T >
-    bool read( T & value )
-      {
-          skipSpace();
-          const char * end = wordEnd();
-          T v{};
-          const std::from_chars_result r = std::from_chars( M_pos, end, v );
-          if ( r.ec != std::errc()
-               || ( r.ptr != end
-                    && ! ( *r.ptr == ')' && r.ptr + 1 == end ) ) )
-          {
-              return false;
-          }
-          value = v;
-          M_pos = r.ptr;
-          return true;
-      }
-
-    bool closed()
-      {
-          skipSpace();
-          return *M_pos == ')';
-      }
-};
-
-
-/*
-  The named-pair form must be one whole message: parentheses balanced
-  outside the double-quoted texts and nothing but blanks after the closing
-  one. A cut or garbled datagram is refused as a whole instead of being
-  applied up to where it breaks.
-*/
-bool
-is_whole_message( const char * msg )
-{
-    int depth = 0;
-    bool in_text = false;
-    bool closed = false;
-    for ( const char * p = msg; *p != '\0'; ++p )
-    {
-        if ( closed )
-        {
-            if ( *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' )
-            {
-                return false;
-            }
-        }
-        else if ( *p == '"' )
-        {
-            in_text = ! in_text;
-        }
-        else if ( ! in_text )
-        {
-            if ( *p == '(' )
-            {
-                ++depth;
-            }
-            else if ( *p == ')' )
-            {
-                if ( --depth < 0 ) return false;
-                closed = ( depth == 0 );
-            }
-        }
-    }
-    return closed;
-}
-
-}  // namespace
 
 PlayerParam::PlayerParam()
     : M_param_map( new ParamMap( "player_param" ) )
@@ -194,7 +97,7 @@ PlayerParam::parse( const char * msg,
 {
     if ( version >= 8.0 )
     {
-        if ( ! is_whole_message( msg ) )
+        if ( ! is_whole_param_message( msg ) )
         {
             std::cerr << "***ERROR*** PlayerParam::parse(). "
                       << "cut or unbalanced message ignored." << std::endl;
@@ -210,7 +113,7 @@ PlayerParam::parse( const char * msg,
 bool
 PlayerParam::parsePositional( const char * msg )
 {
-    PositionalReader in( msg );
+    PositionalParamReader in( msg );
     int count = 0;
     auto value = [&]( auto & v ) { if ( ! in.read( v ) ) return false; ++count; return true; };
 

@@ -1,6 +1,7 @@
 // -*-c++-*-
 #include <dova/common/server_param.h>
 
+#include <dova/common/positional_param_reader.h>
 #include <dova/param/param_map.h>
 #include <dova/param/rcss_param_parser.h>
 
@@ -13,132 +14,6 @@
 
 namespace dova {
 
-namespace {
-
-/*
-  Reads the values of the positional (pre-8) message form. Each value is one
-  blank-separated word that must hold the number and nothing else; only the
-  closing parenthesis may follow the last value directly. A word such as
-  "1.5abc" is refused instead of being taken as 1.5.
-*/
-class PositionalReader {
-private:
-    const char * M_pos;
-
-    void skipSpace()
-      {
-          while ( *M_pos == ' ' || *M_pos == '\t' || *M_pos == '\n' || *M_pos == '\r' )
-          {
-              ++M_pos;
-          }
-      }
-
-    const char * wordEnd() const
-      {
-          const char * end = M_pos;
-          while ( *end != '\0' && *end != ' ' && *end != '\t' && *end != '\n' && *end != '\r' )
-          {
-              ++end;
-          }
-          return end;
-      }
-
-public:
-    explicit
-    PositionalReader( const char * msg )
-        : M_pos( msg )
-      {
-          // the message name is not examined
-          skipSpace();
-          M_pos = wordEnd();
-      }
-
-    template < typename T >
-    bool read( T & value )
-      {
-          skipSpace();
-          const char * end = wordEnd();
-          T v{};
-          const std::from_chars_result r = std::from_chars( M_pos, end, v );
-          if ( r.ec != std::errc()
-               || ( r.ptr != end
-                    && ! ( *r.ptr == ')' && r.ptr + 1 == end ) ) )
-          {
-              return false;
-          }
-          value = v;
-          M_pos = r.ptr; // a closing parenthesis stays for closed()
-          return true;
-      }
-
-    bool readFlag( bool & value )
-      {
-          int v = 0;
-          const char * saved = M_pos;
-          if ( ! read( v ) )
-          {
-              return false;
-          }
-          if ( v != 0 && v != 1 )
-          {
-              M_pos = saved;
-              return false;
-          }
-          value = ( v == 1 );
-          return true;
-      }
-
-    //! true when the message is closed after the last value read
-    bool closed()
-      {
-          skipSpace();
-          return *M_pos == ')';
-      }
-};
-
-
-/*
-  The named-pair form must be one whole message: parentheses balanced
-  outside the double-quoted texts and nothing but blanks after the closing
-  one. A cut or garbled datagram is refused as a whole instead of being
-  applied up to where it breaks.
-*/
-bool
-is_whole_message( const char * msg )
-{
-    int depth = 0;
-    bool in_text = false;
-    bool closed = false;
-    for ( const char * p = msg; *p != '\0'; ++p )
-    {
-        if ( closed )
-        {
-            if ( *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' )
-            {
-                return false;
-            }
-        }
-        else if ( *p == '"' )
-        {
-            in_text = ! in_text;
-        }
-        else if ( ! in_text )
-        {
-            if ( *p == '(' )
-            {
-                ++depth;
-            }
-            else if ( *p == ')' )
-            {
-                if ( --depth < 0 ) return false;
-                closed = ( depth == 0 );
-            }
-        }
-    }
-    return closed;
-}
-
-}  // namespace
 
 ServerParam::ServerParam()
     : M_param_map( new ParamMap( "server_param" ) )
@@ -578,7 +453,7 @@ ServerParam::parse( const char * msg,
     bool result = false;
     if ( version >= 8.0 )
     {
-        if ( is_whole_message( msg ) )
+        if ( is_whole_param_message( msg ) )
         {
             RCSSParamParser parser( msg );
             result = parser.parse( *M_param_map );
@@ -601,7 +476,7 @@ ServerParam::parse( const char * msg,
 bool
 ServerParam::parsePositional( const char * msg )
 {
-    PositionalReader in( msg );
+    PositionalParamReader in( msg );
     int count = 0;
     // every value read counts, so that the report says where reading stopped
     auto real = [&]( double & v ) { if ( ! in.read( v ) ) return false; ++count; return true; };
