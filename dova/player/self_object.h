@@ -211,7 +211,9 @@ public:
     bool playerCollided() const { return M_player_collided; }
     bool postCollided() const { return M_post_collided; }
 
+    //! the kickable flag of the last updateBallInfo and updateKickableState
     bool isKickable() const { return M_kickable; }
+    using AbstractPlayerObject::isKickable;
     double catchProbability() const { return M_catch_probability; }
     double tackleProbability() const { return M_tackle_probability; }
     double foulProbability() const { return M_foul_probability; }

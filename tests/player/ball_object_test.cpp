@@ -204,4 +204,23 @@ TEST_F( BallObjectTest, SelfRelatedValues )
     EXPECT_EQ( lost.distFromSelf(), 1000.0 );
 }
 
+
+TEST_F( BallObjectTest, PredictionWithoutDecayDoesNotDivideByZero )
+{
+    ServerParam & SP = ServerParam::instance();
+    const double decay = SP.ballDecay();
+    ASSERT_TRUE( SP.parse( "(server_param (ball_decay 1))", 14.0 ) );
+    ASSERT_DOUBLE_EQ( SP.ballDecay(), 1.0 );
+
+    seen( Vector2D( 0.0, 0.0 ), Vector2D( 1.0, 0.0 ) );
+    const Vector2D move = ball.predictMove( 3 );
+    const Vector2D pos = ball.predictPos( 3 );
+    const Vector2D stop = ball.stopPos();
+
+    ASSERT_TRUE( SP.parse( ( "(server_param (ball_decay " + std::to_string( decay ) + "))" ).c_str(), 14.0 ) );
+    EXPECT_DOUBLE_EQ( move.x, 3.0 );
+    EXPECT_DOUBLE_EQ( pos.x, 3.0 );
+    EXPECT_DOUBLE_EQ( stop.x, 1.0 );
+}
+
 }  // namespace
