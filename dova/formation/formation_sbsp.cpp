@@ -244,6 +244,7 @@ FormationSBSP::readBody( std::istream & is )
 
     if ( ! getNonCommentLine( is, line ) )
     {
+        report( 348 ) << " ***ERROR*** Failed to read the title" << std::endl;
         return false;
     }
     {

@@ -191,7 +191,7 @@ TEST_F( FormationSBSPTest, MalformedBodiesFail )
         { "cut", roles().substr( 0, 200 ), "formation_sbsp:368 ***ERROR*** Failed to read role of number " },
         { "huge", roles( " 3 -1 CenterBack 1 2 3 4 5 6 7 1e999 0" ), "formation_sbsp:368" },
         { "title only", "Test\n", "Failed to read role of number 1" },
-        { "empty", "", "" },
+        { "empty", "", "formation_sbsp:348 ***ERROR*** Failed to read the title" },
     };
 
     for ( const Case & c : cases )
