@@ -63,16 +63,28 @@ Formation::createByName( const std::string & type_name )
     return Ptr();
 }
 
-Formation::Ptr
-Formation::createFromStream( std::istream & is )
+std::string
+Formation::readTypeName( std::istream & is )
 {
+    // comment lines may stand before the header line
+    std::string line;
     std::string tag, type_name;
-    is >> tag >> type_name;
+    if ( getNonCommentLine( is, line ) )
+    {
+        std::istringstream istr( line );
+        istr >> tag >> type_name;
+    }
 
     is.clear();
     is.seekg( 0 );
 
-    return createByName( type_name );
+    return type_name;
+}
+
+Formation::Ptr
+Formation::createFromStream( std::istream & is )
+{
+    return createByName( readTypeName( is ) );
 }
 
 bool

@@ -52,6 +52,9 @@ public:
     //! by the type name in the stream's header line; rewinds the stream
     static Ptr createFromStream( std::istream & is );
 
+    //! the second word of the header line; rewinds the stream
+    static std::string readTypeName( std::istream & is );
+
     int version() const { return M_version; }
 
     //! 0 for a number outside 1 to 11

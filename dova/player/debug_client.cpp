@@ -219,8 +219,9 @@ DebugClient::addMessage( const char * msg,
 
     const std::size_t len = std::min( static_cast< std::size_t >( n ), sizeof( s_buf ) - 1 );
 
-    // a text that cannot fit in the record any more is dropped whole
-    if ( M_message.size() + len + 1 >= MAX_RECORD_SIZE )
+    // half a record for free text leaves room for the rest; a text that
+    // does not fit any more is dropped whole
+    if ( M_message.size() + len + 1 > MAX_RECORD_SIZE / 2 )
     {
         return;
     }

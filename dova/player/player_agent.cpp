@@ -685,6 +685,14 @@ PlayerAgent::Impl::analyzeInit( const char * msg )
         return;
     }
 
+    // the reply's play mode holds until the referee speaks again: a player
+    // that reconnects during play must not take the game as not started
+    agent_.M_worldmodel.updateGameMode( game_mode_, current_time_ );
+    if ( config.debugFullstate() )
+    {
+        agent_.M_fullstate_worldmodel.updateGameMode( game_mode_, current_time_ );
+    }
+
     if ( ! client )
     {
         return;

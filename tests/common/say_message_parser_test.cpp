@@ -338,3 +338,56 @@ TEST(SayMessageParserTest, RealHeardTextOfAnotherProtocolStoresNothing)
         EXPECT_EQ(cut.memory->waitRequest().size(), 1u);
     }
 }
+
+TEST(SayMessageParserTest, CutOrCorruptedTextKeepsTheMessagesBeforeTheDamage)
+{
+    // four messages: P at 0-3, i at 4-6, s at 7-8, w at 9
+    const std::string said = "P1M_i7cs_w";
+    const std::size_t ends[] = { 4, 7, 9, 10 };
+    const auto stored = [](const AudioMemory & mem) {
+        return std::vector<bool>{ !mem.player().empty(), !mem.ourIntercept().empty(), !mem.stamina().empty(),
+                                  !mem.waitRequest().empty() };
+    };
+
+    for (std::size_t cut = 0; cut <= said.size(); ++cut) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        Hearing hearing;
+        testing::internal::CaptureStderr();
+        hearing.hear(said.substr(0, cut));
+        testing::internal::GetCapturedStderr();
+        const std::vector<bool> got = stored(*hearing.memory);
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(got[k], ends[k] <= cut) << k;
+        }
+    }
+
+    for (std::size_t pos = 0; pos < said.size(); ++pos) {
+        for (const char bad : { '~', '\x80', '"', ',' }) {
+            SCOPED_TRACE("bad character at " + std::to_string(pos));
+            std::string text = said;
+            text[pos] = bad;
+            Hearing hearing;
+            testing::internal::CaptureStderr();
+            hearing.hear(text);
+            testing::internal::GetCapturedStderr();
+            const std::vector<bool> got = stored(*hearing.memory);
+            for (std::size_t k = 0; k < 4; ++k) {
+                EXPECT_EQ(got[k], ends[k] <= pos) << k;
+            }
+        }
+    }
+}
+
+TEST(SayMessageParserTest, OversizedTextIsWalkedToItsEnd)
+{
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        text += "P1M_";
+    }
+    Hearing hearing;
+    const std::vector<int> results = hearing.hear(text + "P1");
+    ASSERT_EQ(results.size(), 2001u);
+    EXPECT_EQ(results.back(), -1);
+    EXPECT_EQ(hearing.memory->player().size(), 2000u);
+    EXPECT_EQ(hearing.memory->playerRecord().size(), AudioMemory::PLAYER_RECORD_MAX);
+}

@@ -1,0 +1,364 @@
+// The player agent against the stand-in server, over real UDP on loopback:
+// the client loop runs in a thread of its own, as in the program.
+
+#include "support/minimal_agent.h"
+#include "support/stand_in_server.h"
+
+#include <dova/common/server_param.h>
+#include <dova/player/audio_sensor.h>
+#include <dova/player/say_message_builder.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using dova::GameMode;
+using dova::GameTime;
+using dova_test::MinimalAgent;
+using dova_test::StandInServer;
+
+const std::string FIXTURE = DOVA_TEST_DATA_DIR "/fixtures/server/agent_alpha0_v14_head.txt";
+
+bool
+starts_with( const std::string & s,
+             const std::string & prefix )
+{
+    return s.compare( 0, prefix.size(), prefix ) == 0;
+}
+
+// Datagrams travel on their own: after the agent's thread ended, wait until
+// its goodbye has arrived, and with it everything sent before.
+bool
+wait_for_bye( const StandInServer & server )
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds( 3000 );
+    while ( std::chrono::steady_clock::now() < end )
+    {
+        const std::vector< std::string > texts = server.receivedTexts( 0 );
+        if ( ! texts.empty() && texts.back() == "(bye)" ) return true;
+        std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+    }
+    return false;
+}
+
+// An agent whose client loop runs in a thread. The loop ends by itself when
+// the stand-in falls silent for two seconds.
+class RunningAgent {
+public:
+    dova::BasicClient client;
+    MinimalAgent agent;
+    std::atomic< int > decisions{ 0 };
+    std::thread thread;
+
+    bool start( const StandInServer & server,
+                std::vector< std::string > args )
+      {
+          const std::vector< std::string > common = {
+              "--host", "127.0.0.1", "--port", std::to_string( server.port() ),
+              "--team_name", "T", "--server_wait_seconds", "2",
+          };
+          args.insert( args.begin(), common.begin(), common.end() );
+
+          std::function< void( MinimalAgent & ) > hook = agent.on_decide;
+          agent.on_decide = [this, hook]( MinimalAgent & a )
+              {
+                  if ( hook ) hook( a );
+                  ++decisions;
+              };
+
+          if ( ! agent.initWith( &client, args ) )
+          {
+              return false;
+          }
+          thread = std::thread( [this]() { client.run( &agent ); } );
+          return true;
+      }
+
+    bool waitDecisions( int n,
+                        std::chrono::milliseconds timeout = std::chrono::milliseconds( 3000 ) )
+      {
+          const auto end = std::chrono::steady_clock::now() + timeout;
+          while ( decisions.load() < n )
+          {
+              if ( std::chrono::steady_clock::now() > end ) return false;
+              std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+          }
+          return true;
+      }
+
+    void join()
+      {
+          if ( thread.joinable() ) thread.join();
+      }
+
+    ~RunningAgent()
+      {
+          join();
+      }
+};
+
+TEST( PlayerAgentE2E, IntroducesItselfAndFollowsTheNewPort )
+{
+    struct Case {
+        std::vector< std::string > args;
+        std::string command;
+        std::string reply;
+        int side;
+        int unum;
+    };
+    const Case cases[] = {
+        { { "--version", "14" }, "(init T (version 14))", "(init l 3 before_kick_off)", 1, 3 },
+        { { "--version", "14", "--goalie" }, "(init T (version 14) (goalie))", "(init r 1 before_kick_off)", -1, 1 },
+        { { "--version", "8", "--reconnect", "5" }, "(reconnect T 5)", "(reconnect l play_on)", 1, 5 },
+    };
+
+    for ( const Case & c : cases )
+    {
+        StandInServer server;
+        ASSERT_TRUE( server.isOpen() );
+        server.replyTo( c.command.substr( 0, 6 ), { c.reply } );
+
+        RunningAgent r;
+        ASSERT_TRUE( r.start( server, c.args ) );
+        ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) ) << c.command;
+        server.send( 0, "(hear 1 referee time_over)" );
+        r.join();
+        ASSERT_TRUE( wait_for_bye( server ) );
+
+        const std::vector< StandInServer::Datagram > got = server.received( 0 );
+        ASSERT_GE( got.size(), 3u );
+        EXPECT_EQ( c.command, got[0].text );
+        EXPECT_EQ( server.port(), got[0].server_port );
+        // the settings follow the server to its new port
+        EXPECT_EQ( "(ear (off opp))(clang (ver 7 8))", got[1].text );
+        EXPECT_EQ( server.replyPort( 0 ), got[1].server_port );
+        EXPECT_EQ( got[1].text.size() + 1, got[1].size );
+        EXPECT_EQ( "(bye)", got.back().text );
+        EXPECT_EQ( server.replyPort( 0 ), got.back().server_port );
+
+        EXPECT_EQ( c.side, r.agent.world().ourSide() );
+        EXPECT_EQ( c.unum, r.agent.world().self().unum() );
+    }
+}
+
+TEST( PlayerAgentE2E, MalformedInitReplyEndsTheRun )
+{
+    StandInServer server;
+    server.replyTo( "(init ", { "(init l)" } );
+
+    RunningAgent r;
+    ASSERT_TRUE( r.start( server, { "--version", "14" } ) );
+    testing::internal::CaptureStderr();
+    r.join();
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ( std::vector< std::string >{ "(init T (version 14))" }, server.receivedTexts( 0 ) );
+    EXPECT_EQ( -1, r.agent.world().self().unum() );
+}
+
+TEST( PlayerAgentE2E, ServerDownEndsTheRunAfterTheWait )
+{
+    StandInServer server;
+    server.replyTo( "(init ", { "(init l 3 before_kick_off)" } );
+
+    RunningAgent r;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE( r.start( server, { "--server_wait_seconds", "1" } ) );
+    testing::internal::CaptureStdout();
+    r.join();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const auto waited = std::chrono::steady_clock::now() - start;
+
+    EXPECT_NE( std::string::npos, out.find( "T 3: waited 1 seconds. server down??" ) ) << out;
+    EXPECT_GE( waited, std::chrono::milliseconds( 1000 ) );
+    EXPECT_LT( waited, std::chrono::milliseconds( 1800 ) );
+    // a dead server is not told goodbye
+    for ( const std::string & t : server.receivedTexts( 0 ) )
+    {
+        EXPECT_NE( "(bye)", t );
+    }
+}
+
+// The first 115 messages a real player received, cycle by cycle: the agent
+// decides once in every (sub-)cycle and answers each time in one datagram.
+TEST( PlayerAgentE2E, PlaysRecordedCyclesOnePerDecision )
+{
+    const std::vector< std::string > lines = dova_test::read_fixture_lines( FIXTURE );
+    ASSERT_EQ( 115u, lines.size() );
+    ASSERT_EQ( "(init l 1 before_kick_off)", lines[0] );
+
+    StandInServer server;
+    server.replyTo( "(init ", { lines[0] } );
+
+    RunningAgent r;
+    r.agent.on_decide = []( MinimalAgent & a )
+        {
+            // one cycle of play with every kind of command
+            if ( a.world().time() == GameTime( 5, 0 ) )
+            {
+                a.doDash( 50.0 );
+                a.doTurnNeck( 10.0 );
+                a.doChangeView( dova::ViewWidth::WIDE );
+                a.doAttentionto( 1, 5 );
+                a.addSayMessage( new dova::WaitRequestMessage() );
+            }
+        };
+    ASSERT_TRUE( r.start( server, { "--version", "14" } ) );
+    ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+
+    // parameters and types first, then one group per sense_body
+    std::size_t i = 1;
+    while ( i < lines.size() && ! starts_with( lines[i], "(sense_body " ) )
+    {
+        server.send( 0, lines[i++] );
+    }
+
+    int groups = 0;
+    std::vector< GameTime > group_times;
+    while ( i < lines.size() )
+    {
+        server.send( 0, lines[i++] );
+        while ( i < lines.size() && ! starts_with( lines[i], "(sense_body " ) )
+        {
+            server.send( 0, lines[i++] );
+        }
+        ++groups;
+        ASSERT_TRUE( r.waitDecisions( groups ) ) << "group " << groups;
+    }
+
+    server.send( 0, "(hear 24 referee time_over)" );
+    r.join();
+    ASSERT_TRUE( wait_for_bye( server ) );
+
+    EXPECT_EQ( groups, r.decisions.load() );
+
+    // every decision sent one command datagram: the zero turn, or the
+    // commands of cycle 5 in their fixed order
+    int commands = 0;
+    int full = 0;
+    int byes = 0;
+    for ( const std::string & t : server.receivedTexts( 0 ) )
+    {
+        if ( t == "(turn 0)" ) ++commands;
+        if ( t == "(dash 50)(turn_neck 10)(change_view wide high)(attentionto our 5)(say \"w\")" ) ++full, ++commands;
+        if ( t == "(bye)" ) ++byes;
+    }
+    EXPECT_EQ( groups, commands );
+    EXPECT_EQ( 1, full );
+    EXPECT_EQ( 1, byes );
+    EXPECT_EQ( "(bye)", server.receivedTexts( 0 ).back() );
+
+    EXPECT_EQ( GameTime( 24, 0 ), r.agent.currentTime() );
+    EXPECT_EQ( GameMode::TimeOver, r.agent.gameMode().type() );
+    EXPECT_EQ( GameMode::CornerKick, r.agent.world().gameMode().type() );
+    EXPECT_EQ( 2, r.agent.world().teammatePlayerType( 3 ) );
+    EXPECT_EQ( GameTime( 21, 0 ), r.agent.audioSensor().freeformMessageTime() );
+    EXPECT_EQ( GameTime( 21, 0 ), r.agent.audioSensor().teammateMessageTime() );
+    // the fullstate of the last cycle placed us
+    EXPECT_TRUE( r.agent.world().self().posValid() );
+}
+
+TEST( PlayerAgentE2E, ThinkDrivesTheSynchronousServer )
+{
+    StandInServer server;
+    server.replyTo( "(init ", { "(init l 3 play_on)" } );
+
+    RunningAgent r;
+    ASSERT_TRUE( r.start( server, { "--version", "14" } ) );
+    ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+
+    server.send( 0, "(server_param (synch_mode 1))" );
+    for ( long c = 1; c <= 3; ++c )
+    {
+        dova_test::SenseBodySpec s;
+        s.cycle = c;
+        s.turn = static_cast< int >( c - 1 );
+        server.send( 0, dova_test::sense_body_message( s ) );
+        server.send( 0, "(see " + std::to_string( c ) + " ((f c) 10 0))" );
+        server.send( 0, "(think)" );
+        ASSERT_TRUE( r.waitDecisions( static_cast< int >( c ) ) );
+    }
+    server.send( 0, "(hear 4 referee time_over)" );
+    r.join();
+    ASSERT_TRUE( wait_for_bye( server ) );
+    dova::ServerParam::instance().parse( "(server_param (synch_mode 0))", 14.0 );
+
+    EXPECT_EQ( 3, r.decisions.load() );
+    int done = 0;
+    for ( const std::string & t : server.receivedTexts( 0 ) )
+    {
+        if ( t == "(turn 0)(done)" ) ++done;
+    }
+    EXPECT_EQ( 3, done );
+}
+
+// A stop signal: the handler only sets a flag; the loop says goodbye once,
+// and the program prints the notice and exits with status 1.
+TEST( PlayerAgentE2E, StopSignalSaysGoodbyeOnceAndExitsWithOne )
+{
+    StandInServer server;
+    server.replyTo( "(init ", { "(init l 3 before_kick_off)" } );
+
+    int out_pipe[2];
+    ASSERT_EQ( 0, ::pipe( out_pipe ) );
+
+    std::cout.flush();
+    const pid_t pid = ::fork();
+    ASSERT_NE( -1, pid );
+    if ( pid == 0 )
+    {
+        ::dup2( out_pipe[1], STDOUT_FILENO );
+        ::close( out_pipe[0] );
+
+        dova::PlayerAgent::installSignalHandlers();
+        dova::BasicClient client;
+        MinimalAgent agent;
+        const std::vector< std::string > args = {
+            "--host", "127.0.0.1", "--port", std::to_string( server.port() ),
+            "--team_name", "T", "--server_wait_seconds", "5",
+        };
+        agent.initWith( &client, args );
+        client.run( &agent );
+        if ( dova::PlayerAgent::stopRequested() )
+        {
+            std::cout << "Killed. Exiting..." << std::endl;
+            ::_exit( 1 );
+        }
+        ::_exit( 0 );
+    }
+
+    ::close( out_pipe[1] );
+    ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+    ASSERT_EQ( 0, ::kill( pid, SIGTERM ) );
+
+    int status = 0;
+    ASSERT_EQ( pid, ::waitpid( pid, &status, 0 ) );
+    ASSERT_TRUE( WIFEXITED( status ) );
+    EXPECT_EQ( 1, WEXITSTATUS( status ) );
+
+    std::string out;
+    char buf[256];
+    ssize_t n;
+    while ( ( n = ::read( out_pipe[0], buf, sizeof( buf ) ) ) > 0 ) out.append( buf, n );
+    ::close( out_pipe[0] );
+    EXPECT_NE( std::string::npos, out.find( "T 3: finished.\nKilled. Exiting...\n" ) ) << out;
+
+    ASSERT_TRUE( server.waitForDatagrams( 0, 3 ) );
+    const std::vector< std::string > texts = server.receivedTexts( 0 );
+    EXPECT_EQ( 3u, texts.size() );
+    EXPECT_EQ( "(bye)", texts.back() );
+}
+
+}  // namespace

@@ -1,0 +1,744 @@
+// The player agent driven by hand, without a network: options, the init
+// reply, dispatch and server time, hear handling, decision timing with an
+// injected clock, command requests and the action slots.
+
+#include "support/minimal_agent.h"
+
+#include <dova/action/soccer_intention.h>
+#include <dova/common/logger.h>
+#include <dova/common/server_param.h>
+#include <dova/player/audio_sensor.h>
+#include <dova/player/say_message_builder.h>
+#include <dova/player/see_state.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dova::BasicClient;
+using dova::GameMode;
+using dova::GameTime;
+using dova::PlayerCommand;
+using dova::ServerParam;
+using dova::TimeStamp;
+using dova_test::MinimalAgent;
+using dova_test::OfflineAgent;
+using dova_test::SenseBodySpec;
+
+std::string
+sense_body( long cycle )
+{
+    SenseBodySpec s;
+    s.cycle = cycle;
+    return dova_test::sense_body_message( s );
+}
+
+// a see of the given cycle with one flag: enough to be merged
+std::string
+see( long cycle )
+{
+    return "(see " + std::to_string( cycle ) + " ((f c) 10 0))";
+}
+
+class Journal
+    : public dova::SoccerIntention {
+public:
+    static std::vector< std::string > lines;
+    bool M_finished = false;
+    ~Journal() override { lines.push_back( "dropped" ); }
+    bool finished( dova::PlayerAgent * ) override { return M_finished; }
+    bool execute( dova::PlayerAgent * ) override { lines.push_back( "run" ); return true; }
+};
+std::vector< std::string > Journal::lines;
+
+/*-------------------------------------------------------------------*/
+// options
+
+bool
+configure_with( const std::vector< std::string > & args,
+                MinimalAgent & agent,
+                BasicClient & client )
+{
+    return agent.initWith( &client, args );
+}
+
+TEST( PlayerAgentOptions, HelpPrintsBothGroupsAndStops )
+{
+    BasicClient client;
+    MinimalAgent agent;
+    testing::internal::CaptureStdout();
+    // the help wins over an unsupported version
+    EXPECT_FALSE( configure_with( { "--help", "--version", "3" }, agent, client ) );
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE( std::string::npos, out.find( "System options" ) );
+    EXPECT_NE( std::string::npos, out.find( "Player options" ) );
+    EXPECT_NE( std::string::npos, out.find( "player-config" ) );
+    EXPECT_NE( std::string::npos, out.find( "team_name" ) );
+}
+
+TEST( PlayerAgentOptions, ProtocolVersionRange )
+{
+    struct Case { const char * version; bool ok; };
+    const Case cases[] = { { "8", true }, { "14.9", true }, { "7.9", false }, { "15", false } };
+    for ( const Case & c : cases )
+    {
+        BasicClient client;
+        MinimalAgent agent;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ( c.ok, configure_with( { "--version", c.version }, agent, client ) ) << c.version;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ( ! c.ok, err.find( std::string( "Unsupported client version: " ) + c.version )
+                   != std::string::npos ) << err;
+        EXPECT_EQ( c.ok, client.isServerAlive() || c.ok ) << c.version;
+    }
+}
+
+TEST( PlayerAgentOptions, TeamNameTheServerCannotTakeFailsTheStart )
+{
+    BasicClient client;
+    MinimalAgent agent;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE( configure_with( { "--team_name", "a b" }, agent, client ) );
+    EXPECT_NE( std::string::npos, testing::internal::GetCapturedStderr().find( "Unsupported team name" ) );
+}
+
+TEST( PlayerAgentOptions, CommandLineOverridesTheConfigFile )
+{
+    char tmpl[] = "/tmp/dova_player_conf_XXXXXX";
+    const int fd = ::mkstemp( tmpl );
+    ASSERT_NE( -1, fd );
+    ::close( fd );
+    {
+        std::ofstream f( tmpl );
+        f << "# a player configuration\nteam_name: FromFile\nport = 6111\n";
+    }
+
+    BasicClient client;
+    MinimalAgent agent;
+    EXPECT_TRUE( configure_with( { "--player-config", tmpl, "--port", "6222" }, agent, client ) );
+    std::remove( tmpl );
+
+    EXPECT_EQ( "FromFile", agent.config().teamName() );
+    EXPECT_EQ( 6222, agent.config().port() );
+}
+
+TEST( PlayerAgentOptions, OfflineClientNumberSwitchesTheClient )
+{
+    struct Case { const char * number; BasicClient::ClientMode mode; };
+    const Case cases[] = { { "0", BasicClient::ONLINE }, { "12", BasicClient::ONLINE },
+                           { "1", BasicClient::OFFLINE }, { "11", BasicClient::OFFLINE } };
+    for ( const Case & c : cases )
+    {
+        BasicClient client;
+        MinimalAgent agent;
+        ASSERT_TRUE( configure_with( { "--offline_client_number", c.number }, agent, client ) );
+        EXPECT_EQ( c.mode, client.clientMode() ) << c.number;
+    }
+}
+
+TEST( PlayerAgentOptions, DebugLogPathIgnoresATrailingSlash )
+{
+    char tmpl[] = "/tmp/dova_player_log_XXXXXX";
+    ASSERT_NE( nullptr, ::mkdtemp( tmpl ) );
+    const std::string dir = tmpl;
+
+    for ( const std::string & d : { dir, dir + "/" } )
+    {
+        OfflineAgent o( "(init l 7 play_on)", { "--debug", "--debug_system", "--log_dir", d } );
+        EXPECT_TRUE( dova::debugLog.isOpen() );
+        EXPECT_EQ( 0, ::access( ( dir + "/T-7.log" ).c_str(), F_OK ) ) << d;
+        dova::debugLog.close();
+        std::remove( ( dir + "/T-7.log" ).c_str() );
+    }
+
+    OfflineAgent bad( "", { "--debug", "--log_dir", dir + "/no/such" } );
+    bad.client.setServerAlive( true );
+    testing::internal::CaptureStderr();
+    bad.agent.replayMessage( "(init l 7 play_on)" );
+    EXPECT_NE( std::string::npos,
+               testing::internal::GetCapturedStderr().find( "T 7:  Failed to open the debug log file [" + dir + "/no/such/T-7.log]" ) );
+    EXPECT_FALSE( bad.client.isServerAlive() );
+
+    std::system( ( "rm -rf " + dir ).c_str() );
+}
+
+/*-------------------------------------------------------------------*/
+// the init reply
+
+TEST( PlayerAgentInit, ReplySetsSideNumberAndPlayMode )
+{
+    OfflineAgent o( "(init r 3 before_kick_off)" );
+    EXPECT_EQ( -1, o.agent.world().ourSide() );
+    EXPECT_EQ( 3, o.agent.world().self().unum() );
+    EXPECT_EQ( 3, o.agent.config().playerNumber() );
+    EXPECT_EQ( "T", o.agent.world().ourTeamName() );
+    EXPECT_EQ( GameMode::BeforeKickOff, o.agent.gameMode().type() );
+    EXPECT_TRUE( o.agent.isServerCycleStopped() );
+}
+
+TEST( PlayerAgentInit, TheWorldTakesThePlayModeOfTheReply )
+{
+    // a reconnect during play: no referee message will come soon
+    OfflineAgent o( "(reconnect r play_on)", { "--reconnect", "9" } );
+    EXPECT_EQ( GameMode::PlayOn, o.agent.world().gameMode().type() );
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE( o.agent.doMove( -10.0, 0.0 ) );
+    testing::internal::GetCapturedStderr();
+}
+
+TEST( PlayerAgentInit, UnknownPlayModeContinuesInPlayOn )
+{
+    testing::internal::CaptureStderr();
+    OfflineAgent o( "(init l 4 no_such_mode)" );
+    EXPECT_NE( std::string::npos,
+               testing::internal::GetCapturedStderr().find( "T  Failed to parse init replay message. Unknown playmode string. [no_such_mode]" ) );
+    EXPECT_EQ( GameMode::PlayOn, o.agent.gameMode().type() );
+    EXPECT_EQ( 4, o.agent.world().self().unum() );
+}
+
+TEST( PlayerAgentInit, MalformedReplyIsAFailedStart )
+{
+    const char * replies[] = { "(init l)", "(init l x play_on)", "(init l 3", "(init l 0 play_on)",
+                               "(init l 12 play_on)", "(reconnect l)" };
+    for ( const char * reply : replies )
+    {
+        OfflineAgent o( "", { "--reconnect", "5" } );
+        o.client.setServerAlive( true );
+        testing::internal::CaptureStderr();
+        o.agent.replayMessage( reply );
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE( std::string::npos, err.find( "***ERROR*** Failed to parse the" ) ) << reply << err;
+        EXPECT_FALSE( o.client.isServerAlive() ) << reply;
+        EXPECT_EQ( -1, o.agent.world().self().unum() ) << reply;
+        EXPECT_EQ( 0, o.agent.world().ourSide() ) << reply;
+    }
+}
+
+TEST( PlayerAgentInit, ReconnectReplyTakesTheNumberOfTheOption )
+{
+    testing::internal::CaptureStderr();
+    OfflineAgent o( "(reconnect l play_on)", { "--reconnect", "5" } );
+    EXPECT_NE( std::string::npos,
+               testing::internal::GetCapturedStderr().find( "T: reconnected as number:5  side: l" ) );
+    EXPECT_EQ( 5, o.agent.world().self().unum() );
+
+    OfflineAgent none( "" );
+    none.client.setServerAlive( true );
+    testing::internal::CaptureStderr();
+    none.agent.replayMessage( "(reconnect l play_on)" );
+    EXPECT_NE( std::string::npos,
+               testing::internal::GetCapturedStderr().find( "parsed reconnect, but reconect number is not specified??" ) );
+    EXPECT_FALSE( none.client.isServerAlive() );
+}
+
+TEST( PlayerAgentInit, ExitTwiceSaysFinishedTwice )
+{
+    OfflineAgent o;
+    testing::internal::CaptureStdout();
+    o.agent.handleExit();
+    o.agent.handleExit();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ( "T 7: finished.\nT 7: finished.\n", out );
+}
+
+/*-------------------------------------------------------------------*/
+// dispatch and server time
+
+TEST( PlayerAgentTime, StoppedClockCountsSubCyclesOnSenseBodyOnly )
+{
+    OfflineAgent o( "" );
+    const GameTime expected[] = { GameTime( 0, 1 ), GameTime( 0, 1 ), GameTime( 0, 2 ), GameTime( 0, 2 ), GameTime( 0, 3 ) };
+    const std::string messages[] = { sense_body( 0 ), see( 0 ), sense_body( 0 ),
+                                     "(hear 0 referee before_kick_off)", sense_body( 0 ) };
+    for ( int i = 0; i < 5; ++i )
+    {
+        o.agent.parse( messages[i].c_str() );
+        EXPECT_EQ( expected[i], o.agent.currentTime() ) << i;
+    }
+}
+
+TEST( PlayerAgentTime, SkippedCycleIsReported )
+{
+    OfflineAgent o;
+    o.agent.parse( sense_body( 10 ).c_str() );
+    testing::internal::CaptureStdout();
+    o.agent.parse( sense_body( 12 ).c_str() );
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE( std::string::npos, out.find( "T 7: [12, 0] skipped server time?? [10, 0] -> 12" ) ) << out;
+    EXPECT_EQ( GameTime( 12, 0 ), o.agent.currentTime() );
+}
+
+TEST( PlayerAgentTime, SeeOfTheCycleDecidesOnce )
+{
+    OfflineAgent o;
+    o.agent.replayMessage( sense_body( 10 ).c_str() );
+    EXPECT_EQ( 0, o.agent.decide_count );
+    o.agent.replayMessage( see( 10 ).c_str() );
+    EXPECT_EQ( GameTime( 10, 0 ), o.agent.world().seeTime() );
+    EXPECT_EQ( 1, o.agent.decide_count );
+    o.agent.replayMessage( see( 10 ).c_str() );
+    EXPECT_EQ( 1, o.agent.decide_count );
+    EXPECT_EQ( GameTime( 10, 0 ), o.agent.lastDecisionTime() );
+}
+
+TEST( PlayerAgentTime, SeeWithoutSenseBodyIsReportedAndStillDecides )
+{
+    OfflineAgent o;
+    o.agent.replayMessage( sense_body( 30 ).c_str() );
+    testing::internal::CaptureStdout();
+    o.agent.replayMessage( see( 31 ).c_str() );
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE( std::string::npos, out.find( " got see without sense_body." ) ) << out;
+    EXPECT_EQ( GameTime( 31, 0 ), o.agent.world().seeTime() );
+    EXPECT_EQ( 1, o.agent.decide_count );
+}
+
+TEST( PlayerAgentTime, ThinkDecidesEvenInSynchronousMode )
+{
+    OfflineAgent o;
+    ServerParam::instance().parse( "(server_param (synch_mode 1))", 14.0 );
+    o.agent.replayMessage( sense_body( 5 ).c_str() );
+    o.agent.replayMessage( see( 5 ).c_str() );
+    const int before_think = o.agent.decide_count;
+    o.agent.replayMessage( "(think)" );
+    o.agent.replayMessage( "(think) and more" );
+    ServerParam::instance().parse( "(server_param (synch_mode 0))", 14.0 );
+
+    EXPECT_EQ( 0, before_think );
+    EXPECT_EQ( 2, o.agent.decide_count );
+}
+
+TEST( PlayerAgentDispatch, UnknownPrefixesAreReportedAndIgnored )
+{
+    OfflineAgent o;
+    for ( const char * msg : { "(see5 ((f c) 1 0))", "(seen 5)", "hello", "" } )
+    {
+        testing::internal::CaptureStdout();
+        o.agent.parse( msg );
+        EXPECT_NE( std::string::npos,
+                   testing::internal::GetCapturedStdout().find( std::string( " Received unsupported message : [" ) + msg + "]" ) )
+            << msg;
+    }
+    EXPECT_EQ( GameTime( 0, 0 ), o.agent.currentTime() );
+}
+
+TEST( PlayerAgentDispatch, UnreadableTimeStopsTheHandler )
+{
+    OfflineAgent o;
+    for ( const char * msg : { "(sense_body x)", "(see )", "(hear abc referee play_on)", "(fullstate" } )
+    {
+        testing::internal::CaptureStderr();
+        o.agent.parse( msg );
+        const std::string err = testing::internal::GetCapturedStderr();
+        if ( std::string( msg ) != "(fullstate" )
+        {
+            EXPECT_NE( std::string::npos, err.find( "time parse error in [" ) ) << msg;
+        }
+    }
+    EXPECT_EQ( GameTime( 0, 0 ), o.agent.currentTime() );
+    EXPECT_EQ( GameMode::PlayOn, o.agent.gameMode().type() );
+}
+
+TEST( PlayerAgentDispatch, ChangePlayerType )
+{
+    OfflineAgent o;
+    o.agent.parse( "(change_player_type 5 3)" );
+    o.agent.parse( "(change_player_type 4)" );
+    EXPECT_EQ( 3, o.agent.world().teammatePlayerType( 5 ) );
+    EXPECT_EQ( -1, o.agent.world().opponentPlayerType( 4 ) );
+
+    testing::internal::CaptureStderr();
+    o.agent.parse( "(change_player_type x)" );
+    EXPECT_NE( std::string::npos,
+               testing::internal::GetCapturedStderr().find( " ***ERROR*** Failed to analyze change_player_type" ) );
+}
+
+/*-------------------------------------------------------------------*/
+// hear messages and replies
+
+TEST( PlayerAgentHear, RefereePlayModesCardsAndTraining )
+{
+    OfflineAgent o( "(init l 7 before_kick_off)" );
+    Journal::lines.clear();
+
+    o.agent.setIntention( new Journal() );
+    o.agent.parse( "(hear 0 referee kick_off_l)" );
+    EXPECT_EQ( GameMode::KickOff, o.agent.gameMode().type() );
+    EXPECT_EQ( GameMode::KickOff, o.agent.world().gameMode().type() );
+    EXPECT_FALSE( o.agent.isServerCycleStopped() );
+    EXPECT_EQ( std::vector< std::string >{ "dropped" }, Journal::lines );
+
+    o.agent.setIntention( new Journal() );
+    o.agent.parse( "(hear 1 referee play_on)" );
+    EXPECT_TRUE( o.agent.doIntention() );
+
+    o.agent.parse( "(hear 2 referee yellow_card_r_9)" );
+    EXPECT_EQ( dova::YELLOW, o.agent.world().opponentCard( 9 ) );
+    o.agent.parse( "(hear 2 referee red_card_l_4)" );
+    EXPECT_EQ( dova::RED, o.agent.world().teammateCard( 4 ) );
+
+    testing::internal::CaptureStderr();
+    o.agent.parse( "(hear 2 referee yellow_card_x)" );
+    EXPECT_NE( std::string::npos,
+               testing::internal::GetCapturedStderr().find( " could not parse the yellow card message [(hear 2 referee yellow_card_x)]" ) );
+
+    o.agent.parse( "(hear 3 referee training)" );
+    EXPECT_EQ( GameTime( 3, 0 ), o.agent.world().trainingTime() );
+    EXPECT_FALSE( o.agent.doIntention() );
+
+    testing::internal::CaptureStderr();
+    o.agent.parse( "(hear 4 referee no_such_mode)" );
+    EXPECT_NE( std::string::npos, testing::internal::GetCapturedStderr().find( " Unknown playmode string. [no_such_mode]" ) );
+    EXPECT_EQ( GameMode::PlayOn, o.agent.gameMode().type() );
+}
+
+TEST( PlayerAgentHear, TimeOverSaysGoodbyeWithoutTellingTheWorld )
+{
+    OfflineAgent o;
+    o.client.setServerAlive( true );
+    o.agent.parse( "(hear 6000 referee time_over)" );
+    EXPECT_TRUE( o.agent.gameMode().isGameOver() );
+    EXPECT_FALSE( o.client.isServerAlive() );
+    EXPECT_EQ( GameMode::PlayOn, o.agent.world().gameMode().type() );
+}
+
+TEST( PlayerAgentHear, SendersAreToldApart )
+{
+    OfflineAgent o;
+    o.agent.parse( "(hear 21 online_coach_left (freeform \"(mark 2 5)\"))" );
+    EXPECT_EQ( GameTime( 21, 0 ), o.agent.audioSensor().freeformMessageTime() );
+
+    OfflineAgent right( "(init r 7 play_on)" );
+    right.agent.parse( "(hear 21 online_coach_left (freeform \"(mark 2 5)\"))" );
+    EXPECT_EQ( GameTime( -1, 0 ), right.agent.audioSensor().freeformMessageTime() );
+
+    OfflineAgent none( "" );
+    none.agent.parse( "(hear 21 online_coach_right (freeform \"(mark 2 5)\"))" );
+    EXPECT_EQ( GameTime( -1, 0 ), none.agent.audioSensor().freeformMessageTime() );
+
+    o.agent.parse( "(hear 11 self \"Abc09+-.\")" );
+    o.agent.parse( "(hear 11 27 our 2 \"Abc09+-.\")" );
+    EXPECT_EQ( GameTime( 11, 0 ), o.agent.audioSensor().teammateMessageTime() );
+
+    OfflineAgent mute( "(init l 7 play_on)", { "--use_communication", "off" } );
+    mute.agent.parse( "(hear 11 27 our 2 \"Abc09+-.\")" );
+    EXPECT_EQ( GameTime( -1, 0 ), mute.agent.audioSensor().teammateMessageTime() );
+
+    testing::internal::CaptureStderr();
+    o.agent.parse( "(hear 12 somebody hello)" );
+    o.agent.parse( "(hear 12" );
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE( std::string::npos, err.find( " Received unsupported hear message [(hear 12 somebody hello)]" ) );
+    EXPECT_NE( std::string::npos, err.find( " ***ERRORR*** failed to parse audio sender. [(hear 12]" ) );
+}
+
+TEST( PlayerAgentHear, OkErrorAndWarningReplies )
+{
+    OfflineAgent o;
+    testing::internal::CaptureStderr();
+    o.agent.parse( "(ok compression 3)" );
+    o.agent.parse( "(ok clang (ver 7 8))" );
+    o.agent.parse( "(ok look)" );
+    o.agent.parse( "(ok clang (ver x))" );
+    o.agent.parse( "(error unknown_command)" );
+    o.agent.parse( "(warning no_such_team_or_already_have_coach)" );
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE( std::string::npos, err.find( " set compression level 3" ) );
+    EXPECT_NE( std::string::npos, err.find( "T 7: [0, 0] recv unsupported or illegal ok message [(ok look)]" ) ) << err;
+    EXPECT_NE( std::string::npos, err.find( "recv unsupported or illegal ok message [(ok clang (ver x))]" ) );
+    EXPECT_EQ( std::string::npos, err.find( "[(ok clang (ver 7 8))]" ) );
+    EXPECT_NE( std::string::npos, err.find( " recv error message [(error unknown_command)]" ) );
+    EXPECT_NE( std::string::npos, err.find( "recv warning message [(warning no_such_team_or_already_have_coach)]" ) );
+}
+
+/*-------------------------------------------------------------------*/
+// decision timing with an injected clock
+
+class TimingTest
+    : public ::testing::Test {
+protected:
+    OfflineAgent o;
+    TimeStamp M_now{ 1000, 0 };
+
+    void SetUp() override
+      {
+          o.agent.setClock( [this]() { return M_now; } );
+      }
+
+    void TearDown() override
+      {
+          ServerParam::instance().parse( "(server_param (slow_down_factor 1))", 14.0 );
+      }
+
+    void at( long msec ) { M_now = TimeStamp( 1000 + msec / 1000, ( msec % 1000 ) * 1000 ); }
+
+    // a time-out after msec from the last sense_body; true when it decided
+    bool timeoutAt( long msec, int count = 3 )
+      {
+          at( msec );
+          const int before = o.agent.decide_count;
+          o.agent.handleTimeout( count, 10 );
+          return o.agent.decide_count > before;
+      }
+};
+
+TEST_F( TimingTest, NotSynchronisedWaitsSeventyFiveMilliseconds )
+{
+    at( 0 );
+    o.agent.replayMessage( sense_body( 5 ).c_str() );
+    EXPECT_FALSE( timeoutAt( 74 ) );
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE( timeoutAt( 75 ) );
+    EXPECT_EQ( std::string::npos, testing::internal::GetCapturedStdout().find( "over offset" ) );
+    EXPECT_FALSE( timeoutAt( 90 ) );  // decided already
+}
+
+TEST_F( TimingTest, NoSenseBodyOrNoInitNeverDecides )
+{
+    EXPECT_FALSE( timeoutAt( 500 ) );
+
+    OfflineAgent none( "" );
+    none.agent.setClock( [this]() { return M_now; } );
+    at( 0 );
+    none.agent.replayMessage( sense_body( 5 ).c_str() );
+    at( 500 );
+    none.agent.handleTimeout( 3, 10 );
+    EXPECT_EQ( 0, none.agent.decide_count );
+}
+
+TEST_F( TimingTest, SlowDownFactorScalesTheWait )
+{
+    ServerParam::instance().parse( "(server_param (slow_down_factor 2))", 14.0 );
+    at( 0 );
+    o.agent.replayMessage( sense_body( 5 ).c_str() );
+    EXPECT_FALSE( timeoutAt( 149 ) );
+    EXPECT_TRUE( timeoutAt( 150 ) );
+}
+
+TEST_F( TimingTest, SlowDownFactorBelowOneCountsAsOne )
+{
+    ServerParam::instance().parse( "(server_param (slow_down_factor 0))", 14.0 );
+    at( 0 );
+    o.agent.replayMessage( sense_body( 5 ).c_str() );
+    EXPECT_FALSE( timeoutAt( 74 ) );
+    EXPECT_TRUE( timeoutAt( 75 ) );
+}
+
+TEST_F( TimingTest, HearOfANewCycleWaitsTwoTimeoutsForItsSenseBody )
+{
+    at( 0 );
+    o.agent.replayMessage( sense_body( 30 ).c_str() );
+    EXPECT_TRUE( timeoutAt( 80 ) );
+    o.agent.replayMessage( "(hear 31 referee play_on)" );
+    EXPECT_FALSE( timeoutAt( 110, 1 ) );
+    EXPECT_FALSE( timeoutAt( 120, 2 ) );
+    EXPECT_TRUE( timeoutAt( 130, 3 ) );
+}
+
+TEST_F( TimingTest, SynchronisedSeesWaitSeventyNineMilliseconds )
+{
+    // three sees in cycle 1, two in cycle 2: the pattern that fixes the phase
+    at( 0 );
+    for ( long c = 1; c <= 3; ++c )
+    {
+        o.agent.replayMessage( sense_body( c ).c_str() );
+        const int n = ( c == 1 ? 3 : c == 2 ? 2 : 1 );
+        testing::internal::CaptureStdout();
+        for ( int i = 0; i < n; ++i ) o.agent.replayMessage( see( c ).c_str() );
+        const std::string out = testing::internal::GetCapturedStdout();
+        if ( c == 3 )
+        {
+            EXPECT_NE( std::string::npos, out.find( "T 7: [3, 0]  see synch." ) ) << out;
+        }
+    }
+    ASSERT_TRUE( o.agent.seeState().isSynch() );
+
+    // cycle 4: a see is due and does not come
+    at( 0 );
+    o.agent.replayMessage( sense_body( 4 ).c_str() );
+    ASSERT_EQ( 0, o.agent.seeState().cyclesTillNextSee() );
+    EXPECT_FALSE( timeoutAt( 78 ) );
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE( timeoutAt( 79 ) );
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE( std::string::npos, out.find( "T 7: [4, 0] over offset - 79   server response delayed??" ) ) << out;
+    EXPECT_NE( std::string::npos, out.find( " missed see synch. action without see" ) ) << out;
+}
+
+TEST_F( TimingTest, SilentServerIsTakenForDown )
+{
+    o.client.setServerAlive( true );
+    o.agent.handleTimeout( 500, 5000 );
+    EXPECT_TRUE( o.client.isServerAlive() );
+
+    testing::internal::CaptureStdout();
+    o.agent.handleTimeout( 501, 5010 );
+    EXPECT_EQ( "T 7: waited 5 seconds. server down??\n", testing::internal::GetCapturedStdout() );
+    EXPECT_FALSE( o.client.isServerAlive() );
+}
+
+/*-------------------------------------------------------------------*/
+// command requests and action slots
+
+TEST( PlayerAgentRequests, TacklePeriodRefusesBodyCommands )
+{
+    struct Case { int tackle; int foul; };
+    for ( const Case & c : { Case{ 3, 0 }, Case{ 0, 1 } } )
+    {
+        OfflineAgent o;
+        SenseBodySpec s;
+        s.cycle = 1;
+        s.tackle_expires = c.tackle;
+        s.foul_charged = c.foul;
+        o.agent.replayMessage( dova_test::sense_body_message( s ).c_str() );
+
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE( o.agent.doDash( 100.0 ) );
+        EXPECT_FALSE( o.agent.doTurn( 10.0 ) );
+        EXPECT_FALSE( o.agent.doTackle( 0.0, false ) );
+        EXPECT_FALSE( o.agent.doKick( 50.0, 0.0 ) );
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE( std::string::npos, err.find( "T 7: [1, 0] Now Tackle expire period" ) ) << err;
+        // not kickable is reported before the tackle period
+        EXPECT_NE( std::string::npos, err.find( " doKick(). but not kickable" ) ) << err;
+        EXPECT_EQ( nullptr, o.agent.effector().bodyCommand() );
+        EXPECT_TRUE( o.agent.doTurnNeck( 10.0 ) );
+    }
+}
+
+TEST( PlayerAgentRequests, MoveOnlyBeforeKickOffOrAfterOurGoalieCatch )
+{
+    OfflineAgent play_on;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE( play_on.agent.doMove( -10.0, 0.0 ) );
+    EXPECT_NE( std::string::npos,
+               testing::internal::GetCapturedStderr().find( " Can move only in before kickoff mode (or after goalie catch)" ) );
+
+    OfflineAgent before( "(init l 7 before_kick_off)" );
+    EXPECT_TRUE( before.agent.doMove( -10.0, 0.0 ) );
+
+    OfflineAgent goalie( "(init l 1 play_on)", { "--goalie" } );
+    goalie.agent.parse( "(hear 5 referee goalie_catch_ball_r)" );
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE( goalie.agent.doMove( -40.0, 0.0 ) );
+    testing::internal::GetCapturedStderr();
+    goalie.agent.parse( "(hear 6 referee goalie_catch_ball_l)" );
+    EXPECT_TRUE( goalie.agent.doMove( -40.0, 0.0 ) );
+}
+
+TEST( PlayerAgentRequests, CatchIsForTheGoalieInPlay )
+{
+    OfflineAgent field;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE( field.agent.doCatch() );
+    EXPECT_NE( std::string::npos, testing::internal::GetCapturedStderr().find( " Only goalies can catch" ) );
+
+    OfflineAgent goalie( "(init l 1 play_on)", { "--goalie" } );
+    goalie.agent.parse( "(hear 3 referee penalty_taken_l)" );
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE( goalie.agent.doCatch() );
+    EXPECT_NE( std::string::npos, testing::internal::GetCapturedStderr().find( " doCatch: ball is unknown." ) );
+
+    goalie.agent.parse( dova_test::fullstate_message( 4, 1, -50.0, 0.0, 0.0, 0.0, 0.0, 0.0, -49.0, 0.5 ).c_str() );
+    EXPECT_TRUE( goalie.agent.doCatch() );
+    ASSERT_NE( nullptr, goalie.agent.effector().bodyCommand() );
+    EXPECT_EQ( PlayerCommand::CATCH, goalie.agent.effector().bodyCommand()->type() );
+}
+
+TEST( PlayerAgentRequests, ChangeViewRules )
+{
+    OfflineAgent o;
+    EXPECT_FALSE( o.agent.doChangeView( dova::ViewWidth::NORMAL ) );  // in force already
+    EXPECT_TRUE( o.agent.doChangeView( dova::ViewWidth::WIDE ) );
+    EXPECT_FALSE( o.agent.doChangeView( dova::ViewWidth::WIDE ) );    // registered already
+
+    OfflineAgent stopped( "(init l 7 before_kick_off)" );
+    EXPECT_FALSE( stopped.agent.doChangeView( dova::ViewWidth::WIDE ) );
+}
+
+TEST( PlayerAgentRequests, AttentionAndPointto )
+{
+    OfflineAgent o;
+    EXPECT_FALSE( o.agent.doAttentionto( 1, -1 ) );
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE( o.agent.doAttentionto( 0, 5 ) );
+    EXPECT_FALSE( o.agent.doAttentionto( 1, 12 ) );
+    EXPECT_FALSE( o.agent.doAttentionto( 1, 7 ) );
+    EXPECT_FALSE( o.agent.doPointto( 1.0, 1.0 ) );
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE( std::string::npos, err.find( "  attentionto. invalid side 0" ) );
+    EXPECT_NE( std::string::npos, err.find( "  attentionto. invalid unum 12" ) );
+    EXPECT_NE( std::string::npos, err.find( "  attentionto. try to attention to itself " ) );
+    EXPECT_NE( std::string::npos, err.find( " doPointto : invalid localization" ) );
+
+    EXPECT_TRUE( o.agent.doAttentionto( -1, 7 ) );
+    EXPECT_TRUE( o.agent.doAttentiontoOff() );
+    EXPECT_TRUE( o.agent.doPointtoOff() );
+}
+
+TEST( PlayerAgentRequests, SayIsDroppedWithoutCommunication )
+{
+    OfflineAgent mute( "(init l 7 play_on)", { "--use_communication", "off" } );
+    mute.agent.addSayMessage( new dova::WaitRequestMessage() );
+    EXPECT_TRUE( mute.agent.effector().sayMessageCont().empty() );
+
+    OfflineAgent o;
+    o.agent.addSayMessage( new dova::WaitRequestMessage() );
+    EXPECT_EQ( 1u, o.agent.effector().sayMessageCont().size() );
+}
+
+TEST( PlayerAgentRequests, NoNeckActionWarnsOncePerCycle )
+{
+    OfflineAgent o;
+    testing::internal::CaptureStderr();
+    o.agent.action();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::size_t first = err.find( "  WARNING. no turn_neck." );
+    EXPECT_NE( std::string::npos, first );
+    EXPECT_EQ( std::string::npos, err.find( "  WARNING. no turn_neck.", first + 1 ) );
+}
+
+class CountingCallback
+    : public dova::PeriodicCallback {
+public:
+    int runs = 0;
+    bool finish_when_run = false;
+    void execute() override
+      {
+          ++runs;
+          if ( finish_when_run ) finished = true;
+      }
+};
+
+TEST( PlayerAgentRequests, CallbacksRunEveryCycleUntilFinished )
+{
+    OfflineAgent o;
+    auto self_ending = std::make_shared< CountingCallback >();
+    self_ending->finish_when_run = true;
+    auto ended_before = std::make_shared< CountingCallback >();
+    ended_before->finished = true;
+    auto lasting = std::make_shared< CountingCallback >();
+
+    o.agent.addPreActionCallback( self_ending );
+    o.agent.addPreActionCallback( ended_before );
+    o.agent.addPostActionCallback( lasting );
+
+    o.agent.action();
+    o.agent.replayMessage( sense_body( 2 ).c_str() );
+    o.agent.action();
+
+    EXPECT_EQ( 1, self_ending->runs );
+    EXPECT_EQ( 1, ended_before->runs );
+    EXPECT_EQ( 2, lasting->runs );
+}
+
+}  // namespace
