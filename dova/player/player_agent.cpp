@@ -22,7 +22,9 @@
 #include <dova/player/visual_sensor.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -890,9 +892,28 @@ bool
 PlayerAgent::Impl::analyzeCycle( const char * msg,
                                   const bool by_sense_body )
 {
+    // a cycle beyond any game (or below 0) is garbage, not a time to count on
+    static const long MAX_CYCLE = 0x7fffffffL;
+
     char id[16];
-    long cycle = 0;
-    if ( std::sscanf( msg, "(%15s %ld ", id, &cycle ) != 2 )
+    int n = 0;
+    long cycle = -1;
+    if ( std::sscanf( msg, "(%15s %n", id, &n ) == 1
+         && n > 0 )
+    {
+        const char * begin = msg + n;
+        char * end = nullptr;
+        errno = 0;
+        const long value = std::strtol( begin, &end, 10 );
+        if ( end != begin
+             && errno == 0 )
+        {
+            cycle = value;
+        }
+    }
+
+    if ( cycle < 0
+         || MAX_CYCLE < cycle )
     {
         std::cerr << agent_.world().ourTeamName() << ' '
                   << agent_.world().self().unum() << ": "

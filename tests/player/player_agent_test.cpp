@@ -333,7 +333,10 @@ TEST( PlayerAgentDispatch, UnknownPrefixesAreReportedAndIgnored )
 TEST( PlayerAgentDispatch, UnreadableTimeStopsTheHandler )
 {
     OfflineAgent o;
-    for ( const char * msg : { "(sense_body x)", "(see )", "(hear abc referee play_on)", "(fullstate" } )
+    for ( const char * msg : { "(sense_body x)", "(see )", "(hear abc referee play_on)", "(fullstate",
+                               "(see -5 ((f c) 1 0))",
+                               "(sense_body 99999999999999999999999 (view_mode high normal))",
+                               "(sense_body 2147483648 (view_mode high normal))" } )
     {
         testing::internal::CaptureStderr();
         o.agent.parse( msg );
