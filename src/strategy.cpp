@@ -8,6 +8,7 @@
 #include <dova/formation/formation_static.h>
 #include <dova/param/cmd_line_parser.h>
 #include <dova/param/param_map.h>
+#include <dova/player/intercept_table.h>
 #include <dova/player/world_model.h>
 
 #include <algorithm>
@@ -165,9 +166,14 @@ Strategy::WorldState::WorldState( const dova::WorldModel & world )
     ball_pos = world.ball().pos();
     ball_vel = world.ball().vel();
 
-    // Not in the world model yet: the intercept table (the reach cycles
-    // stay "nobody", 1000), the offside and defence lines (no limit) and
-    // the kickable teammates (none).
+    const dova::InterceptTable & table = world.interceptTable();
+    self_reach_cycle = table.selfReachCycle();
+    teammate_reach_cycle = table.teammateReachCycle();
+    opponent_reach_cycle = table.opponentReachCycle();
+
+    offside_line_x = world.offsideLineX();
+    our_defense_line_x = world.ourDefenseLineX();
+    exist_kickable_teammate = world.existKickableTeammate();
 }
 
 Vector2D

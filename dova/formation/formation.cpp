@@ -1,8 +1,15 @@
 // -*-c++-*-
 #include <dova/formation/formation.h>
 
+#include <dova/formation/formation_bpn.h>
+#include <dova/formation/formation_cdt.h>
 #include <dova/formation/formation_dt.h>
+#include <dova/formation/formation_knn.h>
+#include <dova/formation/formation_ngnet.h>
+#include <dova/formation/formation_rbf.h>
+#include <dova/formation/formation_sbsp.h>
 #include <dova/formation/formation_static.h>
+#include <dova/formation/formation_uva.h>
 
 #include <iostream>
 #include <sstream>
@@ -59,6 +66,13 @@ Formation::createByName( const std::string & type_name )
     // registering objects
     if ( type_name == FormationDT::NAME ) return FormationDT::create();
     if ( type_name == FormationStatic::NAME ) return FormationStatic::create();
+    if ( type_name == FormationCDT::NAME ) return FormationCDT::create();
+    if ( type_name == FormationKNN::NAME ) return FormationKNN::create();
+    if ( type_name == FormationBPN::NAME ) return FormationBPN::create();
+    if ( type_name == FormationNGNet::NAME ) return FormationNGNet::create();
+    if ( type_name == FormationRBF::NAME ) return FormationRBF::create();
+    if ( type_name == FormationUvA::NAME ) return FormationUvA::create();
+    if ( type_name == FormationSBSP::NAME ) return FormationSBSP::create();
 
     return Ptr();
 }

@@ -3,6 +3,7 @@
 #include <dova/common/server_param.h>
 #include <dova/param/cmd_line_parser.h>
 #include <dova/param/param_map.h>
+#include <dova/player/intercept_table.h>
 #include <dova/player/world_model.h>
 
 #include <gtest/gtest.h>
@@ -658,10 +659,12 @@ TEST( StrategyWorldStateTest, ReadsTheWorldModel )
     EXPECT_EQ( world.time(), s.time );
     EXPECT_EQ( world.ourSide(), s.our_side );
     EXPECT_EQ( world.ball().pos().x, s.ball_pos.x );
-    // what the world model does not know yet leaves the strategy unlimited
-    EXPECT_EQ( 1000, s.teammate_reach_cycle );
-    EXPECT_DOUBLE_EQ( dova::ServerParam::pitchHalfLength(), s.offside_line_x );
-    EXPECT_FALSE( s.exist_kickable_teammate );
+    EXPECT_EQ( world.interceptTable().selfReachCycle(), s.self_reach_cycle );
+    EXPECT_EQ( world.interceptTable().teammateReachCycle(), s.teammate_reach_cycle );
+    EXPECT_EQ( world.interceptTable().opponentReachCycle(), s.opponent_reach_cycle );
+    EXPECT_DOUBLE_EQ( world.offsideLineX(), s.offside_line_x );
+    EXPECT_DOUBLE_EQ( world.ourDefenseLineX(), s.our_defense_line_x );
+    EXPECT_EQ( world.existKickableTeammate(), s.exist_kickable_teammate );
 }
 
 }  // namespace
