@@ -103,6 +103,13 @@ SkillFixture::run( const Scene & scene,
             command = read_body_command( a.effector() );
         };
 
+    if ( scene.tackle_expires > 0 )
+    {
+        SenseBodySpec body;
+        body.cycle = M_cycle;
+        body.tackle_expires = scene.tackle_expires;
+        M_offline.agent.replayMessage( sense_body_message( body ).c_str() );
+    }
     M_offline.agent.replayMessage( scene_fullstate_message( M_cycle, scene ).c_str() );
     M_offline.agent.replayMessage( "(think)" );
     M_offline.agent.on_decide = nullptr;

@@ -33,6 +33,7 @@ struct Scene {
     dova::Vector2D ball_vel;
     std::vector< ScenePlayer > opponents;
     std::vector< ScenePlayer > teammates;
+    int tackle_expires = 0; //!< above 0: the self's tackle is still in effect
 };
 
 //! the fullstate message (protocol 14) that tells the scene
