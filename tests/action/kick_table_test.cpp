@@ -348,6 +348,7 @@ TEST( KickTableFileTest, LoadedTableWithEmptyBlockIsKept )
 
     // empty the first direction block
     std::vector< std::string > lines = read_lines( path );
+    ASSERT_GE( lines.size(), 38u + 256u );
     lines.erase( lines.begin() + 38, lines.begin() + 38 + 256 );
     lines[37] = "0";
     write_lines( path, lines );
