@@ -1,0 +1,179 @@
+// -*-c++-*-
+#include "skill_fixture.h"
+
+#include <dova/player/action_effector.h>
+#include <dova/player/player_command.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace dova_test {
+
+namespace {
+
+void
+write_player( std::ostream & os,
+              const char side,
+              const ScenePlayer & p,
+              const double neck = 0.0 )
+{
+    os << " ((p " << side << ' ' << p.unum << ( p.goalie ? " g" : "" ) << " 0) "
+       << p.pos.x << ' ' << p.pos.y << ' ' << p.vel.x << ' ' << p.vel.y << ' '
+       << p.body << ' ' << neck << " (stamina 8000 1 1 130600))";
+}
+
+//! after the agent ran its actions and wrote the datagram
+class CommandRecorder
+    : public dova::PeriodicCallback {
+private:
+    const dova::PlayerAgent & M_agent;
+    OtherCommands & M_out;
+
+public:
+    CommandRecorder( const dova::PlayerAgent & agent,
+                     OtherCommands & out )
+        : M_agent( agent ),
+          M_out( out )
+      { }
+
+    void execute() override
+      {
+          const dova::ActionEffector & e = M_agent.effector();
+          M_out = OtherCommands();
+          M_out.turn_neck = e.doneTurnNeck();
+          M_out.neck_moment = e.turnNeckMoment();
+          if ( e.changeViewCommand() )
+          {
+              M_out.change_view = e.changeViewCommand()->width().toString();
+          }
+          if ( e.pointtoCommand() )
+          {
+              std::ostringstream os;
+              e.pointtoCommand()->print( os );
+              M_out.pointto = os.str();
+          }
+      }
+};
+
+BodyCommand
+read_body_command( const dova::ActionEffector & effector )
+{
+    BodyCommand c;
+    const dova::PlayerBodyCommand * body = effector.bodyCommand();
+    if ( ! body )
+    {
+        return c;
+    }
+
+    std::ostringstream os;
+    body->print( os );
+    const std::string text = os.str();
+
+    char name[32] = { 0 };
+    double a = 0.0, b = 0.0;
+    const int n = std::sscanf( text.c_str(), "(%31s %lf %lf", name, &a, &b );
+    if ( n >= 1 )
+    {
+        c.name = name;
+        if ( ! c.name.empty() && c.name.back() == ')' ) c.name.pop_back();
+    }
+    if ( n >= 2 ) c.power = a;
+    if ( n >= 3 ) c.dir = b;
+    return c;
+}
+
+}  // namespace
+
+std::string
+scene_fullstate_message( const long cycle,
+                         const Scene & s )
+{
+    std::ostringstream os;
+    os.precision( 12 );
+    os << "(fullstate " << cycle << " (pmode " << s.play_mode << ") (vmode " << s.view_mode << ")"
+       << " (count 0 0 0 0 0 0 0 0)"
+       << " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0)"
+       << " ((b) " << s.ball_pos.x << ' ' << s.ball_pos.y << ' '
+       << s.ball_vel.x << ' ' << s.ball_vel.y << ")";
+
+    ScenePlayer self;
+    self.unum = 7;
+    self.pos = s.self_pos;
+    self.vel = s.self_vel;
+    self.body = s.self_body;
+    write_player( os, 'l', self, s.self_neck );
+    for ( const ScenePlayer & p : s.teammates ) write_player( os, 'l', p );
+    for ( const ScenePlayer & p : s.opponents ) write_player( os, 'r', p );
+    os << ')';
+    return os.str();
+}
+
+SkillFixture::SkillFixture()
+    : M_offline(),
+      M_cycle( 0 )
+{
+    M_offline.agent.addPostActionCallback( std::make_shared< CommandRecorder >( M_offline.agent, others ) );
+}
+
+// Game times never repeat within the process: the kick table and the hold
+// keep per-cycle caches that a later fixture must not meet again.
+long SkillFixture::S_last_cycle = 0;
+
+void
+SkillFixture::run( const Scene & scene,
+                   const std::function< bool( dova::PlayerAgent * ) > & skill )
+{
+    // earlier cycles: the self looks around, then the scene is told, then it ages
+    for ( const double face : scene.looks )
+    {
+        Scene look = scene;
+        look.self_body = face;
+        look.self_neck = 0.0;
+        const long cycle = ++S_last_cycle;
+        M_offline.agent.replayMessage( scene_fullstate_message( cycle, look ).c_str() );
+        M_offline.agent.replayMessage( ( "(see " + std::to_string( cycle ) + ")" ).c_str() );
+    }
+
+    M_cycle = ++S_last_cycle;
+    M_cycle += scene.age;
+    S_last_cycle = M_cycle;
+
+    result = false;
+    command = BodyCommand();
+    error_text.clear();
+
+    const long told = M_cycle - scene.age;
+    M_offline.agent.replayMessage( scene_fullstate_message( told, scene ).c_str() );
+    for ( long c = told + 1; c <= M_cycle; ++c )
+    {
+        SenseBodySpec sense;
+        sense.cycle = c;
+        sense.head_angle = scene.self_neck;
+        sense.view_mode = scene.view_mode;
+        M_offline.agent.replayMessage( sense_body_message( sense ).c_str() );
+    }
+
+    M_offline.agent.on_decide = [this, &skill]( MinimalAgent & a )
+        {
+            testing::internal::CaptureStderr();
+            result = skill( &a );
+            error_text = testing::internal::GetCapturedStderr();
+            command = read_body_command( a.effector() );
+        };
+
+    if ( scene.see_now && scene.age == 0 )
+    {
+        M_offline.agent.replayMessage( ( "(see " + std::to_string( M_cycle ) + ")" ).c_str() );
+    }
+    else
+    {
+        M_offline.agent.replayMessage( "(think)" );
+    }
+    M_offline.agent.on_decide = nullptr;
+}
+
+}  // namespace dova_test

@@ -1,0 +1,102 @@
+// -*-c++-*-
+#ifndef DOVA_TESTS_SUPPORT_SKILL_FIXTURE_H
+#define DOVA_TESTS_SUPPORT_SKILL_FIXTURE_H
+
+#include "minimal_agent.h"
+
+#include <dova/geom/vector_2d.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dova_test {
+
+//! one other player of a scene
+struct ScenePlayer {
+    int unum = 1;
+    dova::Vector2D pos;
+    dova::Vector2D vel;
+    double body = 0.0;
+    bool goalie = false;
+};
+
+/*!
+  \brief a world given by positions and velocities: the self (our left
+  number 7), the ball, and the other players. Angles in degrees.
+ */
+struct Scene {
+    dova::Vector2D self_pos;
+    dova::Vector2D self_vel;
+    double self_body = 0.0;
+    dova::Vector2D ball_pos = dova::Vector2D( 0.7, 0.0 );
+    dova::Vector2D ball_vel;
+    std::vector< ScenePlayer > opponents;
+    std::vector< ScenePlayer > teammates;
+
+    double self_neck = 0.0; //!< relative to the body
+    std::string view_mode = "high normal"; //!< quality and width
+    std::string play_mode = "play_on";
+
+    //! cycles since the scene was told; every count of the world is this old
+    int age = 0;
+    //! a see arrived in the scene's own cycle (only with age 0)
+    bool see_now = false;
+    /*!
+      earlier cycles, oldest first, in which the self faced these directions
+      and saw: the view-direction counts of those sectors restart there.
+      The last entry is one cycle before the scene.
+     */
+    std::vector< double > looks;
+};
+
+//! the fullstate message (protocol 14) that tells the scene
+std::string scene_fullstate_message( const long cycle,
+                                     const Scene & scene );
+
+//! the body command the decision registered, as the server reads it
+struct BodyCommand {
+    std::string name; //!< "kick", "turn", ...; empty when none
+    double power = 0.0; //!< kick power, or the turn moment
+    double dir = 0.0; //!< kick direction relative to the body
+};
+
+//! the neck, view and arm commands the cycle sent
+struct OtherCommands {
+    bool turn_neck = false;
+    double neck_moment = 0.0;
+    std::string change_view; //!< the width's name; empty when none
+    std::string pointto; //!< the command text; empty when none
+};
+
+/*!
+  \brief an agent whose world is set from a scene each cycle and whose
+  decision runs a skill; it records the skill's result and body command.
+ */
+class SkillFixture {
+private:
+    static long S_last_cycle;
+
+    OfflineAgent M_offline;
+    long M_cycle;
+
+public:
+    bool result = false;
+    BodyCommand command;
+    OtherCommands others; //!< after the agent ran the neck, view and arm actions
+    std::string error_text; //!< what the decision wrote to the error stream
+
+    SkillFixture();
+
+    //! one new cycle of the scene; then the decision runs skill once
+    void run( const Scene & scene,
+              const std::function< bool( dova::PlayerAgent * ) > & skill );
+
+    dova::PlayerAgent & agent() { return M_offline.agent; }
+    const dova::WorldModel & world() const { return M_offline.agent.world(); }
+    long cycle() const { return M_cycle; }
+};
+
+}  // namespace dova_test
+
+#endif
