@@ -304,8 +304,9 @@ Neck_TurnToBall::execute( PlayerAgent * agent )
                           PATH );
     }
 
-    double left_rel = AngleDeg::normalize( rel.degree() - angle_buf );
-    double right_rel = AngleDeg::normalize( rel.degree() + angle_buf );
+    // not wrapped round: a ball far to one side must not send the neck to the other
+    double left_rel = rel.degree() - angle_buf;
+    double right_rel = rel.degree() + angle_buf;
 
     debugLog.addText( Logger::ACTION,
                       "%s: (Neck_TurnToBall) ball_rel=%.0f angle_buf=%.1f left_rel=%.0f right_rel=%.0f",

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -96,7 +97,7 @@ scene_fullstate_message( const long cycle,
     os.precision( 12 );
     os << "(fullstate " << cycle << " (pmode " << s.play_mode << ") (vmode " << s.view_mode << ")"
        << " (count 0 0 0 0 0 0 0 0)"
-       << " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0)"
+       << " (arm (movable " << s.arm_movable << ") (expires 0) (target 0 0) (count 0)) (score 0 0)"
        << " ((b) " << s.ball_pos.x << ' ' << s.ball_pos.y << ' '
        << s.ball_vel.x << ' ' << s.ball_vel.y << ")";
 
@@ -114,8 +115,10 @@ scene_fullstate_message( const long cycle,
 
 SkillFixture::SkillFixture()
     : M_offline(),
-      M_cycle( 0 )
+      M_cycle( 0 ),
+      M_now( 0, 0 )
 {
+    M_offline.agent.setClock( [this]() { return M_now; } );
     M_offline.agent.addPostActionCallback( std::make_shared< CommandRecorder >( M_offline.agent, others ) );
 }
 
@@ -127,13 +130,21 @@ void
 SkillFixture::run( const Scene & scene,
                    const std::function< bool( dova::PlayerAgent * ) > & skill )
 {
+    const auto at = [this]( const long cycle, const double delay_msec )
+        {
+            const std::int64_t usec = cycle * 100000 + static_cast< std::int64_t >( delay_msec * 1000.0 );
+            M_now = dova::TimeStamp( usec / 1000000, usec % 1000000 );
+        };
+
     // earlier cycles: the self looks around, then the scene is told, then it ages
     for ( const double face : scene.looks )
     {
         Scene look = scene;
         look.self_body = face;
         look.self_neck = 0.0;
+        look.view_mode = "high wide";
         const long cycle = ++S_last_cycle;
+        at( cycle, 0.0 );
         M_offline.agent.replayMessage( scene_fullstate_message( cycle, look ).c_str() );
         M_offline.agent.replayMessage( ( "(see " + std::to_string( cycle ) + ")" ).c_str() );
     }
@@ -147,13 +158,16 @@ SkillFixture::run( const Scene & scene,
     error_text.clear();
 
     const long told = M_cycle - scene.age;
+    at( told, 0.0 );
     M_offline.agent.replayMessage( scene_fullstate_message( told, scene ).c_str() );
-    for ( long c = told + 1; c <= M_cycle; ++c )
+    for ( long c = ( scene.sense_body_now ? told : told + 1 ); c <= M_cycle; ++c )
     {
+        at( c, 0.0 );
         SenseBodySpec sense;
         sense.cycle = c;
         sense.head_angle = scene.self_neck;
         sense.view_mode = scene.view_mode;
+        sense.arm_movable = scene.arm_movable;
         M_offline.agent.replayMessage( sense_body_message( sense ).c_str() );
     }
 
@@ -165,8 +179,9 @@ SkillFixture::run( const Scene & scene,
             command = read_body_command( a.effector() );
         };
 
-    if ( scene.see_now && scene.age == 0 )
+    if ( scene.see_now )
     {
+        at( M_cycle, scene.see_delay_msec );
         M_offline.agent.replayMessage( ( "(see " + std::to_string( M_cycle ) + ")" ).c_str() );
     }
     else

@@ -4,6 +4,7 @@
 
 #include "minimal_agent.h"
 
+#include <dova/common/time_stamp.h>
 #include <dova/geom/vector_2d.h>
 
 #include <functional>
@@ -38,13 +39,22 @@ struct Scene {
     std::string view_mode = "high normal"; //!< quality and width
     std::string play_mode = "play_on";
 
-    //! cycles since the scene was told; every count of the world is this old
+    /*!
+      cycles since the scene was told: every count of the world is this
+      old. Each of these cycles brings a sense_body (a self at rest).
+     */
     int age = 0;
-    //! a see arrived in the scene's own cycle (only with age 0)
+    int arm_movable = 0; //!< cycles before the arm may move again
+    //! a sense_body arrives in the last cycle (it tells a self at rest)
+    bool sense_body_now = false;
+    //! a see arrives in the last cycle
     bool see_now = false;
+    //! its delay after the cycle's start (the sense_body), by the agent's clock
+    double see_delay_msec = 0.0;
     /*!
       earlier cycles, oldest first, in which the self faced these directions
-      and saw: the view-direction counts of those sectors restart there.
+      with a wide view and saw: the view-direction counts of those sectors
+      restart there.
       The last entry is one cycle before the scene.
      */
     std::vector< double > looks;
@@ -79,6 +89,7 @@ private:
 
     OfflineAgent M_offline;
     long M_cycle;
+    dova::TimeStamp M_now; //!< the agent's clock: 100 ms a cycle
 
 public:
     bool result = false;
