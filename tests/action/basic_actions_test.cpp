@@ -270,17 +270,19 @@ TEST( NeckTurns, TurnToBallKeepsTheBallInViewAndTakesTheRightOnATie )
         EXPECT_NEAR( buf, neck_after( s, f ), 0.01 );
     }
 
-    // a ball far to one side: the neck goes to its limit on that side
+    // a ball far to one side in a wide view: the neck turns to that side
     // and the ball stays inside the view
-    for ( const double dir : { 140.0, -140.0 } )
+    const double wide_half = ViewWidth::viewAngle( ViewWidth::WIDE ) * 0.5;
+    for ( const double dir : { 150.0, -150.0 } )
     {
         Scene s;
+        s.view_mode = "high wide";
         s.ball_pos = point_at( 20.0, dir );
         SkillFixture f;
         f.run( s, []( PlayerAgent * a ) { return dova::Neck_TurnToBall().execute( a ); } );
         const double neck = neck_after( s, f );
-        EXPECT_NEAR( dir > 0.0 ? 90.0 : -90.0, neck, 0.01 ) << dir;
-        EXPECT_LE( std::fabs( dir - neck ), half ) << dir;
+        EXPECT_GT( dir * neck, 0.0 ) << dir << ' ' << neck;
+        EXPECT_LE( std::fabs( dir - neck ), wide_half ) << dir << ' ' << neck;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "support/skill_fixture.h"
 
 #include <dova/action/bhv_emergency.h>
+#include <dova/action/body_action.h>
 #include <dova/action/intention_time_limit_action.h>
 #include <dova/action/neck_action.h>
 #include <dova/action/view_synch.h>

@@ -27,34 +27,40 @@ write_player( std::ostream & os,
        << p.body << ' ' << neck << " (stamina 8000 1 1 130600))";
 }
 
-//! after the agent ran its actions and wrote the datagram
+//! after the agent ran its actions and sent the datagram: the commands are
+//! gone by then, so what they did to the self tells
 class CommandRecorder
     : public dova::PeriodicCallback {
 private:
     const dova::PlayerAgent & M_agent;
+    const dova::ViewWidth & M_view_before;
     OtherCommands & M_out;
 
 public:
     CommandRecorder( const dova::PlayerAgent & agent,
+                     const dova::ViewWidth & view_before,
                      OtherCommands & out )
         : M_agent( agent ),
+          M_view_before( view_before ),
           M_out( out )
       { }
 
     void execute() override
       {
           const dova::ActionEffector & e = M_agent.effector();
+          const dova::SelfObject & self = M_agent.world().self();
           M_out = OtherCommands();
           M_out.turn_neck = e.doneTurnNeck();
           M_out.neck_moment = e.turnNeckMoment();
-          if ( e.changeViewCommand() )
+          // the agent refuses a change to the width in effect
+          if ( self.viewWidth() != M_view_before )
           {
-              M_out.change_view = e.changeViewCommand()->width().toString();
+              M_out.change_view = self.viewWidth().toString();
           }
-          if ( e.pointtoCommand() )
+          if ( self.lastPointtoTime() == M_agent.world().time() )
           {
               std::ostringstream os;
-              e.pointtoCommand()->print( os );
+              os << "(pointto " << self.pointtoPos().x << ' ' << self.pointtoPos().y << ')';
               M_out.pointto = os.str();
           }
       }
@@ -116,10 +122,12 @@ scene_fullstate_message( const long cycle,
 SkillFixture::SkillFixture()
     : M_offline(),
       M_cycle( 0 ),
-      M_now( 0, 0 )
+      M_now( 0, 0 ),
+      M_view_before( dova::ViewWidth::NORMAL ),
+      M_play_mode( "play_on" )
 {
     M_offline.agent.setClock( [this]() { return M_now; } );
-    M_offline.agent.addPostActionCallback( std::make_shared< CommandRecorder >( M_offline.agent, others ) );
+    M_offline.agent.addPostActionCallback( std::make_shared< CommandRecorder >( M_offline.agent, M_view_before, others ) );
 }
 
 // Game times never repeat within the process: the kick table and the hold
@@ -146,6 +154,10 @@ SkillFixture::run( const Scene & scene,
         const long cycle = ++S_last_cycle;
         at( cycle, 0.0 );
         M_offline.agent.replayMessage( scene_fullstate_message( cycle, look ).c_str() );
+        SenseBodySpec sense;
+        sense.cycle = cycle;
+        sense.view_mode = look.view_mode;
+        M_offline.agent.replayMessage( sense_body_message( sense ).c_str() );
         M_offline.agent.replayMessage( ( "(see " + std::to_string( cycle ) + ")" ).c_str() );
     }
 
@@ -159,8 +171,17 @@ SkillFixture::run( const Scene & scene,
 
     const long told = M_cycle - scene.age;
     at( told, 0.0 );
+    if ( scene.play_mode != M_play_mode )
+    {
+        // the play mode is the referee's word
+        M_play_mode = scene.play_mode;
+        M_offline.agent.replayMessage( ( "(hear " + std::to_string( told ) + " referee "
+                                         + M_play_mode + ")" ).c_str() );
+    }
     M_offline.agent.replayMessage( scene_fullstate_message( told, scene ).c_str() );
-    for ( long c = ( scene.sense_body_now ? told : told + 1 ); c <= M_cycle; ++c )
+    // the self takes its view mode from the sense_body only
+    const bool sense_told = ( scene.sense_body_now || scene.view_mode != "high normal" );
+    for ( long c = ( sense_told ? told : told + 1 ); c <= M_cycle; ++c )
     {
         at( c, 0.0 );
         SenseBodySpec sense;
@@ -173,6 +194,7 @@ SkillFixture::run( const Scene & scene,
 
     M_offline.agent.on_decide = [this, &skill]( MinimalAgent & a )
         {
+            M_view_before = a.world().self().viewWidth();
             testing::internal::CaptureStderr();
             result = skill( &a );
             error_text = testing::internal::GetCapturedStderr();

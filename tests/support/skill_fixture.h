@@ -6,6 +6,7 @@
 
 #include <dova/common/time_stamp.h>
 #include <dova/geom/vector_2d.h>
+#include <dova/player/view_mode.h>
 
 #include <functional>
 #include <string>
@@ -36,8 +37,10 @@ struct Scene {
     std::vector< ScenePlayer > teammates;
 
     double self_neck = 0.0; //!< relative to the body
-    std::string view_mode = "high normal"; //!< quality and width
-    std::string play_mode = "play_on";
+    //! quality and width; another than "high normal" brings a sense_body in
+    //! the scene's cycle, as the self takes its view mode from there
+    std::string view_mode = "high normal";
+    std::string play_mode = "play_on"; //!< told by the referee when it changes
 
     /*!
       cycles since the scene was told: every count of the world is this
@@ -90,6 +93,8 @@ private:
     OfflineAgent M_offline;
     long M_cycle;
     dova::TimeStamp M_now; //!< the agent's clock: 100 ms a cycle
+    dova::ViewWidth M_view_before; //!< the width in effect when the decision began
+    std::string M_play_mode; //!< the referee's last word
 
 public:
     bool result = false;
