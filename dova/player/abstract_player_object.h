@@ -70,7 +70,7 @@ public:
     virtual double kickRate() const;
 
     //! without a type, against the default kickable area and no buffer
-    bool isKickable( const double & buffer = 0.05 ) const;
+    bool isKickable( const double & buffer ) const;
 
     //! position after n cycles of inertia; invalid when the type is unknown
     Vector2D predictPos( const int n ) const;

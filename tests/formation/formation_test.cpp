@@ -155,6 +155,13 @@ TEST( FormationTest, CreateByNameAndFromStream )
     EXPECT_TRUE( f->load( is ) );
     EXPECT_EQ( "Goalie", f->roleName( 1 ) );
 
+    // comment lines may stand before the header line
+    std::istringstream commented( "# a comment\n\n// another\nFormation Static 1\n" + staticBody() );
+    f = Formation::createFromStream( commented );
+    ASSERT_TRUE( f );
+    EXPECT_TRUE( f->load( commented ) );
+    EXPECT_EQ( 1, f->version() );
+
     std::istringstream garbage( "x" );
     EXPECT_FALSE( Formation::createFromStream( garbage ) );
 }

@@ -234,4 +234,23 @@ TEST( PlayerObjectTest, TypeDependentPredictions )
     EXPECT_DOUBLE_EQ( o.kickRate(), def.kickRate( 0.9, 0.0 ) );
 }
 
+
+// Without decay the n steps simply add up, where the closed form would
+// divide by zero.
+TEST( PlayerObjectTest, PredictionWithoutDecayDoesNotDivideByZero )
+{
+    const dova::PlayerType undecayed( "(player_type (id 6) (player_decay 1))", 14.0 );
+    dova::PlayerTypeSet::instance().insert( undecayed );
+
+    Localization::LocalizedPlayer p = seen_at( Vector2D( 1.0, 0.0 ) );
+    p.vel = Vector2D( 0.5, 0.0 );
+    PlayerObject o( 1, p );
+    o.setPlayerType( 6 );
+    ASSERT_NE( o.playerTypePtr(), nullptr );
+    ASSERT_DOUBLE_EQ( o.playerTypePtr()->playerDecay(), 1.0 );
+
+    EXPECT_DOUBLE_EQ( o.predictPos( 4 ).x, 3.0 );
+    EXPECT_DOUBLE_EQ( o.stopPos().x, 1.5 );
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -240,6 +242,102 @@ TEST( FormationFilesTest, SamplesKeepTheMirrorRules )
                 EXPECT_NEAR( r.players[i].x, m.second->players[i].x, 0.011 ) << d.ball << " player " << i + 1;
                 EXPECT_NEAR( r.players[i].y, m.second->players[i].y, 0.011 ) << d.ball << " player " << i + 1;
             }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string
+readWhole( const std::string & path )
+{
+    std::ifstream fin( path );
+    return std::string( std::istreambuf_iterator< char >( fin ), std::istreambuf_iterator< char >() );
+}
+
+// the readers answer cut and damaged files with false, never a crash or a
+// formation that gives no positions
+TEST( FormationFilesTest, CutAndCorruptedFilesAreRefusedCleanly )
+{
+    for ( const char * name : { "normal-formation.conf", "goal-kick-our.conf" } )
+    {
+        SCOPED_TRACE( name );
+        const std::string text = readWhole( FORMATION_DIR + name );
+        ASSERT_FALSE( text.empty() );
+
+        const char damage[] = { '\0', 'x', '-', '\n', ' ', '9' };
+        int loaded = 0;
+        int refused = 0;
+        for ( std::size_t cut = 0; cut < text.size(); cut += 13 )
+        {
+            std::vector< std::string > variants;
+            variants.push_back( text.substr( 0, cut ) );
+            std::string corrupted = text;
+            corrupted[cut] = damage[cut % sizeof( damage )];
+            variants.push_back( corrupted );
+
+            for ( const std::string & v : variants )
+            {
+                std::istringstream is( v );
+                Formation::Ptr f = Formation::createFromStream( is );
+                if ( ! f ) { ++refused; continue; }
+
+                testing::internal::CaptureStdout();
+                testing::internal::CaptureStderr();
+                const bool ok = f->load( is );
+                testing::internal::GetCapturedStdout();
+                testing::internal::GetCapturedStderr();
+
+                if ( ! ok ) { ++refused; continue; }
+                ++loaded;
+                std::vector< Vector2D > pos;
+                f->positions( Vector2D( 10.0, -5.0 ), pos );
+                ASSERT_EQ( 11u, pos.size() );
+                for ( const Vector2D & p : pos )
+                {
+                    EXPECT_TRUE( p.isValid() ) << "cut at " << cut;
+                }
+            }
+        }
+        EXPECT_GT( refused, 0 );
+        EXPECT_GT( loaded, 0 );
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST( FormationFilesTest, SampleBallsGiveTheirOwnPositions )
+{
+    for ( const char * name : { "normal-formation.conf", "indirect-freekick-opp-formation.conf" } )
+    {
+        SCOPED_TRACE( name );
+        const Formation::Ptr f = loadFile( name );
+        ASSERT_TRUE( f );
+
+        std::vector< Vector2D > pos;
+        for ( const dova::formation::SampleData & d : f->samples()->dataCont() )
+        {
+            f->positions( d.ball, pos );
+            for ( int i = 0; i < 11; ++i )
+            {
+                EXPECT_NEAR( d.players[i].x, pos[i].x, 1.0e-9 ) << d.ball << " player " << i + 1;
+                EXPECT_NEAR( d.players[i].y, pos[i].y, 1.0e-9 ) << d.ball << " player " << i + 1;
+            }
+        }
+
+        // halfway between two neighbouring samples on one line of the grid
+        const dova::formation::SampleData * a = f->samples()->data( 0 );
+        const dova::formation::SampleData * b = f->samples()->data( 1 );
+        f->positions( ( a->ball + b->ball ) * 0.5, pos );
+        for ( int i = 0; i < 11; ++i )
+        {
+            const Vector2D mid = ( a->players[i] + b->players[i] ) * 0.5;
+            EXPECT_NEAR( mid.x, pos[i].x, 1.0e-9 ) << " player " << i + 1;
+            EXPECT_NEAR( mid.y, pos[i].y, 1.0e-9 ) << " player " << i + 1;
         }
     }
 }

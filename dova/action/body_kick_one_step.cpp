@@ -1,0 +1,124 @@
+// -*-c++-*-
+#include <dova/action/body_kick_one_step.h>
+
+#include <dova/action/body_hold_ball2008.h>
+#include <dova/action/body_stop_ball.h>
+#include <dova/common/server_param.h>
+#include <dova/geom/circle_2d.h>
+#include <dova/geom/ray_2d.h>
+#include <dova/player/player_agent.h>
+
+#include <algorithm>
+#include <iostream>
+
+namespace dova {
+
+Vector2D
+Body_KickOneStep::maxFirstVelocity( const AngleDeg & dir,
+                                    const double kick_rate,
+                                    const Vector2D & ball_vel )
+{
+    const ServerParam & SP = ServerParam::instance();
+
+    const double max_accel = std::min( SP.ballAccelMax(), SP.maxPower() * kick_rate );
+    const Circle2D reachable( ball_vel, max_accel );
+
+    Vector2D p1, p2;
+    const int n = reachable.intersection( Ray2D( Vector2D( 0.0, 0.0 ), dir ), &p1, &p2 );
+
+    if ( n == 0 )
+    {
+        // brake the ball as much as one kick can
+        Vector2D v = -ball_vel;
+        if ( v.length() > reachable.radius() )
+        {
+            v.scaleTo( reachable.radius() );
+        }
+        return v;
+    }
+
+    const double speed_max = SP.ballSpeedMax();
+
+    if ( n == 1 )
+    {
+        if ( p1.length() > speed_max )
+        {
+            if ( reachable.contains( Vector2D( 0.0, 0.0 ) ) )
+            {
+                return p1.scaleTo( speed_max );
+            }
+            return Vector2D( 0.0, 0.0 );
+        }
+        return p1;
+    }
+
+    Vector2D & far_p = ( p1.lengthSquared() > p2.lengthSquared() ? p1 : p2 );
+    const Vector2D & near_p = ( &far_p == &p1 ? p2 : p1 );
+    if ( far_p.length() > speed_max )
+    {
+        if ( near_p.length() > speed_max )
+        {
+            return Vector2D( 0.0, 0.0 );
+        }
+        return far_p.scaleTo( speed_max );
+    }
+    return far_p;
+}
+
+bool
+Body_KickOneStep::execute( PlayerAgent * agent )
+{
+    const ServerParam & SP = ServerParam::instance();
+    const WorldModel & wm = agent->world();
+
+    if ( ! wm.self().isKickable() )
+    {
+        std::cerr << "dova/action/body_kick_one_step" << ": " << 66
+                  << " not ball kickable!--Body_KickOneStep" << std::endl;
+        return false;
+    }
+
+    Vector2D ball_vel = wm.ball().vel();
+    if ( ! wm.ball().velValid() )
+    {
+        if ( ! M_force_mode )
+        {
+            return Body_StopBall().execute( agent );
+        }
+        ball_vel.x = ball_vel.y = 0.0;
+    }
+
+    M_first_speed = std::min( M_first_speed, SP.ballSpeedMax() );
+
+    const AngleDeg dir = ( M_target_point - wm.ball().pos() ).angle();
+    Vector2D vel = maxFirstVelocity( dir, wm.self().kickRate(), ball_vel );
+    if ( vel.length() > M_first_speed )
+    {
+        vel.scaleTo( M_first_speed );
+    }
+
+    const Vector2D accel = vel - ball_vel;
+    double power = accel.length() / wm.self().kickRate();
+    const AngleDeg kick_dir = accel.angle() - wm.self().body();
+
+    if ( power > SP.maxPower() + 0.01 )
+    {
+        std::cerr << agent->config().teamName() << ' '
+                  << wm.self().unum() << ": "
+                  << wm.time()
+                  << " Body_KickOneStep unexpected reach." << std::endl;
+        if ( ! M_force_mode )
+        {
+            return Body_HoldBall2008( true, M_target_point, M_target_point ).execute( agent );
+        }
+        power = SP.maxPower();
+    }
+
+    M_ball_result_pos = wm.ball().pos() + vel;
+    M_ball_result_vel = vel * SP.ballDecay();
+    M_kick_step = 1;
+
+    return agent->doKick( power, kick_dir );
+}
+
+}  // namespace dova

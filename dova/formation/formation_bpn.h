@@ -1,0 +1,104 @@
+// -*-c++-*-
+#ifndef DOVA_FORMATION_FORMATION_BPN_H
+#define DOVA_FORMATION_FORMATION_BPN_H
+
+#include <dova/ann/bpn.h>
+#include <dova/formation/formation.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace dova {
+
+/*!
+  \brief every side and center player has a back-propagation network from
+  the ball position to its own position.
+
+  A mirror player uses the network of the player it mirrors with the ball
+  and the answer reflected; a center player's network covers the half with
+  y <= 0 and the other half is its reflection.
+*/
+class FormationBPN
+    : public Formation {
+public:
+    static const std::string NAME;
+
+    //! one player's network and role name
+    class Param {
+    private:
+        std::string M_role_name;
+        BackPropNet M_net;
+
+    public:
+        Param() = default;
+
+        const std::string & roleName() const { return M_role_name; }
+        void setRoleName( const std::string & name ) { M_role_name = name; }
+
+        BackPropNet & net() { return M_net; }
+        const BackPropNet & net() const { return M_net; }
+
+        /*!
+          \brief the network's position for the ball.
+          \param kind 1 for a mirror player, 0 for a center player, -1 for a side player
+        */
+        Vector2D position( const Vector2D & ball,
+                           const int kind );
+
+        //! draws every weight anew
+        void randomize();
+
+        //! the role line and the weight line
+        std::ostream & write( std::ostream & os ) const;
+        bool read( std::istream & is );
+    };
+
+    typedef std::shared_ptr< Param > ParamPtr;
+
+private:
+    std::map< int, ParamPtr > M_param_map;
+
+public:
+    FormationBPN();
+    ~FormationBPN() override;
+
+    static Formation::Ptr create()
+      {
+          return Formation::Ptr( new FormationBPN() );
+      }
+
+    //! pitch coordinates to network values in [0, 1] and back
+    static double normalizeX( const double x );
+    static double normalizeY( const double y );
+    static double unnormalizeX( const double x );
+    static double unnormalizeY( const double y );
+
+    //! the network serving the player: its own, or that of the player it mirrors
+    ParamPtr findParam( const int unum ) const;
+
+    //! the player's own network; empty for a mirror player
+    ParamPtr findOwnParam( const int unum ) const;
+
+    void makeDefaultRoles() override;
+    std::string typeName() const override { return NAME; }
+    void addRole( const int unum,
+                  const std::string & role_name,
+                  const int side_type ) override;
+    void setRoleName( const int unum,
+                      const std::string & role_name ) override;
+    std::string roleName( const int unum ) const override;
+    Vector2D position( const int unum,
+                       const Vector2D & focus_point ) const override;
+    void positions( const Vector2D & focus_point,
+                    std::vector< Vector2D > & out ) const override;
+    void train() override;
+
+protected:
+    bool readBody( std::istream & is ) override;
+    std::ostream & writeBody( std::ostream & os ) const override;
+};
+
+}  // namespace dova
+
+#endif

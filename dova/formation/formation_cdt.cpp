@@ -1,0 +1,440 @@
+// -*-c++-*-
+#include <dova/formation/formation_cdt.h>
+
+#include <dova/geom/line_2d.h>
+#include <dova/geom/segment_2d.h>
+
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+
+namespace dova {
+
+const std::string FormationCDT::NAME( "ConstrainedDelaunayTriangulation" );
+
+namespace {
+
+rcss::RegistrationHolder s_cdt_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
+                                                                               &FormationCDT::create,
+                                                                               FormationCDT::NAME ) );
+
+const char * const FILE_PATH = "dova/formation/formation_cdt";
+
+// role and position operations
+std::ostream &
+report( const int line )
+{
+    return std::cerr << FILE_PATH << ':' << line;
+}
+
+// readers
+std::ostream &
+readReport( const int line )
+{
+    return std::cerr << FILE_PATH << ':' << line << ':';
+}
+
+bool
+validUnum( const int unum )
+{
+    return 1 <= unum && unum <= 11;
+}
+
+}  // namespace
+
+FormationCDT::FormationCDT()
+    : Formation()
+{
+    for ( std::string & name : M_role_name )
+    {
+        name = "Dummy";
+    }
+}
+
+FormationCDT::~FormationCDT()
+{
+}
+
+void
+FormationCDT::makeDefaultRoles()
+{
+    addRole( 1, "Goalie", 0 );
+    addRole( 2, "CenterBack", -1 );
+    setMirror( 3, 2, "CenterBack" );
+    addRole( 4, "SideBack", -1 );
+    setMirror( 5, 4, "SideBack" );
+    addRole( 6, "DefensiveHalf", 0 );
+    addRole( 7, "OffensiveHalf", -1 );
+    setMirror( 8, 7, "OffensiveHalf" );
+    addRole( 9, "SideForward", -1 );
+    setMirror( 10, 9, "SideForward" );
+    addRole( 11, "CenterForward", 0 );
+
+    if ( ! M_samples )
+    {
+        M_samples = std::make_shared< formation::SampleDataSet >();
+    }
+
+    formation::SampleData data;
+    data.ball = Vector2D( 0.0, 0.0 );
+    data.players = { Vector2D( -50.0, 0.0 ),
+                     Vector2D( -20.0, -8.0 ), Vector2D( -20.0, 8.0 ),
+                     Vector2D( -18.0, -18.0 ), Vector2D( -18.0, 18.0 ),
+                     Vector2D( -15.0, 0.0 ),
+                     Vector2D( 0.0, -12.0 ), Vector2D( 0.0, 12.0 ),
+                     Vector2D( 10.0, -22.0 ), Vector2D( 10.0, 22.0 ),
+                     Vector2D( 10.0, 0.0 ) };
+    M_samples->addData( *this, data, false );
+}
+
+void
+FormationCDT::addRole( const int unum,
+                       const std::string & role_name,
+                       const int side_type )
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 175 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return;
+    }
+
+    setRoleName( unum, role_name );
+
+    if ( side_type == 0 )
+    {
+        makeCenter( unum );
+    }
+    else if ( side_type == -1 )
+    {
+        makeSide( unum );
+    }
+    else if ( side_type > 0 )
+    {
+        report( 191 ) << " ***ERROR*** Invalid side type " << std::endl;
+    }
+}
+
+void
+FormationCDT::setRoleName( const int unum,
+                           const std::string & role_name )
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 137 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return;
+    }
+    M_role_name[unum - 1] = role_name;
+}
+
+std::string
+FormationCDT::roleName( const int unum ) const
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 155 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return std::string();
+    }
+    return M_role_name[unum - 1];
+}
+
+FormationCDT::Weights
+FormationCDT::weights( const Vector2D & focus_point ) const
+{
+    Weights w = { M_triangulation.findTriangleContaining( focus_point ), false, false, 0.0, 0.0 };
+    if ( ! w.tri )
+    {
+        return w;
+    }
+
+    const std::vector< Vector2D > & points = M_triangulation.points();
+    if ( w.tri->v0 >= points.size()
+         || w.tri->v1 >= points.size()
+         || w.tri->v2 >= points.size() )
+    {
+        // interpolate() reports the bad index
+        return w;
+    }
+
+    const Vector2D & a = points[w.tri->v0];
+    const Vector2D & b = points[w.tri->v1];
+    const Vector2D & c = points[w.tri->v2];
+
+    // parallel also when the focus is the corner A itself
+    const Vector2D i = Segment2D( b, c ).intersection( Line2D( a, focus_point ) );
+    if ( ! i.isValid() )
+    {
+        if ( focus_point.distSquared( a ) < 1.0e-5 )
+        {
+            w.at_a = true;
+        }
+        else
+        {
+            w.no_cross = true;
+            report( 299 ) << "***ERROR*** No intersection!\n"
+                          << " focus=" << focus_point
+                          << " line_intersection=" << i
+                          << "\n v0=" << a << " v1=" << b << " v2=" << c
+                          << std::endl;
+        }
+        return w;
+    }
+
+    const double dist_b_i = b.dist( i );
+    const double dist_c_i = c.dist( i );
+    const double dist_a_f = a.dist( focus_point );
+    const double dist_f_i = focus_point.dist( i );
+
+    w.t = dist_b_i / ( dist_b_i + dist_c_i );
+    w.s = dist_a_f / ( dist_a_f + dist_f_i );
+    return w;
+}
+
+Vector2D
+FormationCDT::interpolate( const int unum,
+                           const Vector2D & focus_point,
+                           const Weights & w ) const
+{
+    const std::size_t idx = static_cast< std::size_t >( unum - 1 );
+
+    if ( w.tri )
+    {
+        Vector2D pa, pb, pc;
+        try
+        {
+            pa = M_sample_vector.at( w.tri->v0 ).players.at( idx );
+            pb = M_sample_vector.at( w.tri->v1 ).players.at( idx );
+            pc = M_sample_vector.at( w.tri->v2 ).players.at( idx );
+        }
+        catch ( std::exception & e )
+        {
+            report( 334 ) << " Exception caught!! " << e.what() << std::endl;
+            return Vector2D::INVALID;
+        }
+
+        if ( w.at_a )
+        {
+            return pa;
+        }
+
+        if ( w.no_cross )
+        {
+            return ( pa + pb + pc ) / 3.0;
+        }
+
+        return Vector2D( ( ( pc.x - pb.x ) * w.t + pb.x - pa.x ) * w.s + pa.x,
+                         ( ( pc.y - pb.y ) * w.t + pb.y - pa.y ) * w.s + pa.y );
+    }
+
+    const int nearest = M_triangulation.closestPointIndex( focus_point );
+    if ( nearest < 0 )
+    {
+        report( 258 ) << " *** ERROR *** No vertex!" << std::endl;
+        return Vector2D::INVALID;
+    }
+
+    try
+    {
+        return M_sample_vector.at( static_cast< std::size_t >( nearest ) ).players.at( idx );
+    }
+    catch ( std::exception & e )
+    {
+        report( 271 ) << " exception caught! " << e.what() << std::endl;
+    }
+
+    return Vector2D::INVALID;
+}
+
+Vector2D
+FormationCDT::position( const int unum,
+                        const Vector2D & focus_point ) const
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 210 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return Vector2D::INVALID;
+    }
+
+    return interpolate( unum, focus_point, weights( focus_point ) );
+}
+
+void
+FormationCDT::positions( const Vector2D & focus_point,
+                         std::vector< Vector2D > & out ) const
+{
+    out.clear();
+
+    const Weights w = weights( focus_point );
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        out.push_back( interpolate( unum, focus_point, w ) );
+    }
+}
+
+void
+FormationCDT::train()
+{
+    if ( ! M_samples )
+    {
+        return;
+    }
+
+    M_triangulation.clear();
+    M_sample_vector.clear();
+
+    for ( const formation::SampleData & d : M_samples->dataCont() )
+    {
+        M_triangulation.addPoint( d.ball );
+        M_sample_vector.push_back( d );
+    }
+
+    // the triangulation ignores the pairs it refuses
+    for ( const formation::SampleDataSet::Constraint & c : M_samples->constraints() )
+    {
+        if ( c.first->index >= 0 && c.second->index >= 0 )
+        {
+            M_triangulation.addConstraint( static_cast< ConstrainedTriangulation::Index >( c.first->index ),
+                                           static_cast< ConstrainedTriangulation::Index >( c.second->index ) );
+        }
+    }
+
+    M_triangulation.compute();
+}
+
+//
+// reading
+//
+
+bool
+FormationCDT::readBody( std::istream & is )
+{
+    if ( ! readRolesV2( is ) )
+    {
+        return false;
+    }
+
+    if ( ! Formation::readSampleSet( is ) )
+    {
+        return false;
+    }
+
+    std::string line;
+    if ( getNonCommentLine( is, line )
+         && line != "End" )
+    {
+        readReport( 414 ) << " *** ERROR *** readRolesV2(). Failed getline " << std::endl;
+        return false;
+    }
+
+    if ( is.eof() )
+    {
+        std::cerr << "Input stream reaches EOF" << std::endl;
+    }
+
+    train();
+    return true;
+}
+
+bool
+FormationCDT::readRolesV2( std::istream & is )
+{
+    std::string line;
+
+    getNonCommentLine( is, line );
+    if ( line != "Begin Roles" )
+    {
+        readReport( 468 ) << " *** ERROR *** readRolesV2(). Illegal header [" << line << "]" << std::endl;
+        return false;
+    }
+
+    for ( int i = 1; i <= 11; ++i )
+    {
+        if ( ! getNonCommentLine( is, line ) )
+        {
+            line.clear();
+        }
+
+        int unum = 0;
+        int symmetry = 0;
+        // as long as the line, so no word can overflow it
+        std::vector< char > name( line.size() + 1, '\0' );
+        if ( std::sscanf( line.c_str(), " %d %s %d ", &unum, name.data(), &symmetry ) != 3
+             || unum != i
+             || ! isValidRoleNameLength( name.data() ) )
+        {
+            readReport( 504 ) << " *** ERROR *** readRolesV2(). Illegal role data. num=" << i
+                              << " [" << line << "]" << std::endl;
+            return false;
+        }
+
+        if ( symmetry == 0 )
+        {
+            addRole( i, name.data(), 0 );
+        }
+        else if ( symmetry < 0 )
+        {
+            addRole( i, name.data(), -1 );
+        }
+        else
+        {
+            setMirror( i, symmetry, name.data() );
+        }
+    }
+
+    if ( ! getNonCommentLine( is, line ) )
+    {
+        return true;
+    }
+
+    if ( line != "End Roles" )
+    {
+        readReport( 549 ) << " *** ERROR *** readRolesV2(). Failed getline " << std::endl;
+        return false;
+    }
+
+    return true;
+}
+
+//
+// writing
+//
+
+std::ostream &
+FormationCDT::writeBody( std::ostream & os ) const
+{
+    writeRoles( os );
+    writeSamples( os );
+    printConstraints( os );
+    os << "End\n";
+    return os;
+}
+
+std::ostream &
+FormationCDT::writeRoles( std::ostream & os ) const
+{
+    os << "Begin Roles\n";
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        os << unum << ' ' << M_role_name[unum - 1] << ' ' << symmetryNumber( unum ) << '\n';
+    }
+    os << "End Roles\n";
+    return os;
+}
+
+std::ostream &
+FormationCDT::writeSamples( std::ostream & os ) const
+{
+    if ( M_samples )
+    {
+        M_samples->save( os );
+    }
+    return os;
+}
+
+void
+FormationCDT::printConstraints( std::ostream & ) const
+{
+    // the constraints themselves are in the samples section
+    std::cerr << "FormationCDT::printConstraints()" << std::endl;
+}
+
+}  // namespace dova

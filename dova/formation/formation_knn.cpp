@@ -1,0 +1,348 @@
+// -*-c++-*-
+#include <dova/formation/formation_knn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+
+namespace dova {
+
+const std::string FormationKNN::NAME( "k-NN" );
+
+namespace {
+
+rcss::RegistrationHolder s_knn_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
+                                                                               &FormationKNN::create,
+                                                                               FormationKNN::NAME ) );
+
+const char * const FILE_PATH = "dova/formation/formation_knn";
+
+// role and position operations
+std::ostream &
+report( const int line )
+{
+    return std::cerr << FILE_PATH << ':' << line;
+}
+
+// the reader
+std::ostream &
+readReport( const int line )
+{
+    return std::cerr << FILE_PATH << ':' << line << ':';
+}
+
+bool
+validUnum( const int unum )
+{
+    return 1 <= unum && unum <= 11;
+}
+
+// kept between calls so that a call allocates nothing
+std::vector< const formation::SampleData * > s_position_scratch;
+std::vector< const formation::SampleData * > s_positions_scratch;
+std::vector< Vector2D > s_position_out;
+
+}  // namespace
+
+FormationKNN::FormationKNN()
+    : Formation(),
+      M_k( 3 )
+{
+    M_version = 2;
+    for ( std::string & name : M_role_name )
+    {
+        name = "Dummy";
+    }
+}
+
+FormationKNN::~FormationKNN()
+{
+}
+
+void
+FormationKNN::makeDefaultRoles()
+{
+    addRole( 1, "Goalie", 0 );
+    addRole( 2, "CenterBack", -1 );
+    setMirror( 3, 2, "CenterBack" );
+    addRole( 4, "SideBack", -1 );
+    setMirror( 5, 4, "SideBack" );
+    addRole( 6, "DefensiveHalf", 0 );
+    addRole( 7, "OffensiveHalf", -1 );
+    setMirror( 8, 7, "OffensiveHalf" );
+    addRole( 9, "SideForward", -1 );
+    setMirror( 10, 9, "SideForward" );
+    addRole( 11, "CenterForward", 0 );
+
+    if ( ! M_samples )
+    {
+        M_samples = std::make_shared< formation::SampleDataSet >();
+    }
+
+    formation::SampleData data;
+    data.ball = Vector2D( 0.0, 0.0 );
+    data.players = { Vector2D( -50.0, 0.0 ),
+                     Vector2D( -20.0, -8.0 ), Vector2D( -20.0, 8.0 ),
+                     Vector2D( -18.0, -18.0 ), Vector2D( -18.0, 18.0 ),
+                     Vector2D( -15.0, 0.0 ),
+                     Vector2D( 0.0, -12.0 ), Vector2D( 0.0, 12.0 ),
+                     Vector2D( 10.0, -22.0 ), Vector2D( 10.0, 22.0 ),
+                     Vector2D( 10.0, 0.0 ) };
+    M_samples->addData( *this, data, false );
+}
+
+void
+FormationKNN::addRole( const int unum,
+                       const std::string & role_name,
+                       const int side_type )
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 246 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return;
+    }
+
+    setRoleName( unum, role_name );
+
+    if ( side_type == 0 )
+    {
+        makeCenter( unum );
+    }
+    else if ( side_type == -1 )
+    {
+        makeSide( unum );
+    }
+    else if ( side_type > 0 )
+    {
+        report( 262 ) << " ***ERROR*** Unsupported side type " << std::endl;
+    }
+}
+
+void
+FormationKNN::setRoleName( const int unum,
+                           const std::string & role_name )
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 208 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return;
+    }
+    M_role_name[unum - 1] = role_name;
+}
+
+std::string
+FormationKNN::roleName( const int unum ) const
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 226 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return std::string();
+    }
+    return M_role_name[unum - 1];
+}
+
+void
+FormationKNN::weightedPositions( const Vector2D & focus_point,
+                                 const int first,
+                                 const int last,
+                                 std::vector< const formation::SampleData * > & nearest,
+                                 std::vector< Vector2D > & out ) const
+{
+    out.clear();
+
+    // a formation whose samples failed to read has none
+    if ( ! M_samples || M_samples->empty() )
+    {
+        out.assign( static_cast< std::size_t >( last - first + 1 ), Vector2D( 0.0, 0.0 ) );
+        return;
+    }
+
+    nearest.clear();
+    for ( const formation::SampleData & d : M_samples->dataCont() )
+    {
+        nearest.push_back( &d );
+    }
+
+    double weights[3];
+    const std::size_t k = std::min( { M_k, nearest.size(), sizeof( weights ) / sizeof( weights[0] ) } );
+    std::partial_sort( nearest.begin(), nearest.begin() + k, nearest.end(),
+                       [&focus_point]( const formation::SampleData * lhs,
+                                       const formation::SampleData * rhs )
+                       {
+                           return lhs->ball.distSquared( focus_point ) < rhs->ball.distSquared( focus_point );
+                       } );
+
+    double sum = 0.0;
+    for ( std::size_t j = 0; j < k; ++j )
+    {
+        const double d2 = nearest[j]->ball.distSquared( focus_point );
+        if ( d2 < 1.0e-10 )
+        {
+            for ( int unum = first; unum <= last; ++unum )
+            {
+                try
+                {
+                    out.push_back( nearest[j]->players.at( static_cast< std::size_t >( unum - 1 ) ) );
+                }
+                catch ( std::exception & e )
+                {
+                    report( 380 ) << " exception caught! " << e.what() << std::endl;
+                    out.push_back( Vector2D::INVALID );
+                }
+            }
+            nearest.clear();
+            return;
+        }
+        weights[j] = 1.0 / d2;
+        sum += weights[j];
+    }
+
+    for ( int unum = first; unum <= last; ++unum )
+    {
+        Vector2D p( 0.0, 0.0 );
+        try
+        {
+            for ( std::size_t j = 0; j < k; ++j )
+            {
+                p += nearest[j]->players.at( static_cast< std::size_t >( unum - 1 ) ) * weights[j];
+            }
+        }
+        catch ( std::exception & e )
+        {
+            report( 398 ) << " exception caught! " << e.what() << std::endl;
+            out.push_back( Vector2D::INVALID );
+            continue;
+        }
+
+        if ( std::fabs( sum ) > 1.0e-6 )
+        {
+            p /= sum;
+        }
+        out.push_back( p );
+    }
+
+    nearest.clear();
+}
+
+Vector2D
+FormationKNN::position( const int unum,
+                        const Vector2D & focus_point ) const
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 317 ) << " *** ERROR *** Illegal unum " << unum << std::endl;
+        return Vector2D::INVALID;
+    }
+
+    weightedPositions( focus_point, unum, unum, s_position_scratch, s_position_out );
+    return s_position_out.front();
+}
+
+void
+FormationKNN::positions( const Vector2D & focus_point,
+                         std::vector< Vector2D > & out ) const
+{
+    weightedPositions( focus_point, 1, 11, s_positions_scratch, out );
+}
+
+//
+// reading
+//
+
+bool
+FormationKNN::readBody( std::istream & is )
+{
+    if ( ! readRoles( is ) )
+    {
+        return false;
+    }
+
+    return Formation::readSampleSet( is );
+}
+
+bool
+FormationKNN::readRoles( std::istream & is )
+{
+    std::string line;
+
+    getNonCommentLine( is, line );
+    if ( line != "Begin Roles" )
+    {
+        readReport( 520 ) << " *** ERROR *** readRoles(). Illegal header [" << line << "]" << std::endl;
+        return false;
+    }
+
+    for ( int i = 1; i <= 11; ++i )
+    {
+        if ( ! getNonCommentLine( is, line ) )
+        {
+            line.clear();
+        }
+
+        int unum = 0;
+        int symmetry = 0;
+        // as long as the line, so no word can overflow it
+        std::vector< char > name( line.size() + 1, '\0' );
+        if ( std::sscanf( line.c_str(), " %d %s %d ", &unum, name.data(), &symmetry ) != 3
+             || unum != i
+             || ! isValidRoleNameLength( name.data() ) )
+        {
+            readReport( 556 ) << " *** ERROR *** readRoles(). Illegal role data. num=" << i
+                              << " [" << line << "]" << std::endl;
+            return false;
+        }
+
+        if ( symmetry == 0 )
+        {
+            addRole( i, name.data(), 0 );
+        }
+        else if ( symmetry < 0 )
+        {
+            addRole( i, name.data(), -1 );
+        }
+        else
+        {
+            setMirror( i, symmetry, name.data() );
+        }
+    }
+
+    if ( ! getNonCommentLine( is, line ) )
+    {
+        return true;
+    }
+
+    if ( line != "End Roles" )
+    {
+        readReport( 601 ) << " *** ERROR *** readRoles(). Failed getline " << std::endl;
+        return false;
+    }
+
+    return true;
+}
+
+//
+// writing
+//
+
+std::ostream &
+FormationKNN::writeBody( std::ostream & os ) const
+{
+    os << "Begin Roles\n";
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        os << unum << ' ' << M_role_name[unum - 1] << ' ' << symmetryNumber( unum ) << '\n';
+    }
+    os << "End Roles\n";
+
+    if ( M_samples )
+    {
+        M_samples->save( os );
+    }
+
+    os << "End\n";
+    return os;
+}
+
+}  // namespace dova

@@ -1,0 +1,472 @@
+// -*-c++-*-
+#include <dova/formation/formation_rbf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+namespace dova {
+
+const std::string FormationRBF::NAME( "RBF" );
+
+namespace {
+
+rcss::RegistrationHolder s_rbf_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
+                                                                                 &FormationRBF::create,
+                                                                                 FormationRBF::NAME ) );
+
+std::ostream &
+report( const int line )
+{
+    return std::cerr << "dova/formation/formation_rbf:" << line;
+}
+
+bool
+validUnum( const int unum )
+{
+    return 1 <= unum && unum <= 11;
+}
+
+// a value that is not above the lower bound (not a number included) becomes it
+double
+bound( const double lo,
+       const double v,
+       const double hi )
+{
+    return ! ( v > lo ) ? lo : std::min( v, hi );
+}
+
+// the largest squared error of a converged pass, in square metres
+constexpr double CONVERGED_ERROR = 0.001;
+constexpr int MAX_PASSES = 5000;
+
+}  // namespace
+
+//
+// Param
+//
+
+Vector2D
+FormationRBF::Param::position( const Vector2D & ball ) const
+{
+    std::vector< double > output;
+    M_net.propagate( { ball.x, ball.y }, output );
+    if ( output.size() < 2 )
+    {
+        return Vector2D( 0.0, 0.0 );
+    }
+
+    return Vector2D( bound( -57.5, output[0], 57.5 ),
+                     bound( -39.0, output[1], 39.0 ) );
+}
+
+std::ostream &
+FormationRBF::Param::write( std::ostream & os ) const
+{
+    os << "Role " << ( M_role_name.empty() ? std::string( "Default" ) : M_role_name ) << '\n';
+    M_net.write( os );
+    os << '\n';
+    return os << std::flush;
+}
+
+bool
+FormationRBF::Param::read( std::istream & is )
+{
+    std::string line;
+
+    // role line
+    if ( ! std::getline( is, line ) )
+    {
+        std::cerr << " Failed to read" << std::endl;
+        std::cerr << " Failed to read role name" << std::endl;
+        return false;
+    }
+    {
+        std::istringstream istr( line );
+        std::string tag, name;
+        istr >> tag >> name;
+        if ( tag != "Role" )
+        {
+            std::cerr << " Failed to read" << std::endl;
+            std::cerr << " Failed to read role name" << std::endl;
+            return false;
+        }
+        if ( name.empty() )
+        {
+            std::cerr << " Failed to read role name" << std::endl;
+            std::cerr << " Failed to read role name" << std::endl;
+            return false;
+        }
+        M_role_name = name;
+    }
+
+    // network line
+    if ( ! std::getline( is, line ) )
+    {
+        std::cerr << " Failed to read" << std::endl;
+        std::cerr << " Failed to read parameters" << std::endl;
+        return false;
+    }
+
+    std::istringstream istr( line );
+    if ( ! M_net.read( istr ) )
+    {
+        std::cerr << " Failed to read position param" << std::endl;
+        std::cerr << " Failed to read parameters" << std::endl;
+        return false;
+    }
+
+    return true;
+}
+
+//
+// FormationRBF
+//
+
+FormationRBF::FormationRBF()
+    : Formation()
+{
+}
+
+FormationRBF::~FormationRBF()
+{
+}
+
+FormationRBF::ParamPtr
+FormationRBF::findParam( const int unum ) const
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( __LINE__ ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return ParamPtr();
+    }
+
+    std::map< int, ParamPtr >::const_iterator it = M_param_map.find( unum );
+    if ( it == M_param_map.end() )
+    {
+        report( __LINE__ ) << " *** ERROR *** Parameter not found! unum = " << unum << std::endl;
+        return ParamPtr();
+    }
+
+    return it->second;
+}
+
+void
+FormationRBF::makeDefaultRoles()
+{
+    if ( ! M_samples )
+    {
+        M_samples = std::make_shared< formation::SampleDataSet >();
+    }
+
+    addRole( 1, "Goalie", 0 );
+    addRole( 2, "CenterBack", -1 );
+    setMirror( 3, 2, "CenterBack" );
+    addRole( 4, "SideBack", -1 );
+    setMirror( 5, 4, "SideBack" );
+    addRole( 6, "DefensiveHalf", 0 );
+    addRole( 7, "OffensiveHalf", -1 );
+    setMirror( 8, 7, "OffensiveHalf" );
+    addRole( 9, "SideForward", -1 );
+    setMirror( 10, 9, "SideForward" );
+    addRole( 11, "CenterForward", 0 );
+
+    formation::SampleData data;
+    data.ball = Vector2D( 0.0, 0.0 );
+    data.players = { Vector2D( -50.0, 0.0 ),
+                     Vector2D( -20.0, -8.0 ), Vector2D( -20.0, 8.0 ),
+                     Vector2D( -18.0, -18.0 ), Vector2D( -18.0, 18.0 ),
+                     Vector2D( -15.0, 0.0 ),
+                     Vector2D( 0.0, -12.0 ), Vector2D( 0.0, 12.0 ),
+                     Vector2D( 10.0, -22.0 ), Vector2D( 10.0, 22.0 ),
+                     Vector2D( 10.0, 0.0 ) };
+    M_samples->addData( *this, data, false );
+}
+
+void
+FormationRBF::addRole( const int unum,
+                         const std::string & role_name,
+                         const int side_type )
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( __LINE__ ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return;
+    }
+
+    if ( side_type == 0 )
+    {
+        makeCenter( unum );
+    }
+    else if ( side_type == -1 )
+    {
+        makeSide( unum );
+    }
+
+    ParamPtr param = std::make_shared< Param >();
+    param->setRoleName( role_name );
+    M_param_map[unum] = param;
+}
+
+void
+FormationRBF::setRoleName( const int unum,
+                             const std::string & role_name )
+{
+    if ( validUnum( unum )
+         && M_param_map.find( unum ) == M_param_map.end() )
+    {
+        // a player made a mirror by setMirror gets its own network here,
+        // since every player is trained on its own positions
+        ParamPtr param = std::make_shared< Param >();
+        param->setRoleName( role_name );
+        M_param_map[unum] = param;
+        return;
+    }
+
+    ParamPtr param = findParam( unum );
+    if ( ! param )
+    {
+        report( __LINE__ ) << " You cannot set the role name of player " << unum << std::endl;
+        return;
+    }
+    param->setRoleName( role_name );
+}
+
+std::string
+FormationRBF::roleName( const int unum ) const
+{
+    ParamPtr param = findParam( unum );
+    if ( ! param )
+    {
+        report( __LINE__ ) << " You cannot get the role name of player " << unum << std::endl;
+        return std::string();
+    }
+    return param->roleName();
+}
+
+Vector2D
+FormationRBF::position( const int unum,
+                          const Vector2D & focus_point ) const
+{
+    ParamPtr param = findParam( unum );
+    if ( ! param )
+    {
+        report( __LINE__ ) << " *** ERROR *** FormationRBF::Param not found. unum = " << unum << std::endl;
+        return Vector2D::INVALID;
+    }
+
+    return param->position( focus_point );
+}
+
+void
+FormationRBF::positions( const Vector2D & focus_point,
+                           std::vector< Vector2D > & out ) const
+{
+    out.clear();
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        out.push_back( position( unum, focus_point ) );
+    }
+}
+
+void
+FormationRBF::train()
+{
+    if ( ! M_samples || M_samples->empty() )
+    {
+        return;
+    }
+
+    std::cerr << "FormationRBF::train. Started!!" << std::endl;
+
+    const std::size_t sample_size = M_samples->size();
+
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        ParamPtr param = findParam( unum );
+        if ( ! param )
+        {
+            report( __LINE__ ) << " *** ERROR ***  No formation parameter for player " << unum << std::endl;
+            break;
+        }
+
+        RadialBasisNet & net = param->net();
+        std::cerr << "FormationRBF::train. " << unum
+                  << " current unit size = " << net.units().size() << std::endl;
+
+        // unit k was made from sample k
+        if ( net.units().size() < sample_size )
+        {
+            std::cerr << "FormationRBF::train. need to add new center "
+                      << sample_size - net.units().size() << std::endl;
+
+            const std::size_t known = net.units().size();
+            std::size_t i = 0;
+            for ( const formation::SampleData & d : M_samples->dataCont() )
+            {
+                if ( i++ < known )
+                {
+                    std::cerr << "FormationRBF::train. skip known data...." << std::endl;
+                    continue;
+                }
+                std::cerr << "FormationRBF::train. added new center "
+                          << "(" << d.ball.x << ", " << d.ball.y << ")" << std::endl;
+                net.addCenter( { d.ball.x, d.ball.y } );
+            }
+        }
+
+        net.dumpUnits( std::cerr );
+
+        int pass = 0;
+        double max_err = 0.0;
+        double ave_err = 0.0;
+        while ( true )
+        {
+            ++pass;
+            max_err = 0.0;
+            ave_err = 0.0;
+            double n = 0.0;
+
+            for ( const formation::SampleData & d : M_samples->dataCont() )
+            {
+                if ( d.players.size() < static_cast< std::size_t >( unum ) )
+                {
+                    continue;
+                }
+
+                const Vector2D & teacher = d.players[unum - 1];
+                if ( pass == 2 )
+                {
+                    std::cerr << "  ----> " << unum << "  ball = " << d.ball.x << ", " << d.ball.y
+                              << "  teacher = " << teacher.x << ", " << teacher.y << std::endl;
+                }
+
+                const double err = net.train( { d.ball.x, d.ball.y }, { teacher.x, teacher.y } );
+
+                n += 1.0;
+                max_err = std::max( max_err, err );
+                ave_err = err / n + ( n - 1.0 ) / n * ave_err;
+            }
+
+            if ( max_err < CONVERGED_ERROR )
+            {
+                std::cerr << "  ----> converged. average err=" << ave_err
+                          << "  last max err=" << max_err << std::endl;
+                break;
+            }
+
+            if ( pass >= MAX_PASSES )
+            {
+                std::cerr << "  *** Failed to converge *** " << std::endl;
+                ++pass;
+                break;
+            }
+        }
+
+        std::cerr << "  ----> " << pass << " loop. last average err=" << ave_err
+                  << "  last max err=" << max_err << std::endl;
+
+        net.dumpUnits( std::cerr );
+    }
+
+    std::cerr << "FormationRBF::train. Ended!!" << std::endl;
+}
+
+bool
+FormationRBF::readBody( std::istream & is )
+{
+    for ( int n = 1; n <= 11; ++n )
+    {
+        std::string line;
+        if ( ! std::getline( is, line ) )
+        {
+            report( __LINE__ ) << " ***ERROR*** Invalid formation format."
+                               << " The number of read player is " << n - 1 << std::endl;
+            return false;
+        }
+
+        int unum = 0;
+        int symmetry = 0;
+        if ( std::sscanf( line.c_str(), " player %d %d ", &unum, &symmetry ) != 2 )
+        {
+            report( __LINE__ ) << " *** ERROR *** failed to read formation at number " << n
+                               << " [" << line << "]" << std::endl;
+            return false;
+        }
+
+        if ( unum != n )
+        {
+            report( __LINE__ ) << " *** ERROR *** failed to read formation "
+                               << " Invalid player number.  Expected " << n
+                               << "  but read number = " << unum << std::endl;
+            return false;
+        }
+
+        if ( symmetry == n )
+        {
+            report( __LINE__ ) << " *** ERROR *** failed to read formation."
+                               << " Invalid symmetry number. at " << n - 1
+                               << " mirroing player itself. unum = " << n
+                               << "  symmetry = " << n << std::endl;
+            return false;
+        }
+
+        if ( symmetry > 11 )
+        {
+            report( __LINE__ ) << " *** ERROR *** failed to read formation."
+                               << " Invalid symmetry number. at " << n - 1
+                               << "  Symmetry number is out of range. unum = " << n
+                               << "  symmetry = " << symmetry << std::endl;
+            return false;
+        }
+
+        M_symmetry_number[n - 1] = symmetry;
+
+        ParamPtr param = std::make_shared< Param >();
+        if ( ! param->read( is ) )
+        {
+            report( __LINE__ ) << " *** ERROR *** failed to read formation. at number " << n
+                               << " [" << line << "]" << std::endl;
+            return false;
+        }
+        M_param_map[n] = param;
+    }
+
+    std::string line;
+    if ( ! std::getline( is, line )
+         || line != "End" )
+    {
+        report( __LINE__ ) << " ***ERROR*** Illegal end tag." << std::endl;
+        return false;
+    }
+
+    return true;
+}
+
+std::ostream &
+FormationRBF::writeBody( std::ostream & os ) const
+{
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        os << "player " << unum << ' ' << symmetryNumber( unum ) << '\n';
+
+        std::map< int, ParamPtr >::const_iterator it = M_param_map.find( unum );
+        if ( it == M_param_map.end() )
+        {
+            // the reader expects both lines of every player
+            report( __LINE__ ) << " *** WARNING *** No formation param for player " << unum
+                               << ". An empty network is written." << std::endl;
+            Param().write( os );
+            continue;
+        }
+
+        it->second->write( os );
+    }
+
+    os << "End\n";
+    return os;
+}
+
+}  // namespace dova

@@ -1,0 +1,355 @@
+// -*-c++-*-
+#include <dova/formation/formation_uva.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+namespace dova {
+
+const std::string FormationUvA::NAME( "UvA" );
+
+namespace {
+
+rcss::RegistrationHolder s_uva_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
+                                                                               &FormationUvA::create,
+                                                                               FormationUvA::NAME ) );
+
+std::ostream &
+report( const int line )
+{
+    return std::cerr << "dova/formation/formation_uva:" << line;
+}
+
+bool
+validUnum( const int unum )
+{
+    return 1 <= unum && unum <= 11;
+}
+
+bool
+beginsSamples( const std::string & line )
+{
+    return line.compare( 0, 13, "Begin Samples" ) == 0;
+}
+
+}  // namespace
+
+FormationUvA::FormationUvA()
+    : Formation(),
+      M_y_range_factor( 0.75 )
+{
+    for ( Vector2D & p : M_home )
+    {
+        p = Vector2D( 0.0, 0.0 );
+    }
+}
+
+FormationUvA::~FormationUvA()
+{
+}
+
+void
+FormationUvA::makeDefaultRoles()
+{
+    addRole( 1, "Goalie", 0 );
+    addRole( 2, "Sweeper", 0 );
+    addRole( 3, "CenterBack", 0 );
+    addRole( 4, "SideBack", -1 );
+    setMirror( 5, 4, "SideBack" );
+    addRole( 6, "DefensiveHalf", 0 );
+    addRole( 7, "OffensiveHalf", -1 );
+    setMirror( 8, 7, "OffensiveHalf" );
+    addRole( 9, "SideForward", -1 );
+    setMirror( 10, 9, "SideForward" );
+    addRole( 11, "CenterForward", 0 );
+
+    if ( ! M_samples )
+    {
+        M_samples = std::make_shared< formation::SampleDataSet >();
+    }
+
+    formation::SampleData data;
+    data.ball = Vector2D( 0.0, 0.0 );
+    data.players = { Vector2D( -50.0, 0.0 ),
+                     Vector2D( -20.0, -8.0 ), Vector2D( -20.0, 8.0 ),
+                     Vector2D( -18.0, -18.0 ), Vector2D( -18.0, 18.0 ),
+                     Vector2D( -15.0, 0.0 ),
+                     Vector2D( 0.0, -12.0 ), Vector2D( 0.0, 12.0 ),
+                     Vector2D( 10.0, -22.0 ), Vector2D( 10.0, 22.0 ),
+                     Vector2D( 10.0, 0.0 ) };
+    M_samples->addData( *this, data, false );
+}
+
+void
+FormationUvA::addRole( const int unum,
+                       const std::string & role_name,
+                       const int side_type )
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 187 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return;
+    }
+
+    setRoleName( unum, role_name );
+
+    if ( side_type == 0 )
+    {
+        makeCenter( unum );
+    }
+    else if ( side_type == -1 )
+    {
+        makeSide( unum );
+    }
+    else if ( side_type > 0 )
+    {
+        report( 203 ) << " ***ERROR*** Invalid side type " << std::endl;
+    }
+}
+
+void
+FormationUvA::setRoleName( const int unum,
+                           const std::string & role_name )
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 223 ) << " ***ERROR*** invalid unum " << unum << std::endl;
+        return;
+    }
+    M_role_name[unum - 1] = role_name;
+}
+
+std::string
+FormationUvA::roleName( const int unum ) const
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 241 ) << " ***ERROR*** Invalid unum" << std::endl;
+        return std::string( "null" );
+    }
+    return M_role_name[unum - 1];
+}
+
+Vector2D
+FormationUvA::position( const int unum,
+                        const Vector2D & focus_point ) const
+{
+    if ( ! validUnum( unum ) )
+    {
+        report( 260 ) << " **ERROR*** Invalid player number " << unum << std::endl;
+        return Vector2D::INVALID;
+    }
+
+    const RoleParamMap::const_iterator it = M_role_param.find( M_role_name[unum - 1] );
+    if ( it == M_role_param.end() )
+    {
+        report( 272 ) << " **ERROR*** parameters for  " << M_role_name[unum - 1]
+                      << " cannot be found!" << std::endl;
+        return M_home[unum - 1];
+    }
+
+    const RoleParam & param = it->second;
+    const Vector2D & home = M_home[unum - 1];
+
+    double x = home.x + param.attr_x * focus_point.x;
+    double y = home.y + param.attr_y * focus_point.y;
+
+    if ( param.behind_ball
+         && focus_point.x < x )
+    {
+        x = focus_point.x;
+    }
+
+    const double max_y = 52.5 * M_y_range_factor;
+    x = std::min( std::max( x, param.min_x ), param.max_x );
+    y = std::min( std::max( y, -max_y ), max_y );
+
+    return Vector2D( x, y );
+}
+
+void
+FormationUvA::positions( const Vector2D & focus_point,
+                         std::vector< Vector2D > & out ) const
+{
+    out.clear();
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        out.push_back( position( unum, focus_point ) );
+    }
+}
+
+bool
+FormationUvA::readBody( std::istream & is )
+{
+    if ( ! readPlayers( is ) )
+    {
+        return false;
+    }
+
+    return readRoleParams( is );
+}
+
+bool
+FormationUvA::readPlayers( std::istream & is )
+{
+    int count = 0;
+    std::string line;
+
+    for ( int n = 1; n <= 11; ++n )
+    {
+        bool found = false;
+        int unum = 0;
+        double x = 0.0, y = 0.0;
+        // as long as the line, so no word can overflow it
+        std::vector< char > name;
+
+        while ( std::getline( is, line ) )
+        {
+            if ( isCommentLine( line ) )
+            {
+                continue;
+            }
+
+            name.assign( line.size() + 1, '\0' );
+            if ( std::sscanf( line.c_str(), " %d %s %lf %lf ", &unum, name.data(), &x, &y ) == 4 )
+            {
+                found = true;
+                break;
+            }
+        }
+
+        if ( ! found )
+        {
+            continue;
+        }
+
+        if ( unum != n )
+        {
+            report( 384 ) << " ***ERROR*** Invalid formation formart [" << line << "]" << std::endl;
+            return false;
+        }
+
+        const std::string role_name( name.data() );
+        if ( ! isValidRoleNameLength( role_name ) )
+        {
+            report( 384 ) << " ***ERROR*** Too long role name. The limit is "
+                          << MAX_ROLE_NAME_LENGTH << " characters. [" << line << "]" << std::endl;
+            return false;
+        }
+
+        const Vector2D home( formation::SampleDataSet::roundCoordinate( x ),
+                             formation::SampleDataSet::roundCoordinate( y ) );
+        if ( ! std::isfinite( home.x ) || ! std::isfinite( home.y ) )
+        {
+            report( 384 ) << " ***ERROR*** Illegal position [" << line << "]" << std::endl;
+            return false;
+        }
+
+        M_home[n - 1] = home;
+        M_role_name[n - 1] = role_name;
+        ++count;
+    }
+
+    if ( count < 11 )
+    {
+        report( 400 ) << " ***ERROR*** Invalid formation format."
+                      << " The number of read player is " << count << std::endl;
+        return false;
+    }
+
+    return true;
+}
+
+bool
+FormationUvA::readRoleParams( std::istream & is )
+{
+    std::string line;
+    while ( true )
+    {
+        const std::istream::pos_type line_start = is.tellg();
+        if ( ! std::getline( is, line ) )
+        {
+            break;
+        }
+
+        // the section ends where the samples begin; they are the base's to read
+        if ( beginsSamples( line ) )
+        {
+            is.clear();
+            is.seekg( line_start );
+            break;
+        }
+
+        if ( isCommentLine( line ) )
+        {
+            continue;
+        }
+
+        std::vector< char > name( line.size() + 1, '\0' );
+        double attr_x = 0.0, attr_y = 0.0, min_x = 0.0, max_x = 0.0;
+        int behind = 0;
+        if ( std::sscanf( line.c_str(), " %s %lf %lf %d %lf %lf ",
+                          name.data(), &attr_x, &attr_y, &behind, &min_x, &max_x ) != 6 )
+        {
+            continue;
+        }
+
+        const std::string role_name( name.data() );
+        if ( ! isValidRoleNameLength( role_name ) )
+        {
+            report( 440 ) << " ***ERROR*** Too long role name. The limit is "
+                          << MAX_ROLE_NAME_LENGTH << " characters. [" << line << "]" << std::endl;
+            return false;
+        }
+
+        if ( ! std::isfinite( attr_x ) || ! std::isfinite( attr_y )
+             || ! std::isfinite( min_x ) || ! std::isfinite( max_x ) )
+        {
+            report( 440 ) << " ***ERROR*** Illegal role parameter [" << line << "]" << std::endl;
+            return false;
+        }
+
+        // the first definition of a name wins
+        M_role_param.insert( RoleParamMap::value_type( role_name,
+                                                       RoleParam( role_name, attr_x, attr_y, behind != 0,
+                                                                  min_x, max_x ) ) );
+    }
+
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        if ( M_role_param.find( M_role_name[unum - 1] ) == M_role_param.end() )
+        {
+            report( 455 ) << " ***ERROR*** The role " << M_role_name[unum - 1] << " does not exist!" << std::endl;
+            return false;
+        }
+    }
+
+    return true;
+}
+
+std::ostream &
+FormationUvA::writeBody( std::ostream & os ) const
+{
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        os << unum << ' ' << M_role_name[unum - 1]
+           << ' ' << M_home[unum - 1].x
+           << ' ' << M_home[unum - 1].y << '\n';
+    }
+
+    for ( const RoleParamMap::value_type & v : M_role_param )
+    {
+        const RoleParam & p = v.second;
+        os << v.first << ' ' << p.attr_x << ' ' << p.attr_y << ' '
+           << ( p.behind_ball ? 1 : 0 ) << ' '
+           << p.min_x << ' ' << p.max_x
+           << "    // role param\n";
+    }
+
+    return os << std::flush;
+}
+
+}  // namespace dova

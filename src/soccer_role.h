@@ -1,0 +1,42 @@
+// -*-c++-*-
+#ifndef SOCCER_ROLE_H
+#define SOCCER_ROLE_H
+
+#include <dova/formation/factory.h>
+
+#include <memory>
+#include <string>
+
+namespace dova {
+class PlayerAgent;
+class WorldModel;
+}
+
+/*!
+  \brief what a player does in play-on for its position in the formation.
+
+  A new role object is made by name every decision and dropped after it.
+  Each role class registers its static create under its NAME.
+*/
+class SoccerRole {
+public:
+    typedef std::shared_ptr< SoccerRole > Ptr;
+    typedef Ptr ( *Creator )();
+    typedef rcss::Factory< Creator, std::string > Creators;
+
+    //! the role registry, built on first use
+    static Creators & creators();
+
+    //! by the newest creator of the name; empty when none is registered
+    static Ptr create( const std::string & name );
+
+    virtual ~SoccerRole() { }
+
+    //! registers this cycle's actions; true when it acted
+    virtual bool execute( dova::PlayerAgent * agent ) = 0;
+
+    //! by default only in play-on
+    virtual bool mayExecute( const dova::WorldModel & world ) const;
+};
+
+#endif
