@@ -108,6 +108,37 @@ TEST( NeckScanField, NeverLooksOutOfThePitchInPlayOn )
            } );
 }
 
+TEST( NeckScanField, NearAGoalLineAWideViewLooksBackIntoThePitch )
+{
+    for ( const double x : { 45.0, -45.0, 30.0 } )
+    {
+        Scene s;
+        s.self_pos = Vector2D( x, 5.0 );
+        s.ball_pos = Vector2D( x + 0.7, 5.0 );
+        s.self_body = 170.0;
+        s.view_mode = "high wide";
+        SkillFixture f;
+        f.run( s, [&]( PlayerAgent * a )
+               {
+                   const double dir = dova::Neck_ScanField::pitchEdgeDirection( a );
+                   if ( std::fabs( x ) > 37.5 )
+                   {
+                       EXPECT_NEAR( ( Vector2D( 26.25, 0.0 ) - Vector2D( x, 5.0 ) ).angle().degree(), dir, 1e-6 ) << x;
+                   }
+                   else
+                   {
+                       EXPECT_EQ( dova::Neck_ScanField::INVALID_ANGLE, dir ) << x;
+                   }
+                   return dova::Neck_ScanField().execute( a );
+               } );
+        if ( x == 45.0 )
+        {
+            const double dir = ( Vector2D( 26.25, 0.0 ) - Vector2D( x, 5.0 ) ).angle().degree();
+            EXPECT_NEAR( AngleDeg::normalize( dir - 170.0 ), neck_after( s, f ), 0.5 ); // the neck moment is whole degrees
+        }
+    }
+}
+
 TEST( NeckScanPlayers, SearchesOnlyWhenEveryPlayerIsKnown )
 {
     Scene s;
@@ -176,6 +207,35 @@ TEST( BhvScanField, WithoutASeeItWaits )
     EXPECT_NEAR( 0.0, f.command.power, 1e-6 );
     EXPECT_EQ( "", f.others.change_view );
     EXPECT_NEAR( -20.0, neck_after( s, f ), 0.01 );
+}
+
+TEST( BhvScanField, SearchesALostBallTowardsAndAwayFromItsLastPlace )
+{
+    // three cycles towards where it was last seen, three away from it
+    struct Case { int lost; double turn; double neck; };
+    const Case cases[] = {
+        { 12, 0.0, 45.0 },
+        { 15, -135.0, 0.0 },
+        { 18, 0.0, 45.0 },
+    };
+
+    for ( const Case & c : cases )
+    {
+        Scene s;
+        s.ball_pos = Vector2D::fromPolar( 10.0, 45.0 );
+        s.age = c.lost;
+        s.see_now = true;
+        SkillFixture f;
+        f.run( s, []( PlayerAgent * a )
+               {
+                   EXPECT_FALSE( a->world().ball().posValid() );
+                   return dova::Bhv_ScanField().execute( a );
+               } );
+        EXPECT_TRUE( f.result );
+        EXPECT_EQ( "wide", f.others.change_view ) << c.lost;
+        EXPECT_NEAR( c.turn, f.command.power, 0.01 ) << c.lost;
+        EXPECT_NEAR( c.neck, neck_after( s, f ), 0.01 ) << c.lost;
+    }
 }
 
 }  // namespace
