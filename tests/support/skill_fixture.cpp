@@ -170,26 +170,37 @@ SkillFixture::run( const Scene & scene,
     error_text.clear();
 
     const long told = M_cycle - scene.age;
-    at( told, 0.0 );
     if ( scene.play_mode != M_play_mode )
     {
         // the play mode is the referee's word
+        at( told, 0.0 );
         M_play_mode = scene.play_mode;
         M_offline.agent.replayMessage( ( "(hear " + std::to_string( told ) + " referee "
                                          + M_play_mode + ")" ).c_str() );
     }
-    M_offline.agent.replayMessage( scene_fullstate_message( told, scene ).c_str() );
-    // the self takes its view mode from the sense_body only
-    const bool sense_told = ( scene.sense_body_now || scene.view_mode != "high normal" );
-    for ( long c = ( sense_told ? told : told + 1 ); c <= M_cycle; ++c )
+
+    // the self takes its view mode and tackle from the sense_body only;
+    // in the scene's own cycle the fullstate after it keeps the self's motion
+    const bool sense_told = ( scene.sense_body_now
+                              || scene.view_mode != "high normal"
+                              || scene.tackle_expires > 0 );
+    for ( long c = told; c <= M_cycle; ++c )
     {
         at( c, 0.0 );
-        SenseBodySpec sense;
-        sense.cycle = c;
-        sense.head_angle = scene.self_neck;
-        sense.view_mode = scene.view_mode;
-        sense.arm_movable = scene.arm_movable;
-        M_offline.agent.replayMessage( sense_body_message( sense ).c_str() );
+        if ( c > told || sense_told )
+        {
+            SenseBodySpec sense;
+            sense.cycle = c;
+            sense.head_angle = scene.self_neck;
+            sense.view_mode = scene.view_mode;
+            sense.arm_movable = scene.arm_movable;
+            sense.tackle_expires = scene.tackle_expires;
+            M_offline.agent.replayMessage( sense_body_message( sense ).c_str() );
+        }
+        if ( c == told )
+        {
+            M_offline.agent.replayMessage( scene_fullstate_message( told, scene ).c_str() );
+        }
     }
 
     M_offline.agent.on_decide = [this, &skill]( MinimalAgent & a )

@@ -35,10 +35,11 @@ struct Scene {
     dova::Vector2D ball_vel;
     std::vector< ScenePlayer > opponents;
     std::vector< ScenePlayer > teammates;
+    int tackle_expires = 0; //!< above 0: the self's tackle is still in effect
 
     double self_neck = 0.0; //!< relative to the body
-    //! quality and width; another than "high normal" brings a sense_body in
-    //! the scene's cycle, as the self takes its view mode from there
+    //! quality and width; another than "high normal" (or a tackle) brings a
+    //! sense_body in the scene's cycle, as the self takes them from there
     std::string view_mode = "high normal";
     std::string play_mode = "play_on"; //!< told by the referee when it changes
 
