@@ -7,6 +7,7 @@
 #include <dova/common/audio_memory.h>
 #include <dova/common/say_message_parser.h>
 #include <dova/player/freeform_parser.h>
+#include <dova/player/world_model.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +35,17 @@ private:
     char M_header;
 };
 
+// the parser under test only records; it needs a world model to exist
+inline dova::WorldModel &
+world_for_freeform()
+{
+    static dova::WorldModel world;
+    return world;
+}
+
 class ReadingFreeform : public dova::FreeformParser {
 public:
+    ReadingFreeform() : dova::FreeformParser(world_for_freeform()) {}
     int parse(const char * msg) override { return static_cast<int>(std::strlen(msg)); }
 };
 

@@ -2,15 +2,18 @@
 // through a player agent without a server, deciding once per cycle as the
 // online agent does.
 //
-//   dova_replay [--print] [player options] FILE   (the file last)
+//   dova_replay [--print] [--truth] [player options] FILE   (the file last)
 //
 // The player options are those of the player (e.g. --team_name, --version);
 // they must match the recording. With --print every decision prints the
 // time, the player's own position, body and face directions and the ball as
-// the world model holds them.
+// the world model holds them. With --truth the world model is built without
+// fullstate messages and compared with them: the median and 95th percentile
+// of the ball's and the seen players' position errors are printed.
 
 #include "replay_driver.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -20,6 +23,7 @@ int
 main( int argc, char ** argv )
 {
     bool print = false;
+    bool truth = false;
     std::string path;
     std::vector< std::string > agent_args;
 
@@ -34,6 +38,10 @@ main( int argc, char ** argv )
         else if ( a == "--print" )
         {
             print = true;
+        }
+        else if ( a == "--truth" )
+        {
+            truth = true;
         }
         else
         {
@@ -54,10 +62,28 @@ main( int argc, char ** argv )
         return 1;
     }
 
+    if ( truth )
+    {
+        for ( const char * a : { "--use_fullstate", "off", "--debug_fullstate", "on" } )
+        {
+            agent_args.push_back( a );
+        }
+    }
+
     dova_replay::ReplayDriver driver;
     if ( ! driver.init( agent_args ) )
     {
         return 1;
+    }
+    driver.agent().listen();
+
+    dova_replay::TruthErrors errors;
+    if ( truth )
+    {
+        driver.agent().on_decide = [&errors]( const dova_replay::ReplayAgent & a )
+            {
+                errors.add( a.world(), a.fullstateWorld() );
+            };
     }
 
     if ( print )
@@ -75,5 +101,22 @@ main( int argc, char ** argv )
 
     std::cerr << "dova_replay: " << n << " messages, "
               << driver.agent().decisions() << " decisions" << std::endl;
+
+    if ( truth )
+    {
+        using dova_replay::TruthErrors;
+        std::printf( "ball: %zu samples, median %.3f m, 95%% %.3f m\n"
+                     "ball seen in the cycle: %zu samples, median %.3f m, 95%% %.3f m\n"
+                     "seen players: %zu samples, median %.3f m, 95%% %.3f m\n",
+                     errors.ball().size(),
+                     TruthErrors::percentile( errors.ball(), 0.5 ),
+                     TruthErrors::percentile( errors.ball(), 0.95 ),
+                     errors.seenBall().size(),
+                     TruthErrors::percentile( errors.seenBall(), 0.5 ),
+                     TruthErrors::percentile( errors.seenBall(), 0.95 ),
+                     errors.players().size(),
+                     TruthErrors::percentile( errors.players(), 0.5 ),
+                     TruthErrors::percentile( errors.players(), 0.95 ) );
+    }
     return 0;
 }

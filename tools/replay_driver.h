@@ -12,14 +12,20 @@
   Header only, so that the tests drive the same code as the program.
 */
 
+#include <dova/common/audio_memory.h>
 #include <dova/common/basic_client.h>
+#include <dova/common/say_message_parser.h>
 #include <dova/common/server_param.h>
 #include <dova/common/time_stamp.h>
 #include <dova/player/player_agent.h>
+#include <dova/player/freeform_parser.h>
 #include <dova/player/world_model.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -38,12 +44,48 @@ private:
     int M_decisions;
 
 public:
+    //! called at every decision, after the world was updated
+    std::function< void( const ReplayAgent & ) > on_decide;
+
     ReplayAgent()
         : M_print( nullptr ),
           M_decisions( 0 )
       { }
 
     void setPrint( std::ostream * os ) { M_print = os; }
+
+    //! what teammates say and the coach's freeform messages reach the world
+    //! model as they would in the team's player
+    void listen( std::shared_ptr< dova::FreeformParser > freeform = nullptr )
+      {
+          const auto memory = std::make_shared< dova::AudioMemory >();
+          M_worldmodel.setAudioMemory( memory );
+          addSayMessageParser( std::make_shared< dova::BallMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::PassMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::InterceptMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::GoalieMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::GoalieAndPlayerMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::BallGoalieMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::OffsideLineMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::DefenseLineMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::WaitRequestMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::PassRequestMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::StaminaMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::RecoveryMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::DribbleMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::OnePlayerMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::TwoPlayerMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::ThreePlayerMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::SelfMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::TeammateMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::OpponentMessageParser >( memory ) );
+          addSayMessageParser( std::make_shared< dova::BallPlayerMessageParser >( memory ) );
+          setFreeformParser( freeform
+                             ? std::move( freeform )
+                             : std::make_shared< dova::FreeformParser >( M_worldmodel ) );
+      }
+
+    dova::WorldModel & mutableWorld() { return M_worldmodel; }
     int decisions() const { return M_decisions; }
 
     bool start( dova::BasicClient * client,
@@ -61,6 +103,10 @@ protected:
     void decide() override
       {
           ++M_decisions;
+          if ( on_decide )
+          {
+              on_decide( *this );
+          }
           if ( M_print )
           {
               printState( *M_print );
@@ -103,6 +149,86 @@ private:
           os << " ball ";
           printPoint( os, wm.ball().pos(), wm.ball().posValid() );
           os << '\n';
+      }
+};
+
+/*!
+  \brief distances between what the world model holds and the fullstate
+  truth of the same cycle (kept by the agent's second world model when
+  debug_fullstate is on): the ball while its position is valid, and every
+  other player seen in that cycle.
+ */
+class TruthErrors {
+private:
+    std::vector< double > M_ball;
+    std::vector< double > M_seen_ball;
+    std::vector< double > M_players;
+
+public:
+    void add( const dova::WorldModel & wm,
+              const dova::WorldModel & truth )
+      {
+          if ( ! truth.isValid()
+               || truth.fullstateTime() != wm.time() )
+          {
+              return;
+          }
+
+          if ( wm.ball().posValid()
+               && wm.ball().pos().isValid()
+               && truth.ball().pos().isValid() )
+          {
+              M_ball.push_back( wm.ball().pos().dist( truth.ball().pos() ) );
+              if ( wm.ball().posCount() == 0 )
+              {
+                  M_seen_ball.push_back( M_ball.back() );
+              }
+          }
+
+          for ( const dova::WorldModel::PlayerCont * cont : { &wm.teammates(), &wm.opponents(), &wm.unknownPlayers() } )
+          {
+              for ( const dova::PlayerObject & p : *cont )
+              {
+                  if ( p.posCount() != 0 || ! p.pos().isValid() ) continue;
+                  const double d = nearestTruth( p, wm, truth );
+                  if ( d < 1000.0 ) M_players.push_back( d );
+              }
+          }
+      }
+
+    const std::vector< double > & ball() const { return M_ball; }
+    //! the ball seen in that very cycle
+    const std::vector< double > & seenBall() const { return M_seen_ball; }
+    const std::vector< double > & players() const { return M_players; }
+
+    //! the value below which the given share of the errors lies
+    static double percentile( std::vector< double > v,
+                              const double & share )
+      {
+          if ( v.empty() ) return -1.0;
+          std::sort( v.begin(), v.end() );
+          const std::size_t i = std::min( v.size() - 1,
+                                          static_cast< std::size_t >( share * ( v.size() - 1 ) + 0.5 ) );
+          return v[i];
+      }
+
+private:
+    // the truth of its number when both side and number are known, else
+    // the nearest one it can be
+    static double nearestTruth( const dova::PlayerObject & p,
+                                const dova::WorldModel & wm,
+                                const dova::WorldModel & truth )
+      {
+          double best = 1000.0;
+          const auto consider = [&]( const dova::AbstractPlayerObject & t, const int side )
+              {
+                  if ( p.side() != 0 && p.side() != side ) return;
+                  if ( p.side() != 0 && p.unum() != -1 && p.unum() != t.unum() ) return;
+                  best = std::min( best, p.pos().dist( t.pos() ) );
+              };
+          for ( const dova::PlayerObject & t : truth.teammates() ) consider( t, wm.ourSide() );
+          for ( const dova::PlayerObject & t : truth.opponents() ) consider( t, wm.theirSide() );
+          return best;
       }
 };
 

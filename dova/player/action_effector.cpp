@@ -518,17 +518,17 @@ ActionEffector::setTurnNeck( const double moment )
 
     m = std::rint( m );
 
-    const double next = AngleDeg::normalize( self.neck() + m );
+    const double next = AngleDeg::normalize( self.neck().degree() + m );
     if ( next > SP.maxNeckAng() )
     {
-        m = std::rint( SP.maxNeckAng() - self.neck() );
+        m = std::rint( SP.maxNeckAng() - self.neck().degree() );
         debugLog.addText( Logger::ACTION,
                           "dova/player/action_effector (setTurnNeck) over max neck angle. moment=%.0f",
                           m );
     }
     else if ( next < SP.minNeckAng() )
     {
-        m = std::rint( SP.minNeckAng() - self.neck() );
+        m = std::rint( SP.minNeckAng() - self.neck().degree() );
         debugLog.addText( Logger::ACTION,
                           "dova/player/action_effector (setTurnNeck) under min neck angle. moment=%.0f",
                           m );

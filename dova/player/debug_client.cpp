@@ -301,7 +301,7 @@ DebugClient::buildText( const WorldModel & world,
            << ' ' << round_to( self.vel().x, 0.01 )
            << ' ' << round_to( self.vel().y, 0.01 )
            << ' ' << round_to( self.body().degree(), 0.1 )
-           << ' ' << round_to( self.neck(), 0.1 )
+           << ' ' << round_to( self.neck().degree(), 0.1 )
            << " (c \"" << self.posCount()
            << ' ' << self.velCount()
            << ' ' << self.faceCount();

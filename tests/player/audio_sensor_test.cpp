@@ -2,6 +2,7 @@
 
 #include <dova/common/say_message_parser.h>
 #include <dova/player/freeform_parser.h>
+#include <dova/player/world_model.h>
 
 #include "sensor_fixture.h"
 
@@ -49,8 +50,17 @@ private:
     std::vector<Call> * M_calls;
 };
 
+// the parser under test only records; it needs a world model to exist
+inline dova::WorldModel &
+world_for_freeform()
+{
+    static dova::WorldModel world;
+    return world;
+}
+
 class RecordingFreeform : public dova::FreeformParser {
 public:
+    RecordingFreeform() : dova::FreeformParser(world_for_freeform()) {}
     int parse(const char * msg) override
     {
         texts.emplace_back(msg);

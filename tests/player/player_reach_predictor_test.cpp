@@ -164,3 +164,15 @@ TEST_F( PlayerReachPredictorTest, DistantOpponentIsAssumedCloserToTheFinalPoint 
     EXPECT_EQ( 10, reach( near_opp, cache, 0 ) );
     EXPECT_EQ( 9, reach( far_opp, cache, 0 ) );
 }
+
+TEST_F( PlayerReachPredictorTest, TypeThatCannotAccelerateGetsABoundedCycle )
+{
+    const std::vector< Vector2D > cache = stillBall( Vector2D( 0.0, 0.0 ) );
+    const PlayerType still( "(player_type (id 1) (dash_power_rate 0))", 14.0 );
+    ASSERT_EQ( 0.0, still.realSpeedMax() );
+
+    const PlayerObject p = make_player( -1, Vector2D( 20.0, 3.0 ), 0.0, M_world.self.pos, M_world.ball.pos, 3 );
+    const int cycle = PlayerReachPredictor( M_world, cache ).reachCycle( p, still, 1000 );
+    EXPECT_GE( cycle, 6 );
+    EXPECT_LE( cycle, 1001 );
+}

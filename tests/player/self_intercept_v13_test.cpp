@@ -342,3 +342,25 @@ TEST_F( SelfInterceptTest, BallLeavingThePitchStopsTheFarHorizons )
         EXPECT_LE( std::fabs( cache[ s.reachCycle() ].x ), 62.5 );
     }
 }
+
+// Parameters no real server sends, but a garbled message might: no turn
+// moment, a type that cannot accelerate. The search must still end, with
+// counts that stay small enough to add up.
+TEST_F( SelfInterceptTest, DegenerateParametersNeitherHangNorOverflow )
+{
+    place_ball( M_world, Vector2D( 20.0, 5.0 ), Vector2D( -0.5, 0.0 ) );
+    M_world.self.body = 180.0;
+
+    ASSERT_TRUE( ServerParam::instance().parse( "(server_param (maxmoment 0))", 14.0 ) );
+    std::vector< InterceptSolution > solutions = solve();
+    ASSERT_FALSE( solutions.empty() );
+    EXPECT_LE( solutions.back().reachCycle(), 2000 );
+
+    ASSERT_TRUE( ServerParam::instance().parse( "(server_param (maxmoment 180))", 14.0 ) );
+    const PlayerType still( "(player_type (id 1) (dash_power_rate 0))", 14.0 );
+    ASSERT_EQ( 0.0, still.realSpeedMax() );
+    M_world.self.type = &still;
+    solutions = solve();
+    ASSERT_FALSE( solutions.empty() );
+    EXPECT_LE( solutions.back().reachCycle(), 2000 );
+}

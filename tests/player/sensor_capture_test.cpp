@@ -4,6 +4,7 @@
 #include <dova/player/audio_sensor.h>
 #include <dova/player/body_sensor.h>
 #include <dova/player/freeform_parser.h>
+#include <dova/player/world_model.h>
 #include <dova/player/fullstate_sensor.h>
 #include <dova/player/visual_sensor.h>
 
@@ -232,8 +233,17 @@ TEST_P(CaptureTest, EveryFullstateParses)
 
 namespace {
 
+// the parser under test only records; it needs a world model to exist
+inline dova::WorldModel &
+world_for_freeform()
+{
+    static dova::WorldModel world;
+    return world;
+}
+
 class RecordingFreeform : public dova::FreeformParser {
 public:
+    RecordingFreeform() : dova::FreeformParser(world_for_freeform()) {}
     int parse(const char * msg) override
     {
         texts.emplace_back(msg);

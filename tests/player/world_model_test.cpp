@@ -1,0 +1,373 @@
+// The world model: referee and set plays, cards and types, view memory, the
+// init reply, and whole recorded sessions against the fullstate truth.
+
+#include "support/minimal_agent.h"
+#include "tools/replay_driver.h"
+
+#include <dova/common/audio_memory.h>
+#include <dova/common/game_mode.h>
+#include <dova/player/freeform_parser.h>
+#include <dova/player/mark_table.h>
+#include <dova/player/say_message_builder.h>
+#include <dova/player/world_model.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dova::GameMode;
+using dova::GameTime;
+using dova::WorldModel;
+
+const std::string DIR = DOVA_TEST_DATA_DIR "/fixtures/server/";
+
+GameMode
+mode( const char * text,
+      const GameTime & t )
+{
+    GameMode m;
+    m.update( text, t );
+    return m;
+}
+
+TEST( WorldModelReferee, SetPlayStartsOnlyWhereANewSetPlayBegins )
+{
+    WorldModel wm;
+    ASSERT_TRUE( wm.init( "T", 1, 7, false ) );
+
+    wm.updateGameMode( mode( "kick_off_l", GameTime( 10, 0 ) ), GameTime( 10, 0 ) );
+    EXPECT_EQ( GameTime( 10, 0 ), wm.setplayStartTime() );
+
+    // a free kick after another free kick restarts the count
+    wm.updateGameMode( mode( "free_kick_l", GameTime( 20, 0 ) ), GameTime( 20, 0 ) );
+    wm.updateGameMode( mode( "free_kick_r", GameTime( 25, 0 ) ), GameTime( 25, 0 ) );
+    EXPECT_EQ( GameTime( 25, 0 ), wm.setplayStartTime() );
+
+    // one after an offside call does not
+    wm.updateGameMode( mode( "offside_r", GameTime( 30, 0 ) ), GameTime( 30, 0 ) );
+    EXPECT_EQ( GameTime( 30, 0 ), wm.setplayStartTime() );
+    wm.updateGameMode( mode( "free_kick_l", GameTime( 30, 5 ) ), GameTime( 30, 5 ) );
+    EXPECT_EQ( GameTime( 30, 0 ), wm.setplayStartTime() );
+    EXPECT_EQ( GameMode::FreeKick, wm.gameMode().type() );
+
+    // play_on never starts a set play
+    wm.updateGameMode( mode( "play_on", GameTime( 40, 0 ) ), GameTime( 40, 0 ) );
+    EXPECT_EQ( GameTime( 30, 0 ), wm.setplayStartTime() );
+    EXPECT_EQ( GameMode::PlayOn, wm.gameMode().type() );
+}
+
+TEST( WorldModelReferee, CardsAndTypes )
+{
+    WorldModel wm;
+    ASSERT_TRUE( wm.init( "T", 1, 7, false ) );
+
+    testing::internal::CaptureStderr();
+    wm.setCard( 1, 0, dova::YELLOW );
+    wm.setCard( 1, 12, dova::RED );
+    wm.setCard( 0, 3, dova::RED );
+    wm.setTeammatePlayerType( 12, 1 );
+    wm.setOpponentPlayerType( 0, 1 );
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE( std::string::npos, err.find( " Illegal uniform number" ) );
+    EXPECT_NE( std::string::npos, err.find( " Illegal side" ) );
+
+    wm.setCard( -1, 3, dova::YELLOW );
+    wm.setCard( 1, 7, dova::YELLOW );
+    EXPECT_EQ( dova::YELLOW, wm.opponentCard( 3 ) );
+    EXPECT_EQ( dova::YELLOW, wm.teammateCard( 7 ) );
+    EXPECT_EQ( dova::YELLOW, wm.self().card() );
+
+    // a substituted opponent starts without cards; an unknown type keeps them
+    wm.setOpponentPlayerType( 3, 3 );
+    EXPECT_EQ( dova::NO_CARD, wm.opponentCard( 3 ) );
+    wm.setCard( -1, 4, dova::YELLOW );
+    wm.setOpponentPlayerType( 4, -1 );
+    wm.setCard( -1, 4, dova::YELLOW );
+    wm.setOpponentPlayerType( 4, 2 );
+    EXPECT_EQ( dova::YELLOW, wm.opponentCard( 4 ) );
+
+    // without the server's player types only the default one is known
+    testing::internal::CaptureStderr();
+    wm.setTeammatePlayerType( 7, 2 );
+    EXPECT_NE( std::string::npos, testing::internal::GetCapturedStderr().find( "player type param not found, id = 2" ) );
+    EXPECT_EQ( dova::NO_CARD, wm.teammateCard( 7 ) );
+    EXPECT_EQ( 2, wm.teammatePlayerType( 7 ) );
+    EXPECT_EQ( 0, wm.self().playerTypeId() );
+}
+
+TEST( WorldModelInit, ARepeatedReplyKeepsWhatWasLearnt )
+{
+    WorldModel wm;
+    ASSERT_TRUE( wm.init( "T", 1, 7, false ) );
+    wm.setOpponentPlayerType( 5, 3 );
+
+    ASSERT_TRUE( wm.init( "T", 1, 7, false ) );
+    EXPECT_EQ( 3, wm.opponentPlayerType( 5 ) );
+
+    // another number or side starts over
+    ASSERT_TRUE( wm.init( "T", -1, 7, false ) );
+    EXPECT_EQ( 0, wm.opponentPlayerType( 5 ) );
+    EXPECT_EQ( -1, wm.ourSide() );
+}
+
+TEST( WorldModelViewMemory, DirectionCountsAndQueries )
+{
+    WorldModel wm;
+    int max_c = 0, sum_c = 0, ave_c = 0;
+    EXPECT_EQ( 72, wm.getDirConf( dova::AngleDeg( 0.0 ), 360.0, &max_c, &sum_c, &ave_c ) );
+    EXPECT_EQ( 1000, max_c );
+    EXPECT_EQ( 72000, sum_c );
+    EXPECT_EQ( 1, wm.getDirConf( dova::AngleDeg( 33.0 ), 1.0, nullptr, nullptr, nullptr ) );
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ( 1000, wm.getDirConf( dova::AngleDeg( 0.0 ), 0.0, &max_c, nullptr, nullptr ) );
+    EXPECT_EQ( 1000, wm.getDirConf( dova::AngleDeg( 0.0 ), 361.0, nullptr, nullptr, nullptr ) );
+    EXPECT_NE( std::string::npos, testing::internal::GetCapturedStderr().find( " invalid dir range" ) );
+
+    EXPECT_EQ( 1000, wm.dirCount( dova::AngleDeg( 180.0 ) ) );
+    EXPECT_EQ( 1000, wm.pointSeenCyclesAgo( dova::Vector2D( 0.0, 0.0 ), 0.0 ) );
+    EXPECT_EQ( 30u, wm.viewAreas().size() );
+}
+
+// a whole session: the init reply, the parameter messages, then the rest
+std::vector< std::string >
+session( const std::string & init_reply,
+         const std::string & version,
+         const std::string & sensors_file )
+{
+    std::vector< std::string > lines = { init_reply };
+    for ( const char * f : { "server_param_v", "player_param_v", "player_types_v" } )
+    {
+        for ( const std::string & l : dova_test::read_fixture_lines( DIR + f + version + ".txt" ) )
+        {
+            lines.push_back( l );
+        }
+    }
+    for ( const std::string & l : dova_test::read_fixture_lines( DIR + sensors_file ) )
+    {
+        lines.push_back( l );
+    }
+    return lines;
+}
+
+struct Recording {
+    const char * name;
+    std::vector< std::string > lines;
+    std::vector< std::string > args;
+};
+
+std::vector< Recording >
+recordings()
+{
+    return {
+        { "Alpha-0 v14", session( "(init l 1 before_kick_off)", "14", "Alpha-0-v14.sensors.txt" ),
+          { "--team_name", "Alpha", "--version", "14", "--goalie" } },
+        { "Alpha-3 v8", session( "(init l 4 before_kick_off)", "8", "Alpha-3-v8.sensors.txt" ),
+          { "--team_name", "Alpha", "--version", "8" } },
+        { "Alpha-4 v12", session( "(init l 5 before_kick_off)", "12", "Alpha-4-v12.sensors.txt" ),
+          { "--team_name", "Alpha", "--version", "12" } },
+    };
+}
+
+std::vector< std::string >
+with( std::vector< std::string > args,
+      const std::vector< std::string > & more )
+{
+    args.insert( args.end(), more.begin(), more.end() );
+    return args;
+}
+
+// replays every line, quietly, calling back at each decision
+void
+replay( dova_replay::ReplayDriver & driver,
+        const std::vector< std::string > & lines,
+        const std::function< void( const std::string & ) > & before_line = nullptr )
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for ( const std::string & l : lines )
+    {
+        if ( before_line ) before_line( l );
+        driver.feed( l );
+    }
+    driver.endOfCycle();
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+}
+
+TEST( WorldModelReplay, PlayModesFollowTheReferee )
+{
+    for ( const Recording & r : recordings() )
+    {
+        dova_replay::ReplayDriver driver;
+        ASSERT_TRUE( driver.init( with( r.args, { "--use_fullstate", "off" } ) ) ) << r.name;
+        driver.agent().listen();
+
+        GameMode expected;
+        std::string last_referee;
+        int checked = 0;
+        driver.agent().on_decide = [&]( const dova_replay::ReplayAgent & a )
+            {
+                if ( last_referee.empty() ) return;
+                EXPECT_EQ( expected.type(), a.world().gameMode().type() ) << r.name << ' ' << last_referee;
+                EXPECT_EQ( expected.side(), a.world().gameMode().side() ) << r.name << ' ' << last_referee;
+                ++checked;
+            };
+
+        replay( driver, r.lines,
+                [&]( const std::string & l )
+                {
+                    char text[64];
+                    long cycle = 0;
+                    if ( std::sscanf( l.c_str(), "(hear %ld referee %63[^)])", &cycle, text ) == 2
+                         && expected.update( text, GameTime( cycle, 0 ) ) )
+                    {
+                        last_referee = text;
+                    }
+                } );
+
+        EXPECT_GT( checked, 100 ) << r.name;
+        EXPECT_EQ( static_cast< long >( r.lines.size() ), driver.lines() ) << r.name;
+    }
+}
+
+TEST( WorldModelReplay, BallAndSeenPlayersNearTheTruth )
+{
+    dova_replay::TruthErrors errors;
+    for ( const Recording & r : recordings() )
+    {
+        dova_replay::ReplayDriver driver;
+        ASSERT_TRUE( driver.init( with( r.args, { "--use_fullstate", "off", "--debug_fullstate", "on" } ) ) );
+        driver.agent().listen();
+        driver.agent().on_decide = [&]( const dova_replay::ReplayAgent & a )
+            {
+                errors.add( a.world(), a.fullstateWorld() );
+            };
+        replay( driver, r.lines );
+    }
+
+    using dova_replay::TruthErrors;
+    ASSERT_GT( errors.ball().size(), 100u );
+    ASSERT_GT( errors.players().size(), 100u );
+    // generous: the trainer of the recordings moves ball and players at will
+    EXPECT_LT( TruthErrors::percentile( errors.seenBall(), 0.5 ), 2.0 );
+    EXPECT_LT( TruthErrors::percentile( errors.ball(), 0.5 ), 2.5 );
+    EXPECT_LT( TruthErrors::percentile( errors.players(), 0.5 ), 1.5 );
+    EXPECT_LT( TruthErrors::percentile( errors.players(), 0.8 ), 3.0 );
+}
+
+bool
+same( const dova::Vector2D & a,
+      const dova::Vector2D & b )
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+TEST( WorldModelReplay, WithFullstateTheWorldIsTheTruth )
+{
+    const Recording r = recordings().front();
+    dova_replay::ReplayDriver driver;
+    ASSERT_TRUE( driver.init( with( r.args, { "--use_fullstate", "on", "--debug_fullstate", "on" } ) ) );
+    int compared = 0;
+    driver.agent().on_decide = [&]( const dova_replay::ReplayAgent & a )
+        {
+            const WorldModel & wm = a.world();
+            const WorldModel & truth = a.fullstateWorld();
+            if ( truth.fullstateTime() != wm.time() ) return;
+            ++compared;
+            EXPECT_TRUE( same( truth.ball().pos(), wm.ball().pos() ) ) << wm.time();
+            EXPECT_TRUE( same( truth.ball().vel(), wm.ball().vel() ) ) << wm.time();
+            EXPECT_TRUE( same( truth.self().pos(), wm.self().pos() ) ) << wm.time();
+            EXPECT_EQ( truth.self().body().degree(), wm.self().body().degree() ) << wm.time();
+            for ( int unum = 1; unum <= 11; ++unum )
+            {
+                const dova::AbstractPlayerObject * t = truth.theirPlayer( unum );
+                const dova::AbstractPlayerObject * p = wm.theirPlayer( unum );
+                ASSERT_EQ( t == nullptr, p == nullptr ) << wm.time() << " opponent " << unum;
+                if ( t )
+                {
+                    EXPECT_TRUE( same( t->pos(), p->pos() ) ) << wm.time() << " opponent " << unum;
+                }
+                const dova::AbstractPlayerObject * ot = truth.ourPlayer( unum );
+                const dova::AbstractPlayerObject * op = wm.ourPlayer( unum );
+                ASSERT_EQ( ot == nullptr, op == nullptr ) << wm.time() << " teammate " << unum;
+                if ( ot )
+                {
+                    EXPECT_TRUE( same( ot->pos(), op->pos() ) ) << wm.time() << " teammate " << unum;
+                }
+            }
+            EXPECT_TRUE( wm.unknownPlayers().empty() );
+        };
+    replay( driver, r.lines );
+    EXPECT_GT( compared, 300 );
+}
+
+TEST( WorldModelReplay, TeammatesSayAndTheCoachReachTheWorld )
+{
+    const Recording r = recordings().front();
+
+    // a teammate's ball report and a coach's mark message, as the server
+    // would deliver them, next to the recording's own hear lines
+    std::string said;
+    dova::BallMessage( dova::Vector2D( 10.0, -5.0 ), dova::Vector2D( 1.0, 0.5 ) ).appendEncoded( said );
+    std::vector< std::string > lines;
+    for ( const std::string & l : r.lines )
+    {
+        lines.push_back( l );
+        if ( l.compare( 0, 15, "(sense_body 50 " ) == 0 )
+        {
+            lines.push_back( "(hear 50 -61 our 3 \"" + said + "\")" );
+            lines.push_back( "(hear 50 online_coach_left (freeform \"(mark (2) < 1 9 10 > < 3 4 0 >)\"))" );
+        }
+    }
+
+    struct Counting : public dova::FreeformParser {
+        std::vector< std::string > texts;
+        explicit Counting( WorldModel & w ) : dova::FreeformParser( w ) { }
+        int parse( const char * msg ) override
+          {
+              texts.emplace_back( msg );
+              return dova::FreeformParser::parse( msg );
+          }
+    };
+
+    dova_replay::ReplayDriver driver;
+    ASSERT_TRUE( driver.init( with( r.args, { "--use_fullstate", "off" } ) ) );
+    auto freeform = std::make_shared< Counting >( driver.agent().mutableWorld() );
+    driver.agent().listen( freeform );
+
+    bool heard = false;
+    driver.agent().on_decide = [&]( const dova_replay::ReplayAgent & a )
+        {
+            const WorldModel & wm = a.world();
+            if ( wm.time() != GameTime( 50, 0 ) ) return;
+            heard = true;
+            ASSERT_EQ( GameTime( 50, 0 ), wm.audioMemory().ballTime() );
+            ASSERT_EQ( 1u, wm.audioMemory().ball().size() );
+            EXPECT_EQ( 3, wm.audioMemory().ball().front().sender );
+            EXPECT_EQ( 0, wm.ball().heardPosCount() );
+            EXPECT_NEAR( 10.0, wm.ball().heardPos().x, 0.5 );
+            EXPECT_NEAR( -5.0, wm.ball().heardPos().y, 0.5 );
+        };
+    replay( driver, lines );
+
+    EXPECT_TRUE( heard );
+    // the recording's own coach message and ours
+    EXPECT_GE( freeform->texts.size(), 2u );
+    EXPECT_EQ( 1u, std::count( freeform->texts.begin(), freeform->texts.end(),
+                               "(mark (2) < 1 9 10 > < 3 4 0 >)" ) );
+    EXPECT_EQ( 2, driver.agent().world().markWay );
+    EXPECT_EQ( 9, driver.agent().world().markTable().firstTargetOfSelf() );
+    EXPECT_EQ( 10, driver.agent().world().markTable().secondTargetOfSelf() );
+    EXPECT_EQ( 4, driver.agent().world().markTable().firstTargetOf( 3 ) );
+}
+
+}  // namespace
