@@ -64,7 +64,9 @@ threats_from_ball( const WorldModel & wm,
 const PlayerType &
 type_of( const PlayerObject & p )
 {
-    const PlayerType * t = PlayerTypeSet::instance().get( p.playerTypeId() );
+    const PlayerType * t = ( p.playerTypePtr()
+                             ? p.playerTypePtr()
+                             : PlayerTypeSet::instance().get( p.playerTypeId() ) );
     return ( t ? *t : *PlayerTypeSet::instance().get( -1 ) );
 }
 
@@ -450,6 +452,7 @@ Body_HoldBall2008::scoreKeepPoint( const WorldModel & wm,
 
         const PlayerObject & o = *t.player;
         if ( o.posCount() > 10
+             || o.isGhost()
              || o.isTackling() )
         {
             continue;

@@ -247,10 +247,10 @@ add_opponents( const WorldModel::PlayerCont & players,
         o.pos_count = p.posCount();
         o.body_count = p.bodyCount();
         o.goalie = p.goalie();
-        o.ghost = false; // not tracked by the world model yet
+        o.ghost = p.isGhost();
         o.tackling = p.isTackling();
         o.dist_from_ball = p.pos().dist( ball_pos );
-        o.type = &player_type_of( p.playerTypeId() );
+        o.type = ( p.playerTypePtr() ? p.playerTypePtr() : &player_type_of( p.playerTypeId() ) );
         s_opponents.push_back( o );
     }
 }

@@ -577,3 +577,22 @@ TEST_F( KickSkillTest, HoldBallTurnsTowardTheirGoalWhileTheBallIsSafe )
     EXPECT_NEAR( rel.x, 0.3 + 0.085 + 0.05, 1.0e-3 );
     EXPECT_NEAR( rel.y, 0.0, 1.0e-3 );
 }
+
+// A kick the agent refuses (the own tackle still in effect) is no success.
+TEST_F( KickSkillTest, RefusedKickIsReportedAsFailure )
+{
+    Scene s;
+    s.ball_pos = Vector2D( 0.6, 0.0 );
+    s.tackle_expires = 5;
+
+    F.run( s, []( PlayerAgent * a ) {
+            return dova::Body_SmartKick( Vector2D( 20.0, 0.0 ), 1.5, 1.0, 3 ).execute( a );
+        } );
+    EXPECT_FALSE( F.result );
+    EXPECT_EQ( F.command.name, "" );
+
+    s.ball_pos = Vector2D( 0.5, 0.3 );
+    F.run( s, []( PlayerAgent * a ) { return dova::Body_KickCollideWithBall().execute( a ); } );
+    EXPECT_FALSE( F.result );
+    EXPECT_EQ( F.command.name, "" );
+}

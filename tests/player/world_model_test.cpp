@@ -371,3 +371,79 @@ TEST( WorldModelReplay, TeammatesSayAndTheCoachReachTheWorld )
 }
 
 }  // namespace
+
+namespace {
+
+// the self and the ball from a fullstate, then the preparation of a decision
+struct FullstateWorld {
+    dova_test::OfflineAgent o;
+    WorldModel wm;
+    dova::FullstateSensor fs;
+
+    FullstateWorld()
+      {
+          wm.init( "T", 1, 7, false );
+      }
+
+    void cycle( const long c,
+                const char * pmode,
+                const double & ball_x )
+      {
+          const GameTime t( c, 0 );
+          wm.updateGameMode( mode( pmode, t ), t );
+          fs.parse( dova_test::fullstate_message( c, 7, 10.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+                                                  ball_x, 5.0, 0.0, 0.0, pmode ).c_str(),
+                    14.0, t );
+          wm.updateAfterFullstate( fs, o.agent.effector(), t );
+          wm.updateJustBeforeDecision( o.agent.effector(), t );
+      }
+};
+
+TEST( WorldModelLines, OffsideLineByPlayMode )
+{
+    struct Case {
+        const char * pmode;
+        double ball_x;
+        double offside_x;
+    };
+    const Case cases[] = {
+        { "goal_kick_l", 30.0, 52.5 },
+        { "goal_kick_r", 30.0, 36.0 },
+        { "kick_in_r", 30.0, 52.5 },
+        { "corner_kick_l", 30.0, 52.5 },
+        // no opponents known: the ball beyond the line pulls it
+        { "play_on", 12.0, 12.0 },
+        { "play_on", -20.0, 0.0 },
+    };
+    long c = 1;
+    for ( const Case & k : cases )
+    {
+        FullstateWorld f;
+        f.cycle( c++, k.pmode, k.ball_x );
+        EXPECT_DOUBLE_EQ( k.offside_x, f.wm.offsideLineX() ) << k.pmode << ' ' << k.ball_x;
+    }
+}
+
+TEST( WorldModelLines, ContainersHoldTheSelfAndTheLastKickerFollowsSetPlays )
+{
+    FullstateWorld f;
+    f.cycle( 1, "kick_in_l", 30.0 );
+    ASSERT_EQ( 1u, f.wm.allPlayers().size() );
+    EXPECT_TRUE( f.wm.allPlayers().front()->isSelf() );
+    EXPECT_EQ( &f.wm.self(), f.wm.ourPlayer( 7 ) );
+    EXPECT_EQ( nullptr, f.wm.ourPlayer( 0 ) );
+    EXPECT_EQ( nullptr, f.wm.theirPlayer( 12 ) );
+    EXPECT_EQ( 1, f.wm.lastKickerSide() );
+    EXPECT_DOUBLE_EQ( 30.0, f.wm.ourOffenseLineX() );
+
+    f.cycle( 2, "free_kick_r", 30.0 );
+    EXPECT_EQ( -1, f.wm.lastKickerSide() );
+
+    f.cycle( 3, "before_kick_off", 0.0 );
+    EXPECT_EQ( 0, f.wm.lastKickerSide() );
+    // nothing seen yet: the view areas of these cycles are empty
+    EXPECT_DOUBLE_EQ( -1.0, f.wm.viewAreas().front().width_ );
+    EXPECT_EQ( GameTime( 3, 0 ), f.wm.viewAreas().front().time_ );
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <dova/common/server_param.h>
 #include <dova/param/cmd_line_parser.h>
 #include <dova/param/param_map.h>
+#include <dova/player/world_model.h>
 
 #include <gtest/gtest.h>
 
@@ -638,6 +639,29 @@ TEST( StrategyBallAreaTest, Areas )
     EXPECT_EQ( 7, Strategy::ballAreaAtReach( s ) );
     s.self_reach_cycle = 0;
     EXPECT_EQ( 6, Strategy::ballAreaAtReach( s ) );
+}
+
+}  // namespace
+
+namespace {
+
+TEST( StrategyWorldStateTest, ReadsTheWorldModel )
+{
+    dova::WorldModel world;
+    dova::GameMode mode;
+    ASSERT_TRUE( mode.update( "kick_in_r", dova::GameTime( 7, 2 ) ) );
+    world.updateGameMode( mode, dova::GameTime( 7, 2 ) );
+
+    const Strategy::WorldState s( world );
+    EXPECT_EQ( dova::GameMode::KickIn, s.game_mode.type() );
+    EXPECT_EQ( -1, s.game_mode.side() );
+    EXPECT_EQ( world.time(), s.time );
+    EXPECT_EQ( world.ourSide(), s.our_side );
+    EXPECT_EQ( world.ball().pos().x, s.ball_pos.x );
+    // what the world model does not know yet leaves the strategy unlimited
+    EXPECT_EQ( 1000, s.teammate_reach_cycle );
+    EXPECT_DOUBLE_EQ( dova::ServerParam::pitchHalfLength(), s.offside_line_x );
+    EXPECT_FALSE( s.exist_kickable_teammate );
 }
 
 }  // namespace
