@@ -37,8 +37,6 @@ travel_rate( const double decay,
 
 }  // namespace
 
-inline namespace objects {
-
 int BallObject::S_pos_count_thr = 10;
 int BallObject::S_rpos_count_thr = 5;
 int BallObject::S_vel_count_thr = 10;
@@ -492,8 +490,6 @@ BallObject::stopPos() const
     }
     return M_state.pos + M_state.vel / ( 1.0 - decay );
 }
-
-}  // inline namespace objects
 
 double
 ball_travel_cycles( const double & dist,

@@ -12,10 +12,6 @@ namespace dova {
 class ActionEffector;
 class GameMode;
 
-// Kept apart from the stand-in objects of the minimal world model until
-// the world model uses these; source code names them dova::BallObject.
-inline namespace objects {
-
 class SelfObject;
 
 /*!
@@ -185,8 +181,6 @@ public:
     bool rposValid() const { return M_state.rpos_count < S_rpos_count_thr; }
     bool velValid() const { return M_state.vel_count < S_vel_count_thr; }
 };
-
-}  // inline namespace objects
 
 /*!
   \brief the cycles a ball needs to travel dist with first_speed, a

@@ -7,8 +7,6 @@
 #include <algorithm>
 
 namespace dova {
-inline namespace objects {
-
 int PlayerObject::S_pos_count_thr = 30;
 int PlayerObject::S_vel_count_thr = 5;
 int PlayerObject::S_face_count_thr = 2;
@@ -378,5 +376,4 @@ PlayerObject::forget()
     M_tackle_count = COUNT_MAX;
 }
 
-}  // inline namespace objects
 }  // namespace dova

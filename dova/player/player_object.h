@@ -8,10 +8,6 @@
 
 namespace dova {
 
-// Kept apart from the stand-in objects of the minimal world model until
-// the world model uses these; source code names them dova::PlayerObject.
-inline namespace objects {
-
 /*!
   \brief the estimate of one other player, built from sightings, heard
   reports and fullstate records and aged once per cycle.
@@ -110,7 +106,6 @@ private:
     void setTackleFlag( const bool tackle );
 };
 
-}  // inline namespace objects
 }  // namespace dova
 
 #endif

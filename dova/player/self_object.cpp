@@ -12,8 +12,6 @@
 #include <iostream>
 
 namespace dova {
-inline namespace objects {
-
 int SelfObject::S_pos_count_thr = 20;
 int SelfObject::S_vel_count_thr = 10;
 int SelfObject::S_face_count_thr = 5;
@@ -566,5 +564,4 @@ SelfObject::updateKickableState( const BallObject & ball,
     }
 }
 
-}  // inline namespace objects
 }  // namespace dova

@@ -15,10 +15,6 @@ namespace dova {
 class ActionEffector;
 class SenseBodySensor;
 
-// Kept apart from the stand-in objects of the minimal world model until
-// the world model uses these; source code names them dova::SelfObject.
-inline namespace objects {
-
 class BallObject;
 
 /*!
@@ -229,7 +225,6 @@ private:
     Vector2D moveOfVel() const;
 };
 
-}  // inline namespace objects
 }  // namespace dova
 
 #endif

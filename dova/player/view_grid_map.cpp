@@ -66,10 +66,16 @@ ViewGridMap::incrementAll()
 int
 ViewGridMap::seenCount( const Vector2D & p ) const
 {
-    int i = static_cast< int >( std::ceil( ( p.x - MIN_X ) / GRID_LENGTH ) );
-    int j = static_cast< int >( std::ceil( ( p.y - MIN_Y ) / GRID_LENGTH ) );
-    i = std::min( std::max( i, 0 ), COLUMNS - 1 );
-    j = std::min( std::max( j, 0 ), ROWS - 1 );
+    // clamped before the conversion: far or invalid points read a border cell
+    const auto index = []( const double v, const int size )
+                       {
+                           const double c = std::ceil( v );
+                           if ( ! ( c > 0.0 ) ) return 0;
+                           if ( c >= size - 1 ) return size - 1;
+                           return static_cast< int >( c );
+                       };
+    const int i = index( ( p.x - MIN_X ) / GRID_LENGTH, COLUMNS );
+    const int j = index( ( p.y - MIN_Y ) / GRID_LENGTH, ROWS );
     return M_impl->counts[i * ROWS + j];
 }
 

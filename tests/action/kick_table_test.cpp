@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -62,7 +64,8 @@ rebuild_default_tables()
 std::string
 temp_path( const char * name )
 {
-    return testing::TempDir() + "dova_kick_table_" + name;
+    // the process id keeps concurrent test runs on one machine apart
+    return testing::TempDir() + "dova_kick_table_" + std::to_string( ::getpid() ) + "_" + name;
 }
 
 std::vector< std::string >

@@ -20,9 +20,8 @@ using dova::GameTime;
 using dova::PlayerCommand;
 using dova::ServerParam;
 using dova::Vector2D;
-// the minimal world model still has stand-ins of the same names
-using SelfObject = dova::objects::SelfObject;
-using BallObject = dova::objects::BallObject;
+using dova::BallObject;
+using dova::SelfObject;
 
 GameMode
 mode( const std::string & text )

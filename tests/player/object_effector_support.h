@@ -1,6 +1,5 @@
-// An action effector for the object tests, driven through a minimal agent.
-// Kept in a file of its own: the minimal world model behind the agent
-// still has stand-in objects named like the ones under test.
+// An action effector for the object tests, driven through a minimal agent
+// whose own world model the tests leave alone.
 #ifndef DOVA_TESTS_PLAYER_OBJECT_EFFECTOR_SUPPORT_H
 #define DOVA_TESTS_PLAYER_OBJECT_EFFECTOR_SUPPORT_H
 

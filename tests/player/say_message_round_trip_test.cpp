@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -377,7 +379,8 @@ TEST(SayMessageRoundTripTest, JoinedTextIsHeardWhole)
 
 TEST(SayMessageRoundTripTest, SayingAndHearingAreLogged)
 {
-    const std::string path = testing::TempDir() + "say_message_log_test.log";
+    const std::string path = testing::TempDir() + "say_message_log_test."
+        + std::to_string(::getpid()) + ".log";
     const GameTime log_time(42, 0);
     debugLog.setLogFlag(&log_time, Logger::SENSOR | Logger::WORLD, true);
     debugLog.open(path);

@@ -21,9 +21,8 @@ using dova::PlayerCommand;
 using dova::SenseBodySensor;
 using dova::ServerParam;
 using dova::Vector2D;
-// the minimal world model still has stand-ins of the same names
-using SelfObject = dova::objects::SelfObject;
-using BallObject = dova::objects::BallObject;
+using dova::BallObject;
+using dova::SelfObject;
 
 // A self on the left with the default type, and an effector to tell it
 // what was sent in the previous cycle.

@@ -21,6 +21,9 @@ TEST( ViewGridMapTest, PointsMapToCellsAtOrAboveThem )
     grid.incrementAll();
     EXPECT_EQ( grid.seenCount( Vector2D( 60.0, 40.0 ) ), 2 );
     EXPECT_EQ( grid.seenCount( Vector2D( -50.0, -32.0 ) ), 2 );
+    // far and invalid points read a border cell
+    EXPECT_EQ( grid.seenCount( Vector2D::INVALID ), 2 );
+    EXPECT_EQ( grid.seenCount( Vector2D( -1.0e300, 1.0e300 ) ), 2 );
 }
 
 // A narrow cone along +x from the centre: cells on the axis beyond the
