@@ -4,7 +4,9 @@
 
 #include "minimal_agent.h"
 
+#include <dova/common/time_stamp.h>
 #include <dova/geom/vector_2d.h>
+#include <dova/player/view_mode.h>
 
 #include <functional>
 #include <string>
@@ -34,6 +36,32 @@ struct Scene {
     std::vector< ScenePlayer > opponents;
     std::vector< ScenePlayer > teammates;
     int tackle_expires = 0; //!< above 0: the self's tackle is still in effect
+
+    double self_neck = 0.0; //!< relative to the body
+    //! quality and width; another than "high normal" (or a tackle) brings a
+    //! sense_body in the scene's cycle, as the self takes them from there
+    std::string view_mode = "high normal";
+    std::string play_mode = "play_on"; //!< told by the referee when it changes
+
+    /*!
+      cycles since the scene was told: every count of the world is this
+      old. Each of these cycles brings a sense_body (a self at rest).
+     */
+    int age = 0;
+    int arm_movable = 0; //!< cycles before the arm may move again
+    //! a sense_body arrives in the last cycle (it tells a self at rest)
+    bool sense_body_now = false;
+    //! a see arrives in the last cycle
+    bool see_now = false;
+    //! its delay after the cycle's start (the sense_body), by the agent's clock
+    double see_delay_msec = 0.0;
+    /*!
+      earlier cycles, oldest first, in which the self faced these directions
+      with a wide view and saw: the view-direction counts of those sectors
+      restart there.
+      The last entry is one cycle before the scene.
+     */
+    std::vector< double > looks;
 };
 
 //! the fullstate message (protocol 14) that tells the scene
@@ -47,6 +75,14 @@ struct BodyCommand {
     double dir = 0.0; //!< kick direction relative to the body
 };
 
+//! the neck, view and arm commands the cycle sent
+struct OtherCommands {
+    bool turn_neck = false;
+    double neck_moment = 0.0;
+    std::string change_view; //!< the width's name; empty when none
+    std::string pointto; //!< the command text; empty when none
+};
+
 /*!
   \brief an agent whose world is set from a scene each cycle and whose
   decision runs a skill; it records the skill's result and body command.
@@ -57,10 +93,14 @@ private:
 
     OfflineAgent M_offline;
     long M_cycle;
+    dova::TimeStamp M_now; //!< the agent's clock: 100 ms a cycle
+    dova::ViewWidth M_view_before; //!< the width in effect when the decision began
+    std::string M_play_mode; //!< the referee's last word
 
 public:
     bool result = false;
     BodyCommand command;
+    OtherCommands others; //!< after the agent ran the neck, view and arm actions
     std::string error_text; //!< what the decision wrote to the error stream
 
     SkillFixture();
