@@ -25,7 +25,7 @@ using dova::PlayerCommand;
 using dova::ServerParam;
 using dova::Vector2D;
 using dova_test::OfflineAgent;
-using dova_test::SenseBodySpec;
+using dova_test::SenseBodyValues;
 
 // An agent of team T, number 7 on the left, in play_on, that knows its own
 // state from a fullstate of cycle 1.
@@ -79,7 +79,7 @@ TEST_F( EffectorTest, NoBodyCommandDuringTackleOrFoulPeriod )
     const Case cases[] = { { 3, 0 }, { 0, 1 } };
     for ( const Case & c : cases )
     {
-        SenseBodySpec s;
+        SenseBodyValues s;
         s.cycle = next();
         s.tackle_expires = c.tackle_expires;
         s.foul_charged = c.foul_charged;
@@ -325,7 +325,7 @@ TEST_F( EffectorTest, LostKickIsReportedAndForgotten )
     ASSERT_EQ( 7, eff().commandCount( PlayerCommand::KICK ) );
     EXPECT_NE( 0.0, eff().kickAccel().length() );
 
-    SenseBodySpec s;
+    SenseBodyValues s;
     s.cycle = next();
     s.kick = 5;
     s.turn = 0;
@@ -344,7 +344,7 @@ TEST_F( EffectorTest, AgreeingCountsAreSilent )
 {
     eff().setDash( 10.0 );
     datagram();
-    SenseBodySpec s;
+    SenseBodyValues s;
     s.cycle = next();
     s.dash = 1;
     testing::internal::CaptureStdout();
@@ -380,7 +380,7 @@ TEST_F( EffectorTest, QueuedKickableNeedsAFreshRelativePosition )
     // three cycles later the relative position is no longer trusted
     for ( int i = 0; i < 3; ++i )
     {
-        SenseBodySpec s;
+        SenseBodyValues s;
         s.cycle = next();
         s.turn = eff().commandCount( PlayerCommand::TURN );
         o.agent.replayMessage( dova_test::sense_body_message( s ).c_str() );

@@ -163,7 +163,7 @@ TEST_F( DebugClientTest, StoppedSubCycleGoesOnlyToTheServer )
 
     // the clock stands: a sense_body of the same cycle opens a sub-cycle
     o.agent.replayMessage( "(hear 12 referee foul_charge_l)" );
-    dova_test::SenseBodySpec s;
+    dova_test::SenseBodyValues s;
     s.cycle = 12;
     o.agent.replayMessage( dova_test::sense_body_message( s ).c_str() );
     ASSERT_EQ( 1, o.agent.world().time().stopped() );

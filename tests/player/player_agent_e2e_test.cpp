@@ -286,7 +286,7 @@ TEST( PlayerAgentE2E, ThinkDrivesTheSynchronousServer )
     server.send( 0, "(server_param (synch_mode 1))" );
     for ( long c = 1; c <= 3; ++c )
     {
-        dova_test::SenseBodySpec s;
+        dova_test::SenseBodyValues s;
         s.cycle = c;
         s.turn = static_cast< int >( c - 1 );
         server.send( 0, dova_test::sense_body_message( s ) );

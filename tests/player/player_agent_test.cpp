@@ -31,12 +31,12 @@ using dova::ServerParam;
 using dova::TimeStamp;
 using dova_test::MinimalAgent;
 using dova_test::OfflineAgent;
-using dova_test::SenseBodySpec;
+using dova_test::SenseBodyValues;
 
 std::string
 sense_body( long cycle )
 {
-    SenseBodySpec s;
+    SenseBodyValues s;
     s.cycle = cycle;
     return dova_test::sense_body_message( s );
 }
@@ -597,7 +597,7 @@ TEST( PlayerAgentRequests, TacklePeriodRefusesBodyCommands )
     for ( const Case & c : { Case{ 3, 0 }, Case{ 0, 1 } } )
     {
         OfflineAgent o;
-        SenseBodySpec s;
+        SenseBodyValues s;
         s.cycle = 1;
         s.tackle_expires = c.tackle;
         s.foul_charged = c.foul;

@@ -34,7 +34,7 @@ OfflineAgent::OfflineAgent( const std::string & init_reply,
 }
 
 std::string
-sense_body_message( const SenseBodySpec & s )
+sense_body_message( const SenseBodyValues & s )
 {
     std::ostringstream os;
     os << "(sense_body " << s.cycle

@@ -61,7 +61,7 @@ struct OfflineAgent {
 // Message builders in the server's own forms (protocol 14).
 
 //! a sense_body of the given cycle with the given counts etc.
-struct SenseBodySpec {
+struct SenseBodyValues {
     long cycle = 1;
     double stamina = 8000.0;
     double speed = 0.0;
@@ -75,7 +75,7 @@ struct SenseBodySpec {
     int foul_charged = 0;
     std::string view_mode = "high normal";
 };
-std::string sense_body_message( const SenseBodySpec & spec );
+std::string sense_body_message( const SenseBodyValues & values );
 
 //! a fullstate of our left player unum at pos/vel/body/neck and the ball
 std::string fullstate_message( long cycle,

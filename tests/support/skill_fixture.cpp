@@ -154,7 +154,7 @@ SkillFixture::run( const Scene & scene,
         const long cycle = ++S_last_cycle;
         at( cycle, 0.0 );
         M_offline.agent.replayMessage( scene_fullstate_message( cycle, look ).c_str() );
-        SenseBodySpec sense;
+        SenseBodyValues sense;
         sense.cycle = cycle;
         sense.view_mode = look.view_mode;
         M_offline.agent.replayMessage( sense_body_message( sense ).c_str() );
@@ -189,7 +189,7 @@ SkillFixture::run( const Scene & scene,
         at( c, 0.0 );
         if ( c > told || sense_told )
         {
-            SenseBodySpec sense;
+            SenseBodyValues sense;
             sense.cycle = c;
             sense.head_angle = scene.self_neck;
             sense.view_mode = scene.view_mode;
