@@ -1,6 +1,8 @@
 // -*-c++-*-
 #include <dova/formation/formation_ngnet.h>
 
+#include <dova/formation/net_formation_param.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -61,60 +63,13 @@ FormationNGNet::Param::position( const Vector2D & ball ) const
 std::ostream &
 FormationNGNet::Param::write( std::ostream & os ) const
 {
-    os << "Role " << ( M_role_name.empty() ? std::string( "Default" ) : M_role_name ) << '\n';
-    M_net.write( os );
-    os << '\n';
-    return os << std::flush;
+    return formation::write_net_param( os, M_role_name, M_net );
 }
 
 bool
 FormationNGNet::Param::read( std::istream & is )
 {
-    std::string line;
-
-    // role line
-    if ( ! std::getline( is, line ) )
-    {
-        std::cerr << " Failed to read" << std::endl;
-        std::cerr << " Failed to read role name" << std::endl;
-        return false;
-    }
-    {
-        std::istringstream istr( line );
-        std::string tag, name;
-        istr >> tag >> name;
-        if ( tag != "Role" )
-        {
-            std::cerr << " Failed to read" << std::endl;
-            std::cerr << " Failed to read role name" << std::endl;
-            return false;
-        }
-        if ( name.empty() )
-        {
-            std::cerr << " Failed to read role name" << std::endl;
-            std::cerr << " Failed to read role name" << std::endl;
-            return false;
-        }
-        M_role_name = name;
-    }
-
-    // network line
-    if ( ! std::getline( is, line ) )
-    {
-        std::cerr << " Failed to read" << std::endl;
-        std::cerr << " Failed to read parameters" << std::endl;
-        return false;
-    }
-
-    std::istringstream istr( line );
-    if ( ! M_net.read( istr ) )
-    {
-        std::cerr << " Failed to read position param" << std::endl;
-        std::cerr << " Failed to read parameters" << std::endl;
-        return false;
-    }
-
-    return true;
+    return formation::read_net_param( is, M_role_name, M_net );
 }
 
 //
