@@ -379,4 +379,64 @@ Formation::writeSampleSet( std::ostream & os ) const
     return os;
 }
 
+
+void
+Formation::addRoleWith( const RoleReports & where,
+                        const int unum,
+                        const std::string & role_name,
+                        const int side_type )
+{
+    if ( ! validUnum( unum ) )
+    {
+        std::cerr << where.path << ':' << where.add_role_line
+                  << " *** ERROR *** invalid unum " << unum << std::endl;
+        return;
+    }
+
+    setRoleName( unum, role_name );
+
+    if ( side_type == 0 )
+    {
+        makeCenter( unum );
+    }
+    else if ( side_type == -1 )
+    {
+        makeSide( unum );
+    }
+    else if ( side_type > 0 )
+    {
+        std::cerr << where.path << ':' << where.side_type_line
+                  << where.side_type_text << std::endl;
+    }
+}
+
+void
+Formation::setRoleNameIn( std::string ( & names )[11],
+                          const RoleReports & where,
+                          const int unum,
+                          const std::string & role_name )
+{
+    if ( ! validUnum( unum ) )
+    {
+        std::cerr << where.path << ':' << where.set_role_line
+                  << " *** ERROR *** invalid unum " << unum << std::endl;
+        return;
+    }
+    names[unum - 1] = role_name;
+}
+
+std::string
+Formation::roleNameIn( const std::string ( & names )[11],
+                       const RoleReports & where,
+                       const int unum )
+{
+    if ( ! validUnum( unum ) )
+    {
+        std::cerr << where.path << ':' << where.role_name_line
+                  << " *** ERROR *** invalid unum " << unum << std::endl;
+        return std::string();
+    }
+    return names[unum - 1];
+}
+
 }  // namespace dova

@@ -95,6 +95,33 @@ public:
                      const int symmetry_number,
                      const std::string & role_name );
 
+public:
+    /*
+      Where the role-name operations of one method report, as "path:line":
+      the texts are the method's own, only the places differ.
+    */
+    struct RoleReports {
+        const char * path;
+        int add_role_line;
+        int side_type_line;
+        const char * side_type_text;
+        int set_role_line;
+        int role_name_line;
+    };
+
+    //! addRole of the methods that keep one role name per player
+    void addRoleWith( const RoleReports & where,
+                      const int unum,
+                      const std::string & role_name,
+                      const int side_type );
+    static void setRoleNameIn( std::string ( & names )[11],
+                               const RoleReports & where,
+                               const int unum,
+                               const std::string & role_name );
+    static std::string roleNameIn( const std::string ( & names )[11],
+                                   const RoleReports & where,
+                                   const int unum );
+
 protected:
     virtual bool readHeaderLine( std::istream & is );
     virtual bool readBody( std::istream & is ) = 0;

@@ -90,54 +90,29 @@ FormationDT::makeDefaultRoles()
     M_samples->addData( *this, data, false );
 }
 
+namespace {
+const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 260, 276, " ***ERROR*** Invalid side type ", 222, 240 };
+}
+
 void
 FormationDT::addRole( const int unum,
                       const std::string & role_name,
                       const int side_type )
 {
-    if ( ! validUnum( unum ) )
-    {
-        report( 260 ) << " *** ERROR *** invalid unum " << unum << std::endl;
-        return;
-    }
-
-    setRoleName( unum, role_name );
-
-    if ( side_type == 0 )
-    {
-        makeCenter( unum );
-    }
-    else if ( side_type == -1 )
-    {
-        makeSide( unum );
-    }
-    else if ( side_type > 0 )
-    {
-        report( 276 ) << " ***ERROR*** Invalid side type " << std::endl;
-    }
+    addRoleWith( ROLE_REPORTS, unum, role_name, side_type );
 }
 
 void
 FormationDT::setRoleName( const int unum,
                           const std::string & role_name )
 {
-    if ( ! validUnum( unum ) )
-    {
-        report( 222 ) << " *** ERROR *** invalid unum " << unum << std::endl;
-        return;
-    }
-    M_role_name[unum - 1] = role_name;
+    setRoleNameIn( M_role_name, ROLE_REPORTS, unum, role_name );
 }
 
 std::string
 FormationDT::roleName( const int unum ) const
 {
-    if ( ! validUnum( unum ) )
-    {
-        report( 240 ) << " *** ERROR *** invalid unum " << unum << std::endl;
-        return std::string();
-    }
-    return M_role_name[unum - 1];
+    return roleNameIn( M_role_name, ROLE_REPORTS, unum );
 }
 
 FormationDT::Weights

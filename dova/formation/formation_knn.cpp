@@ -93,54 +93,29 @@ FormationKNN::makeDefaultRoles()
     M_samples->addData( *this, data, false );
 }
 
+namespace {
+const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 246, 262, " ***ERROR*** Unsupported side type ", 208, 226 };
+}
+
 void
 FormationKNN::addRole( const int unum,
                        const std::string & role_name,
                        const int side_type )
 {
-    if ( ! validUnum( unum ) )
-    {
-        report( 246 ) << " *** ERROR *** invalid unum " << unum << std::endl;
-        return;
-    }
-
-    setRoleName( unum, role_name );
-
-    if ( side_type == 0 )
-    {
-        makeCenter( unum );
-    }
-    else if ( side_type == -1 )
-    {
-        makeSide( unum );
-    }
-    else if ( side_type > 0 )
-    {
-        report( 262 ) << " ***ERROR*** Unsupported side type " << std::endl;
-    }
+    addRoleWith( ROLE_REPORTS, unum, role_name, side_type );
 }
 
 void
 FormationKNN::setRoleName( const int unum,
                            const std::string & role_name )
 {
-    if ( ! validUnum( unum ) )
-    {
-        report( 208 ) << " *** ERROR *** invalid unum " << unum << std::endl;
-        return;
-    }
-    M_role_name[unum - 1] = role_name;
+    setRoleNameIn( M_role_name, ROLE_REPORTS, unum, role_name );
 }
 
 std::string
 FormationKNN::roleName( const int unum ) const
 {
-    if ( ! validUnum( unum ) )
-    {
-        report( 226 ) << " *** ERROR *** invalid unum " << unum << std::endl;
-        return std::string();
-    }
-    return M_role_name[unum - 1];
+    return roleNameIn( M_role_name, ROLE_REPORTS, unum );
 }
 
 void
