@@ -510,3 +510,43 @@ TEST( StopDashRun, LeavesLessSpeedThanDrifting )
         }
     }
 }
+
+TEST( GoToPoint, AvoidGoalPostDetoursOnlyAroundANearPostInTheWay )
+{
+    const double post_y = ServerParam::instance().goalWidth() * 0.5 + 0.06;
+    const Vector2D post( -52.44, post_y );
+    const double r = default_type().playerSize() + 0.26;
+
+    struct Case {
+        const char * what;
+        Vector2D self;
+        double body;
+        Vector2D target;
+        Vector2D expected;
+    };
+    const Case cases[] = {
+        { "far away", Vector2D( -40.0, 7.0 ), 0.0, Vector2D( -54.0, post_y ), Vector2D( -54.0, post_y ) },
+        // 1.8 m off: beyond the plain sum of the radius and a cycle's run,
+        // within it squared
+        { "near, post in the way, body turned right", post + Vector2D( 1.8, 0.0 ), -10.0, Vector2D( -54.0, post_y ),
+          post + Vector2D( 0.0, -( r + 0.1 ) ) },
+        { "near, post in the way, body turned left", post + Vector2D( 1.8, 0.0 ), 10.0, Vector2D( -54.0, post_y ),
+          post + Vector2D( 0.0, r + 0.1 ) },
+        { "near, way clear", post + Vector2D( 1.0, 0.0 ), 0.0, Vector2D( -50.0, 0.0 ), Vector2D( -50.0, 0.0 ) },
+        { "the other post", Vector2D( -51.0, -post_y ), 0.0, Vector2D( -54.0, -post_y ),
+          Vector2D( -52.44, -post_y + r + 0.1 ) },
+    };
+
+    for ( const Case & c : cases )
+    {
+        Scene s;
+        s.self_pos = c.self;
+        s.self_body = c.body;
+        s.ball_pos = Vector2D( 0.0, 0.0 );
+        Body_GoToPoint2010 skill( c.target, 0.5, 100.0 );
+        SkillFixture f;
+        f.run( s, [&]( PlayerAgent * a ) { skill.avoidGoalPost( a ); return true; } );
+        EXPECT_NEAR( c.expected.x, skill.targetPoint().x, 1e-6 ) << c.what;
+        EXPECT_NEAR( c.expected.y, skill.targetPoint().y, 1e-6 ) << c.what;
+    }
+}
