@@ -1,6 +1,7 @@
 // -*-c++-*-
 // The shot candidates of a cycle and the shoot behaviour: which targets
 // survive the opponents and the goalie, and what they score.
+#include "support/server_model.h"
 #include "support/skill_fixture.h"
 
 #include <dova/action/bhv_shoot2008.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using dova::AngleDeg;
 using dova::KickTable;
@@ -196,6 +198,11 @@ TEST_F( ShootTest, OpenGoalScoresByKicksAndHeight )
     EXPECT_NEAR( F.command.power, 100.0, 0.01 );
     EXPECT_NEAR( F.command.dir, ( best.point - s.ball_pos ).angle().degree(), 0.01 );
     EXPECT_TRUE( F.others.turn_neck );
+
+    dova_test::ServerModel m( s );
+    const Vector2D vel = m.step( F.command );
+    EXPECT_NEAR( vel.angle().degree(), ( best.point - s.ball_pos ).angle().degree(), 0.05 );
+    EXPECT_NEAR( vel.length(), one, 0.005 );
 }
 
 // Their goalie stands off the centre, on the left: the shots toward him are
@@ -401,4 +408,32 @@ TEST_F( ShootTest, KickerInTheGoalMouthShootsPastHimself )
     const ShootTargetTable::Shot & best = best_shot( table );
     EXPECT_LE( std::fabs( best.point.y ), 4.0 );
     EXPECT_EQ( best.score, 400 );
+}
+
+// A server that tells a turn moment of 0 leaves no player able to turn: the
+// reach checks still end, and a player facing away from the ball blocks
+// fewer shots than one that can turn.
+TEST_F( ShootTest, ZeroTurnMomentFromTheServerDoesNotHang )
+{
+    Scene s = kicker_before_goal();
+    ScenePlayer opp;
+    opp.unum = 4;
+    opp.pos = Vector2D( 47.0, 1.0 );
+    opp.body = 0.0;
+    s.opponents.push_back( opp );
+
+    ServerParam & SP = ServerParam::instance();
+    const double moment = SP.maxMoment();
+
+    ShootTargetTable turning;
+    F.run( s, [&]( PlayerAgent * a ) { turning.update( a ); return true; } );
+
+    ASSERT_TRUE( SP.parse( "(server_param (maxmoment 0))", 14.0 ) );
+    ShootTargetTable frozen;
+    F.run( s, [&]( PlayerAgent * a ) { frozen.update( a ); return true; } );
+    const std::string restore = "(server_param (maxmoment " + std::to_string( moment ) + "))";
+    ASSERT_TRUE( SP.parse( restore.c_str(), 14.0 ) );
+
+    EXPECT_EQ( frozen.totalCount(), 25 );
+    EXPECT_GT( frozen.shots().size(), turning.shots().size() );
 }
