@@ -1,6 +1,7 @@
 // -*-c++-*-
 #include <dova/action/body_hold_ball2008.h>
 
+#include <dova/action/basic_actions.h>
 #include <dova/action/body_stop_ball.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
@@ -37,28 +38,6 @@ keep_point_cache()
 {
     static KeepPointCache s_cache;
     return s_cache;
-}
-
-//! what the keep-point score reads of one opponent
-struct Threat {
-    const PlayerObject * player;
-    double dist_from_ball;
-};
-
-//! the opponents and unknown players, nearest to the ball first
-void
-threats_from_ball( const WorldModel & wm,
-                   std::vector< Threat > & threats )
-{
-    threats.clear();
-    const Vector2D & ball = wm.ball().pos();
-    for ( const PlayerObject & p : wm.opponents() ) threats.push_back( Threat{ &p, p.pos().dist( ball ) } );
-    for ( const PlayerObject & p : wm.unknownPlayers() ) threats.push_back( Threat{ &p, p.pos().dist( ball ) } );
-    std::stable_sort( threats.begin(), threats.end(),
-                      []( const Threat & a, const Threat & b )
-                      {
-                          return a.dist_from_ball < b.dist_from_ball;
-                      } );
 }
 
 const PlayerType &
@@ -272,14 +251,7 @@ Body_HoldBall2008::turnToPoint( PlayerAgent * agent )
     agent->debugClient().addMessage( "HoldTurn" );
 
     // face the point from where the body's inertia ends (100 cycles)
-    if ( ! wm.self().posValid() )
-    {
-        agent->doTurn( 60.0 );
-        return true;
-    }
-    const Vector2D self_end = wm.self().pos()
-        + wm.self().vel() * ( ( 1.0 - std::pow( decay, 100 ) ) / ( 1.0 - decay ) );
-    agent->doTurn( ( face_point - self_end ).angle() - wm.self().body() );
+    Body_TurnToPoint( face_point, 100 ).execute( agent );
     return true;
 }
 
@@ -437,20 +409,18 @@ Body_HoldBall2008::scoreKeepPoint( const WorldModel & wm,
     // fixed at the first evaluation, as the parameters are by then
     static const double s_consider_dist = SP.tackleDist() + SP.playerSpeedMax() + 1.0;
 
-    static std::vector< Threat > s_threats;
-    threats_from_ball( wm, s_threats );
-
     const Vector2D my_next = wm.self().pos() + wm.self().vel();
     double score = 100.0;
 
-    for ( const Threat & t : s_threats )
+    // the opponents and unknown players, nearest to the ball first
+    for ( const PlayerObject * p : wm.opponentsFromBall() )
     {
-        if ( t.dist_from_ball > s_consider_dist )
+        if ( p->distFromBall() > s_consider_dist )
         {
             break;
         }
 
-        const PlayerObject & o = *t.player;
+        const PlayerObject & o = *p;
         if ( o.posCount() > 10
              || o.isGhost()
              || o.isTackling() )

@@ -234,38 +234,26 @@ player_type_of( const int id )
     return *t;
 }
 
-void
-add_opponents( const WorldModel::PlayerCont & players,
-               const Vector2D & ball_pos )
-{
-    for ( const PlayerObject & p : players )
-    {
-        OpponentInfo o;
-        o.pos = p.pos();
-        o.vel = p.vel();
-        o.body = p.body();
-        o.pos_count = p.posCount();
-        o.body_count = p.bodyCount();
-        o.goalie = p.goalie();
-        o.ghost = p.isGhost();
-        o.tackling = p.isTackling();
-        o.dist_from_ball = p.pos().dist( ball_pos );
-        o.type = ( p.playerTypePtr() ? p.playerTypePtr() : &player_type_of( p.playerTypeId() ) );
-        s_opponents.push_back( o );
-    }
-}
-
+//! the opponents and unknown players as the world orders them, nearest to the ball first
 void
 collect_opponents( const WorldModel & world )
 {
     s_opponents.clear();
-    add_opponents( world.opponents(), world.ball().pos() );
-    add_opponents( world.unknownPlayers(), world.ball().pos() );
-    std::stable_sort( s_opponents.begin(), s_opponents.end(),
-                      []( const OpponentInfo & a, const OpponentInfo & b )
-                      {
-                          return a.dist_from_ball < b.dist_from_ball;
-                      } );
+    for ( const PlayerObject * p : world.opponentsFromBall() )
+    {
+        OpponentInfo o;
+        o.pos = p->pos();
+        o.vel = p->vel();
+        o.body = p->body();
+        o.pos_count = p->posCount();
+        o.body_count = p->bodyCount();
+        o.goalie = p->goalie();
+        o.ghost = p->isGhost();
+        o.tackling = p->isTackling();
+        o.dist_from_ball = p->distFromBall();
+        o.type = ( p->playerTypePtr() ? p->playerTypePtr() : &player_type_of( p->playerTypeId() ) );
+        s_opponents.push_back( o );
+    }
 }
 
 bool

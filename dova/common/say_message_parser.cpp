@@ -70,6 +70,35 @@ decodePlayerValue(std::int64_t value, int * number, Vector2D * pos)
 
 constexpr std::int64_t PLAYER_VALUE_COUNT = 22 * 168 * 109;
 
+/*
+  The frame of the kinds whose payload is one integer of `digits`
+  characters: 0 when the text is not of the kind, -1 after the reports when
+  it is cut or does not decode, 1 with the value otherwise.
+*/
+int
+readIntegerPayload(const char * text, char header, int length, int digits, const char * parser,
+                   const char * info, std::int64_t * value)
+{
+    if (!startsWith(text, header)) {
+        return 0;
+    }
+
+    if (!hasLength(text, length)) {
+        std::cerr << parser << "::parse()"
+                  << " Illegal message [" << text << "] len = " << textLength(text) << std::endl;
+        return -1;
+    }
+
+    if (!AudioCodec::instance().decodeStrToInt64(payload(text, digits), value)) {
+        std::cerr << parser << "::parse()"
+                  << " Failed to parse [" << text + 1 << "]" << std::endl;
+        debugLog.addText(Logger::SENSOR, "%s: Failed to decode %s [%s]", parser, info, text + 1);
+        return -1;
+    }
+
+    return 1;
+}
+
 }  // namespace
 
 //
@@ -289,22 +318,10 @@ GoalieAndPlayerMessageParser::parse(int sender, const double &, const char * tex
 int
 BallGoalieMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
 {
-    if (!startsWith(text, header())) {
-        return 0;
-    }
-
-    if (!hasLength(text, LENGTH)) {
-        std::cerr << "BallGoalieMessageParser::parse()"
-                  << " Illegal message [" << text << "] len = " << textLength(text) << std::endl;
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if (!AudioCodec::instance().decodeStrToInt64(payload(text, 9), &value)) {
-        std::cerr << "BallGoalieMessageParser::parse()"
-                  << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "BallGoalieMessageParser: Failed to decode Goalie Info [%s]", text + 1);
-        return -1;
+    const int read = readIntegerPayload(text, header(), LENGTH, 9, "BallGoalieMessageParser", "Goalie Info", &value);
+    if (read <= 0) {
+        return read;
     }
 
     const ServerParam & SP = ServerParam::instance();
@@ -522,22 +539,10 @@ RecoveryMessageParser::parse(int sender, const double &, const char * text, cons
 int
 DribbleMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
 {
-    if (!startsWith(text, header())) {
-        return 0;
-    }
-
-    if (!hasLength(text, LENGTH)) {
-        std::cerr << "DribbleMessageParser::parse()"
-                  << " Illegal message [" << text << "] len = " << textLength(text) << std::endl;
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if (!AudioCodec::instance().decodeStrToInt64(payload(text, 3), &value)) {
-        std::cerr << "DribbleMessageParser::parse()"
-                  << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "DribbleMessageParser: Failed to decode Dribble Info [%s]", text + 1);
-        return -1;
+    const int read = readIntegerPayload(text, header(), LENGTH, 3, "DribbleMessageParser", "Dribble Info", &value);
+    if (read <= 0) {
+        return read;
     }
 
     const int count = static_cast<int>(value % 10) + 1;
@@ -568,22 +573,10 @@ DribbleMessageParser::parse(int sender, const double &, const char * text, const
 int
 OnePlayerMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
 {
-    if (!startsWith(text, header())) {
-        return 0;
-    }
-
-    if (!hasLength(text, LENGTH)) {
-        std::cerr << "OnePlayerMessageParser::parse()"
-                  << " Illegal message [" << text << "] len = " << textLength(text) << std::endl;
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if (!AudioCodec::instance().decodeStrToInt64(payload(text, 3), &value)) {
-        std::cerr << "OnePlayerMessageParser::parse()"
-                  << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "OnePlayerMessageParser: Failed to decode Player Info [%s]", text + 1);
-        return -1;
+    const int read = readIntegerPayload(text, header(), LENGTH, 3, "OnePlayerMessageParser", "Player Info", &value);
+    if (read <= 0) {
+        return read;
     }
 
     int number = 0;
@@ -599,22 +592,10 @@ OnePlayerMessageParser::parse(int sender, const double &, const char * text, con
 int
 TwoPlayerMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
 {
-    if (!startsWith(text, header())) {
-        return 0;
-    }
-
-    if (!hasLength(text, LENGTH)) {
-        std::cerr << "TwoPlayerMessageParser::parse()"
-                  << " Illegal message [" << text << "] len = " << textLength(text) << std::endl;
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if (!AudioCodec::instance().decodeStrToInt64(payload(text, 6), &value)) {
-        std::cerr << "TwoPlayerMessageParser::parse()"
-                  << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "TwoPlayerMessageParser: Failed to decode Player Info [%s]", text + 1);
-        return -1;
+    const int read = readIntegerPayload(text, header(), LENGTH, 6, "TwoPlayerMessageParser", "Player Info", &value);
+    if (read <= 0) {
+        return read;
     }
 
     int number[2];
@@ -633,22 +614,10 @@ TwoPlayerMessageParser::parse(int sender, const double &, const char * text, con
 int
 ThreePlayerMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
 {
-    if (!startsWith(text, header())) {
-        return 0;
-    }
-
-    if (!hasLength(text, LENGTH)) {
-        std::cerr << "ThreePlayerMessageParser::parse()"
-                  << " Illegal message [" << text << "] len = " << textLength(text) << std::endl;
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if (!AudioCodec::instance().decodeStrToInt64(payload(text, 9), &value)) {
-        std::cerr << "ThreePlayerMessageParser::parse()"
-                  << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "ThreePlayerMessageParser: Failed to decode Player Info [%s]", text + 1);
-        return -1;
+    const int read = readIntegerPayload(text, header(), LENGTH, 9, "ThreePlayerMessageParser", "Player Info", &value);
+    if (read <= 0) {
+        return read;
     }
 
     int number[3];
@@ -676,22 +645,10 @@ ThreePlayerMessageParser::parse(int sender, const double &, const char * text, c
 int
 SelfMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
 {
-    if (!startsWith(text, header())) {
-        return 0;
-    }
-
-    if (!hasLength(text, LENGTH)) {
-        std::cerr << "SelfMessageParser::parse()"
-                  << " Illegal message [" << text << "] len = " << textLength(text) << std::endl;
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if (!AudioCodec::instance().decodeStrToInt64(payload(text, 4), &value)) {
-        std::cerr << "SelfMessageParser::parse()"
-                  << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "SelfMessageParser: Failed to decode Player Info [%s]", text + 1);
-        return -1;
+    const int read = readIntegerPayload(text, header(), LENGTH, 4, "SelfMessageParser", "Player Info", &value);
+    if (read <= 0) {
+        return read;
     }
 
     const int ss = static_cast<int>(value % 11);
@@ -733,22 +690,10 @@ decodePlayerWithBody(std::int64_t value, int * number, Vector2D * pos, double * 
 int
 TeammateMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
 {
-    if (!startsWith(text, header())) {
-        return 0;
-    }
-
-    if (!hasLength(text, LENGTH)) {
-        std::cerr << "TeammateMessageParser::parse()"
-                  << " Illegal message [" << text << "] len = " << textLength(text) << std::endl;
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if (!AudioCodec::instance().decodeStrToInt64(payload(text, 4), &value)) {
-        std::cerr << "TeammateMessageParser::parse()"
-                  << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "TeammateMessageParser: Failed to decode Player Info [%s]", text + 1);
-        return -1;
+    const int read = readIntegerPayload(text, header(), LENGTH, 4, "TeammateMessageParser", "Player Info", &value);
+    if (read <= 0) {
+        return read;
     }
 
     int unum = 0;
@@ -765,22 +710,10 @@ TeammateMessageParser::parse(int sender, const double &, const char * text, cons
 int
 OpponentMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
 {
-    if (!startsWith(text, header())) {
-        return 0;
-    }
-
-    if (!hasLength(text, LENGTH)) {
-        std::cerr << "OpponentMessageParser::parse()"
-                  << " Illegal message [" << text << "] len = " << textLength(text) << std::endl;
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if (!AudioCodec::instance().decodeStrToInt64(payload(text, 4), &value)) {
-        std::cerr << "OpponentMessageParser::parse()"
-                  << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "OpponentMessageParser: Failed to decode Player Info [%s]", text + 1);
-        return -1;
+    const int read = readIntegerPayload(text, header(), LENGTH, 4, "OpponentMessageParser", "Player Info", &value);
+    if (read <= 0) {
+        return read;
     }
 
     int unum = 0;

@@ -221,100 +221,71 @@ InterceptTable::predictSelf()
                       static_cast< int >( M_self_solutions.size() ) );
 }
 
+// what the prediction of one side writes, and how fresh a player must be
+struct InterceptTable::SideTexts {
+    const char * name;         //!< in the error line
+    int pos_count_thr;         //!< players seen this long ago or longer are skipped
+    const char * kickable;
+    const char * set_fastest;  //!< unum, x, y
+    const char * low_accuracy; //!< unum, x, y, pos count
+    const char * no_type;      //!< unum
+    const char * cycle;        //!< unum, x, y, type, cycle
+};
+
+const InterceptTable::SideTexts InterceptTable::OPPONENT_TEXTS = {
+    "opponent", 15,
+    "Intercept Opponent. exist kickable opponent. no estimation loop!",
+    "---> set fastest opponent %d (%.1f %.1f)",
+    "Intercept Opponent %d.(%.1f %.1f) Low accuracy %d. skip...",
+    "ERROR. Intercept Failed to get opponent player type. unum = %d",
+    "---> Opponent.%d (%.1f %.1f) type=%d cycle=%d",
+};
+
+const InterceptTable::SideTexts InterceptTable::TEAMMATE_TEXTS = {
+    "teammate", 10,
+    "Intercept Teammate. exist kickable teammate. no estimation loop!",
+    "---> set fastest teammate %d (%.1f %.1f)",
+    "Intercept Teammate %d.(%.1f %.1f) Low accuracy %d. skip...",
+    "ERROR. Intercept. Failed to get teammate player type. unum = %d",
+    "---> Teammate %d.(%.1f %.1f) type=%d cycle=%d",
+};
+
 void
 InterceptTable::predictOpponents()
 {
-    const InterceptWorld::PlayerPtrs & players = players_or_empty( M_world.opponents_from_ball );
-
-    if ( M_world.exist_kickable_opponent )
-    {
-        debugLog.addText( Logger::INTERCEPT,
-                          "Intercept Opponent. exist kickable opponent. no estimation loop!" );
-        M_opponent_reach_cycle = 0;
-        for ( const PlayerObject * p : players )
-        {
-            if ( p->isGhost()
-                 || p->posCount() > M_world.ball.pos_count + 1 )
-            {
-                continue;
-            }
-            M_fastest_opponent = p;
-            debugLog.addText( Logger::INTERCEPT,
-                              "---> set fastest opponent %d (%.1f %.1f)",
-                              p->unum(), p->pos().x, p->pos().y );
-            break;
-        }
-        return;
-    }
-
-    const PlayerReachPredictor predictor( M_world, M_ball_cache );
-
-    int best = NOT_REACHABLE;
-    int second = NOT_REACHABLE;
-    const PlayerObject * fastest = nullptr;
-    const PlayerObject * second_player = nullptr;
-
-    for ( const PlayerObject * p : players )
-    {
-        if ( p->posCount() >= 15 )
-        {
-            debugLog.addText( Logger::INTERCEPT,
-                              "Intercept Opponent %d.(%.1f %.1f) Low accuracy %d. skip...",
-                              p->unum(), p->pos().x, p->pos().y, p->posCount() );
-            continue;
-        }
-
-        const PlayerType * type = p->playerTypePtr();
-        if ( ! type )
-        {
-            std::cerr << M_world.time << ' ' << "dova/player/intercept_table.cpp:" << __LINE__
-                      << "  Failed to get opponent player type. unum = " << p->unum() << std::endl;
-            debugLog.addText( Logger::INTERCEPT,
-                              "ERROR. Intercept Failed to get opponent player type. unum = %d",
-                              p->unum() );
-            continue;
-        }
-
-        const int cycle = predictor.reachCycle( *p, *type, second );
-        debugLog.addText( Logger::INTERCEPT,
-                          "---> Opponent.%d (%.1f %.1f) type=%d cycle=%d",
-                          p->unum(), p->pos().x, p->pos().y, type->id(), cycle );
-
-        if ( cycle < second )
-        {
-            second = cycle;
-            second_player = p;
-            if ( second < best )
-            {
-                std::swap( fastest, second_player );
-                std::swap( best, second );
-            }
-        }
-    }
-
-    if ( second_player && second < NOT_REACHABLE )
-    {
-        M_second_opponent = second_player;
-        M_second_opponent_reach_cycle = second;
-    }
-
-    if ( fastest && best < NOT_REACHABLE )
-    {
-        M_fastest_opponent = fastest;
-        M_opponent_reach_cycle = best;
-    }
+    predictPlayers( players_or_empty( M_world.opponents_from_ball ),
+                    M_world.exist_kickable_opponent,
+                    OPPONENT_TEXTS,
+                    nullptr,
+                    M_fastest_opponent, M_opponent_reach_cycle,
+                    M_second_opponent, M_second_opponent_reach_cycle );
 }
 
 void
 InterceptTable::predictTeammates()
 {
-    const InterceptWorld::PlayerPtrs & players = players_or_empty( M_world.teammates_from_ball );
+    predictPlayers( players_or_empty( M_world.teammates_from_ball ),
+                    M_world.exist_kickable_teammate,
+                    TEAMMATE_TEXTS,
+                    &M_goalie_reach_cycle,
+                    M_fastest_teammate, M_teammate_reach_cycle,
+                    M_second_teammate, M_second_teammate_reach_cycle );
+}
 
-    if ( M_world.exist_kickable_teammate )
+void
+InterceptTable::predictPlayers( const InterceptWorld::PlayerPtrs & players,
+                                const bool exist_kickable,
+                                const SideTexts & texts,
+                                int * goalie_cycle,
+                                const PlayerObject * & fastest_player,
+                                int & fastest_cycle,
+                                const PlayerObject * & second_player,
+                                int & second_cycle )
+{
+    if ( exist_kickable )
     {
-        debugLog.addText( Logger::INTERCEPT,
-                          "Intercept Teammate. exist kickable teammate. no estimation loop!" );
-        M_teammate_reach_cycle = 0;
+        debugLog.addText( Logger::INTERCEPT, "%s", texts.kickable );
+        fastest_cycle = 0;
         for ( const PlayerObject * p : players )
         {
             if ( p->isGhost()
@@ -322,9 +293,8 @@ InterceptTable::predictTeammates()
             {
                 continue;
             }
-            M_fastest_teammate = p;
-            debugLog.addText( Logger::INTERCEPT,
-                              "---> set fastest teammate %d (%.1f %.1f)",
+            fastest_player = p;
+            debugLog.addText( Logger::INTERCEPT, texts.set_fastest,
                               p->unum(), p->pos().x, p->pos().y );
             break;
         }
@@ -336,14 +306,13 @@ InterceptTable::predictTeammates()
     int best = NOT_REACHABLE;
     int second = NOT_REACHABLE;
     const PlayerObject * fastest = nullptr;
-    const PlayerObject * second_player = nullptr;
+    const PlayerObject * runner_up = nullptr;
 
     for ( const PlayerObject * p : players )
     {
-        if ( p->posCount() >= 10 )
+        if ( p->posCount() >= texts.pos_count_thr )
         {
-            debugLog.addText( Logger::INTERCEPT,
-                              "Intercept Teammate %d.(%.1f %.1f) Low accuracy %d. skip...",
+            debugLog.addText( Logger::INTERCEPT, texts.low_accuracy,
                               p->unum(), p->pos().x, p->pos().y, p->posCount() );
             continue;
         }
@@ -352,46 +321,45 @@ InterceptTable::predictTeammates()
         if ( ! type )
         {
             std::cerr << M_world.time << ' ' << "dova/player/intercept_table.cpp:" << __LINE__
-                      << "  Failed to get teammate player type. unum = " << p->unum() << std::endl;
-            debugLog.addText( Logger::INTERCEPT,
-                              "ERROR. Intercept. Failed to get teammate player type. unum = %d",
-                              p->unum() );
+                      << "  Failed to get " << texts.name << " player type. unum = " << p->unum() << std::endl;
+            debugLog.addText( Logger::INTERCEPT, texts.no_type, p->unum() );
             continue;
         }
 
         const int cycle = predictor.reachCycle( *p, *type, second );
-        debugLog.addText( Logger::INTERCEPT,
-                          "---> Teammate %d.(%.1f %.1f) type=%d cycle=%d",
+        debugLog.addText( Logger::INTERCEPT, texts.cycle,
                           p->unum(), p->pos().x, p->pos().y, type->id(), cycle );
 
-        if ( p->goalie() )
+        // our goalie is counted apart
+        if ( goalie_cycle
+             && p->goalie() )
         {
-            M_goalie_reach_cycle = cycle;
+            *goalie_cycle = cycle;
             continue;
         }
 
         if ( cycle < second )
         {
             second = cycle;
-            second_player = p;
+            runner_up = p;
             if ( second < best )
             {
-                std::swap( fastest, second_player );
+                std::swap( fastest, runner_up );
                 std::swap( best, second );
             }
         }
     }
 
-    if ( second_player && second < NOT_REACHABLE )
+    if ( runner_up && second < NOT_REACHABLE )
     {
-        M_second_teammate = second_player;
-        M_second_teammate_reach_cycle = second;
+        second_player = runner_up;
+        second_cycle = second;
     }
 
     if ( fastest && best < NOT_REACHABLE )
     {
-        M_fastest_teammate = fastest;
-        M_teammate_reach_cycle = best;
+        fastest_player = fastest;
+        fastest_cycle = best;
     }
 }
 

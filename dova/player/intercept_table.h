@@ -151,6 +151,21 @@ private:
     void predictSelf();
     void predictOpponents();
     void predictTeammates();
+
+    //! what one side's prediction writes; kept beside the prediction
+    struct SideTexts;
+    static const SideTexts OPPONENT_TEXTS;
+    static const SideTexts TEAMMATE_TEXTS;
+
+    //! the fastest and second fastest of one side; goalie_cycle, when given, takes the goalie's apart
+    void predictPlayers( const InterceptWorld::PlayerPtrs & players,
+                         const bool exist_kickable,
+                         const SideTexts & texts,
+                         int * goalie_cycle,
+                         const PlayerObject * & fastest_player,
+                         int & fastest_cycle,
+                         const PlayerObject * & second_player,
+                         int & second_cycle );
 };
 
 }  // namespace dova

@@ -674,42 +674,59 @@ OnePlayerMessage::printTag(std::ostream & os) const
 // two players
 //
 
+namespace {
+
+// The two and three player kinds: the player values as one number, the
+// positions logged with the given number of decimals.
+template <std::size_t N>
 bool
-TwoPlayerMessage::appendEncoded(std::string & say_text) const
+appendPlayers(std::string & say_text, const SayMessage & message, const char * class_name,
+              const int (&unum)[N], const Vector2D (&pos)[N], int decimals)
 {
-    if (!fitsSayText(say_text, length(), "TwoPlayerMessage")) {
+    if (!fitsSayText(say_text, message.length(), class_name)) {
         return false;
     }
 
-    for (const int unum : M_unum) {
-        if (unum < 1 || 22 < unum) {
-            DOVA_SAY_ERROR << " ***ERROR*** TwoPlayerMessage. illegal unum = " << unum << std::endl;
-            debugLog.addText(Logger::SENSOR, "TwoPlayerMessage. illegal unum = %d", unum);
+    for (const int u : unum) {
+        if (u < 1 || 22 < u) {
+            DOVA_SAY_ERROR << " ***ERROR*** " << class_name << ". illegal unum = " << u << std::endl;
+            debugLog.addText(Logger::SENSOR, "%s. illegal unum = %d", class_name, u);
             return false;
         }
     }
 
-    const std::int64_t value = playerValue(M_unum[0], M_player_pos[0]) * PLAYER_VALUE_COUNT
-                               + playerValue(M_unum[1], M_player_pos[1]);
+    std::int64_t value = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        value = value * PLAYER_VALUE_COUNT + playerValue(unum[i], pos[i]);
+    }
 
+    const int digits = static_cast<int>(3 * N);
     std::string msg;
-    if (!AudioCodec::instance().encodeInt64ToStr(value, 6, msg) || msg.length() != 6) {
-        DOVA_SAY_ERROR << " ***ERROR*** TwoPlayerMessage. " << std::endl;
-        for (int i = 0; i < 2; ++i) {
-            debugLog.addText(Logger::SENSOR, "TwoPlayerMessage. error! unum=%d pos=(%.1f %.1f)",
-                             M_unum[i], M_player_pos[i].x, M_player_pos[i].y);
+    if (!AudioCodec::instance().encodeInt64ToStr(value, digits, msg) || msg.length() != static_cast<std::size_t>(digits)) {
+        DOVA_SAY_ERROR << " ***ERROR*** " << class_name << ". " << std::endl;
+        for (std::size_t i = 0; i < N; ++i) {
+            debugLog.addText(Logger::SENSOR, "%s. error! unum=%d pos=(%.*f %.*f)",
+                             class_name, unum[i], decimals, pos[i].x, decimals, pos[i].y);
         }
         return false;
     }
 
-    for (int i = 0; i < 2; ++i) {
-        debugLog.addText(Logger::SENSOR, "TwoPlayerMessage. success!. unum=%d pos=(%.1f %.1f)",
-                         M_unum[i], M_player_pos[i].x, M_player_pos[i].y);
+    for (std::size_t i = 0; i < N; ++i) {
+        debugLog.addText(Logger::SENSOR, "%s. success!. unum=%d pos=(%.*f %.*f)",
+                         class_name, unum[i], decimals, pos[i].x, decimals, pos[i].y);
     }
     debugLog.addText(Logger::SENSOR, "--> [%s]", msg.c_str());
-    say_text += header();
+    say_text += message.header();
     say_text += msg;
     return true;
+}
+
+}  // namespace
+
+bool
+TwoPlayerMessage::appendEncoded(std::string & say_text) const
+{
+    return appendPlayers(say_text, *this, "TwoPlayerMessage", M_unum, M_player_pos, 1);
 }
 
 std::ostream &
@@ -729,41 +746,7 @@ TwoPlayerMessage::printTag(std::ostream & os) const
 bool
 ThreePlayerMessage::appendEncoded(std::string & say_text) const
 {
-    if (!fitsSayText(say_text, length(), "ThreePlayerMessage")) {
-        return false;
-    }
-
-    for (const int unum : M_unum) {
-        if (unum < 1 || 22 < unum) {
-            DOVA_SAY_ERROR << " ***ERROR*** ThreePlayerMessage. illegal unum = " << unum << std::endl;
-            debugLog.addText(Logger::SENSOR, "ThreePlayerMessage. illegal unum = %d", unum);
-            return false;
-        }
-    }
-
-    const std::int64_t value
-        = (playerValue(M_unum[0], M_player_pos[0]) * PLAYER_VALUE_COUNT + playerValue(M_unum[1], M_player_pos[1]))
-              * PLAYER_VALUE_COUNT
-          + playerValue(M_unum[2], M_player_pos[2]);
-
-    std::string msg;
-    if (!AudioCodec::instance().encodeInt64ToStr(value, 9, msg) || msg.length() != 9) {
-        DOVA_SAY_ERROR << " ***ERROR*** ThreePlayerMessage. " << std::endl;
-        for (int i = 0; i < 3; ++i) {
-            debugLog.addText(Logger::SENSOR, "ThreePlayerMessage. error! unum=%d pos=(%.2f %.2f)",
-                             M_unum[i], M_player_pos[i].x, M_player_pos[i].y);
-        }
-        return false;
-    }
-
-    for (int i = 0; i < 3; ++i) {
-        debugLog.addText(Logger::SENSOR, "ThreePlayerMessage. success!. unum=%d pos=(%.2f %.2f)",
-                         M_unum[i], M_player_pos[i].x, M_player_pos[i].y);
-    }
-    debugLog.addText(Logger::SENSOR, "--> [%s]", msg.c_str());
-    say_text += header();
-    say_text += msg;
-    return true;
+    return appendPlayers(say_text, *this, "ThreePlayerMessage", M_unum, M_player_pos, 2);
 }
 
 std::ostream &
@@ -834,35 +817,43 @@ playerWithBodyValue(int unum, const Vector2D & pos, const AngleDeg & body)
     return ((static_cast<std::int64_t>(unum - 1) * 151 + tx) * 98 + ty) * 180 + tb;
 }
 
+// The teammate and opponent kinds: a number 1-11 of the side, a position and a body.
+bool
+appendPlayerWithBody(std::string & say_text, const SayMessage & message, const char * class_name,
+                     int unum, const Vector2D & pos, const AngleDeg & body)
+{
+    if (!fitsSayText(say_text, message.length(), class_name)) {
+        return false;
+    }
+
+    if (unum < 1 || 11 < unum) {
+        DOVA_SAY_ERROR << " ***ERROR*** " << class_name << ". illegal unum = " << unum << std::endl;
+        debugLog.addText(Logger::SENSOR, "%s. illegal unum = %d", class_name, unum);
+        return false;
+    }
+
+    std::string msg;
+    if (!AudioCodec::instance().encodeInt64ToStr(playerWithBodyValue(unum, pos, body), 4, msg)
+        || msg.length() != 4) {
+        DOVA_SAY_ERROR << " ***ERROR*** " << class_name << ". " << std::endl;
+        debugLog.addText(Logger::SENSOR, "%s. error! unum=%d pos=(%.1f %.1f) body=%.1f",
+                         class_name, unum, pos.x, pos.y, body.degree());
+        return false;
+    }
+
+    debugLog.addText(Logger::SENSOR, "%s. success!. unum = %d pos=(%.1f %.1f) body=%.1f -> [%s]",
+                     class_name, unum, pos.x, pos.y, body.degree(), msg.c_str());
+    say_text += message.header();
+    say_text += msg;
+    return true;
+}
+
 }  // namespace
 
 bool
 TeammateMessage::appendEncoded(std::string & say_text) const
 {
-    if (!fitsSayText(say_text, length(), "TeammateMessage")) {
-        return false;
-    }
-
-    if (M_unum < 1 || 11 < M_unum) {
-        DOVA_SAY_ERROR << " ***ERROR*** TeammateMessage. illegal unum = " << M_unum << std::endl;
-        debugLog.addText(Logger::SENSOR, "TeammateMessage. illegal unum = %d", M_unum);
-        return false;
-    }
-
-    std::string msg;
-    if (!AudioCodec::instance().encodeInt64ToStr(playerWithBodyValue(M_unum, M_player_pos, M_player_body), 4, msg)
-        || msg.length() != 4) {
-        DOVA_SAY_ERROR << " ***ERROR*** TeammateMessage. " << std::endl;
-        debugLog.addText(Logger::SENSOR, "TeammateMessage. error! unum=%d pos=(%.1f %.1f) body=%.1f",
-                         M_unum, M_player_pos.x, M_player_pos.y, M_player_body.degree());
-        return false;
-    }
-
-    debugLog.addText(Logger::SENSOR, "TeammateMessage. success!. unum = %d pos=(%.1f %.1f) body=%.1f -> [%s]",
-                     M_unum, M_player_pos.x, M_player_pos.y, M_player_body.degree(), msg.c_str());
-    say_text += header();
-    say_text += msg;
-    return true;
+    return appendPlayerWithBody(say_text, *this, "TeammateMessage", M_unum, M_player_pos, M_player_body);
 }
 
 std::ostream &
@@ -874,30 +865,7 @@ TeammateMessage::printTag(std::ostream & os) const
 bool
 OpponentMessage::appendEncoded(std::string & say_text) const
 {
-    if (!fitsSayText(say_text, length(), "OpponentMessage")) {
-        return false;
-    }
-
-    if (M_unum < 1 || 11 < M_unum) {
-        DOVA_SAY_ERROR << " ***ERROR*** OpponentMessage. illegal unum = " << M_unum << std::endl;
-        debugLog.addText(Logger::SENSOR, "OpponentMessage. illegal unum = %d", M_unum);
-        return false;
-    }
-
-    std::string msg;
-    if (!AudioCodec::instance().encodeInt64ToStr(playerWithBodyValue(M_unum, M_player_pos, M_player_body), 4, msg)
-        || msg.length() != 4) {
-        DOVA_SAY_ERROR << " ***ERROR*** OpponentMessage. " << std::endl;
-        debugLog.addText(Logger::SENSOR, "OpponentMessage. error! unum=%d pos=(%.1f %.1f) body=%.1f",
-                         M_unum, M_player_pos.x, M_player_pos.y, M_player_body.degree());
-        return false;
-    }
-
-    debugLog.addText(Logger::SENSOR, "OpponentMessage. success!. unum = %d pos=(%.1f %.1f) body=%.1f -> [%s]",
-                     M_unum, M_player_pos.x, M_player_pos.y, M_player_body.degree(), msg.c_str());
-    say_text += header();
-    say_text += msg;
-    return true;
+    return appendPlayerWithBody(say_text, *this, "OpponentMessage", M_unum, M_player_pos, M_player_body);
 }
 
 std::ostream &
