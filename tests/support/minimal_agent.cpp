@@ -39,7 +39,7 @@ sense_body_message( const SenseBodyValues & s )
     std::ostringstream os;
     os << "(sense_body " << s.cycle
        << " (view_mode " << s.view_mode << ")"
-       << " (stamina " << s.stamina << " 1 130600)"
+       << " (stamina " << s.stamina << ' ' << s.effort << " 130600)"
        << " (speed " << s.speed << ' ' << s.speed_dir << ")"
        << " (head_angle " << s.head_angle << ")"
        << " (kick " << s.kick << ") (dash " << s.dash << ") (turn " << s.turn << ")"

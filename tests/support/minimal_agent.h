@@ -64,6 +64,7 @@ struct OfflineAgent {
 struct SenseBodyValues {
     long cycle = 1;
     double stamina = 8000.0;
+    double effort = 1.0;
     double speed = 0.0;
     double speed_dir = 0.0;
     double head_angle = 0.0;

@@ -20,11 +20,13 @@ void
 write_player( std::ostream & os,
               const char side,
               const ScenePlayer & p,
-              const double neck = 0.0 )
+              const double neck = 0.0,
+              const double stamina = 8000.0,
+              const double effort = 1.0 )
 {
     os << " ((p " << side << ' ' << p.unum << ( p.goalie ? " g" : "" ) << " 0) "
        << p.pos.x << ' ' << p.pos.y << ' ' << p.vel.x << ' ' << p.vel.y << ' '
-       << p.body << ' ' << neck << " (stamina 8000 1 1 130600))";
+       << p.body << ' ' << neck << " (stamina " << stamina << ' ' << effort << " 1 130600))";
 }
 
 //! after the agent ran its actions and sent the datagram: the commands are
@@ -97,7 +99,9 @@ read_body_command( const dova::ActionEffector & effector )
 
 std::string
 scene_fullstate_message( const long cycle,
-                         const Scene & s )
+                         const Scene & s,
+                         const int self_unum,
+                         const bool self_goalie )
 {
     std::ostringstream os;
     os.precision( 12 );
@@ -108,19 +112,23 @@ scene_fullstate_message( const long cycle,
        << s.ball_vel.x << ' ' << s.ball_vel.y << ")";
 
     ScenePlayer self;
-    self.unum = 7;
+    self.unum = self_unum;
+    self.goalie = self_goalie;
     self.pos = s.self_pos;
     self.vel = s.self_vel;
     self.body = s.self_body;
-    write_player( os, 'l', self, s.self_neck );
+    write_player( os, 'l', self, s.self_neck, s.self_stamina, s.self_effort );
     for ( const ScenePlayer & p : s.teammates ) write_player( os, 'l', p );
     for ( const ScenePlayer & p : s.opponents ) write_player( os, 'r', p );
     os << ')';
     return os.str();
 }
 
-SkillFixture::SkillFixture()
-    : M_offline(),
+SkillFixture::SkillFixture( const bool goalie )
+    : M_self_unum( goalie ? 1 : 7 ),
+      M_goalie( goalie ),
+      M_offline( "(init l " + std::to_string( M_self_unum ) + " play_on)",
+                 goalie ? std::vector< std::string >{ "--goalie" } : std::vector< std::string >() ),
       M_cycle( 0 ),
       M_now( 0, 0 ),
       M_view_before( dova::ViewWidth::NORMAL ),
@@ -153,7 +161,7 @@ SkillFixture::run( const Scene & scene,
         look.view_mode = "high wide";
         const long cycle = ++S_last_cycle;
         at( cycle, 0.0 );
-        M_offline.agent.replayMessage( scene_fullstate_message( cycle, look ).c_str() );
+        M_offline.agent.replayMessage( scene_fullstate_message( cycle, look, M_self_unum, M_goalie ).c_str() );
         SenseBodyValues sense;
         sense.cycle = cycle;
         sense.view_mode = look.view_mode;
@@ -192,6 +200,8 @@ SkillFixture::run( const Scene & scene,
             SenseBodyValues sense;
             sense.cycle = c;
             sense.head_angle = scene.self_neck;
+            sense.stamina = scene.self_stamina;
+            sense.effort = scene.self_effort;
             sense.view_mode = scene.view_mode;
             sense.arm_movable = scene.arm_movable;
             sense.tackle_expires = scene.tackle_expires;
@@ -199,7 +209,7 @@ SkillFixture::run( const Scene & scene,
         }
         if ( c == told )
         {
-            M_offline.agent.replayMessage( scene_fullstate_message( told, scene ).c_str() );
+            M_offline.agent.replayMessage( scene_fullstate_message( told, scene, M_self_unum, M_goalie ).c_str() );
         }
     }
 

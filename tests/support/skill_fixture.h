@@ -25,12 +25,15 @@ struct ScenePlayer {
 
 /*!
   \brief a world given by positions and velocities: the self (our left
-  number 7), the ball, and the other players. Angles in degrees.
+  number 7, or our goalie number 1), the ball, and the other players.
+  Angles in degrees.
  */
 struct Scene {
     dova::Vector2D self_pos;
     dova::Vector2D self_vel;
     double self_body = 0.0;
+    double self_stamina = 8000.0;
+    double self_effort = 1.0;
     dova::Vector2D ball_pos = dova::Vector2D( 0.7, 0.0 );
     dova::Vector2D ball_vel;
     std::vector< ScenePlayer > opponents;
@@ -66,7 +69,9 @@ struct Scene {
 
 //! the fullstate message (protocol 14) that tells the scene
 std::string scene_fullstate_message( const long cycle,
-                                     const Scene & scene );
+                                     const Scene & scene,
+                                     const int self_unum = 7,
+                                     const bool self_goalie = false );
 
 //! the body command the decision registered, as the server reads it
 struct BodyCommand {
@@ -91,6 +96,8 @@ class SkillFixture {
 private:
     static long S_last_cycle;
 
+    const int M_self_unum;
+    const bool M_goalie;
     OfflineAgent M_offline;
     long M_cycle;
     dova::TimeStamp M_now; //!< the agent's clock: 100 ms a cycle
@@ -103,7 +110,9 @@ public:
     OtherCommands others; //!< after the agent ran the neck, view and arm actions
     std::string error_text; //!< what the decision wrote to the error stream
 
-    SkillFixture();
+    //! a goalie fixture's self is our number 1, started as goalie
+    explicit
+    SkillFixture( const bool goalie = false );
 
     //! one new cycle of the scene; then the decision runs skill once
     void run( const Scene & scene,

@@ -1,0 +1,66 @@
+// -*-c++-*-
+#ifndef DOVA_TESTS_SUPPORT_SERVER_MODEL_H
+#define DOVA_TESTS_SUPPORT_SERVER_MODEL_H
+
+#include "skill_fixture.h"
+
+#include <dova/common/stamina_model.h>
+#include <dova/geom/vector_2d.h>
+
+namespace dova {
+class PlayerType;
+}
+
+namespace dova_test {
+
+/*!
+  \brief the server's movement rules without noise, for the self and the
+  ball of a scene: what a registered command really does to them.
+
+  One step applies the command (kick, dash or turn; anything else only
+  lets time pass), then self and ball move by their velocity, which decays.
+  Collisions and the other players are not modelled.
+ */
+class ServerModel {
+public:
+    dova::Vector2D self_pos;
+    dova::Vector2D self_vel;
+    double self_body = 0.0;
+    double stamina = 8000.0;
+    double effort = 1.0;
+    double recovery = 1.0;
+    dova::Vector2D ball_pos;
+    dova::Vector2D ball_vel;
+
+    //! the self has the default player type
+    explicit
+    ServerModel( const Scene & scene );
+
+    /*!
+      \brief one server cycle
+      \return the ball's velocity right after the command (before it moves)
+     */
+    dova::Vector2D step( const BodyCommand & command );
+
+    //! the ball lies within the self's kickable area
+    bool kickable() const;
+
+    //! the kick rate of the ball's place relative to the self
+    double kickRate() const;
+
+    //! writes the state back, so that the next cycle of a fixture sees it
+    void toScene( Scene & scene ) const;
+
+    const dova::PlayerType & type() const;
+
+private:
+    void kick( const double power,
+               const double dir );
+    void dash( const double power,
+               const double dir );
+    void turn( const double moment );
+};
+
+}  // namespace dova_test
+
+#endif
