@@ -2,6 +2,8 @@
 #include <dova/ann/bpn.h>
 
 #include <cmath>
+#include <istream>
+#include <ostream>
 
 namespace dova {
 
@@ -154,6 +156,34 @@ BackPropNet::train( const double input[INPUT],
         err += ( teacher[k] - output[k] ) * ( teacher[k] - output[k] );
     }
     return err;
+}
+
+std::ostream &
+BackPropNet::write( std::ostream & os ) const
+{
+    for ( std::size_t i = 0; i < WEIGHT_COUNT; ++i )
+    {
+        os << weight( i ) << ' ';
+    }
+    return os;
+}
+
+bool
+BackPropNet::read( std::istream & is )
+{
+    for ( std::size_t i = 0; i < WEIGHT_COUNT; ++i )
+    {
+        double w = 0.0;
+        // a value that does not scan fails too, not only a missing one
+        if ( ! is.good()
+             || ! ( is >> w )
+             || ! std::isfinite( w ) )
+        {
+            return false;
+        }
+        setWeight( i, w );
+    }
+    return true;
 }
 
 }  // namespace dova

@@ -3,6 +3,7 @@
 #define DOVA_ANN_BPN_H
 
 #include <cstddef>
+#include <iosfwd>
 
 namespace dova {
 
@@ -52,6 +53,12 @@ public:
     //! one step toward the teacher; the squared error after the step
     double train( const double input[INPUT],
                   const double teacher[OUTPUT] );
+
+    //! every weight in the written order, each followed by a blank
+    std::ostream & write( std::ostream & os ) const;
+
+    //! the weights of the written form; false at a missing or bad value
+    bool read( std::istream & is );
 };
 
 }  // namespace dova

@@ -123,6 +123,12 @@ public:
                                    const int unum );
 
 protected:
+    //! the roles of the default 4-3-3: players 3, 5, 8 and 10 mirror 2, 4, 7 and 9
+    void addDefaultRoles();
+
+    //! the default 4-3-3 for the ball at the centre, added without its mirror
+    void addDefaultSample();
+
     virtual bool readHeaderLine( std::istream & is );
     virtual bool readBody( std::istream & is ) = 0;
     virtual bool readSampleSet( std::istream & is );

@@ -3,7 +3,8 @@
 #define DOVA_FORMATION_FORMATION_BPN_H
 
 #include <dova/ann/bpn.h>
-#include <dova/formation/formation.h>
+#include <dova/formation/formation_network.h>
+#include <dova/formation/net_param.h>
 
 #include <map>
 #include <memory>
@@ -20,25 +21,14 @@ namespace dova {
   y <= 0 and the other half is its reflection.
 */
 class FormationBPN
-    : public Formation {
+    : public FormationNetwork {
 public:
     static const std::string NAME;
 
     //! one player's network and role name
-    class Param {
-    private:
-        std::string M_role_name;
-        BackPropNet M_net;
-
+    class Param
+        : public formation::NetParam< BackPropNet > {
     public:
-        Param() = default;
-
-        const std::string & roleName() const { return M_role_name; }
-        void setRoleName( const std::string & name ) { M_role_name = name; }
-
-        BackPropNet & net() { return M_net; }
-        const BackPropNet & net() const { return M_net; }
-
         /*!
           \brief the network's position for the ball.
           \param kind 1 for a mirror player, 0 for a center player, -1 for a side player
@@ -48,10 +38,6 @@ public:
 
         //! draws every weight anew
         void randomize();
-
-        //! the role line and the weight line
-        std::ostream & write( std::ostream & os ) const;
-        bool read( std::istream & is );
     };
 
     typedef std::shared_ptr< Param > ParamPtr;
@@ -90,13 +76,15 @@ public:
     std::string roleName( const int unum ) const override;
     Vector2D position( const int unum,
                        const Vector2D & focus_point ) const override;
-    void positions( const Vector2D & focus_point,
-                    std::vector< Vector2D > & out ) const override;
     void train() override;
 
 protected:
-    bool readBody( std::istream & is ) override;
-    std::ostream & writeBody( std::ostream & os ) const override;
+    //! a mirror player has no entry
+    bool readEntry( const int unum,
+                    const int symmetry,
+                    std::istream & is ) override;
+    void writeEntry( const int unum,
+                     std::ostream & os ) const override;
 };
 
 }  // namespace dova

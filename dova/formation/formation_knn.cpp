@@ -64,33 +64,8 @@ FormationKNN::~FormationKNN()
 void
 FormationKNN::makeDefaultRoles()
 {
-    addRole( 1, "Goalie", 0 );
-    addRole( 2, "CenterBack", -1 );
-    setMirror( 3, 2, "CenterBack" );
-    addRole( 4, "SideBack", -1 );
-    setMirror( 5, 4, "SideBack" );
-    addRole( 6, "DefensiveHalf", 0 );
-    addRole( 7, "OffensiveHalf", -1 );
-    setMirror( 8, 7, "OffensiveHalf" );
-    addRole( 9, "SideForward", -1 );
-    setMirror( 10, 9, "SideForward" );
-    addRole( 11, "CenterForward", 0 );
-
-    if ( ! M_samples )
-    {
-        M_samples = std::make_shared< formation::SampleDataSet >();
-    }
-
-    formation::SampleData data;
-    data.ball = Vector2D( 0.0, 0.0 );
-    data.players = { Vector2D( -50.0, 0.0 ),
-                     Vector2D( -20.0, -8.0 ), Vector2D( -20.0, 8.0 ),
-                     Vector2D( -18.0, -18.0 ), Vector2D( -18.0, 18.0 ),
-                     Vector2D( -15.0, 0.0 ),
-                     Vector2D( 0.0, -12.0 ), Vector2D( 0.0, 12.0 ),
-                     Vector2D( 10.0, -22.0 ), Vector2D( 10.0, 22.0 ),
-                     Vector2D( 10.0, 0.0 ) };
-    M_samples->addData( *this, data, false );
+    addDefaultRoles();
+    addDefaultSample();
 }
 
 namespace {

@@ -3,55 +3,59 @@
 #define DOVA_FORMATION_FORMATION_NGNET_H
 
 #include <dova/ann/ngnet.h>
-#include <dova/formation/formation.h>
+#include <dova/formation/formation_kernel_net.h>
 
-#include <map>
-#include <memory>
 #include <string>
 
 namespace dova {
 
+template <>
+struct KernelNetTraits< NormalizedGaussianNet > {
+    static constexpr const char * PATH = "dova/formation/formation_ngnet";
+    static constexpr const char * CLASS = "FormationNGNet";
+    static constexpr const char * UNIT_HEADER = "---------- FormationNGNet::train. ";
+
+    static NormalizedGaussianNet makeNet() { return NormalizedGaussianNet(); }
+
+    static bool propagate( const NormalizedGaussianNet & net,
+                           const Vector2D & ball,
+                           double output[2] )
+      {
+          const double input[2] = { ball.x, ball.y };
+          net.propagate( input, output );
+          return true;
+      }
+
+    static Vector2D notFound() { return Vector2D( 0.0, 0.0 ); }
+
+    static void addCenter( NormalizedGaussianNet & net,
+                           const Vector2D & ball )
+      {
+          const double center[2] = { ball.x, ball.y };
+          net.addCenter( center );
+      }
+
+    static double train( NormalizedGaussianNet & net,
+                         const Vector2D & ball,
+                         const Vector2D & teacher )
+      {
+          const double input[2] = { ball.x, ball.y };
+          const double target[2] = { teacher.x, teacher.y };
+          return net.train( input, target );
+      }
+
+    static void dumpUnits( const NormalizedGaussianNet & net ) { net.dumpUnits(); }
+};
+
 /*!
   \brief every player has a normalised Gaussian network from the ball
   position to its own position, both in metres.
-
-  Training adds one unit per sample, centred at its ball, and fits the
-  weights. Symmetry numbers are kept but nothing is reflected.
 */
 class FormationNGNet
-    : public Formation {
+    : public FormationKernelNet< NormalizedGaussianNet > {
 public:
     static const std::string NAME;
 
-    //! one player's network and role name
-    class Param {
-    private:
-        std::string M_role_name;
-        NormalizedGaussianNet M_net;
-
-    public:
-        Param() = default;
-
-        const std::string & roleName() const { return M_role_name; }
-        void setRoleName( const std::string & name ) { M_role_name = name; }
-
-        NormalizedGaussianNet & net() { return M_net; }
-        const NormalizedGaussianNet & net() const { return M_net; }
-
-        //! the network's answer, limited to the area around the pitch
-        Vector2D position( const Vector2D & ball ) const;
-
-        //! the role line and the network line
-        std::ostream & write( std::ostream & os ) const;
-        bool read( std::istream & is );
-    };
-
-    typedef std::shared_ptr< Param > ParamPtr;
-
-private:
-    std::map< int, ParamPtr > M_param_map;
-
-public:
     FormationNGNet();
     ~FormationNGNet() override;
 
@@ -60,26 +64,7 @@ public:
           return Formation::Ptr( new FormationNGNet() );
       }
 
-    //! the player's entry
-    ParamPtr findParam( const int unum ) const;
-
-    void makeDefaultRoles() override;
     std::string typeName() const override { return NAME; }
-    void addRole( const int unum,
-                  const std::string & role_name,
-                  const int side_type ) override;
-    void setRoleName( const int unum,
-                      const std::string & role_name ) override;
-    std::string roleName( const int unum ) const override;
-    Vector2D position( const int unum,
-                       const Vector2D & focus_point ) const override;
-    void positions( const Vector2D & focus_point,
-                    std::vector< Vector2D > & out ) const override;
-    void train() override;
-
-protected:
-    bool readBody( std::istream & is ) override;
-    std::ostream & writeBody( std::ostream & os ) const override;
 };
 
 }  // namespace dova

@@ -1,6 +1,6 @@
 // -*-c++-*-
-#ifndef DOVA_FORMATION_NET_FORMATION_PARAM_H
-#define DOVA_FORMATION_NET_FORMATION_PARAM_H
+#ifndef DOVA_FORMATION_NET_PARAM_H
+#define DOVA_FORMATION_NET_PARAM_H
 
 #include <iostream>
 #include <sstream>
@@ -9,29 +9,47 @@
 namespace dova {
 namespace formation {
 
-/*
-  The per-player block of the network formations: a "Role <name>" line,
-  then the network on one line. Any network with write(os) and
-  read(istream) -> bool fits.
-*/
+/*!
+  \brief one player's entry in a network formation: its role name and its
+  network.
 
+  In the file the entry is a "Role <name>" line and then the network on one
+  line. Any network with write( ostream ) and read( istream ) -> bool fits.
+*/
 template < typename Net >
-std::ostream &
-write_net_param( std::ostream & os,
-                 const std::string & role_name,
-                 const Net & net )
-{
-    os << "Role " << ( role_name.empty() ? std::string( "Default" ) : role_name ) << '\n';
-    net.write( os );
-    os << '\n';
-    return os << std::flush;
-}
+class NetParam {
+private:
+    std::string M_role_name;
+    Net M_net;
+
+public:
+    NetParam() = default;
+
+    explicit NetParam( const Net & net )
+        : M_net( net )
+      { }
+
+    const std::string & roleName() const { return M_role_name; }
+    void setRoleName( const std::string & name ) { M_role_name = name; }
+
+    Net & net() { return M_net; }
+    const Net & net() const { return M_net; }
+
+    //! the role line and the network line
+    std::ostream & write( std::ostream & os ) const
+      {
+          os << "Role " << ( M_role_name.empty() ? std::string( "Default" ) : M_role_name ) << '\n';
+          M_net.write( os );
+          os << '\n';
+          return os << std::flush;
+      }
+
+    bool read( std::istream & is );
+};
 
 template < typename Net >
 bool
-read_net_param( std::istream & is,
-                std::string & role_name,
-                Net & net )
+NetParam< Net >::read( std::istream & is )
 {
     std::string line;
 
@@ -58,7 +76,7 @@ read_net_param( std::istream & is,
             std::cerr << " Failed to read role name" << std::endl;
             return false;
         }
-        role_name = name;
+        M_role_name = name;
     }
 
     // network line
@@ -70,7 +88,7 @@ read_net_param( std::istream & is,
     }
 
     std::istringstream istr( line );
-    if ( ! net.read( istr ) )
+    if ( ! M_net.read( istr ) )
     {
         std::cerr << " Failed to read position param" << std::endl;
         std::cerr << " Failed to read parameters" << std::endl;
