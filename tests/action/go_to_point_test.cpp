@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <cstdio>
 #include <string>
 
@@ -328,4 +331,222 @@ TEST( StopDash, RegistersNothingWhenStandingAndATurnWhenTheSpeedIsUnknown )
     EXPECT_FALSE( g.result );
     EXPECT_EQ( "turn", g.command.name );
     EXPECT_NEAR( 0.0, g.command.power, 1e-9 );
+}
+
+namespace {
+
+//! what a run to the point did, stepped through the server's rules
+struct RunResult {
+    int cycles = 0; //!< cycles until the skill said it was there
+    bool arrived = false;
+    int turns = 0;
+    int back_dashes = 0;
+    int side_dashes = 0;
+    int idle = 0; //!< cycles without a useful command before the arrival
+    Vector2D rest_pos; //!< where the player comes to rest afterwards
+};
+
+RunResult
+run_to( Scene s,
+        const Vector2D & target,
+        const double dist_thr,
+        const int cycle,
+        const std::function< Body_GoToPoint2010() > & make,
+        const int max_cycles = 60 )
+{
+    RunResult r;
+    SkillFixture f;
+    ServerModel model( s );
+    for ( ; r.cycles < max_cycles; ++r.cycles )
+    {
+        Body_GoToPoint2010 skill = make();
+        f.run( s, [&]( PlayerAgent * a ) { return skill.execute( a ); } );
+        // false also means "nothing useful this cycle": a moving player
+        // may drift a cycle before the next dash pays
+        if ( ! f.result
+             && f.world().self().predictPos( std::max( 0, cycle ) ).dist( target ) < dist_thr )
+        {
+            r.arrived = true;
+            break;
+        }
+        if ( ! f.result ) ++r.idle;
+        if ( f.command.name == "turn" ) ++r.turns;
+        if ( f.command.name == "dash" && f.command.power < 0.0 ) ++r.back_dashes;
+        if ( f.command.name == "dash" && std::fabs( f.command.dir ) > 0.5 ) ++r.side_dashes;
+        model.step( f.command );
+        model.toScene( s );
+    }
+
+    for ( int i = 0; i < 30; ++i )
+    {
+        model.step( BodyCommand() );
+    }
+    r.rest_pos = model.self_pos;
+    return r;
+}
+
+}  // namespace
+
+TEST( GoToPointRun, ArrivesFromEveryStartWithoutOvershooting )
+{
+    const double vmax = default_type().realSpeedMax();
+
+    struct Case {
+        const char * what;
+        Vector2D pos;
+        Vector2D vel;
+        double body;
+        Vector2D target;
+        double dist_thr;
+        int cycle;
+        int max_cycles;   //!< what a good run needs at most
+        int max_turns;
+    };
+    const Case cases[] = {
+        { "standing, facing it", Vector2D(), Vector2D(), 0.0, Vector2D( 10.0, 0.0 ), 0.5, 100,
+          static_cast< int >( 10.0 / vmax ) + 5, 0 },
+        { "standing, facing away", Vector2D(), Vector2D(), 180.0, Vector2D( 10.0, 3.0 ), 0.5, 100,
+          static_cast< int >( 10.5 / vmax ) + 6, 1 },
+        { "standing, far, fine tolerance", Vector2D( -20.0, 10.0 ), Vector2D(), 45.0, Vector2D( 15.0, -12.0 ), 0.1, 100,
+          static_cast< int >( 41.4 / vmax ) + 8, 2 },
+        { "moving toward it", Vector2D(), Vector2D( 0.8, 0.0 ), 0.0, Vector2D( 6.0, 0.0 ), 0.5, 100,
+          static_cast< int >( 6.0 / vmax ) + 5, 0 },
+        { "moving toward it, too fast for it", Vector2D(), Vector2D( 1.0, 0.0 ), 0.0, Vector2D( 2.5, 0.0 ), 0.3, 100,
+          8, 0 },
+        { "moving away from it", Vector2D(), Vector2D( -0.8, 0.0 ), 0.0, Vector2D( 8.0, 0.0 ), 0.5, 100,
+          static_cast< int >( 9.5 / vmax ) + 6, 0 },
+        { "moving sideways", Vector2D(), Vector2D( 0.0, 0.7 ), 0.0, Vector2D( 8.0, -2.0 ), 0.5, 100,
+          static_cast< int >( 10.0 / vmax ) + 6, 3 },
+        { "facing away and moving", Vector2D( 5.0, 5.0 ), Vector2D( 0.5, 0.3 ), 120.0, Vector2D( -5.0, -5.0 ), 1.0, 100,
+          static_cast< int >( 15.0 / vmax ) + 8, 3 },
+        { "short horizon", Vector2D(), Vector2D(), 0.0, Vector2D( 4.0, 0.0 ), 0.5, 3,
+          static_cast< int >( 4.0 / vmax ) + 5, 0 },
+        { "no horizon", Vector2D(), Vector2D(), 0.0, Vector2D( 6.0, 0.0 ), 1.0, 0,
+          static_cast< int >( 6.0 / vmax ) + 5, 0 },
+    };
+
+    for ( const Case & c : cases )
+    {
+        Scene s;
+        s.self_pos = c.pos;
+        s.self_vel = c.vel;
+        s.self_body = c.body;
+        s.ball_pos = Vector2D( -40.0, 30.0 );
+        const RunResult r = run_to( s, c.target, c.dist_thr, c.cycle,
+                                  [&]() { return Body_GoToPoint2010( c.target, c.dist_thr, 100.0, -1.0, c.cycle ); } );
+
+        EXPECT_TRUE( r.arrived ) << c.what;
+        EXPECT_LE( r.cycles, c.max_cycles ) << c.what;
+        EXPECT_LE( r.turns, c.max_turns ) << c.what;
+        EXPECT_LE( r.idle, 3 ) << c.what;
+        // a player without a horizon is only promised to get there quickly
+        const double slack = ( c.cycle <= 0 ? 2.0 * vmax : 0.0 );
+        EXPECT_LT( r.rest_pos.dist( c.target ), c.dist_thr + slack )
+            << c.what << " rests at " << r.rest_pos << " after " << r.cycles;
+    }
+}
+
+TEST( GoToPointRun, BacksUpToANearTargetBehindAFastPlayer )
+{
+    Scene s;
+    s.self_vel = Vector2D( 0.8, 0.0 );
+    s.ball_pos = Vector2D( -40.0, 30.0 );
+    const Vector2D target( 0.2, 0.0 );
+    const RunResult r = run_to( s, target, 0.3, 100, [&]() { return Body_GoToPoint2010( target, 0.3, 100.0 ); } );
+    EXPECT_TRUE( r.arrived );
+    EXPECT_EQ( 0, r.turns );
+    EXPECT_GE( r.back_dashes, 1 );
+    EXPECT_LE( r.cycles, 8 );
+    EXPECT_LT( r.rest_pos.dist( target ), 0.3 );
+}
+
+TEST( GoToPointRun, SideStepsToACloseTargetWhenTheServerAllows )
+{
+    DashAngles angles;
+    struct Case { Vector2D target; double body; };
+    const Case cases[] = {
+        { Vector2D( 0.0, 1.5 ), 0.0 },
+        { Vector2D( 0.3, -1.7 ), 0.0 },
+        { Vector2D( -1.0, 1.2 ), 30.0 },
+    };
+    for ( const Case & c : cases )
+    {
+        Scene s;
+        s.self_body = c.body;
+        s.ball_pos = Vector2D( -40.0, 30.0 );
+        const RunResult r = run_to( s, c.target, 1.0, 100, [&]() { return Body_GoToPoint2010( c.target, 1.0, 100.0 ); } );
+        EXPECT_TRUE( r.arrived ) << c.target;
+        EXPECT_EQ( 0, r.turns ) << c.target;
+        EXPECT_GE( r.side_dashes, 1 ) << c.target;
+        EXPECT_LE( r.cycles, 4 ) << c.target;
+        EXPECT_LT( r.rest_pos.dist( c.target ), 1.0 ) << c.target;
+    }
+}
+
+TEST( StopDashRun, LeavesLessSpeedThanDrifting )
+{
+    struct Case { Vector2D vel; double body; };
+    const Case cases[] = {
+        { Vector2D( 0.5, 0.0 ), 0.0 },
+        { Vector2D( -0.4, 0.1 ), 0.0 },
+        { Vector2D( 0.2, 0.6 ), 30.0 },
+        { Vector2D( 0.0, -0.3 ), 90.0 },
+    };
+    for ( const bool omni : { false, true } )
+    {
+        std::unique_ptr< DashAngles > angles( omni ? new DashAngles : nullptr );
+        for ( const Case & c : cases )
+        {
+            Scene s;
+            s.self_vel = c.vel;
+            s.self_body = c.body;
+            s.ball_pos = Vector2D( -40.0, 30.0 );
+            SkillFixture f;
+            f.run( s, []( PlayerAgent * a ) { return Body_StopDash( true ).execute( a ); } );
+            ServerModel model( s );
+            model.step( f.command );
+            const double drift = c.vel.length() * default_type().playerDecay();
+            EXPECT_LT( model.self_vel.length(), drift - 0.01 ) << c.vel << " omni " << omni;
+        }
+    }
+}
+
+TEST( GoToPoint, AvoidGoalPostDetoursOnlyAroundANearPostInTheWay )
+{
+    const double post_y = ServerParam::instance().goalWidth() * 0.5 + 0.06;
+    const Vector2D post( -52.44, post_y );
+    const double r = default_type().playerSize() + 0.26;
+
+    struct Case {
+        const char * what;
+        Vector2D self;
+        double body;
+        Vector2D target;
+        Vector2D expected;
+    };
+    const Case cases[] = {
+        { "far away", Vector2D( -40.0, 7.0 ), 0.0, Vector2D( -54.0, post_y ), Vector2D( -54.0, post_y ) },
+        // 1.8 m off: beyond the plain sum of the radius and a cycle's run,
+        // within it squared
+        { "near, post in the way, body turned right", post + Vector2D( 1.8, 0.0 ), -10.0, Vector2D( -54.0, post_y ),
+          post + Vector2D( 0.0, -( r + 0.1 ) ) },
+        { "near, post in the way, body turned left", post + Vector2D( 1.8, 0.0 ), 10.0, Vector2D( -54.0, post_y ),
+          post + Vector2D( 0.0, r + 0.1 ) },
+        { "near, way clear", post + Vector2D( 1.0, 0.0 ), 0.0, Vector2D( -50.0, 0.0 ), Vector2D( -50.0, 0.0 ) },
+        { "the other post", Vector2D( -51.0, -post_y ), 0.0, Vector2D( -54.0, -post_y ),
+          Vector2D( -52.44, -post_y + r + 0.1 ) },
+    };
+
+    for ( const Case & c : cases )
+    {
+        Scene s;
+        s.self_pos = c.self;
+        s.self_body = c.body;
+        s.ball_pos = Vector2D( 0.0, 0.0 );
+        Body_GoToPoint2010 skill( c.target, 0.5, 100.0 );
+        SkillFixture f;
+        f.run( s, [&]( PlayerAgent * a ) { skill.avoidGoalPost( a ); return true; } );
+        EXPECT_NEAR( c.expected.x, skill.targetPoint().x, 1e-6 ) << c.what;
+        EXPECT_NEAR( c.expected.y, skill.targetPoint().y, 1e-6 ) << c.what;
+    }
 }
