@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,20 @@ protected:
                      const Body_Dribble2008 & dribble,
                      const int dash_count )
       {
+          return runPlan( s,
+                          [&dribble]( PlayerAgent * a )
+                          {
+                              Body_Dribble2008 d = dribble;
+                              return d.execute( a );
+                          },
+                          dash_count );
+      }
+
+    //! the same for a skill that kicks and queues a plan
+    PlanRun runPlan( Scene s,
+                     const std::function< bool( PlayerAgent * ) > & skill,
+                     const int dash_count )
+      {
           const double reach = ServerParam::instance().kickableArea() + 0.2;
           PlanRun run;
           ServerModel model( s );
@@ -132,8 +147,7 @@ protected:
           std::string message;
           F.run( s, [&]( PlayerAgent * a )
                  {
-                     Body_Dribble2008 d = dribble;
-                     const bool r = d.execute( a );
+                     const bool r = skill( a );
                      message = a->debugClient().message();
                      return r;
                  } );
@@ -263,6 +277,41 @@ TEST_F( DribbleTest, PlansKeepTheBallThroughTheServerModel )
         }
         EXPECT_GT( run.opp_margin, 0.0 );
         EXPECT_TRUE( run.in_pitch );
+        EXPECT_TRUE( run.kickable_at_end );
+        EXPECT_TRUE( run.over_after );
+    }
+}
+
+TEST_F( DribbleTest, DefaultKickAndDashesPutsTheBallBesideTheEnd )
+{
+    // the plan without a search: one kick to beside where the dashes end
+    struct Case {
+        const char * name;
+        Vector2D ball;
+        Vector2D ball_vel;
+        int dash_count;
+    };
+    const Case cases[] = {
+        { "one dash", Vector2D( 0.5, 0.3 ), Vector2D( 0.0, 0.0 ), 1 },
+        { "three dashes", Vector2D( 0.5, 0.3 ), Vector2D( 0.0, 0.0 ), 3 },
+        { "ball behind", Vector2D( -0.5, 0.3 ), Vector2D( 0.0, 0.0 ), 3 },
+        { "ball at the left", Vector2D( 0.5, -0.3 ), Vector2D( 0.0, 0.0 ), 2 },
+        { "ball running ahead", Vector2D( 0.6, 0.0 ), Vector2D( 1.5, 0.0 ), 2 },
+    };
+    const Vector2D target( 40.0, 0.0 );
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        const PlanRun run = runPlan( scene_of( Vector2D( 0.0, 0.0 ), 0.0, c.ball, c.ball_vel ),
+                                     [&]( PlayerAgent * a )
+                                     {
+                                         Body_Dribble2008 d( target, 1.0, 100.0, c.dash_count, false );
+                                         return d.doKickDashes( a, target, 100.0, c.dash_count );
+                                     },
+                                     c.dash_count );
+        EXPECT_EQ( "kick", run.first_command );
+        EXPECT_EQ( "DribKD" + std::to_string( c.dash_count ) + ":100", run.plan.label );
+        EXPECT_EQ( c.dash_count, run.executed );
         EXPECT_TRUE( run.kickable_at_end );
         EXPECT_TRUE( run.over_after );
     }
