@@ -11,8 +11,11 @@
 #include <dova/formation/formation_static.h>
 #include <dova/formation/formation_uva.h>
 
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 namespace dova {
 
@@ -473,6 +476,171 @@ Formation::roleNameIn( const std::string ( & names )[11],
         return std::string();
     }
     return names[unum - 1];
+}
+
+void
+Formation::setRoleBySymmetry( const int unum,
+                              const std::string & role_name,
+                              const int symmetry )
+{
+    if ( symmetry == 0 )
+    {
+        addRole( unum, role_name, 0 );
+    }
+    else if ( symmetry < 0 )
+    {
+        addRole( unum, role_name, -1 );
+    }
+    else
+    {
+        setMirror( unum, symmetry, role_name );
+    }
+}
+
+bool
+Formation::readRolesSection( std::istream & is,
+                             const RolesSectionReports & where )
+{
+    std::string line;
+
+    getNonCommentLine( is, line );
+    if ( line != "Begin Roles" )
+    {
+        std::cerr << where.path << ':' << where.header_line << ':'
+                  << " *** ERROR *** " << where.operation << ". Illegal header [" << line << "]" << std::endl;
+        return false;
+    }
+
+    for ( int i = 1; i <= 11; ++i )
+    {
+        if ( ! getNonCommentLine( is, line ) )
+        {
+            line.clear();
+        }
+
+        int unum = 0;
+        int symmetry = 0;
+        // as long as the line, so no word can overflow it
+        std::vector< char > name( line.size() + 1, '\0' );
+        if ( std::sscanf( line.c_str(), " %d %s %d ", &unum, name.data(), &symmetry ) != 3
+             || unum != i
+             || ! isValidRoleNameLength( name.data() ) )
+        {
+            std::cerr << where.path << ':' << where.role_line << ':'
+                      << " *** ERROR *** " << where.operation << ". Illegal role data. num=" << i
+                      << " [" << line << "]" << std::endl;
+            return false;
+        }
+
+        setRoleBySymmetry( i, name.data(), symmetry );
+    }
+
+    if ( ! getNonCommentLine( is, line ) )
+    {
+        return true;
+    }
+
+    if ( line != "End Roles" )
+    {
+        std::cerr << where.path << ':' << where.end_line << ':'
+                  << " *** ERROR *** " << where.operation << ". Failed getline " << std::endl;
+        return false;
+    }
+
+    return true;
+}
+
+std::ostream &
+Formation::writeRolesSection( std::ostream & os,
+                              const std::string ( & names )[11] ) const
+{
+    os << "Begin Roles\n";
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        os << unum << ' ' << names[unum - 1] << ' ' << symmetryNumber( unum ) << '\n';
+    }
+    os << "End Roles\n";
+    return os;
+}
+
+bool
+Formation::readHomeLines( std::istream & is,
+                          const char * path,
+                          const int bad_line_line,
+                          const int count_line,
+                          std::string ( & names )[11],
+                          Vector2D ( & homes )[11] )
+{
+    int count = 0;
+    std::string line;
+
+    for ( int n = 1; n <= 11; ++n )
+    {
+        bool found = false;
+        int unum = 0;
+        double x = 0.0, y = 0.0;
+        // as long as the line, so no word can overflow it
+        std::vector< char > name;
+
+        while ( std::getline( is, line ) )
+        {
+            if ( isCommentLine( line ) )
+            {
+                continue;
+            }
+
+            name.assign( line.size() + 1, '\0' );
+            if ( std::sscanf( line.c_str(), " %d %s %lf %lf ", &unum, name.data(), &x, &y ) == 4 )
+            {
+                found = true;
+                break;
+            }
+        }
+
+        if ( ! found )
+        {
+            continue;
+        }
+
+        if ( unum != n )
+        {
+            std::cerr << path << ':' << bad_line_line
+                      << " ***ERROR*** Invalid formation formart [" << line << "]" << std::endl;
+            return false;
+        }
+
+        const std::string role_name( name.data() );
+        if ( ! isValidRoleNameLength( role_name ) )
+        {
+            std::cerr << path << ':' << bad_line_line
+                      << " ***ERROR*** Too long role name. The limit is "
+                      << MAX_ROLE_NAME_LENGTH << " characters. [" << line << "]" << std::endl;
+            return false;
+        }
+
+        const Vector2D home( formation::SampleDataSet::roundCoordinate( x ),
+                             formation::SampleDataSet::roundCoordinate( y ) );
+        if ( ! std::isfinite( home.x ) || ! std::isfinite( home.y ) )
+        {
+            std::cerr << path << ':' << bad_line_line
+                      << " ***ERROR*** Illegal position [" << line << "]" << std::endl;
+            return false;
+        }
+
+        homes[n - 1] = home;
+        names[n - 1] = role_name;
+        ++count;
+    }
+
+    if ( count < 11 )
+    {
+        std::cerr << path << ':' << count_line
+                  << " ***ERROR*** Invalid formation format."
+                  << " The number of read player is " << count << std::endl;
+        return false;
+    }
+
+    return true;
 }
 
 }  // namespace dova

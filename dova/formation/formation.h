@@ -109,6 +109,18 @@ public:
         int role_name_line;
     };
 
+    /*
+      Where the reader of a roles section reports, as "path:line:": the
+      operation its texts name and the lines of its three reports.
+    */
+    struct RolesSectionReports {
+        const char * path;
+        const char * operation;
+        int header_line;
+        int role_line;
+        int end_line;
+    };
+
     //! addRole of the methods that keep one role name per player
     void addRoleWith( const RoleReports & where,
                       const int unum,
@@ -121,6 +133,30 @@ public:
     static std::string roleNameIn( const std::string ( & names )[11],
                                    const RoleReports & where,
                                    const int unum );
+
+protected:
+    //! a center (0), side (negative) or mirror (the mirrored number) player of the role
+    void setRoleBySymmetry( const int unum,
+                            const std::string & role_name,
+                            const int symmetry );
+
+    //! "Begin Roles", a line "<unum> <role name> <symmetry>" per player, "End Roles"
+    bool readRolesSection( std::istream & is,
+                           const RolesSectionReports & where );
+    std::ostream & writeRolesSection( std::ostream & os,
+                                      const std::string ( & names )[11] ) const;
+
+    /*!
+      \brief the lines "<unum> <role name> <x> <y>" of players 1 to 11;
+      other lines are passed over. Reports as "path:line", with the line
+      given for a bad player line and for too few players.
+    */
+    static bool readHomeLines( std::istream & is,
+                               const char * path,
+                               const int bad_line_line,
+                               const int count_line,
+                               std::string ( & names )[11],
+                               Vector2D ( & homes )[11] );
 
 protected:
     //! the roles of the default 4-3-3: players 3, 5, 8 and 10 mirror 2, 4, 7 and 9

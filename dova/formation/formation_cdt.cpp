@@ -63,6 +63,7 @@ FormationCDT::makeDefaultRoles()
 }
 
 namespace {
+const Formation::RolesSectionReports ROLES_SECTION_REPORTS = { FILE_PATH, "readRolesV2()", 468, 504, 549 };
 const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 175, 191, " ***ERROR*** Invalid side type ", 137, 155 };
 }
 
@@ -257,7 +258,7 @@ FormationCDT::train()
 bool
 FormationCDT::readBody( std::istream & is )
 {
-    if ( ! readRolesV2( is ) )
+    if ( ! readRolesSection( is, ROLES_SECTION_REPORTS ) )
     {
         return false;
     }
@@ -284,66 +285,6 @@ FormationCDT::readBody( std::istream & is )
     return true;
 }
 
-bool
-FormationCDT::readRolesV2( std::istream & is )
-{
-    std::string line;
-
-    getNonCommentLine( is, line );
-    if ( line != "Begin Roles" )
-    {
-        readReport( 468 ) << " *** ERROR *** readRolesV2(). Illegal header [" << line << "]" << std::endl;
-        return false;
-    }
-
-    for ( int i = 1; i <= 11; ++i )
-    {
-        if ( ! getNonCommentLine( is, line ) )
-        {
-            line.clear();
-        }
-
-        int unum = 0;
-        int symmetry = 0;
-        // as long as the line, so no word can overflow it
-        std::vector< char > name( line.size() + 1, '\0' );
-        if ( std::sscanf( line.c_str(), " %d %s %d ", &unum, name.data(), &symmetry ) != 3
-             || unum != i
-             || ! isValidRoleNameLength( name.data() ) )
-        {
-            readReport( 504 ) << " *** ERROR *** readRolesV2(). Illegal role data. num=" << i
-                              << " [" << line << "]" << std::endl;
-            return false;
-        }
-
-        if ( symmetry == 0 )
-        {
-            addRole( i, name.data(), 0 );
-        }
-        else if ( symmetry < 0 )
-        {
-            addRole( i, name.data(), -1 );
-        }
-        else
-        {
-            setMirror( i, symmetry, name.data() );
-        }
-    }
-
-    if ( ! getNonCommentLine( is, line ) )
-    {
-        return true;
-    }
-
-    if ( line != "End Roles" )
-    {
-        readReport( 549 ) << " *** ERROR *** readRolesV2(). Failed getline " << std::endl;
-        return false;
-    }
-
-    return true;
-}
-
 //
 // writing
 //
@@ -351,22 +292,10 @@ FormationCDT::readRolesV2( std::istream & is )
 std::ostream &
 FormationCDT::writeBody( std::ostream & os ) const
 {
-    writeRoles( os );
+    writeRolesSection( os, M_role_name );
     writeSamples( os );
     printConstraints( os );
     os << "End\n";
-    return os;
-}
-
-std::ostream &
-FormationCDT::writeRoles( std::ostream & os ) const
-{
-    os << "Begin Roles\n";
-    for ( int unum = 1; unum <= 11; ++unum )
-    {
-        os << unum << ' ' << M_role_name[unum - 1] << ' ' << symmetryNumber( unum ) << '\n';
-    }
-    os << "End Roles\n";
     return os;
 }
 

@@ -80,9 +80,7 @@ private:
                           const Vector2D & focus_point,
                           const Weights & w ) const;
 
-    bool readRolesV2( std::istream & is );
 
-    std::ostream & writeRoles( std::ostream & os ) const;
     std::ostream & writeSamples( std::ostream & os ) const;
     void printConstraints( std::ostream & os ) const;
 };

@@ -66,6 +66,7 @@ FormationDT::makeDefaultRoles()
 }
 
 namespace {
+const Formation::RolesSectionReports ROLES_SECTION_REPORTS = { FILE_PATH, "readRolesV2()", 735, 771, 816 };
 const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 260, 276, " ***ERROR*** Invalid side type ", 222, 240 };
 }
 
@@ -313,18 +314,7 @@ FormationDT::readRoles( std::istream & is )
         }
         msg += n_read;
 
-        if ( symmetry == 0 )
-        {
-            addRole( i, name.data(), 0 );
-        }
-        else if ( symmetry < 0 )
-        {
-            addRole( i, name.data(), -1 );
-        }
-        else
-        {
-            setMirror( i, symmetry, name.data() );
-        }
+        setRoleBySymmetry( i, name.data(), symmetry );
     }
 
     return true;
@@ -386,7 +376,7 @@ FormationDT::readSamples( std::istream & is )
 bool
 FormationDT::readV2( std::istream & is )
 {
-    if ( ! readRolesV2( is ) )
+    if ( ! readRolesSection( is, ROLES_SECTION_REPORTS ) )
     {
         return false;
     }
@@ -412,65 +402,6 @@ FormationDT::readV2( std::istream & is )
     return true;
 }
 
-bool
-FormationDT::readRolesV2( std::istream & is )
-{
-    std::string line;
-
-    getNonCommentLine( is, line );
-    if ( line != "Begin Roles" )
-    {
-        readReport( 735 ) << " *** ERROR *** readRolesV2(). Illegal header [" << line << "]" << std::endl;
-        return false;
-    }
-
-    for ( int i = 1; i <= 11; ++i )
-    {
-        if ( ! getNonCommentLine( is, line ) )
-        {
-            line.clear();
-        }
-
-        int unum = 0;
-        int symmetry = 0;
-        std::vector< char > name( line.size() + 1, '\0' );
-        if ( std::sscanf( line.c_str(), " %d %s %d ", &unum, name.data(), &symmetry ) != 3
-             || unum != i
-             || ! isValidRoleNameLength( name.data() ) )
-        {
-            readReport( 771 ) << " *** ERROR *** readRolesV2(). Illegal role data. num=" << i
-                              << " [" << line << "]" << std::endl;
-            return false;
-        }
-
-        if ( symmetry == 0 )
-        {
-            addRole( i, name.data(), 0 );
-        }
-        else if ( symmetry < 0 )
-        {
-            addRole( i, name.data(), -1 );
-        }
-        else
-        {
-            setMirror( i, symmetry, name.data() );
-        }
-    }
-
-    if ( ! getNonCommentLine( is, line ) )
-    {
-        return true;
-    }
-
-    if ( line != "End Roles" )
-    {
-        readReport( 816 ) << " *** ERROR *** readRolesV2(). Failed getline " << std::endl;
-        return false;
-    }
-
-    return true;
-}
-
 //
 // writing
 //
@@ -484,21 +415,9 @@ FormationDT::writeBody( std::ostream & os ) const
 std::ostream &
 FormationDT::writeV2( std::ostream & os ) const
 {
-    writeRoles( os );
+    writeRolesSection( os, M_role_name );
     writeSamples( os );
     os << "End\n";
-    return os;
-}
-
-std::ostream &
-FormationDT::writeRoles( std::ostream & os ) const
-{
-    os << "Begin Roles\n";
-    for ( int unum = 1; unum <= 11; ++unum )
-    {
-        os << unum << ' ' << M_role_name[unum - 1] << ' ' << symmetryNumber( unum ) << '\n';
-    }
-    os << "End Roles\n";
     return os;
 }
 

@@ -85,10 +85,8 @@ private:
     bool readRoles( std::istream & is );
     bool readSamples( std::istream & is );
     bool readV2( std::istream & is );
-    bool readRolesV2( std::istream & is );
 
     std::ostream & writeV2( std::ostream & os ) const;
-    std::ostream & writeRoles( std::ostream & os ) const;
     std::ostream & writeSamples( std::ostream & os ) const;
 };
 

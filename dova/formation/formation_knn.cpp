@@ -26,13 +26,6 @@ report( const int line )
     return std::cerr << FILE_PATH << ':' << line;
 }
 
-// the reader
-std::ostream &
-readReport( const int line )
-{
-    return std::cerr << FILE_PATH << ':' << line << ':';
-}
-
 bool
 validUnum( const int unum )
 {
@@ -69,6 +62,7 @@ FormationKNN::makeDefaultRoles()
 }
 
 namespace {
+const Formation::RolesSectionReports ROLES_SECTION_REPORTS = { FILE_PATH, "readRoles()", 520, 556, 601 };
 const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 246, 262, " ***ERROR*** Unsupported side type ", 208, 226 };
 }
 
@@ -204,72 +198,12 @@ FormationKNN::positions( const Vector2D & focus_point,
 bool
 FormationKNN::readBody( std::istream & is )
 {
-    if ( ! readRoles( is ) )
+    if ( ! readRolesSection( is, ROLES_SECTION_REPORTS ) )
     {
         return false;
     }
 
     return Formation::readSampleSet( is );
-}
-
-bool
-FormationKNN::readRoles( std::istream & is )
-{
-    std::string line;
-
-    getNonCommentLine( is, line );
-    if ( line != "Begin Roles" )
-    {
-        readReport( 520 ) << " *** ERROR *** readRoles(). Illegal header [" << line << "]" << std::endl;
-        return false;
-    }
-
-    for ( int i = 1; i <= 11; ++i )
-    {
-        if ( ! getNonCommentLine( is, line ) )
-        {
-            line.clear();
-        }
-
-        int unum = 0;
-        int symmetry = 0;
-        // as long as the line, so no word can overflow it
-        std::vector< char > name( line.size() + 1, '\0' );
-        if ( std::sscanf( line.c_str(), " %d %s %d ", &unum, name.data(), &symmetry ) != 3
-             || unum != i
-             || ! isValidRoleNameLength( name.data() ) )
-        {
-            readReport( 556 ) << " *** ERROR *** readRoles(). Illegal role data. num=" << i
-                              << " [" << line << "]" << std::endl;
-            return false;
-        }
-
-        if ( symmetry == 0 )
-        {
-            addRole( i, name.data(), 0 );
-        }
-        else if ( symmetry < 0 )
-        {
-            addRole( i, name.data(), -1 );
-        }
-        else
-        {
-            setMirror( i, symmetry, name.data() );
-        }
-    }
-
-    if ( ! getNonCommentLine( is, line ) )
-    {
-        return true;
-    }
-
-    if ( line != "End Roles" )
-    {
-        readReport( 601 ) << " *** ERROR *** readRoles(). Failed getline " << std::endl;
-        return false;
-    }
-
-    return true;
 }
 
 //
@@ -279,12 +213,7 @@ FormationKNN::readRoles( std::istream & is )
 std::ostream &
 FormationKNN::writeBody( std::ostream & os ) const
 {
-    os << "Begin Roles\n";
-    for ( int unum = 1; unum <= 11; ++unum )
-    {
-        os << unum << ' ' << M_role_name[unum - 1] << ' ' << symmetryNumber( unum ) << '\n';
-    }
-    os << "End Roles\n";
+    writeRolesSection( os, M_role_name );
 
     if ( M_samples )
     {

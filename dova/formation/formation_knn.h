@@ -69,7 +69,6 @@ private:
                             std::vector< const formation::SampleData * > & nearest,
                             std::vector< Vector2D > & out ) const;
 
-    bool readRoles( std::istream & is );
 };
 
 }  // namespace dova

@@ -17,10 +17,12 @@ rcss::RegistrationHolder s_static_reg( new rcss::AutoReger< Formation::Creators 
                                                                                   &FormationStatic::create,
                                                                                   FormationStatic::NAME ) );
 
+const char * const FILE_PATH = "dova/formation/formation_static";
+
 std::ostream &
 report( const int line )
 {
-    return std::cerr << "dova/formation/formation_static:" << line;
+    return std::cerr << FILE_PATH << ':' << line;
 }
 
 }  // namespace
@@ -117,72 +119,7 @@ FormationStatic::positions( const Vector2D & focus_point,
 bool
 FormationStatic::readBody( std::istream & is )
 {
-    int count = 0;
-    std::string line;
-
-    for ( int n = 1; n <= 11; ++n )
-    {
-        bool found = false;
-        int unum = 0;
-        double x = 0.0, y = 0.0;
-        // as long as the line, so no word can overflow it
-        std::vector< char > name;
-
-        while ( std::getline( is, line ) )
-        {
-            if ( isCommentLine( line ) )
-            {
-                continue;
-            }
-
-            name.assign( line.size() + 1, '\0' );
-            if ( std::sscanf( line.c_str(), " %d %s %lf %lf ", &unum, name.data(), &x, &y ) == 4 )
-            {
-                found = true;
-                break;
-            }
-        }
-
-        if ( ! found )
-        {
-            continue;
-        }
-
-        if ( unum != n )
-        {
-            report( 263 ) << " ***ERROR*** Invalid formation formart [" << line << "]" << std::endl;
-            return false;
-        }
-
-        const std::string role_name( name.data() );
-        if ( ! isValidRoleNameLength( role_name ) )
-        {
-            report( 263 ) << " ***ERROR*** Too long role name. The limit is "
-                          << MAX_ROLE_NAME_LENGTH << " characters. [" << line << "]" << std::endl;
-            return false;
-        }
-
-        const Vector2D pos( formation::SampleDataSet::roundCoordinate( x ),
-                            formation::SampleDataSet::roundCoordinate( y ) );
-        if ( ! std::isfinite( pos.x ) || ! std::isfinite( pos.y ) )
-        {
-            report( 263 ) << " ***ERROR*** Illegal position [" << line << "]" << std::endl;
-            return false;
-        }
-
-        M_pos[n - 1] = pos;
-        M_role_name[n - 1] = role_name;
-        ++count;
-    }
-
-    if ( count < 11 )
-    {
-        report( 279 ) << " ***ERROR*** Invalid formation format."
-                      << " The number of read player is " << count << std::endl;
-        return false;
-    }
-
-    return true;
+    return readHomeLines( is, FILE_PATH, 263, 279, M_role_name, M_pos );
 }
 
 std::ostream &

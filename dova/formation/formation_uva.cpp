@@ -17,10 +17,12 @@ rcss::RegistrationHolder s_uva_reg( new rcss::AutoReger< Formation::Creators >( 
                                                                                &FormationUvA::create,
                                                                                FormationUvA::NAME ) );
 
+const char * const FILE_PATH = "dova/formation/formation_uva";
+
 std::ostream &
 report( const int line )
 {
-    return std::cerr << "dova/formation/formation_uva:" << line;
+    return std::cerr << FILE_PATH << ':' << line;
 }
 
 bool
@@ -181,72 +183,7 @@ FormationUvA::readBody( std::istream & is )
 bool
 FormationUvA::readPlayers( std::istream & is )
 {
-    int count = 0;
-    std::string line;
-
-    for ( int n = 1; n <= 11; ++n )
-    {
-        bool found = false;
-        int unum = 0;
-        double x = 0.0, y = 0.0;
-        // as long as the line, so no word can overflow it
-        std::vector< char > name;
-
-        while ( std::getline( is, line ) )
-        {
-            if ( isCommentLine( line ) )
-            {
-                continue;
-            }
-
-            name.assign( line.size() + 1, '\0' );
-            if ( std::sscanf( line.c_str(), " %d %s %lf %lf ", &unum, name.data(), &x, &y ) == 4 )
-            {
-                found = true;
-                break;
-            }
-        }
-
-        if ( ! found )
-        {
-            continue;
-        }
-
-        if ( unum != n )
-        {
-            report( 384 ) << " ***ERROR*** Invalid formation formart [" << line << "]" << std::endl;
-            return false;
-        }
-
-        const std::string role_name( name.data() );
-        if ( ! isValidRoleNameLength( role_name ) )
-        {
-            report( 384 ) << " ***ERROR*** Too long role name. The limit is "
-                          << MAX_ROLE_NAME_LENGTH << " characters. [" << line << "]" << std::endl;
-            return false;
-        }
-
-        const Vector2D home( formation::SampleDataSet::roundCoordinate( x ),
-                             formation::SampleDataSet::roundCoordinate( y ) );
-        if ( ! std::isfinite( home.x ) || ! std::isfinite( home.y ) )
-        {
-            report( 384 ) << " ***ERROR*** Illegal position [" << line << "]" << std::endl;
-            return false;
-        }
-
-        M_home[n - 1] = home;
-        M_role_name[n - 1] = role_name;
-        ++count;
-    }
-
-    if ( count < 11 )
-    {
-        report( 400 ) << " ***ERROR*** Invalid formation format."
-                      << " The number of read player is " << count << std::endl;
-        return false;
-    }
-
-    return true;
+    return readHomeLines( is, FILE_PATH, 384, 400, M_role_name, M_home );
 }
 
 bool

@@ -247,6 +247,28 @@ TEST_F( BodyPassTest, SeenSpaceAheadGivesAThroughPass )
     EXPECT_LE( std::fabs( dir ), 20.0 + 1.0e-6 );
 }
 
+TEST_F( BodyPassTest, TooNearForADirectPassTheFirstLeadingPassWins )
+{
+    // Number 9 at (4.5, 0) is nearer than 6 m: no direct pass. The ball at
+    // (0.7, 0) is L = 3.8 from it; a 2 m arc there is 2 / (2 pi 3.8) * 360
+    // = 30.16 deg, so one leading pass on each side, at end speed 1.2:
+    // v = 1.2 * (1 + (1/0.94 - 1) * 3.8 / 1.2) = 1.4426, one-step (< 2.396).
+    // Their points (3.986, -/+1.909) lie alike to every factor (the
+    // opponents stand on the x axis, the view is symmetric), so the scores
+    // tie and the one made first, turned by -30.16 deg, wins.
+    Scene s;
+    s.teammates = { player( 9, 4.5, 0.0 ) };
+    s.opponents = { player( 1, 50.0, 0.0, true ), player( 4, 30.0, 0.0 ) };
+    s.looks = { 0.0 };
+
+    const BestPass b = bestPass( s );
+    ASSERT_TRUE( b.found );
+    EXPECT_EQ( b.receiver, 9 );
+    EXPECT_NEAR( b.target.x, 3.986, 1.0e-3 );
+    EXPECT_NEAR( b.target.y, -1.909, 1.0e-3 );
+    EXPECT_NEAR( b.speed, 1.4426, 1.0e-4 );
+}
+
 TEST_F( BodyPassTest, NoPassWithoutKickableBallOrReceiver )
 {
     Scene far_ball = three_teammates_scene( Vector2D( 21.0, 0.5 ) );
