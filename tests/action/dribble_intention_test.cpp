@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 using dova::IntentionDribble2008;
@@ -24,16 +25,22 @@ namespace {
 class DribbleIntentionTest
     : public ::testing::Test {
 protected:
-    SkillFixture F;
+    std::unique_ptr< SkillFixture > M_fixture;
 
-    //! hands the agent an intention in the scene's cycle
+    SkillFixture & F() { return *M_fixture; }
+
+    /*!
+      hands a new agent an intention in the scene's cycle; each situation
+      has its own agent, which remembers no players of an earlier one
+     */
     void start( const Scene & s,
                 const Vector2D & target,
                 const int turns,
                 const int dashes,
                 const bool back_dash = false )
       {
-          F.run( s, [&]( PlayerAgent * a )
+          M_fixture.reset( new SkillFixture );
+          F().run( s, [&]( PlayerAgent * a )
                  {
                      a->setIntention( new IntentionDribble2008( target, 1.0, turns, dashes, 100.0, back_dash,
                                                                 a->world().time() ) );
@@ -44,8 +51,8 @@ protected:
     //! the next cycle: the agent's intention step, as the decision runs it
     bool next( const Scene & s )
       {
-          F.run( s, []( PlayerAgent * a ) { return a->doIntention(); } );
-          return F.result;
+          F().run( s, []( PlayerAgent * a ) { return a->doIntention(); } );
+          return F().result;
       }
 };
 
@@ -88,7 +95,7 @@ TEST_F( DribbleIntentionTest, FinishedCases )
         Scene s = c.scene;
         s.age = c.skipped_cycles;
         EXPECT_EQ( c.runs, next( s ) );
-        EXPECT_EQ( c.runs ? "dash" : "", F.command.name );
+        EXPECT_EQ( c.runs ? "dash" : "", F().command.name );
     }
 }
 
@@ -100,14 +107,14 @@ TEST_F( DribbleIntentionTest, TurnsThenDashesWithTheNormalView )
 
     // four commands remain after the turn: the normal width
     ASSERT_TRUE( next( s ) );
-    EXPECT_EQ( "turn", F.command.name );
-    EXPECT_NEAR( -90.0, F.command.power, 1.0e-6 );
-    EXPECT_EQ( "normal", F.others.change_view );
+    EXPECT_EQ( "turn", F().command.name );
+    EXPECT_NEAR( -90.0, F().command.power, 1.0e-6 );
+    EXPECT_EQ( "normal", F().others.change_view );
 
     // the second turn is no longer needed: the dashes go with it
     s.self_body = 0.0;
     EXPECT_FALSE( next( s ) );
-    EXPECT_EQ( "", F.command.name );
+    EXPECT_EQ( "", F().command.name );
     EXPECT_FALSE( next( s ) );
 }
 
@@ -135,7 +142,7 @@ TEST_F( DribbleIntentionTest, DashesOnlyWhileTheBallStaysKickable )
         s.ball_vel = c.ball_vel;
         start( s, Vector2D( 30.0, 0.0 ), 0, c.dashes );
         EXPECT_EQ( c.dashes_now, next( s ) );
-        EXPECT_EQ( c.dashes_now ? "dash" : "", F.command.name );
+        EXPECT_EQ( c.dashes_now ? "dash" : "", F().command.name );
     }
 }
 
@@ -172,7 +179,7 @@ TEST_F( DribbleIntentionTest, BreaksOffForOpponentsAndThePitchEdge )
         }
         start( s, Vector2D( 30.0, c.self.y ), 0, 3 );
         EXPECT_FALSE( next( s ) );
-        EXPECT_EQ( "", F.command.name );
+        EXPECT_EQ( "", F().command.name );
         // the plan is over for good
         s.opponents.clear();
         s.ball_pos = c.self + Vector2D( 0.7, 0.0 );
@@ -184,5 +191,5 @@ TEST_F( DribbleIntentionTest, BreaksOffForOpponentsAndThePitchEdge )
     Scene s = scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 1.1, 0.3 ) );
     start( s, Vector2D( 30.0, 0.0 ), 0, 3 );
     EXPECT_TRUE( next( s ) );
-    EXPECT_EQ( "dash", F.command.name );
+    EXPECT_EQ( "dash", F().command.name );
 }

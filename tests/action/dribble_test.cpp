@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,23 +90,29 @@ struct PlanRun {
 class DribbleTest
     : public ::testing::Test {
 protected:
-    SkillFixture F;
+    std::unique_ptr< SkillFixture > M_fixture;
     std::string M_dcl_path;
-
-    void SetUp() override
-      {
-          // the labels of the plan go to the debug client's message
-          const std::string team = "dova_dribble_test_" + std::to_string( ::getpid() );
-          ASSERT_TRUE( F.agent().debugClient().open( ::testing::TempDir(), team, 7 ) );
-          M_dcl_path = ::testing::TempDir();
-          if ( ! M_dcl_path.empty() && M_dcl_path.back() != '/' ) M_dcl_path += '/';
-          M_dcl_path += team + "-7.dcl";
-      }
 
     void TearDown() override
       {
-          F.agent().debugClient().close();
-          std::remove( M_dcl_path.c_str() );
+          M_fixture.reset();
+          if ( ! M_dcl_path.empty() ) std::remove( M_dcl_path.c_str() );
+      }
+
+    /*!
+      a new agent for each situation: players of an earlier situation
+      would stay in its memory. The labels of the plans go to the debug
+      client's message.
+     */
+    SkillFixture & fresh()
+      {
+          M_fixture.reset( new SkillFixture );
+          const std::string team = "dova_dribble_test_" + std::to_string( ::getpid() );
+          EXPECT_TRUE( M_fixture->agent().debugClient().open( ::testing::TempDir(), team, 7 ) );
+          M_dcl_path = ::testing::TempDir();
+          if ( ! M_dcl_path.empty() && M_dcl_path.back() != '/' ) M_dcl_path += '/';
+          M_dcl_path += team + "-7.dcl";
+          return *M_fixture;
       }
 
     //! the dribble, then its intention cycle by cycle through the model
@@ -112,6 +120,21 @@ protected:
                      const Body_Dribble2008 & dribble,
                      const int dash_count )
       {
+          return runPlan( s,
+                          [&dribble]( PlayerAgent * a )
+                          {
+                              Body_Dribble2008 d = dribble;
+                              return d.execute( a );
+                          },
+                          dash_count );
+      }
+
+    //! the same for a skill that kicks and queues a plan
+    PlanRun runPlan( Scene s,
+                     const std::function< bool( PlayerAgent * ) > & skill,
+                     const int dash_count )
+      {
+          SkillFixture & F = fresh();
           const double reach = ServerParam::instance().kickableArea() + 0.2;
           PlanRun run;
           ServerModel model( s );
@@ -132,8 +155,7 @@ protected:
           std::string message;
           F.run( s, [&]( PlayerAgent * a )
                  {
-                     Body_Dribble2008 d = dribble;
-                     const bool r = d.execute( a );
+                     const bool r = skill( a );
                      message = a->debugClient().message();
                      return r;
                  } );
@@ -205,34 +227,39 @@ TEST_F( DribbleTest, PlansKeepTheBallThroughTheServerModel )
         double dash_power;
         int dash_count;
         bool dodge;
-        const char * plan; //!< label prefix of the expected plan
+        const char * plan; //!< the label of the expected plan
         bool to_end; //!< the intention runs every queued command
     };
     const Case cases[] = {
         { "open field",
           scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ) ),
-          Vector2D( 30.0, 0.0 ), 100.0, 5, true, "DribKDKeep", true },
+          Vector2D( 30.0, 0.0 ), 100.0, 5, true, "DribKDKeep2:100", true },
         { "opponent ahead",
           scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ), Vector2D( 0.0, 0.0 ),
                     { opponent( 2, Vector2D( 4.0, 0.5 ), 180.0 ) } ),
-          Vector2D( 30.0, 0.0 ), 100.0, 5, false, "DribKDKeep", true },
+          Vector2D( 30.0, 0.0 ), 100.0, 5, false, "DribKDKeep2:100", true },
         { "opponent at the left",
           scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, -0.3 ), Vector2D( 0.0, 0.0 ),
                     { opponent( 2, Vector2D( 1.5, -1.8 ), 90.0 ) } ),
-          Vector2D( 30.0, 0.0 ), 100.0, 5, false, "DribKDKeep", true },
+          Vector2D( 30.0, 0.0 ), 100.0, 5, false, "DribKDKeep2:100", true },
         { "opponent at the right",
           scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ), Vector2D( 0.0, 0.0 ),
                     { opponent( 2, Vector2D( 1.5, 1.8 ), -90.0 ) } ),
-          Vector2D( 30.0, 0.0 ), 100.0, 5, false, "DribKDKeep", true },
+          Vector2D( 30.0, 0.0 ), 100.0, 5, false, "DribKDKeep2:100", true },
         { "near the touch line",
           scene_of( Vector2D( 0.0, 32.8 ), 0.0, Vector2D( -0.2, 33.4 ) ),
-          Vector2D( 30.0, 33.0 ), 100.0, 5, true, "DribKDKeep", true },
+          Vector2D( 30.0, 33.0 ), 100.0, 5, true, "DribKDKeep3:100", true },
         { "dashing backwards",
           scene_of( Vector2D( 0.0, 0.0 ), 180.0, Vector2D( -0.4, 0.4 ) ),
-          Vector2D( 30.0, 0.0 ), -100.0, 3, false, "DribKDKeep", true },
+          Vector2D( 30.0, 0.0 ), -100.0, 3, false, "DribKDKeep4:-100", true },
         { "turn first, ball in their half",
           scene_of( Vector2D( 10.0, 0.0 ), 90.0, Vector2D( 10.6, 0.5 ), Vector2D( 0.3, 0.1 ) ),
-          Vector2D( 40.0, 0.0 ), 100.0, 3, true, "DribKT1D", true },
+          Vector2D( 40.0, 0.0 ), 100.0, 3, true, "DribKT1D5:100", true },
+        // the opponent would reach the traps of five and four dashes first
+        { "turn first, opponent down the way",
+          scene_of( Vector2D( 10.0, 0.0 ), 90.0, Vector2D( 10.6, 0.5 ), Vector2D( 0.3, 0.1 ),
+                    { opponent( 2, Vector2D( 19.0, 0.5 ), 180.0 ) } ),
+          Vector2D( 40.0, 0.0 ), 100.0, 3, false, "DribKT1D3:100", true },
         { "turn first, opponent near",
           scene_of( Vector2D( 10.0, 0.0 ), 90.0, Vector2D( 10.6, 0.5 ), Vector2D( 0.3, 0.1 ),
                     { opponent( 2, Vector2D( 12.0, -3.0 ), 90.0 ) } ),
@@ -250,7 +277,7 @@ TEST_F( DribbleTest, PlansKeepTheBallThroughTheServerModel )
                                      c.dash_count );
 
         EXPECT_EQ( "kick", run.first_command );
-        EXPECT_EQ( 0u, run.plan.label.find( c.plan ) ) << run.plan.label;
+        EXPECT_EQ( c.plan, run.plan.label );
         EXPECT_GE( run.plan.dashes, 1 );
         EXPECT_LE( run.plan.dashes, std::max( 5, c.dash_count ) );
         if ( c.to_end )
@@ -268,8 +295,44 @@ TEST_F( DribbleTest, PlansKeepTheBallThroughTheServerModel )
     }
 }
 
+TEST_F( DribbleTest, DefaultKickAndDashesPutsTheBallBesideTheEnd )
+{
+    // the plan without a search: one kick to beside where the dashes end
+    struct Case {
+        const char * name;
+        Vector2D ball;
+        Vector2D ball_vel;
+        int dash_count;
+    };
+    const Case cases[] = {
+        { "one dash", Vector2D( 0.5, 0.3 ), Vector2D( 0.0, 0.0 ), 1 },
+        { "three dashes", Vector2D( 0.5, 0.3 ), Vector2D( 0.0, 0.0 ), 3 },
+        { "ball behind", Vector2D( -0.5, 0.3 ), Vector2D( 0.0, 0.0 ), 3 },
+        { "ball at the left", Vector2D( 0.5, -0.3 ), Vector2D( 0.0, 0.0 ), 2 },
+        { "ball running ahead", Vector2D( 0.6, 0.0 ), Vector2D( 1.5, 0.0 ), 2 },
+    };
+    const Vector2D target( 40.0, 0.0 );
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        const PlanRun run = runPlan( scene_of( Vector2D( 0.0, 0.0 ), 0.0, c.ball, c.ball_vel ),
+                                     [&]( PlayerAgent * a )
+                                     {
+                                         Body_Dribble2008 d( target, 1.0, 100.0, c.dash_count, false );
+                                         return d.doKickDashes( a, target, 100.0, c.dash_count );
+                                     },
+                                     c.dash_count );
+        EXPECT_EQ( "kick", run.first_command );
+        EXPECT_EQ( "DribKD" + std::to_string( c.dash_count ) + ":100", run.plan.label );
+        EXPECT_EQ( c.dash_count, run.executed );
+        EXPECT_TRUE( run.kickable_at_end );
+        EXPECT_TRUE( run.over_after );
+    }
+}
+
 TEST_F( DribbleTest, ExecuteAnswersWhetherACommandWentIn )
 {
+    SkillFixture & F = fresh();
     Scene s = scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ) );
     const auto dribble = []( PlayerAgent * a )
         {
@@ -289,6 +352,7 @@ TEST_F( DribbleTest, ExecuteAnswersWhetherACommandWentIn )
 
 TEST_F( DribbleTest, HoldsTheBallNearTheTarget )
 {
+    SkillFixture & F = fresh();
     std::string message;
     F.run( scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ) ),
            [&]( PlayerAgent * a )
@@ -304,6 +368,7 @@ TEST_F( DribbleTest, HoldsTheBallNearTheTarget )
 
 TEST_F( DribbleTest, OneDashIsCutToTheSpeedLimit )
 {
+    SkillFixture & F = fresh();
     // running at 0.9 m a cycle: a full dash would pass the player's top speed
     Scene s = scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.6, 0.5 ), Vector2D( 0.5, 0.0 ) );
     s.self_vel = Vector2D( 0.9, 0.0 );
@@ -342,6 +407,7 @@ TEST_F( DribbleTest, KeepAngleNearAnOpponentGoesFarFromIt )
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.name );
+        SkillFixture & F = fresh();
         double chosen = 1000.0;
         F.run( scene_of( Vector2D( 0.0, 0.0 ), c.body, Vector2D( 0.5, 0.0 ), Vector2D( 0.0, 0.0 ),
                          { opponent( 3, c.opp, 180.0 ) } ),
@@ -380,6 +446,7 @@ TEST_F( DribbleTest, OpponentAtPointUsesTheGoaliesCatchArea )
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.name );
+        SkillFixture & F = fresh();
         ScenePlayer opp = opponent( 1, c.opp, 180.0 );
         opp.goalie = c.goalie;
         bool found = false;
@@ -416,6 +483,7 @@ TEST_F( DribbleTest, ObstaclesOnTheWay )
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.name );
+        SkillFixture & F = fresh();
         bool found = false;
         F.run( scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.0 ), Vector2D( 0.0, 0.0 ),
                          { opponent( 3, c.opp, 180.0 ) } ),
@@ -435,6 +503,7 @@ TEST_F( DribbleTest, AvoidAngleTriesTheSideOfTheSelf )
     for ( const double y : { 0.0, -0.1 } )
     {
         SCOPED_TRACE( y );
+        SkillFixture & F = fresh();
         double angle = 1000.0;
         F.run( scene_of( Vector2D( 0.0, y ), 0.0, Vector2D( 0.5, y ), Vector2D( 0.0, 0.0 ),
                          { opponent( 3, Vector2D( 10.0, y ), 180.0 ) } ),
@@ -450,6 +519,7 @@ TEST_F( DribbleTest, AvoidAngleTriesTheSideOfTheSelf )
 
 TEST_F( DribbleTest, DodgeAlongTheTouchLineGivesAFiniteCommand )
 {
+    SkillFixture & F = fresh();
     // nothing around is inside the pitch, so the dodge goes straight along
     // the line; the sub-target must not be pulled back by dividing by zero
     Scene s = scene_of( Vector2D( 0.0, 42.5 ), 0.0, Vector2D( 0.5, 42.8 ), Vector2D( 0.0, 0.0 ),

@@ -366,6 +366,40 @@ TEST( Intercept, DashThatEatsTheRecoveryReserveBecomesATurnOfZero )
     EXPECT_EQ( "dash", F.command.name );
 }
 
+TEST( Intercept, DashStopsShortOfTheBallOnlyWhenFacingTheirGoal )
+{
+    // a still ball 1 m along the body, reached by two dashes: aiming 0.5 m
+    // short asks for 0.5 m in two cycles, power 0.5 * 0.6 / 0.84 / 0.006
+    struct Case {
+        const char * name;
+        bool goalie;
+        double body;
+        double power;
+    };
+    const Case cases[] = {
+        { "facing their goal", false, 0.0, 0.5 * 0.6 / 0.84 / 0.006 },
+        { "facing our goal", false, 180.0, 100.0 },
+        { "the goalie, the opponents' ball", true, 0.0, 100.0 },
+    };
+    const InterceptSolution way( 0, 0, 2, 100.0, 0.0, Vector2D(), 0.0, 3000.0 );
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        Scene s;
+        s.self_pos = Vector2D( -20.0, 0.0 );
+        s.self_body = c.body;
+        s.ball_pos = s.self_pos + Vector2D::fromPolar( 1.0, c.body );
+        SkillFixture F( c.goalie );
+        F.run( s, [&]( PlayerAgent * a )
+               {
+                   return Body_Intercept2009().dashForIntercept( a, s.ball_pos, way );
+               } );
+        EXPECT_TRUE( F.result );
+        ASSERT_EQ( "dash", F.command.name );
+        EXPECT_NEAR( c.power, F.command.power, 0.5 );
+    }
+}
+
 TEST( Intercept, WaitTurnJudgesTheBallAcrossTheDirectionFaced )
 {
     // The ball passes 0.84 m from the self, 45 degrees to its left, two
@@ -435,9 +469,19 @@ TEST( Intercept, ChoiceAmongTheWays )
             InterceptSolution( 0, 1, 4, 100.0, 0.0, Vector2D( 36.0, 2.0 ), 0.4, 3000.0 ),
             InterceptSolution( 0, 0, 7, 100.0, 0.0, Vector2D( 40.0, 2.0 ), 0.2, 3000.0 ),
         };
-        InterceptSolution best;
-        F.run( s, [&]( PlayerAgent * a ) { best = skill.selectBestSolution( a, ways ); return true; } );
+        InterceptSolution best, by_role, verbose;
+        F.run( s, [&]( PlayerAgent * a )
+               {
+                   best = skill.selectBestSolution( a, ways );
+                   by_role = skill.selectBestSolutionByRole( a, ways );
+                   verbose = skill.selectBestSolutionVerbose( a, ways );
+                   return true;
+               } );
         EXPECT_EQ( 7, best.reachCycle() );
+        // a number 7 in the opponents' half tries the attacking run first
+        EXPECT_EQ( 7, by_role.reachCycle() );
+        // with no opponent to weigh, the fastest
+        EXPECT_EQ( 3, verbose.reachCycle() );
     }
 
     // no way at all: the default record
