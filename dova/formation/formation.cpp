@@ -419,7 +419,7 @@ Formation::writeSampleSet( std::ostream & os ) const
 }
 
 
-void
+bool
 Formation::addRoleWith( const RoleReports & where,
                         const int unum,
                         const std::string & role_name,
@@ -429,7 +429,7 @@ Formation::addRoleWith( const RoleReports & where,
     {
         std::cerr << where.path << ':' << where.add_role_line
                   << " *** ERROR *** invalid unum " << unum << std::endl;
-        return;
+        return false;
     }
 
     setRoleName( unum, role_name );
@@ -447,6 +447,7 @@ Formation::addRoleWith( const RoleReports & where,
         std::cerr << where.path << ':' << where.side_type_line
                   << where.side_type_text << std::endl;
     }
+    return true;
 }
 
 void

@@ -121,8 +121,8 @@ public:
         int end_line;
     };
 
-    //! addRole of the methods that keep one role name per player
-    void addRoleWith( const RoleReports & where,
+    //! addRole of the methods that keep one role name per player; false for a bad number
+    bool addRoleWith( const RoleReports & where,
                       const int unum,
                       const std::string & role_name,
                       const int side_type );

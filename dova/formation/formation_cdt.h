@@ -3,6 +3,7 @@
 #define DOVA_FORMATION_FORMATION_CDT_H
 
 #include <dova/formation/formation.h>
+#include <dova/formation/triangle_weights.h>
 #include <dova/geom/constrained_triangulation.h>
 
 #include <string>
@@ -68,10 +69,7 @@ private:
     //! how the focus splits its triangle, found once for all players
     struct Weights {
         const ConstrainedTriangulation::Triangle * tri;
-        bool at_a;      //!< the focus is the corner A
-        bool no_cross;  //!< the line A-focus misses the side BC
-        double t;       //!< share of the way from B to C
-        double s;       //!< share of the way from A to the side BC
+        formation::TriangleWeights split;
     };
 
     Weights weights( const Vector2D & focus_point ) const;

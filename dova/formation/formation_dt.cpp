@@ -1,9 +1,7 @@
 // -*-c++-*-
 #include <dova/formation/formation_dt.h>
 
-#include <dova/geom/line_2d.h>
 #include <dova/geom/rect_2d.h>
-#include <dova/geom/segment_2d.h>
 
 #include <cmath>
 #include <cstdio>
@@ -94,7 +92,7 @@ FormationDT::roleName( const int unum ) const
 FormationDT::Weights
 FormationDT::weights( const Vector2D & focus_point ) const
 {
-    Weights w = { M_triangulation.findTriangleContaining( focus_point ), false, false, 0.0, 0.0 };
+    Weights w = { M_triangulation.findTriangleContaining( focus_point ), formation::TriangleWeights() };
     if ( ! w.tri )
     {
         return w;
@@ -104,33 +102,7 @@ FormationDT::weights( const Vector2D & focus_point ) const
     const Vector2D & b = w.tri->vertex( 1 )->pos();
     const Vector2D & c = w.tri->vertex( 2 )->pos();
 
-    // parallel also when the focus is the corner A itself
-    const Vector2D i = Segment2D( b, c ).intersection( Line2D( a, focus_point ) );
-    if ( ! i.isValid() )
-    {
-        if ( focus_point.distSquared( a ) < 1.0e-5 )
-        {
-            w.at_a = true;
-        }
-        else
-        {
-            w.no_cross = true;
-            report( 386 ) << "***ERROR*** No intersection!\n"
-                          << " focus=" << focus_point
-                          << " line_intersection=" << i
-                          << "\n v0=" << a << " v1=" << b << " v2=" << c
-                          << std::endl;
-        }
-        return w;
-    }
-
-    const double dist_b_i = b.dist( i );
-    const double dist_c_i = c.dist( i );
-    const double dist_a_f = a.dist( focus_point );
-    const double dist_f_i = focus_point.dist( i );
-
-    w.t = dist_b_i / ( dist_b_i + dist_c_i );
-    w.s = dist_a_f / ( dist_a_f + dist_f_i );
+    w.split = formation::TriangleWeights::of( a, b, c, focus_point, FILE_PATH, 386 );
     return w;
 }
 
@@ -155,18 +127,7 @@ FormationDT::interpolate( const int unum,
             return Vector2D::INVALID;
         }
 
-        if ( w.at_a )
-        {
-            return pa;
-        }
-
-        if ( w.no_cross )
-        {
-            return ( pa + pb + pc ) / 3.0;
-        }
-
-        return Vector2D( ( ( pc.x - pb.x ) * w.t + pb.x - pa.x ) * w.s + pa.x,
-                         ( ( pc.y - pb.y ) * w.t + pb.y - pa.y ) * w.s + pa.y );
+        return w.split.interpolate( pa, pb, pc );
     }
 
     const DelaunayTriangulation::Vertex * v = M_triangulation.closestVertex( focus_point );

@@ -21,10 +21,12 @@ rcss::RegistrationHolder s_sbsp_reg( new rcss::AutoReger< Formation::Creators >(
                                                                                 &FormationSBSP::create,
                                                                                 FormationSBSP::NAME ) );
 
+const char * const FILE_PATH = "dova/formation/formation_sbsp";
+
 std::ostream &
 report( const int line )
 {
-    return std::cerr << "dova/formation/formation_sbsp:" << line;
+    return std::cerr << FILE_PATH << ':' << line;
 }
 
 bool
@@ -118,30 +120,19 @@ FormationSBSP::makeDefaultRoles()
     addDefaultSample();
 }
 
+namespace {
+// the role-name operations report at these lines with texts of their own
+const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 515, 531, " ***ERROR*** Invalid side type ", 477, 495 };
+}
+
 void
 FormationSBSP::addRole( const int unum,
                         const std::string & role_name,
                         const int side_type )
 {
-    if ( ! validUnum( unum ) )
+    if ( ! addRoleWith( ROLE_REPORTS, unum, role_name, side_type ) )
     {
-        report( 515 ) << " *** ERROR *** invalid unum " << unum << std::endl;
         return;
-    }
-
-    setRoleName( unum, role_name );
-
-    if ( side_type == 0 )
-    {
-        makeCenter( unum );
-    }
-    else if ( side_type == -1 )
-    {
-        makeSide( unum );
-    }
-    else if ( side_type > 0 )
-    {
-        report( 531 ) << " ***ERROR*** Invalid side type " << std::endl;
     }
 
     Role & r = M_roles[unum - 1];

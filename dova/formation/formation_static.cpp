@@ -43,31 +43,17 @@ FormationStatic::makeDefaultRoles()
     addDefaultSample();
 }
 
+namespace {
+// the role-name operations report at these lines with texts of their own
+const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 104, 120, " ***ERROR*** Invalid side type ", 140, 158 };
+}
+
 void
 FormationStatic::addRole( const int unum,
                           const std::string & role_name,
                           const int side_type )
 {
-    if ( unum < 1 || 11 < unum )
-    {
-        report( 104 ) << " *** ERROR *** invalid unum " << unum << std::endl;
-        return;
-    }
-
-    setRoleName( unum, role_name );
-
-    if ( side_type == 0 )
-    {
-        makeCenter( unum );
-    }
-    else if ( side_type == -1 )
-    {
-        makeSide( unum );
-    }
-    else if ( side_type > 0 )
-    {
-        report( 120 ) << " ***ERROR*** Invalid side type " << std::endl;
-    }
+    addRoleWith( ROLE_REPORTS, unum, role_name, side_type );
 }
 
 void

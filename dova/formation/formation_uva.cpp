@@ -71,31 +71,17 @@ FormationUvA::makeDefaultRoles()
     addDefaultSample();
 }
 
+namespace {
+// the role-name operations report at these lines with texts of their own
+const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 187, 203, " ***ERROR*** Invalid side type ", 223, 241 };
+}
+
 void
 FormationUvA::addRole( const int unum,
                        const std::string & role_name,
                        const int side_type )
 {
-    if ( ! validUnum( unum ) )
-    {
-        report( 187 ) << " *** ERROR *** invalid unum " << unum << std::endl;
-        return;
-    }
-
-    setRoleName( unum, role_name );
-
-    if ( side_type == 0 )
-    {
-        makeCenter( unum );
-    }
-    else if ( side_type == -1 )
-    {
-        makeSide( unum );
-    }
-    else if ( side_type > 0 )
-    {
-        report( 203 ) << " ***ERROR*** Invalid side type " << std::endl;
-    }
+    addRoleWith( ROLE_REPORTS, unum, role_name, side_type );
 }
 
 void
