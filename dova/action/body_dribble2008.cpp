@@ -3,6 +3,7 @@
 
 #include <dova/action/basic_actions.h>
 #include <dova/action/body_hold_ball2008.h>
+#include <dova/action/body_intercept2009.h>
 #include <dova/action/body_kick_to_relative.h>
 #include <dova/action/body_stop_ball.h>
 #include <dova/action/intention_dribble2008.h>
@@ -24,14 +25,6 @@
 namespace dova {
 
 namespace {
-
-// STAND-IN: replaced by the intercept skill before landing for good
-bool
-intercept_stand_in( PlayerAgent * agent )
-{
-    agent->doTurn( 0.0 );
-    return false;
-}
 
 //! a count loop far beyond any real turn count; bounds a zero turn moment
 constexpr int MAX_TURN_STEPS = 100;
@@ -153,7 +146,7 @@ Body_Dribble2008::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
-        return intercept_stand_in( agent );
+        return Body_Intercept2009( true, Vector2D::INVALID ).execute( agent );
     }
 
     if ( wm.ball().velCount() >= agent->config().ballVelCountThr() )

@@ -6,6 +6,7 @@
 #include "support/skill_fixture.h"
 
 #include <dova/action/body_dribble2008.h>
+#include <dova/action/body_intercept2009.h>
 #include <dova/common/player_type.h>
 #include <dova/common/server_param.h>
 #include <dova/player/player_agent.h>
@@ -348,6 +349,30 @@ TEST_F( DribbleTest, ExecuteAnswersWhetherACommandWentIn )
     F.run( s, dribble );
     EXPECT_FALSE( F.result );
     EXPECT_EQ( "", F.command.name );
+}
+
+TEST_F( DribbleTest, RunsToABallOutOfReach )
+{
+    const Scene s = scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 4.0, 2.0 ), Vector2D( -0.5, 0.0 ) );
+
+    SkillFixture & intercept = fresh();
+    intercept.run( s, []( PlayerAgent * a )
+                   {
+                       return dova::Body_Intercept2009( true, Vector2D::INVALID ).execute( a );
+                   } );
+    const dova_test::BodyCommand expected = intercept.command;
+    const bool expected_result = intercept.result;
+    ASSERT_NE( "", expected.name );
+
+    SkillFixture & F = fresh();
+    F.run( s, []( PlayerAgent * a )
+           {
+               return Body_Dribble2008( Vector2D( 30.0, 0.0 ), 1.0, 100.0, 5, true ).execute( a );
+           } );
+    EXPECT_EQ( expected_result, F.result );
+    EXPECT_EQ( expected.name, F.command.name );
+    EXPECT_DOUBLE_EQ( expected.power, F.command.power );
+    EXPECT_DOUBLE_EQ( expected.dir, F.command.dir );
 }
 
 TEST_F( DribbleTest, HoldsTheBallNearTheTarget )
