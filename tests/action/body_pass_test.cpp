@@ -4,6 +4,7 @@
 // stepping the kick through the server's movement rules.
 #include "support/server_model.h"
 #include "support/skill_fixture.h"
+#include "support/skill_test_util.h"
 
 #include <dova/action/body_pass.h>
 #include <dova/action/kick_table.h>
@@ -21,7 +22,6 @@
 #include <vector>
 
 using dova::Body_Pass;
-using dova::KickTable;
 using dova::PlayerAgent;
 using dova::Vector2D;
 using dova_test::Scene;
@@ -37,11 +37,7 @@ player( const int unum,
         const double y,
         const bool goalie = false )
 {
-    ScenePlayer p;
-    p.unum = unum;
-    p.pos = Vector2D( x, y );
-    p.goalie = goalie;
-    return p;
+    return dova_test::scenePlayer( unum, Vector2D( x, y ), 0.0, goalie );
 }
 
 struct BestPass {
@@ -129,15 +125,8 @@ three_teammates_scene( const Vector2D & marker )
 }
 
 class BodyPassTest
-    : public ::testing::Test {
+    : public dova_test::KickSkillTestBase {
 protected:
-    SkillFixture F;
-
-    static void SetUpTestSuite()
-      {
-          KickTable::instance().createTables();
-      }
-
     //! a fresh agent: players of an earlier scene would linger in its world
     static BestPass bestPass( const Scene & s )
       {

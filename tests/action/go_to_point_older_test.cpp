@@ -22,7 +22,6 @@ using dova::ServerParam;
 using dova::Vector2D;
 using dova_test::BodyCommand;
 using dova_test::Scene;
-using dova_test::ScenePlayer;
 using dova_test::SkillFixture;
 using dova_test::defaultPlayerType;
 using dova_test::runOnce;

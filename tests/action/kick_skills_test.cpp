@@ -34,7 +34,6 @@ using dova_test::defaultKickableArea;
 using dova_test::defaultPlayerType;
 using dova_test::Scene;
 using dova_test::ScenePlayer;
-using dova_test::SkillFixture;
 
 namespace {
 
