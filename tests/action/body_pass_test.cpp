@@ -127,6 +127,19 @@ three_teammates_scene( const Vector2D & marker )
 class BodyPassTest
     : public dova_test::KickSkillTestBase {
 protected:
+    //! the pass skill in F's agent, and what it queued to say
+    Heard runPass( const Scene & s )
+      {
+          Heard heard;
+          F.run( s, [&heard]( PlayerAgent * a )
+                 {
+                     const bool ok = Body_Pass().execute( a );
+                     heard = hear_queued_pass( *a );
+                     return ok;
+                 } );
+          return heard;
+      }
+
     //! a fresh agent: players of an earlier scene would linger in its world
     static BestPass bestPass( const Scene & s )
       {
@@ -280,13 +293,7 @@ TEST_F( BodyPassTest, AnnouncesTheKickedPassToItsReceiver )
     Scene s = three_teammates_scene( Vector2D( 21.0, 0.5 ) );
     const Vector2D target( 15.594, 9.092 );
 
-    Heard heard;
-    F.run( s, [&heard]( PlayerAgent * a )
-           {
-               const bool ok = Body_Pass().execute( a );
-               heard = hear_queued_pass( *a );
-               return ok;
-           } );
+    const Heard heard = runPass( s );
     ASSERT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
 
@@ -322,13 +329,7 @@ TEST_F( BodyPassTest, SilentWhileTheBallStaysInReach )
     {
         ++kicks;
         SCOPED_TRACE( cycle );
-        Heard heard;
-        F.run( s, [&heard]( PlayerAgent * a )
-               {
-                   const bool ok = Body_Pass().execute( a );
-                   heard = hear_queued_pass( *a );
-                   return ok;
-               } );
+        const Heard heard = runPass( s );
         ASSERT_TRUE( F.result );
         ASSERT_EQ( F.command.name, "kick" );
 
@@ -393,13 +394,7 @@ TEST_F( BodyPassTest, RefusedSetPlayKickIsNoPass )
     s.play_mode = "free_kick_l";
     s.tackle_expires = 5;
 
-    Heard heard;
-    F.run( s, [&heard]( PlayerAgent * a )
-           {
-               const bool ok = Body_Pass().execute( a );
-               heard = hear_queued_pass( *a );
-               return ok;
-           } );
+    const Heard heard = runPass( s );
     EXPECT_FALSE( F.result );
     EXPECT_NE( F.command.name, "kick" );
     EXPECT_EQ( heard.count, 0 );
