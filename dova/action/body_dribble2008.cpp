@@ -55,15 +55,6 @@ first_usable_from_ball( const WorldModel & wm )
     return nullptr;
 }
 
-Vector2D
-self_stop_point( const WorldModel & wm )
-{
-    const double decay = wm.self().playerType().playerDecay();
-    return ( std::fabs( 1.0 - decay ) <= 1.0e-6
-             ? wm.self().pos() + wm.self().vel()
-             : wm.self().pos() + wm.self().vel() / ( 1.0 - decay ) );
-}
-
 AngleDeg
 dash_dir_of( const WorldModel & wm,
              const double dash_power )
@@ -126,6 +117,32 @@ kick_for_velocity( PlayerAgent * agent,
 
 }  // namespace
 
+Vector2D
+Body_Dribble2008::selfStopPoint( const WorldModel & wm )
+{
+    const double decay = wm.self().playerType().playerDecay();
+    return ( std::fabs( 1.0 - decay ) <= 1.0e-6
+             ? wm.self().pos() + wm.self().vel()
+             : wm.self().pos() + wm.self().vel() / ( 1.0 - decay ) );
+}
+
+double
+Body_Dribble2008::dashAccelWithinSpeedMax( const PlayerType & ptype,
+                                           const Vector2D & vel,
+                                           const AngleDeg & dash_dir,
+                                           const double effort,
+                                           double & dash_power )
+{
+    double accel_mag = std::fabs( dash_power ) * ptype.dashPowerRate() * effort;
+    const double full_mag = accel_mag;
+    if ( ptype.limitAccelToMaxSpeed( vel, dash_dir, accel_mag )
+         && full_mag > 1.0e-10 )
+    {
+        dash_power *= accel_mag / full_mag;
+    }
+    return accel_mag;
+}
+
 Body_Dribble2008::Body_Dribble2008( const Vector2D & target_point,
                                     const double dist_thr,
                                     const double dash_power,
@@ -181,7 +198,7 @@ Body_Dribble2008::doAction( PlayerAgent * agent,
         return doDodge( agent, target_point );
     }
 
-    if ( target_point.dist( self_stop_point( wm ) ) < M_dist_thr )
+    if ( target_point.dist( selfStopPoint( wm ) ) < M_dist_thr )
     {
         return Body_HoldBall2008().execute( agent );
     }
@@ -222,7 +239,7 @@ Body_Dribble2008::doTurn( PlayerAgent * agent,
                           const bool )
 {
     const WorldModel & wm = agent->world();
-    const Vector2D stop_point = self_stop_point( wm );
+    const Vector2D stop_point = selfStopPoint( wm );
 
     const AngleDeg target_angle = ( target_point - stop_point ).angle();
     double angle_diff = ( target_angle - wm.self().body() ).degree();
@@ -352,13 +369,8 @@ Body_Dribble2008::canKickAfterDash( PlayerAgent * agent,
     const AngleDeg dash_dir = ( dash_power < 0.0
                                 ? wm.self().body() - 180.0
                                 : wm.self().body() );
-    double accel_mag = std::fabs( dash_power ) * ptype.dashPowerRate() * wm.self().effort();
-    const double full_mag = accel_mag;
-    if ( ptype.limitAccelToMaxSpeed( wm.self().vel(), dash_dir, accel_mag )
-         && full_mag > 1.0e-10 )
-    {
-        dash_power *= accel_mag / full_mag;
-    }
+    const double accel_mag = dashAccelWithinSpeedMax( ptype, wm.self().vel(), dash_dir,
+                                                      wm.self().effort(), dash_power );
 
     const Vector2D accel = Vector2D::fromPolar( accel_mag, dash_dir.degree() );
     const Vector2D self_next = wm.self().pos() + wm.self().vel() + accel;
@@ -477,7 +489,7 @@ Body_Dribble2008::predictSelfMoves( const WorldModel & wm,
     stamina.applyWaits( ptype, n_turn + 1 );
 
     const AngleDeg dash_dir = ( n_turn >= 1
-                                ? ( target_point - self_stop_point( wm ) ).angle()
+                                ? ( target_point - selfStopPoint( wm ) ).angle()
                                 : dash_dir_of( wm, dash_power ) );
     const double reserve = SP.recoverDecThr() * SP.staminaMax() + 300.0;
 
@@ -487,14 +499,9 @@ Body_Dribble2008::predictSelfMoves( const WorldModel & wm,
         double power = ( dash_power > 0.0
                          ? std::min( dash_power, available )
                          : -0.5 * std::min( -2.0 * dash_power, available ) );
-        double accel_mag = std::fabs( power ) * ptype.dashPowerRate() * stamina.effort();
-        const double full_mag = accel_mag;
-        if ( ptype.limitAccelToMaxSpeed( vel, dash_dir, accel_mag )
-             && full_mag > 1.0e-10 )
-        {
-            power *= accel_mag / full_mag;
-            accel_mag = std::fabs( power ) * ptype.dashPowerRate() * stamina.effort();
-        }
+        dashAccelWithinSpeedMax( ptype, vel, dash_dir, stamina.effort(), power );
+        // the simulated dash accelerates by what the lowered power gives
+        const double accel_mag = std::fabs( power ) * ptype.dashPowerRate() * stamina.effort();
 
         vel += Vector2D::fromPolar( accel_mag, dash_dir.degree() );
         pos += vel;
@@ -970,7 +977,7 @@ Body_Dribble2008::doKickTurnsDash( PlayerAgent * agent,
     const WorldModel & wm = agent->world();
     const PlayerType & ptype = wm.self().playerType();
 
-    const AngleDeg target_angle = ( target_point - self_stop_point( wm ) ).angle();
+    const AngleDeg target_angle = ( target_point - selfStopPoint( wm ) ).angle();
 
     int n_turn = 0;
     double remaining = std::fabs( angle_diff );

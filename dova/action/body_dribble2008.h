@@ -10,6 +10,7 @@
 
 namespace dova {
 
+class PlayerType;
 class WorldModel;
 
 /*!
@@ -55,6 +56,21 @@ public:
 
     // The steps below are the dribble's own; they are public so that the
     // planners can be exercised one by one.
+
+    //! where the self drifts to without a dash
+    static
+    Vector2D selfStopPoint( const WorldModel & wm );
+
+    /*!
+      \brief the acceleration of a dash of dash_power toward dash_dir from
+      velocity vel, kept within the top speed; dash_power shrinks with it.
+     */
+    static
+    double dashAccelWithinSpeedMax( const PlayerType & ptype,
+                                    const Vector2D & vel,
+                                    const AngleDeg & dash_dir,
+                                    const double effort,
+                                    double & dash_power );
 
     //! the top-level choice; dodge_mode when the dodge dribbles to its sub-target
     bool doAction( PlayerAgent * agent,

@@ -1,7 +1,6 @@
 // -*-c++-*-
 #include <dova/action/body_go_to_point2009.h>
 
-#include <dova/action/body_go_to_point2010.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
 #include <dova/common/server_param.h>
@@ -50,8 +49,7 @@ bool
 Body_GoToPoint2009::tryTurn( PlayerAgent * agent )
 {
     // the turn rule is the newer skill's, back-mode decision included
-    Body_GoToPoint2010 go( M_target_point, M_dist_thr, M_max_dash_power, M_dash_speed,
-                           M_cycle, M_save_recovery, M_dir_thr, M_back_mode );
+    Body_GoToPoint2010 go = newer();
     const bool turned = go.tryTurn( agent );
     M_back_mode = go.backMode();
     return turned;
@@ -60,58 +58,13 @@ Body_GoToPoint2009::tryTurn( PlayerAgent * agent )
 bool
 Body_GoToPoint2009::tryDash( PlayerAgent * agent )
 {
-    const ServerParam & SP = ServerParam::instance();
-    const SelfObject & self = agent->world().self();
-    const PlayerType & ptype = self.playerType();
-
-    const AngleDeg ref_dir = ( M_back_mode
-                               ? self.body() + 180.0
-                               : self.body() );
-    const Vector2D rel = ( M_target_point - self.predictPos( std::max( 0, M_cycle ) ) )
-        .rotatedBy( -ref_dir.degree() );
-    const double decay = ptype.playerDecay();
-
+    double power = 0.0;
     double speed = 0.0;
-    if ( M_cycle <= 0 )
-    {
-        // no horizon: as fast as possible, toward the target
-        if ( rel.x == 0.0 )
-        {
-            return false;
-        }
-        speed = std::copysign( ptype.playerSpeedMax(), rel.x );
-    }
-    else if ( std::fabs( 1.0 - decay ) <= 1.0e-6 )
-    {
-        speed = rel.x / M_cycle;
-    }
-    else
-    {
-        speed = rel.x * ( 1.0 - decay ) / ( 1.0 - std::pow( decay, M_cycle ) );
-    }
-
-    speed = std::min( std::max( speed, -ptype.playerSpeedMax() ), ptype.playerSpeedMax() );
-    if ( M_dash_speed > 0.0 )
-    {
-        // only the forward speed: braking stays free
-        speed = std::min( M_dash_speed, speed );
-    }
-
-    const double accel = speed - self.vel().rotatedBy( -ref_dir.degree() ).x;
-    if ( std::fabs( accel ) < 0.05 )
+    double accel = 0.0;
+    // only the forward speed is bounded: braking stays free
+    if ( ! newer().planDash( agent, true, &power, &speed, &accel ) )
     {
         return false;
-    }
-
-    double power = std::min( M_max_dash_power, accel / ( self.effort() * ptype.dashPowerRate() ) );
-    if ( M_back_mode )
-    {
-        power = -power;
-    }
-    power = std::min( std::max( power, SP.minDashPower() ), SP.maxDashPower() );
-    if ( M_save_recovery )
-    {
-        power = self.staminaModel().limitDashPowerByStamina( ptype, power );
     }
 
     debugLog.addText( Logger::ACTION,
@@ -150,14 +103,8 @@ Body_GoToPoint2009::tryOmniDash( PlayerAgent * agent )
 
     for ( const double c : DashDirCandidates() )
     {
-        if ( std::fabs( c ) < 0.5
-             || std::fabs( c ) > 100.0 )
-        {
-            continue;
-        }
-
-        const double dir = DashDirCandidates::dashDir( c );
-        if ( std::fabs( AngleDeg::normalize( dir - target_angle ) ) > 90.0 )
+        double dir = 0.0;
+        if ( ! DashDirCandidates::sideDashDir( c, target_angle, &dir ) )
         {
             continue;
         }

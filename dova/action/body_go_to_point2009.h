@@ -3,6 +3,7 @@
 #define DOVA_ACTION_BODY_GO_TO_POINT2009_H
 
 #include <dova/action/body_action.h>
+#include <dova/action/body_go_to_point2010.h>
 #include <dova/geom/vector_2d.h>
 
 namespace dova {
@@ -52,6 +53,14 @@ public:
 
     //! only weighs the side dashes; registers nothing and is always false
     bool tryOmniDash( PlayerAgent * agent );
+
+private:
+    //! the newer skill with these members: its turn and dash rules serve here
+    Body_GoToPoint2010 newer() const
+      {
+          return Body_GoToPoint2010( M_target_point, M_dist_thr, M_max_dash_power, M_dash_speed,
+                                     M_cycle, M_save_recovery, M_dir_thr, M_back_mode );
+      }
 };
 
 }  // namespace dova

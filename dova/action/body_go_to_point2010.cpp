@@ -76,6 +76,22 @@ DashDirCandidates::dashDir( const double candidate )
 }
 
 bool
+DashDirCandidates::sideDashDir( const double candidate,
+                                const double target_angle,
+                                double * dir )
+{
+    // straight ahead is the plain dash's business
+    if ( std::fabs( candidate ) < 0.5
+         || std::fabs( candidate ) > 100.0 )
+    {
+        return false;
+    }
+
+    *dir = dashDir( candidate );
+    return std::fabs( AngleDeg::normalize( *dir - target_angle ) ) <= 90.0;
+}
+
+bool
 Body_GoToPoint2010::execute( PlayerAgent * agent )
 {
     debugLog.addText( Logger::ACTION,
@@ -164,14 +180,8 @@ Body_GoToPoint2010::tryOmniDash( PlayerAgent * agent )
 
     for ( const double c : candidates )
     {
-        if ( std::fabs( c ) < 0.5
-             || std::fabs( c ) > 100.0 )
-        {
-            continue;
-        }
-
-        const double dir = DashDirCandidates::dashDir( c );
-        if ( std::fabs( AngleDeg::normalize( dir - target_angle ) ) > 90.0 )
+        double dir = 0.0;
+        if ( ! DashDirCandidates::sideDashDir( c, target_angle, &dir ) )
         {
             continue;
         }
@@ -315,6 +325,27 @@ Body_GoToPoint2010::tryTurn( PlayerAgent * agent )
 bool
 Body_GoToPoint2010::tryDash( PlayerAgent * agent )
 {
+    double power = 0.0;
+    double speed = 0.0;
+    double accel = 0.0;
+    if ( ! planDash( agent, false, &power, &speed, &accel ) )
+    {
+        return false;
+    }
+
+    debugLog.addText( Logger::ACTION,
+                      "dova/action/body_go_to_point2010: dash power=%.1f speed=%.3f accel=%.3f%s",
+                      power, speed, accel, ( M_back_mode ? " back" : "" ) );
+    return agent->doDash( power, 0.0 );
+}
+
+bool
+Body_GoToPoint2010::planDash( const PlayerAgent * agent,
+                              const bool forward_bound_only,
+                              double * power,
+                              double * speed,
+                              double * accel ) const
+{
     const ServerParam & SP = ServerParam::instance();
     const SelfObject & self = agent->world().self();
     const PlayerType & ptype = self.playerType();
@@ -325,7 +356,7 @@ Body_GoToPoint2010::tryDash( PlayerAgent * agent )
     const Vector2D rel = ( M_target_point - self.predictPos( std::max( 0, M_cycle ) ) )
         .rotatedBy( -ref_dir.degree() );
 
-    double speed = 0.0;
+    double v = 0.0;
     if ( M_cycle <= 0 )
     {
         // no horizon: as fast as possible, toward the target
@@ -333,41 +364,43 @@ Body_GoToPoint2010::tryDash( PlayerAgent * agent )
         {
             return false;
         }
-        speed = std::copysign( ptype.playerSpeedMax(), rel.x );
+        v = std::copysign( ptype.playerSpeedMax(), rel.x );
     }
     else
     {
-        speed = rel.x / inertia_sum( M_cycle, ptype.playerDecay() );
+        v = rel.x / inertia_sum( M_cycle, ptype.playerDecay() );
     }
 
-    speed = std::min( std::max( speed, -ptype.playerSpeedMax() ), ptype.playerSpeedMax() );
+    v = std::min( std::max( v, -ptype.playerSpeedMax() ), ptype.playerSpeedMax() );
     if ( M_dash_speed > 0.0 )
     {
-        speed = std::min( std::max( speed, -M_dash_speed ), M_dash_speed );
+        v = ( forward_bound_only
+              ? std::min( M_dash_speed, v )
+              : std::min( std::max( v, -M_dash_speed ), M_dash_speed ) );
     }
 
-    const double accel = speed - self.vel().rotatedBy( -ref_dir.degree() ).x;
-    if ( std::fabs( accel ) < 0.05 )
+    const double a = v - self.vel().rotatedBy( -ref_dir.degree() ).x;
+    if ( std::fabs( a ) < 0.05 )
     {
         return false;
     }
 
     const double dash_rate = self.effort() * ptype.dashPowerRate();
-    double power = std::min( M_max_dash_power, accel / dash_rate );
+    double p = std::min( M_max_dash_power, a / dash_rate );
     if ( M_back_mode )
     {
-        power = -power;
+        p = -p;
     }
-    power = std::min( std::max( power, SP.minDashPower() ), SP.maxDashPower() );
+    p = std::min( std::max( p, SP.minDashPower() ), SP.maxDashPower() );
     if ( M_save_recovery )
     {
-        power = self.staminaModel().limitDashPowerByStamina( ptype, power );
+        p = self.staminaModel().limitDashPowerByStamina( ptype, p );
     }
 
-    debugLog.addText( Logger::ACTION,
-                      "dova/action/body_go_to_point2010: dash power=%.1f speed=%.3f accel=%.3f%s",
-                      power, speed, accel, ( M_back_mode ? " back" : "" ) );
-    return agent->doDash( power, 0.0 );
+    *power = p;
+    *speed = v;
+    *accel = a;
+    return true;
 }
 
 void

@@ -38,6 +38,15 @@ public:
       clamped to the dash angle range, rounded to the angle step, normalised.
      */
     static double dashDir( const double candidate );
+
+    /*!
+      \brief the dash direction of a side-dash candidate toward a target at
+      target_angle (degrees, body frame) into *dir; false when the candidate
+      is straight ahead, beyond 100 degrees, or more than 90 degrees off.
+     */
+    static bool sideDashDir( const double candidate,
+                             const double target_angle,
+                             double * dir );
 };
 
 /*!
@@ -95,6 +104,18 @@ public:
     bool tryOmniDash( PlayerAgent * agent );
     bool tryTurn( PlayerAgent * agent );
     bool tryDash( PlayerAgent * agent );
+
+    /*!
+      \brief the straight dash of tryDash, not registered: its power, the
+      speed aimed at and the acceleration asked of it; false when the speed
+      needs no change. forward_bound_only: a positive dash speed bounds the
+      forward speed only, braking stays free.
+     */
+    bool planDash( const PlayerAgent * agent,
+                   const bool forward_bound_only,
+                   double * power,
+                   double * speed,
+                   double * accel ) const;
 };
 
 }  // namespace dova

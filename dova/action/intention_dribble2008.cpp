@@ -2,6 +2,7 @@
 #include <dova/action/intention_dribble2008.h>
 
 #include <dova/action/basic_actions.h>
+#include <dova/action/body_dribble2008.h>
 #include <dova/action/neck_scan_field.h>
 #include <dova/action/neck_turn_to_goalie_or_scan.h>
 #include <dova/action/view_synch.h>
@@ -17,19 +18,6 @@
 #define LOG_PREFIX "dova/action/intention_dribble2008: "
 
 namespace dova {
-
-namespace {
-
-Vector2D
-self_stop_point( const WorldModel & wm )
-{
-    const double decay = wm.self().playerType().playerDecay();
-    return ( std::fabs( 1.0 - decay ) <= 1.0e-6
-             ? wm.self().pos() + wm.self().vel()
-             : wm.self().pos() + wm.self().vel() / ( 1.0 - decay ) );
-}
-
-}  // namespace
 
 IntentionDribble2008::IntentionDribble2008( const Vector2D & target_point,
                                             const double dist_thr,
@@ -177,7 +165,7 @@ IntentionDribble2008::doTurn( PlayerAgent * agent )
     --M_turn_step;
 
     const WorldModel & wm = agent->world();
-    const Vector2D stop_point = self_stop_point( wm );
+    const Vector2D stop_point = Body_Dribble2008::selfStopPoint( wm );
     double angle = ( ( M_target_point - stop_point ).angle() - wm.self().body() ).degree();
     if ( M_back_dash )
     {
@@ -217,13 +205,8 @@ IntentionDribble2008::doDash( PlayerAgent * agent )
                                 : wm.self().body() );
     double power = wm.self().staminaModel().limitDashPowerByStamina( ptype,
                                                                       M_back_dash ? -M_dash_power : M_dash_power );
-    double accel_mag = std::fabs( power ) * ptype.dashPowerRate() * wm.self().effort();
-    const double full_mag = accel_mag;
-    if ( ptype.limitAccelToMaxSpeed( wm.self().vel(), dash_dir, accel_mag )
-         && full_mag > 1.0e-10 )
-    {
-        power *= accel_mag / full_mag;
-    }
+    const double accel_mag = Body_Dribble2008::dashAccelWithinSpeedMax( ptype, wm.self().vel(), dash_dir,
+                                                                        wm.self().effort(), power );
 
     const Vector2D self_next = wm.self().pos() + wm.self().vel() + Vector2D::fromPolar( accel_mag, dash_dir.degree() );
     const Vector2D ball_next = wm.ball().pos() + wm.ball().vel();

@@ -4,6 +4,7 @@
 // stepping the kick through the server's movement rules.
 #include "support/server_model.h"
 #include "support/skill_fixture.h"
+#include "support/skill_test_util.h"
 
 #include <dova/action/body_pass.h>
 #include <dova/action/kick_table.h>
@@ -21,7 +22,6 @@
 #include <vector>
 
 using dova::Body_Pass;
-using dova::KickTable;
 using dova::PlayerAgent;
 using dova::Vector2D;
 using dova_test::Scene;
@@ -37,11 +37,7 @@ player( const int unum,
         const double y,
         const bool goalie = false )
 {
-    ScenePlayer p;
-    p.unum = unum;
-    p.pos = Vector2D( x, y );
-    p.goalie = goalie;
-    return p;
+    return dova_test::scenePlayer( unum, Vector2D( x, y ), 0.0, goalie );
 }
 
 struct BestPass {
@@ -129,13 +125,19 @@ three_teammates_scene( const Vector2D & marker )
 }
 
 class BodyPassTest
-    : public ::testing::Test {
+    : public dova_test::KickSkillTestBase {
 protected:
-    SkillFixture F;
-
-    static void SetUpTestSuite()
+    //! the pass skill in F's agent, and what it queued to say
+    Heard runPass( const Scene & s )
       {
-          KickTable::instance().createTables();
+          Heard heard;
+          F.run( s, [&heard]( PlayerAgent * a )
+                 {
+                     const bool ok = Body_Pass().execute( a );
+                     heard = hear_queued_pass( *a );
+                     return ok;
+                 } );
+          return heard;
       }
 
     //! a fresh agent: players of an earlier scene would linger in its world
@@ -291,13 +293,7 @@ TEST_F( BodyPassTest, AnnouncesTheKickedPassToItsReceiver )
     Scene s = three_teammates_scene( Vector2D( 21.0, 0.5 ) );
     const Vector2D target( 15.594, 9.092 );
 
-    Heard heard;
-    F.run( s, [&heard]( PlayerAgent * a )
-           {
-               const bool ok = Body_Pass().execute( a );
-               heard = hear_queued_pass( *a );
-               return ok;
-           } );
+    const Heard heard = runPass( s );
     ASSERT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
 
@@ -333,13 +329,7 @@ TEST_F( BodyPassTest, SilentWhileTheBallStaysInReach )
     {
         ++kicks;
         SCOPED_TRACE( cycle );
-        Heard heard;
-        F.run( s, [&heard]( PlayerAgent * a )
-               {
-                   const bool ok = Body_Pass().execute( a );
-                   heard = hear_queued_pass( *a );
-                   return ok;
-               } );
+        const Heard heard = runPass( s );
         ASSERT_TRUE( F.result );
         ASSERT_EQ( F.command.name, "kick" );
 
@@ -404,13 +394,7 @@ TEST_F( BodyPassTest, RefusedSetPlayKickIsNoPass )
     s.play_mode = "free_kick_l";
     s.tackle_expires = 5;
 
-    Heard heard;
-    F.run( s, [&heard]( PlayerAgent * a )
-           {
-               const bool ok = Body_Pass().execute( a );
-               heard = hear_queued_pass( *a );
-               return ok;
-           } );
+    const Heard heard = runPass( s );
     EXPECT_FALSE( F.result );
     EXPECT_NE( F.command.name, "kick" );
     EXPECT_EQ( heard.count, 0 );

@@ -3,6 +3,7 @@
 // opponents, and the kick that sends the ball there.
 #include "support/server_model.h"
 #include "support/skill_fixture.h"
+#include "support/skill_test_util.h"
 
 #include <dova/action/body_advance_ball2009.h>
 #include <dova/action/body_clear_ball2009.h>
@@ -24,7 +25,6 @@
 using dova::AngleDeg;
 using dova::Body_AdvanceBall2009;
 using dova::Body_ClearBall2009;
-using dova::KickTable;
 using dova::PlayerAgent;
 using dova::ServerParam;
 using dova::Vector2D;
@@ -35,16 +35,7 @@ using dova_test::SkillFixture;
 
 namespace {
 
-class ClearAdvanceTest
-    : public ::testing::Test {
-protected:
-    SkillFixture F;
-
-    static void SetUpTestSuite()
-      {
-          KickTable::instance().createTables();
-      }
-};
+typedef dova_test::KickSkillTestBase ClearAdvanceTest;
 
 //! opponents at these directions and distance from the point
 std::vector< ScenePlayer >
@@ -56,10 +47,7 @@ opponents_around( const Vector2D & point,
     int unum = 2;
     for ( const double d : dirs )
     {
-        ScenePlayer p;
-        p.unum = unum++;
-        p.pos = point + Vector2D::fromPolar( dist, d );
-        result.push_back( p );
+        result.push_back( dova_test::scenePlayer( unum++, point + Vector2D::fromPolar( dist, d ) ) );
     }
     return result;
 }

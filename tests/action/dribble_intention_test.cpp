@@ -2,6 +2,7 @@
 // The dribble intention as the agent runs it: made in one cycle, asked in
 // the next ones whether it is finished and, if not, executed.
 #include "support/skill_fixture.h"
+#include "support/skill_test_util.h"
 
 #include <dova/action/intention_dribble2008.h>
 #include <dova/common/player_type.h>
@@ -17,8 +18,9 @@ using dova::IntentionDribble2008;
 using dova::PlayerAgent;
 using dova::Vector2D;
 using dova_test::Scene;
-using dova_test::ScenePlayer;
 using dova_test::SkillFixture;
+using dova_test::ballScene;
+using dova_test::scenePlayer;
 
 namespace {
 
@@ -56,18 +58,6 @@ protected:
       }
 };
 
-Scene
-scene_of( const Vector2D & self_pos,
-          const double body,
-          const Vector2D & ball_pos )
-{
-    Scene s;
-    s.self_pos = self_pos;
-    s.self_body = body;
-    s.ball_pos = ball_pos;
-    return s;
-}
-
 }  // namespace
 
 TEST_F( DribbleIntentionTest, FinishedCases )
@@ -82,11 +72,11 @@ TEST_F( DribbleIntentionTest, FinishedCases )
         bool runs;
     };
     const Case cases[] = {
-        { "empty queue", scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.8, 0.3 ) ), 0, 0, 0, false },
-        { "one dash", scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 1.1, 0.3 ) ), 0, 1, 0, true },
-        { "a cycle skipped", scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.8, 0.3 ) ), 0, 2, 1, false },
-        { "self at 1.9, ball at 2.1", scene_of( Vector2D( 28.1, 0.0 ), 0.0, Vector2D( 27.9, 0.0 ) ), 0, 2, 0, true },
-        { "both near the target", scene_of( Vector2D( 28.5, 0.0 ), 0.0, Vector2D( 29.1, 0.3 ) ), 0, 2, 0, false },
+        { "empty queue", ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.8, 0.3 ) ), 0, 0, 0, false },
+        { "one dash", ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 1.1, 0.3 ) ), 0, 1, 0, true },
+        { "a cycle skipped", ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.8, 0.3 ) ), 0, 2, 1, false },
+        { "self at 1.9, ball at 2.1", ballScene( Vector2D( 28.1, 0.0 ), 0.0, Vector2D( 27.9, 0.0 ) ), 0, 2, 0, true },
+        { "both near the target", ballScene( Vector2D( 28.5, 0.0 ), 0.0, Vector2D( 29.1, 0.3 ) ), 0, 2, 0, false },
     };
     for ( const Case & c : cases )
     {
@@ -101,7 +91,7 @@ TEST_F( DribbleIntentionTest, FinishedCases )
 
 TEST_F( DribbleIntentionTest, TurnsThenDashesWithTheNormalView )
 {
-    Scene s = scene_of( Vector2D( 0.0, 0.0 ), 90.0, Vector2D( 0.3, 0.4 ) );
+    Scene s = ballScene( Vector2D( 0.0, 0.0 ), 90.0, Vector2D( 0.3, 0.4 ) );
     s.view_mode = "high wide";
     start( s, Vector2D( 30.0, 0.0 ), 2, 3 );
 
@@ -138,7 +128,7 @@ TEST_F( DribbleIntentionTest, DashesOnlyWhileTheBallStaysKickable )
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.name );
-        Scene s = scene_of( Vector2D( 0.0, 0.0 ), 0.0, c.ball );
+        Scene s = ballScene( Vector2D( 0.0, 0.0 ), 0.0, c.ball );
         s.ball_vel = c.ball_vel;
         start( s, Vector2D( 30.0, 0.0 ), 0, c.dashes );
         EXPECT_EQ( c.dashes_now, next( s ) );
@@ -167,15 +157,11 @@ TEST_F( DribbleIntentionTest, BreaksOffForOpponentsAndThePitchEdge )
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.name );
-        Scene s = scene_of( c.self, 0.0, c.ball );
+        Scene s = ballScene( c.self, 0.0, c.ball );
         s.ball_vel = c.ball_vel;
         if ( c.opp.isValid() )
         {
-            ScenePlayer p;
-            p.unum = 5;
-            p.pos = c.opp;
-            p.body = c.opp_body;
-            s.opponents.push_back( p );
+            s.opponents.push_back( scenePlayer( 5, c.opp, c.opp_body ) );
         }
         start( s, Vector2D( 30.0, c.self.y ), 0, 3 );
         EXPECT_FALSE( next( s ) );
@@ -188,7 +174,7 @@ TEST_F( DribbleIntentionTest, BreaksOffForOpponentsAndThePitchEdge )
     }
 
     // the same plan without them dashes
-    Scene s = scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 1.1, 0.3 ) );
+    Scene s = ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 1.1, 0.3 ) );
     start( s, Vector2D( 30.0, 0.0 ), 0, 3 );
     EXPECT_TRUE( next( s ) );
     EXPECT_EQ( "dash", F().command.name );

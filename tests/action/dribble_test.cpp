@@ -4,6 +4,7 @@
 // running its dribble intention as the team's decision would.
 #include "support/server_model.h"
 #include "support/skill_fixture.h"
+#include "support/skill_test_util.h"
 
 #include <dova/action/body_dribble2008.h>
 #include <dova/action/body_intercept2009.h>
@@ -31,6 +32,9 @@ using dova_test::Scene;
 using dova_test::ScenePlayer;
 using dova_test::ServerModel;
 using dova_test::SkillFixture;
+using dova_test::ballScene;
+using dova_test::defaultPlayerType;
+using dova_test::scenePlayer;
 
 namespace {
 
@@ -189,34 +193,6 @@ protected:
       }
 };
 
-Scene
-scene_of( const Vector2D & self_pos,
-          const double body,
-          const Vector2D & ball_pos,
-          const Vector2D & ball_vel = Vector2D( 0.0, 0.0 ),
-          const std::vector< ScenePlayer > & opponents = {} )
-{
-    Scene s;
-    s.self_pos = self_pos;
-    s.self_body = body;
-    s.ball_pos = ball_pos;
-    s.ball_vel = ball_vel;
-    s.opponents = opponents;
-    return s;
-}
-
-ScenePlayer
-opponent( const int unum,
-          const Vector2D & pos,
-          const double body )
-{
-    ScenePlayer p;
-    p.unum = unum;
-    p.pos = pos;
-    p.body = body;
-    return p;
-}
-
 }  // namespace
 
 TEST_F( DribbleTest, PlansKeepTheBallThroughTheServerModel )
@@ -233,40 +209,40 @@ TEST_F( DribbleTest, PlansKeepTheBallThroughTheServerModel )
     };
     const Case cases[] = {
         { "open field",
-          scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ) ),
+          ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ) ),
           Vector2D( 30.0, 0.0 ), 100.0, 5, true, "DribKDKeep2:100", true },
         { "opponent ahead",
-          scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ), Vector2D( 0.0, 0.0 ),
-                    { opponent( 2, Vector2D( 4.0, 0.5 ), 180.0 ) } ),
+          ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ), Vector2D( 0.0, 0.0 ),
+                    { scenePlayer( 2, Vector2D( 4.0, 0.5 ), 180.0 ) } ),
           Vector2D( 30.0, 0.0 ), 100.0, 5, false, "DribKDKeep2:100", true },
         { "opponent at the left",
-          scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, -0.3 ), Vector2D( 0.0, 0.0 ),
-                    { opponent( 2, Vector2D( 1.5, -1.8 ), 90.0 ) } ),
+          ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, -0.3 ), Vector2D( 0.0, 0.0 ),
+                    { scenePlayer( 2, Vector2D( 1.5, -1.8 ), 90.0 ) } ),
           Vector2D( 30.0, 0.0 ), 100.0, 5, false, "DribKDKeep2:100", true },
         { "opponent at the right",
-          scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ), Vector2D( 0.0, 0.0 ),
-                    { opponent( 2, Vector2D( 1.5, 1.8 ), -90.0 ) } ),
+          ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ), Vector2D( 0.0, 0.0 ),
+                    { scenePlayer( 2, Vector2D( 1.5, 1.8 ), -90.0 ) } ),
           Vector2D( 30.0, 0.0 ), 100.0, 5, false, "DribKDKeep2:100", true },
         { "near the touch line",
-          scene_of( Vector2D( 0.0, 32.8 ), 0.0, Vector2D( -0.2, 33.4 ) ),
+          ballScene( Vector2D( 0.0, 32.8 ), 0.0, Vector2D( -0.2, 33.4 ) ),
           Vector2D( 30.0, 33.0 ), 100.0, 5, true, "DribKDKeep3:100", true },
         { "dashing backwards",
-          scene_of( Vector2D( 0.0, 0.0 ), 180.0, Vector2D( -0.4, 0.4 ) ),
+          ballScene( Vector2D( 0.0, 0.0 ), 180.0, Vector2D( -0.4, 0.4 ) ),
           Vector2D( 30.0, 0.0 ), -100.0, 3, false, "DribKDKeep4:-100", true },
         { "turn first, ball in their half",
-          scene_of( Vector2D( 10.0, 0.0 ), 90.0, Vector2D( 10.6, 0.5 ), Vector2D( 0.3, 0.1 ) ),
+          ballScene( Vector2D( 10.0, 0.0 ), 90.0, Vector2D( 10.6, 0.5 ), Vector2D( 0.3, 0.1 ) ),
           Vector2D( 40.0, 0.0 ), 100.0, 3, true, "DribKT1D5:100", true },
         // the opponent would reach the traps of five and four dashes first
         { "turn first, opponent down the way",
-          scene_of( Vector2D( 10.0, 0.0 ), 90.0, Vector2D( 10.6, 0.5 ), Vector2D( 0.3, 0.1 ),
-                    { opponent( 2, Vector2D( 19.0, 0.5 ), 180.0 ) } ),
+          ballScene( Vector2D( 10.0, 0.0 ), 90.0, Vector2D( 10.6, 0.5 ), Vector2D( 0.3, 0.1 ),
+                    { scenePlayer( 2, Vector2D( 19.0, 0.5 ), 180.0 ) } ),
           Vector2D( 40.0, 0.0 ), 100.0, 3, false, "DribKT1D3:100", true },
         { "turn first, opponent near",
-          scene_of( Vector2D( 10.0, 0.0 ), 90.0, Vector2D( 10.6, 0.5 ), Vector2D( 0.3, 0.1 ),
-                    { opponent( 2, Vector2D( 12.0, -3.0 ), 90.0 ) } ),
+          ballScene( Vector2D( 10.0, 0.0 ), 90.0, Vector2D( 10.6, 0.5 ), Vector2D( 0.3, 0.1 ),
+                    { scenePlayer( 2, Vector2D( 12.0, -3.0 ), 90.0 ) } ),
           Vector2D( 40.0, 0.0 ), 100.0, 3, false, "DribKT1D", false },
         { "turn first, our half",
-          scene_of( Vector2D( -10.0, 0.0 ), 90.0, Vector2D( -9.4, 0.5 ), Vector2D( 0.3, 0.1 ) ),
+          ballScene( Vector2D( -10.0, 0.0 ), 90.0, Vector2D( -9.4, 0.5 ), Vector2D( 0.3, 0.1 ) ),
           Vector2D( 40.0, 0.0 ), 100.0, 3, true, "DribKT1D", false },
     };
 
@@ -316,7 +292,7 @@ TEST_F( DribbleTest, DefaultKickAndDashesPutsTheBallBesideTheEnd )
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.name );
-        const PlanRun run = runPlan( scene_of( Vector2D( 0.0, 0.0 ), 0.0, c.ball, c.ball_vel ),
+        const PlanRun run = runPlan( ballScene( Vector2D( 0.0, 0.0 ), 0.0, c.ball, c.ball_vel ),
                                      [&]( PlayerAgent * a )
                                      {
                                          Body_Dribble2008 d( target, 1.0, 100.0, c.dash_count, false );
@@ -334,7 +310,7 @@ TEST_F( DribbleTest, DefaultKickAndDashesPutsTheBallBesideTheEnd )
 TEST_F( DribbleTest, ExecuteAnswersWhetherACommandWentIn )
 {
     SkillFixture & F = fresh();
-    Scene s = scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ) );
+    Scene s = ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ) );
     const auto dribble = []( PlayerAgent * a )
         {
             return Body_Dribble2008( Vector2D( 30.0, 0.0 ), 1.0, 100.0, 5, true ).execute( a );
@@ -353,7 +329,7 @@ TEST_F( DribbleTest, ExecuteAnswersWhetherACommandWentIn )
 
 TEST_F( DribbleTest, RunsToABallOutOfReach )
 {
-    const Scene s = scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 4.0, 2.0 ), Vector2D( -0.5, 0.0 ) );
+    const Scene s = ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 4.0, 2.0 ), Vector2D( -0.5, 0.0 ) );
 
     SkillFixture & intercept = fresh();
     intercept.run( s, []( PlayerAgent * a )
@@ -379,7 +355,7 @@ TEST_F( DribbleTest, HoldsTheBallNearTheTarget )
 {
     SkillFixture & F = fresh();
     std::string message;
-    F.run( scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ) ),
+    F.run( ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ) ),
            [&]( PlayerAgent * a )
            {
                const bool r = Body_Dribble2008( Vector2D( 0.6, 0.0 ), 1.0, 100.0, 5, true ).execute( a );
@@ -395,7 +371,7 @@ TEST_F( DribbleTest, OneDashIsCutToTheSpeedLimit )
 {
     SkillFixture & F = fresh();
     // running at 0.9 m a cycle: a full dash would pass the player's top speed
-    Scene s = scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.6, 0.5 ), Vector2D( 0.5, 0.0 ) );
+    Scene s = ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.6, 0.5 ), Vector2D( 0.5, 0.0 ) );
     s.self_vel = Vector2D( 0.9, 0.0 );
     ServerModel model( s );
 
@@ -403,7 +379,7 @@ TEST_F( DribbleTest, OneDashIsCutToTheSpeedLimit )
            {
                return Body_Dribble2008( Vector2D( 30.0, 0.0 ), 1.0, 100.0, 5, false ).execute( a );
            } );
-    const dova::PlayerType & T = *dova::PlayerTypeSet::instance().get( -1 );
+    const dova::PlayerType & T = defaultPlayerType();
     ASSERT_EQ( "dash", F.command.name );
     EXPECT_NEAR( ( T.playerSpeedMax() - 0.9 ) / T.dashPowerRate(), F.command.power, 0.5 );
     EXPECT_LT( F.command.power, 99.0 );
@@ -434,8 +410,8 @@ TEST_F( DribbleTest, KeepAngleNearAnOpponentGoesFarFromIt )
         SCOPED_TRACE( c.name );
         SkillFixture & F = fresh();
         double chosen = 1000.0;
-        F.run( scene_of( Vector2D( 0.0, 0.0 ), c.body, Vector2D( 0.5, 0.0 ), Vector2D( 0.0, 0.0 ),
-                         { opponent( 3, c.opp, 180.0 ) } ),
+        F.run( ballScene( Vector2D( 0.0, 0.0 ), c.body, Vector2D( 0.5, 0.0 ), Vector2D( 0.0, 0.0 ),
+                         { scenePlayer( 3, c.opp, 180.0 ) } ),
                [&]( PlayerAgent * a )
                {
                    chosen = Body_Dribble2008::chooseKeepAngle( a->world(), 0.0, Vector2D( 0.0, 0.0 ),
@@ -472,11 +448,11 @@ TEST_F( DribbleTest, OpponentAtPointUsesTheGoaliesCatchArea )
     {
         SCOPED_TRACE( c.name );
         SkillFixture & F = fresh();
-        ScenePlayer opp = opponent( 1, c.opp, 180.0 );
+        ScenePlayer opp = scenePlayer( 1, c.opp, 180.0 );
         opp.goalie = c.goalie;
         bool found = false;
         double margin = 1000.0;
-        F.run( scene_of( c.self, 0.0, c.self + Vector2D( 0.5, 0.0 ), Vector2D( 0.0, 0.0 ), { opp } ),
+        F.run( ballScene( c.self, 0.0, c.self + Vector2D( 0.5, 0.0 ), Vector2D( 0.0, 0.0 ), { opp } ),
                [&]( PlayerAgent * a )
                {
                    found = Body_Dribble2008::existOpponentAtPoint( a->world(), c.point, &margin );
@@ -510,8 +486,8 @@ TEST_F( DribbleTest, ObstaclesOnTheWay )
         SCOPED_TRACE( c.name );
         SkillFixture & F = fresh();
         bool found = false;
-        F.run( scene_of( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.0 ), Vector2D( 0.0, 0.0 ),
-                         { opponent( 3, c.opp, 180.0 ) } ),
+        F.run( ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.0 ), Vector2D( 0.0, 0.0 ),
+                         { scenePlayer( 3, c.opp, 180.0 ) } ),
                [&]( PlayerAgent * a )
                {
                    Body_Dribble2008 d( Vector2D( 30.0, 0.0 ), 1.0, 100.0, 3, true );
@@ -530,8 +506,8 @@ TEST_F( DribbleTest, AvoidAngleTriesTheSideOfTheSelf )
         SCOPED_TRACE( y );
         SkillFixture & F = fresh();
         double angle = 1000.0;
-        F.run( scene_of( Vector2D( 0.0, y ), 0.0, Vector2D( 0.5, y ), Vector2D( 0.0, 0.0 ),
-                         { opponent( 3, Vector2D( 10.0, y ), 180.0 ) } ),
+        F.run( ballScene( Vector2D( 0.0, y ), 0.0, Vector2D( 0.5, y ), Vector2D( 0.0, 0.0 ),
+                         { scenePlayer( 3, Vector2D( 10.0, y ), 180.0 ) } ),
                [&]( PlayerAgent * a )
                {
                    Body_Dribble2008 d( Vector2D( 30.0, y ), 1.0, 100.0, 3, true );
@@ -547,8 +523,8 @@ TEST_F( DribbleTest, DodgeAlongTheTouchLineGivesAFiniteCommand )
     SkillFixture & F = fresh();
     // nothing around is inside the pitch, so the dodge goes straight along
     // the line; the sub-target must not be pulled back by dividing by zero
-    Scene s = scene_of( Vector2D( 0.0, 42.5 ), 0.0, Vector2D( 0.5, 42.8 ), Vector2D( 0.0, 0.0 ),
-                        { opponent( 3, Vector2D( 2.5, 42.5 ), 180.0 ) } );
+    Scene s = ballScene( Vector2D( 0.0, 42.5 ), 0.0, Vector2D( 0.5, 42.8 ), Vector2D( 0.0, 0.0 ),
+                        { scenePlayer( 3, Vector2D( 2.5, 42.5 ), 180.0 ) } );
     std::string message;
     F.run( s, [&]( PlayerAgent * a )
            {

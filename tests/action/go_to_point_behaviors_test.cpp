@@ -2,6 +2,7 @@
 // kick-off or after a goal.
 #include "support/server_model.h"
 #include "support/skill_fixture.h"
+#include "support/skill_test_util.h"
 
 #include <dova/action/basic_actions.h>
 #include <dova/action/bhv_scan_field.h>
@@ -28,6 +29,7 @@ using dova::Vector2D;
 using dova_test::BodyCommand;
 using dova_test::Scene;
 using dova_test::ServerModel;
+using dova_test::ServerParamRestorer;
 using dova_test::SkillFixture;
 
 namespace {
@@ -41,6 +43,17 @@ struct Cycle {
 };
 
 Cycle
+cycle_of( const SkillFixture & f )
+{
+    Cycle c;
+    c.result = f.result;
+    c.body = f.command;
+    c.turn_neck = f.others.turn_neck;
+    c.neck_moment = f.others.neck_moment;
+    return c;
+}
+
+Cycle
 look_ball_once( const Scene & s,
                 const Bhv_GoToPointLookBall & bhv,
                 const bool goalie = false )
@@ -48,12 +61,7 @@ look_ball_once( const Scene & s,
     SkillFixture f( goalie );
     Bhv_GoToPointLookBall b = bhv;
     f.run( s, [&]( PlayerAgent * a ) { return b.execute( a ); } );
-    Cycle c;
-    c.result = f.result;
-    c.body = f.command;
-    c.turn_neck = f.others.turn_neck;
-    c.neck_moment = f.others.neck_moment;
-    return c;
+    return cycle_of( f );
 }
 
 //! the same body command followed by the ball-watching neck
@@ -69,12 +77,7 @@ with_neck_to_ball( const Scene & s,
                a->setNeckAction( new dova::Neck_TurnToBall() );
                return r;
            } );
-    Cycle c;
-    c.result = f.result;
-    c.body = f.command;
-    c.turn_neck = f.others.turn_neck;
-    c.neck_moment = f.others.neck_moment;
-    return c;
+    return cycle_of( f );
 }
 
 void
@@ -88,20 +91,6 @@ expect_same( const Cycle & expected,
     EXPECT_EQ( expected.turn_neck, actual.turn_neck ) << what;
     EXPECT_NEAR( expected.neck_moment, actual.neck_moment, 1e-6 ) << what;
 }
-
-class ServerParamRestorer {
-private:
-    std::string M_saved;
-
-public:
-    ServerParamRestorer()
-        : M_saved( ServerParam::instance().toMessageString() )
-      { }
-    ~ServerParamRestorer()
-      {
-          ServerParam::instance().parse( M_saved.c_str(), 14.0 );
-      }
-};
 
 }  // namespace
 

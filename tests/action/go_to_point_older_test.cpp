@@ -1,5 +1,6 @@
 // The older run to a point and the run that dodges a player in the way.
 #include "support/skill_fixture.h"
+#include "support/skill_test_util.h"
 
 #include <dova/action/body_go_to_point2009.h>
 #include <dova/action/body_go_to_point2010.h>
@@ -21,51 +22,23 @@ using dova::ServerParam;
 using dova::Vector2D;
 using dova_test::BodyCommand;
 using dova_test::Scene;
-using dova_test::ScenePlayer;
 using dova_test::SkillFixture;
+using dova_test::defaultPlayerType;
+using dova_test::runOnce;
+using dova_test::scenePlayer;
 
 namespace {
 
-class SideDashes {
-private:
-    std::string M_saved;
-
+class SideDashes
+    : public dova_test::ServerParamRestorer {
 public:
     SideDashes()
-        : M_saved( ServerParam::instance().toMessageString() )
       {
           EXPECT_TRUE( ServerParam::instance().parse( "(server_param (min_dash_angle -180)(max_dash_angle 180)"
                                                       "(dash_angle_step 45)(side_dash_rate 0.4))",
                                                       14.0 ) );
       }
-
-    ~SideDashes()
-      {
-          ServerParam::instance().parse( M_saved.c_str(), 14.0 );
-      }
 };
-
-template < typename Skill >
-BodyCommand
-once( const Scene & s,
-      Skill skill,
-      bool * result = nullptr )
-{
-    SkillFixture f;
-    f.run( s, [&]( PlayerAgent * a ) { return skill.execute( a ); } );
-    if ( result ) *result = f.result;
-    return f.command;
-}
-
-ScenePlayer
-player( const int unum,
-        const Vector2D & pos )
-{
-    ScenePlayer p;
-    p.unum = unum;
-    p.pos = pos;
-    return p;
-}
 
 }  // namespace
 
@@ -75,18 +48,18 @@ TEST( GoToPoint2009, TurnsOrDashesButNeverSideSteps )
     Scene s;
 
     bool result = true;
-    EXPECT_EQ( "turn", once( s, Body_GoToPoint2009( Vector2D( 0.2, 0.1 ), 0.5, 100.0 ), &result ).name );
+    EXPECT_EQ( "turn", runOnce( s, Body_GoToPoint2009( Vector2D( 0.2, 0.1 ), 0.5, 100.0 ), &result ).name );
     EXPECT_FALSE( result );
-    EXPECT_EQ( "turn", once( s, Body_GoToPoint2009( Vector2D( 9.0, 0.0 ), 0.5, 0.0 ), &result ).name );
+    EXPECT_EQ( "turn", runOnce( s, Body_GoToPoint2009( Vector2D( 9.0, 0.0 ), 0.5, 0.0 ), &result ).name );
     EXPECT_FALSE( result );
 
     // the newer skill side-steps here
-    const BodyCommand left = once( s, Body_GoToPoint2009( Vector2D( 0.0, 1.5 ), 1.0, 100.0 ), &result );
+    const BodyCommand left = runOnce( s, Body_GoToPoint2009( Vector2D( 0.0, 1.5 ), 1.0, 100.0 ), &result );
     EXPECT_TRUE( result );
     EXPECT_EQ( "turn", left.name );
     EXPECT_NEAR( 90.0, left.power, 0.01 );
 
-    const BodyCommand ahead = once( s, Body_GoToPoint2009( Vector2D( 9.0, 0.0 ), 0.5, 70.0 ), &result );
+    const BodyCommand ahead = runOnce( s, Body_GoToPoint2009( Vector2D( 9.0, 0.0 ), 0.5, 70.0 ), &result );
     EXPECT_TRUE( result );
     EXPECT_EQ( "dash", ahead.name );
     EXPECT_NEAR( 70.0, ahead.power, 0.01 );
@@ -105,20 +78,20 @@ TEST( GoToPoint2009, DashSpeedBoundsTheForwardSpeedOnly )
     Scene s;
     s.self_vel = Vector2D( 0.2, 0.0 );
     s.self_stamina = 1600.0;
-    const double rate = dova::PlayerTypeSet::instance().get( -1 )->dashPowerRate();
-    const double decay = dova::PlayerTypeSet::instance().get( -1 )->playerDecay();
+    const double rate = defaultPlayerType().dashPowerRate();
+    const double decay = defaultPlayerType().playerDecay();
     const double brake_speed = -( 0.2 / ( 1.0 - decay ) ) * ( 1.0 - decay ); // -0.2
 
-    const BodyCommand older = once( s, Body_GoToPoint2009( Vector2D( 0.0, 0.002 ), 0.1, 100.0, 0.1, 100, true, 180.0 ) );
+    const BodyCommand older = runOnce( s, Body_GoToPoint2009( Vector2D( 0.0, 0.002 ), 0.1, 100.0, 0.1, 100, true, 180.0 ) );
     EXPECT_EQ( "dash", older.name );
     EXPECT_NEAR( ( brake_speed - 0.2 ) / rate, older.power, 0.01 );
 
-    const BodyCommand newer = once( s, Body_GoToPoint2010( Vector2D( 0.0, 0.002 ), 0.1, 100.0, 0.1, 100, true, 180.0 ) );
+    const BodyCommand newer = runOnce( s, Body_GoToPoint2010( Vector2D( 0.0, 0.002 ), 0.1, 100.0, 0.1, 100, true, 180.0 ) );
     EXPECT_EQ( "dash", newer.name );
     EXPECT_NEAR( ( -0.1 - 0.2 ) / rate, newer.power, 0.01 );
 
     // forward it is bounded like the newer one
-    const BodyCommand far = once( Scene(), Body_GoToPoint2009( Vector2D( 10.0, 0.0 ), 0.5, 100.0, 0.3 ) );
+    const BodyCommand far = runOnce( Scene(), Body_GoToPoint2009( Vector2D( 10.0, 0.0 ), 0.5, 100.0, 0.3 ) );
     EXPECT_NEAR( 0.3 / rate, far.power, 0.01 );
 }
 
@@ -146,7 +119,7 @@ TEST( GoToPointDodge, PassesAPlayerInTheWayOnTheOtherSide )
     {
         Scene s;
         s.ball_pos = Vector2D( -20.0, 20.0 );
-        ( c.opponent ? s.opponents : s.teammates ).push_back( player( 9, c.pos ) );
+        ( c.opponent ? s.opponents : s.teammates ).push_back( scenePlayer( 9, c.pos ) );
 
         SkillFixture f;
         Vector2D found;
@@ -161,7 +134,7 @@ TEST( GoToPointDodge, PassesAPlayerInTheWayOnTheOtherSide )
 
         // the same command as a plain run to the expected point
         const Vector2D to = ( c.sub_target.isValid() ? c.sub_target : target );
-        const BodyCommand plain = once( s, Body_GoToPoint2010( to, 0.1, 100.0, -1.0, 3 ) );
+        const BodyCommand plain = runOnce( s, Body_GoToPoint2010( to, 0.1, 100.0, -1.0, 3 ) );
         EXPECT_EQ( plain.name, f.command.name ) << c.what;
         EXPECT_NEAR( plain.power, f.command.power, 1e-6 ) << c.what;
     }
@@ -193,7 +166,7 @@ TEST( GoToPointDodge, TheBallIsInTheWayOnlyOutsidePlayOn )
 
     // no dodging right at the target
     Scene s;
-    s.teammates.push_back( player( 9, Vector2D( 0.3, 0.0 ) ) );
+    s.teammates.push_back( scenePlayer( 9, Vector2D( 0.3, 0.0 ) ) );
     SkillFixture f;
     bool has = true;
     f.run( s, [&]( PlayerAgent * a )

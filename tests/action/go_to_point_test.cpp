@@ -2,6 +2,7 @@
 // whole runs stepped through the server's movement rules.
 #include "support/server_model.h"
 #include "support/skill_fixture.h"
+#include "support/skill_test_util.h"
 
 #include <dova/action/body_go_to_point2010.h>
 #include <dova/action/body_stop_dash.h>
@@ -21,56 +22,29 @@
 using dova::Body_GoToPoint2010;
 using dova::Body_StopDash;
 using dova::PlayerAgent;
-using dova::PlayerType;
-using dova::PlayerTypeSet;
 using dova::ServerParam;
 using dova::Vector2D;
 using dova_test::BodyCommand;
 using dova_test::Scene;
 using dova_test::ServerModel;
 using dova_test::SkillFixture;
+using dova_test::defaultPlayerType;
+using dova_test::runOnce;
 
 namespace {
 
-//! the server parameters of a test, put back afterwards
-class DashAngles {
-private:
-    std::string M_saved;
-
+//! dashes from -180 to 180 degrees in steps of 45, sideways at 0.4
+class DashAngles
+    : public dova_test::ServerParamRestorer {
 public:
-    //! dashes from -180 to 180 degrees in steps of 45, sideways at 0.4
     DashAngles()
-        : M_saved( ServerParam::instance().toMessageString() )
       {
           EXPECT_TRUE( ServerParam::instance().parse( "(server_param (min_dash_angle -180)(max_dash_angle 180)"
                                                       "(dash_angle_step 45)(side_dash_rate 0.4)(back_dash_rate 0.6)"
                                                       "(min_dash_power -100)(max_dash_power 100))",
                                                       14.0 ) );
       }
-
-    ~DashAngles()
-      {
-          ServerParam::instance().parse( M_saved.c_str(), 14.0 );
-      }
 };
-
-const PlayerType &
-default_type()
-{
-    return *PlayerTypeSet::instance().get( -1 );
-}
-
-//! one cycle of the skill; the registered command
-BodyCommand
-go_once( const Scene & s,
-         Body_GoToPoint2010 skill,
-         bool * result = nullptr )
-{
-    SkillFixture f;
-    f.run( s, [&]( PlayerAgent * a ) { return skill.execute( a ); } );
-    if ( result ) *result = f.result;
-    return f.command;
-}
 
 }  // namespace
 
@@ -96,7 +70,7 @@ TEST( GoToPoint, GivesUpWithAZeroTurnWhenThereIsNothingToDo )
         Scene s;
         s.self_vel = c.vel;
         bool result = true;
-        const BodyCommand cmd = go_once( s, Body_GoToPoint2010( c.target, 0.5, c.max_power, c.dash_speed ), &result );
+        const BodyCommand cmd = runOnce( s, Body_GoToPoint2010( c.target, 0.5, c.max_power, c.dash_speed ), &result );
         EXPECT_FALSE( result ) << c.what;
         EXPECT_EQ( "turn", cmd.name ) << c.what;
         EXPECT_NEAR( 0.0, cmd.power, 1e-9 ) << c.what;
@@ -119,7 +93,7 @@ TEST( GoToPoint, TurnsTowardATargetOutsideTheTolerance )
     {
         Scene s;
         bool result = false;
-        const BodyCommand cmd = go_once( s, Body_GoToPoint2010( c.target, 0.5, 100.0, -1.0, 100, true, c.dir_thr ),
+        const BodyCommand cmd = runOnce( s, Body_GoToPoint2010( c.target, 0.5, 100.0, -1.0, 100, true, c.dir_thr ),
                                          &result );
         EXPECT_TRUE( result );
         if ( c.turn )
@@ -137,9 +111,9 @@ TEST( GoToPoint, TurnsTowardATargetOutsideTheTolerance )
 
 TEST( GoToPoint, DashPowerAimsAtTheSpeedTheDistanceNeeds )
 {
-    const double rate = default_type().dashPowerRate();
-    const double decay = default_type().playerDecay();
-    const double vmax = default_type().playerSpeedMax();
+    const double rate = defaultPlayerType().dashPowerRate();
+    const double decay = defaultPlayerType().playerDecay();
+    const double vmax = defaultPlayerType().playerSpeedMax();
 
     struct Case {
         const char * what;
@@ -172,7 +146,7 @@ TEST( GoToPoint, DashPowerAimsAtTheSpeedTheDistanceNeeds )
         Scene s;
         s.self_vel = c.vel;
         bool result = false;
-        const BodyCommand cmd = go_once( s, Body_GoToPoint2010( c.target, 0.5, c.max_power, c.dash_speed, c.cycle ),
+        const BodyCommand cmd = runOnce( s, Body_GoToPoint2010( c.target, 0.5, c.max_power, c.dash_speed, c.cycle ),
                                          &result );
         EXPECT_TRUE( result ) << c.what;
         EXPECT_EQ( "dash", cmd.name ) << c.what;
@@ -184,9 +158,9 @@ TEST( GoToPoint, DashPowerAimsAtTheSpeedTheDistanceNeeds )
 TEST( GoToPoint, NoDashForASpeedChangeTooSmallToMatter )
 {
     Scene s;
-    s.self_vel = Vector2D( default_type().playerSpeedMax() - 0.01, 0.0 );
+    s.self_vel = Vector2D( defaultPlayerType().playerSpeedMax() - 0.01, 0.0 );
     bool result = true;
-    const BodyCommand cmd = go_once( s, Body_GoToPoint2010( Vector2D( 30.0, 0.0 ), 0.5, 100.0 ), &result );
+    const BodyCommand cmd = runOnce( s, Body_GoToPoint2010( Vector2D( 30.0, 0.0 ), 0.5, 100.0 ), &result );
     EXPECT_FALSE( result );
     EXPECT_EQ( "turn", cmd.name );
     EXPECT_NEAR( 0.0, cmd.power, 1e-9 );
@@ -197,7 +171,7 @@ TEST( GoToPoint, WithoutAHorizonATargetBesideTheBodyGetsNoDash )
     // no offset along the body: no direction to run in, and no NaN power
     Scene s;
     bool result = true;
-    const BodyCommand cmd = go_once( s, Body_GoToPoint2010( Vector2D( 0.0, 5.0 ), 0.5, 100.0, -1.0, 0, true, 180.0 ),
+    const BodyCommand cmd = runOnce( s, Body_GoToPoint2010( Vector2D( 0.0, 5.0 ), 0.5, 100.0, -1.0, 0, true, 180.0 ),
                                      &result );
     EXPECT_FALSE( result );
     EXPECT_EQ( "turn", cmd.name );
@@ -221,11 +195,11 @@ TEST( GoToPoint, RunsBackwardsWhenOneTurnCannotFaceANearTargetBehind )
     // far target behind; a target ahead first gets the back turned to it
     Scene back;
     back.self_vel = Vector2D( -0.6, 0.0 );
-    const BodyCommand behind = go_once( back, Body_GoToPoint2010( Vector2D( -10.0, 0.0 ), 1.0, 100.0, 100.0, 0,
+    const BodyCommand behind = runOnce( back, Body_GoToPoint2010( Vector2D( -10.0, 0.0 ), 1.0, 100.0, 100.0, 0,
                                                                   true, 15.0, true ) );
     EXPECT_EQ( "dash", behind.name );
     EXPECT_NEAR( -100.0, behind.power, 0.01 );
-    const BodyCommand ahead = go_once( Scene(), Body_GoToPoint2010( Vector2D( 10.0, 3.0 ), 1.0, 100.0, 100.0, 0,
+    const BodyCommand ahead = runOnce( Scene(), Body_GoToPoint2010( Vector2D( 10.0, 3.0 ), 1.0, 100.0, 100.0, 0,
                                                                     true, 15.0, true ) );
     EXPECT_EQ( "turn", ahead.name );
     EXPECT_NEAR( -163.3, ahead.power, 0.1 );
@@ -258,33 +232,33 @@ TEST( GoToPoint, OmniDashNeedsTheServersDashAngles )
     const Vector2D left( 0.0, 1.5 );
 
     // built-in parameters: only the forward dash exists, so it turns
-    const BodyCommand plain = go_once( s, Body_GoToPoint2010( left, 1.0, 100.0 ) );
+    const BodyCommand plain = runOnce( s, Body_GoToPoint2010( left, 1.0, 100.0 ) );
     EXPECT_EQ( "turn", plain.name );
     EXPECT_NEAR( 90.0, plain.power, 0.01 );
 
     DashAngles angles;
     bool result = false;
-    const BodyCommand omni = go_once( s, Body_GoToPoint2010( left, 1.0, 100.0 ), &result );
+    const BodyCommand omni = runOnce( s, Body_GoToPoint2010( left, 1.0, 100.0 ), &result );
     EXPECT_TRUE( result );
     EXPECT_EQ( "dash", omni.name );
     EXPECT_NEAR( 100.0, omni.power, 0.01 );
     EXPECT_NEAR( 90.0, omni.dir, 0.01 );
 
     // to the right, and diagonally behind
-    const BodyCommand right = go_once( s, Body_GoToPoint2010( Vector2D( 0.0, -1.5 ), 1.0, 100.0 ) );
+    const BodyCommand right = runOnce( s, Body_GoToPoint2010( Vector2D( 0.0, -1.5 ), 1.0, 100.0 ) );
     EXPECT_EQ( "dash", right.name );
     EXPECT_NEAR( -90.0, right.dir, 0.01 );
 
     // the close target right ahead, too far aside, or without a horizon
-    EXPECT_EQ( "dash", go_once( s, Body_GoToPoint2010( Vector2D( 1.5, 0.0 ), 1.0, 100.0 ) ).name );
-    EXPECT_NEAR( 0.0, go_once( s, Body_GoToPoint2010( Vector2D( 1.5, 0.0 ), 1.0, 100.0 ) ).dir, 1e-9 );
-    EXPECT_EQ( "turn", go_once( s, Body_GoToPoint2010( Vector2D( 0.0, 2.5 ), 1.0, 100.0 ) ).name );
-    EXPECT_EQ( "turn", go_once( s, Body_GoToPoint2010( left, 1.0, 100.0, -1.0, 0 ) ).name );
+    EXPECT_EQ( "dash", runOnce( s, Body_GoToPoint2010( Vector2D( 1.5, 0.0 ), 1.0, 100.0 ) ).name );
+    EXPECT_NEAR( 0.0, runOnce( s, Body_GoToPoint2010( Vector2D( 1.5, 0.0 ), 1.0, 100.0 ) ).dir, 1e-9 );
+    EXPECT_EQ( "turn", runOnce( s, Body_GoToPoint2010( Vector2D( 0.0, 2.5 ), 1.0, 100.0 ) ).name );
+    EXPECT_EQ( "turn", runOnce( s, Body_GoToPoint2010( left, 1.0, 100.0, -1.0, 0 ) ).name );
 }
 
 TEST( StopDash, ChoosesTheDashThatLeavesTheLeastSpeed )
 {
-    const double rate = default_type().dashPowerRate();
+    const double rate = defaultPlayerType().dashPowerRate();
 
     Scene s;
     s.self_vel = Vector2D( 0.3, 0.0 );
@@ -389,7 +363,7 @@ run_to( Scene s,
 
 TEST( GoToPointRun, ArrivesFromEveryStartWithoutOvershooting )
 {
-    const double vmax = default_type().realSpeedMax();
+    const double vmax = defaultPlayerType().realSpeedMax();
 
     struct Case {
         const char * what;
@@ -505,7 +479,7 @@ TEST( StopDashRun, LeavesLessSpeedThanDrifting )
             f.run( s, []( PlayerAgent * a ) { return Body_StopDash( true ).execute( a ); } );
             ServerModel model( s );
             model.step( f.command );
-            const double drift = c.vel.length() * default_type().playerDecay();
+            const double drift = c.vel.length() * defaultPlayerType().playerDecay();
             EXPECT_LT( model.self_vel.length(), drift - 0.01 ) << c.vel << " omni " << omni;
         }
     }
@@ -515,7 +489,7 @@ TEST( GoToPoint, AvoidGoalPostDetoursOnlyAroundANearPostInTheWay )
 {
     const double post_y = ServerParam::instance().goalWidth() * 0.5 + 0.06;
     const Vector2D post( -52.44, post_y );
-    const double r = default_type().playerSize() + 0.26;
+    const double r = defaultPlayerType().playerSize() + 0.26;
 
     struct Case {
         const char * what;

@@ -2,7 +2,9 @@
 // The kick skills against the server's ball model: kicks are replayed with
 // the kick power rate of the ball's place, the acceleration and speed limits
 // and the decay, and the ball must end where and how fast the skill meant.
+#include "support/server_model.h"
 #include "support/skill_fixture.h"
+#include "support/skill_test_util.h"
 
 #include <dova/action/body_hold_ball2008.h>
 #include <dova/action/body_kick_collide_with_ball.h>
@@ -26,87 +28,28 @@ using dova::PlayerAgent;
 using dova::ServerParam;
 using dova::Vector2D;
 using dova_test::BodyCommand;
+using dova_test::ServerModel;
+using dova_test::angleDiff;
+using dova_test::defaultKickableArea;
+using dova_test::defaultPlayerType;
 using dova_test::Scene;
 using dova_test::ScenePlayer;
-using dova_test::SkillFixture;
 
 namespace {
 
-const dova::PlayerType &
-default_type()
-{
-    return *dova::PlayerTypeSet::instance().get( -1 );
-}
-
-//! the server's kick rate of the ball's place in a scene
-double
-server_kick_rate( const Scene & s )
-{
-    const ServerParam & SP = ServerParam::instance();
-    const dova::PlayerType & T = default_type();
-    const Vector2D rel = s.ball_pos - s.self_pos;
-    const double dir = AngleDeg::normalize( rel.angle().degree() - s.self_body );
-    return T.kickPowerRate()
-        * ( 1.0
-            - 0.25 * std::fabs( dir ) / 180.0
-            - 0.25 * ( rel.length() - SP.ballSize() - T.playerSize() ) / T.kickableMargin() );
-}
-
-double
-kickable_area()
-{
-    return default_type().kickableArea();
-}
-
-/*!
-  One server cycle without noise: the command's kick accelerates the ball,
-  a turn turns the body; then ball and self move and decay.
-  \return the ball velocity right after the kick (before its decay)
-*/
+//! one server cycle of the command; the ball velocity right after the kick
 Vector2D
 step_world( Scene & s,
             const BodyCommand & c )
 {
-    const ServerParam & SP = ServerParam::instance();
-    Vector2D vel = s.ball_vel;
-    if ( c.name == "kick" )
-    {
-        const double power = std::max( 0.0, std::min( c.power, SP.maxPower() ) );
-        Vector2D accel = Vector2D::fromPolar( power * server_kick_rate( s ),
-                                              s.self_body + c.dir );
-        if ( accel.length() > SP.ballAccelMax() ) accel.scaleTo( SP.ballAccelMax() );
-        vel += accel;
-        if ( vel.length() > SP.ballSpeedMax() ) vel.scaleTo( SP.ballSpeedMax() );
-    }
-    else if ( c.name == "turn" )
-    {
-        const double speed = s.self_vel.length();
-        s.self_body = AngleDeg::normalize( s.self_body
-                                           + c.power / ( 1.0 + default_type().inertiaMoment() * speed ) );
-    }
-    s.ball_pos += vel;
-    s.ball_vel = vel * SP.ballDecay();
-    s.self_pos += s.self_vel;
-    s.self_vel *= default_type().playerDecay();
+    ServerModel m( s );
+    const Vector2D vel = m.step( c );
+    m.toScene( s );
     return vel;
 }
 
-double
-angle_diff( const Vector2D & a,
-            const Vector2D & b )
-{
-    return std::fabs( AngleDeg::normalize( a.angle().degree() - b.angle().degree() ) );
-}
-
 class KickSkillTest
-    : public ::testing::Test {
-protected:
-    SkillFixture F;
-
-    static void SetUpTestSuite()
-      {
-          KickTable::instance().createTables();
-      }
+    : public dova_test::KickSkillTestBase {
 };
 
 }  // namespace
@@ -150,7 +93,7 @@ TEST_F( KickSkillTest, KickableBallIsRequiredByEverySkill )
 
 TEST_F( KickSkillTest, StopBallLeavesTheBallBesideTheKicker )
 {
-    const dova::PlayerType & T = default_type();
+    const dova::PlayerType & T = defaultPlayerType();
     const double keep_min = T.playerSize() + ServerParam::instance().ballSize() + 0.1;
 
     struct Case {
@@ -170,7 +113,7 @@ TEST_F( KickSkillTest, StopBallLeavesTheBallBesideTheKicker )
         s.ball_pos = c.ball_pos;
         s.ball_vel = c.ball_vel;
         s.self_vel = c.self_vel;
-        const double keep = std::min( kickable_area() - 0.1,
+        const double keep = std::min( defaultKickableArea() - 0.1,
                                       std::max( keep_min, c.ball_pos.length() ) );
 
         F.run( s, []( PlayerAgent * a ) { return dova::Body_StopBall().execute( a ); } );
@@ -198,10 +141,10 @@ TEST_F( KickSkillTest, StopBallTooFastAimsAtTheKickersNextPosition )
     F.run( s, []( PlayerAgent * a ) { return dova::Body_StopBall().execute( a ); } );
     ASSERT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
-    const dova::PlayerType & T = default_type();
+    const dova::PlayerType & T = defaultPlayerType();
     const Vector2D to_self = s.self_vel - s.ball_pos - s.ball_vel;
     EXPECT_NEAR( F.command.power,
-                 ( to_self.length() - ( 0.4 * T.kickableMargin() + T.playerSize() ) ) / server_kick_rate( s ),
+                 ( to_self.length() - ( 0.4 * T.kickableMargin() + T.playerSize() ) ) / ServerModel( s ).kickRate(),
                  1.0e-2 );
     EXPECT_LT( std::fabs( AngleDeg::normalize( F.command.dir - to_self.angle().degree() ) ), 1.0e-3 );
 }
@@ -235,7 +178,7 @@ TEST_F( KickSkillTest, OneStepKickSendsTheBallTowardTheTarget )
         EXPECT_LE( F.command.power, 100.01 );
 
         const Vector2D released = step_world( s, F.command );
-        EXPECT_LT( angle_diff( released, c.target - start ), 0.01 );
+        EXPECT_LT( angleDiff( released, c.target - start ), 0.01 );
         if ( c.expected_speed > 0.0 )
         {
             EXPECT_NEAR( released.length(), c.expected_speed, 1.0e-3 );
@@ -321,12 +264,12 @@ TEST_F( KickSkillTest, SmartKickPlansFollowTheBallModel )
                 released = true;
                 EXPECT_GE( vel.length(), c.first_speed - 0.01 );
                 EXPECT_NEAR( vel.length(), planned_speed, 1.0e-3 );
-                EXPECT_LT( angle_diff( vel, c.target - from ), 0.5 );
+                EXPECT_LT( angleDiff( vel, c.target - from ), 0.5 );
             }
             else
             {
                 // still ours for the next kick
-                EXPECT_LT( s.ball_pos.dist( s.self_pos ), kickable_area() - 0.05 );
+                EXPECT_LT( s.ball_pos.dist( s.self_pos ), defaultKickableArea() - 0.05 );
             }
         }
         EXPECT_TRUE( released );
@@ -431,7 +374,7 @@ TEST_F( KickSkillTest, OpponentNextToTheBallMarksTheCurrentState )
             {
                 if ( c.pos_list.size() >= 2 )
                 {
-                    EXPECT_GT( c.pos_list.front().dist( opp.pos ), default_type().kickableArea() );
+                    EXPECT_GT( c.pos_list.front().dist( opp.pos ), defaultPlayerType().kickableArea() );
                 }
             }
             return true;
@@ -440,7 +383,7 @@ TEST_F( KickSkillTest, OpponentNextToTheBallMarksTheCurrentState )
 
 TEST_F( KickSkillTest, KickToRelativeMovesTheBallRoundTheBody )
 {
-    const dova::PlayerType & T = default_type();
+    const dova::PlayerType & T = defaultPlayerType();
     const double sub_radius = 0.5 * T.kickableMargin() + T.playerSize();
 
     // reachable in one kick: straight there
@@ -524,7 +467,7 @@ TEST_F( KickSkillTest, HoldBallKeepsTheBallAwayFromTheKickTargetAndOpponents )
         step_world( s, F.command );
         const Vector2D rel = s.ball_pos - s.self_pos;
         EXPECT_LT( rel.x, 0.0 );
-        EXPECT_LT( rel.length(), kickable_area() );
+        EXPECT_LT( rel.length(), defaultKickableArea() );
     }
 
     // an opponent close in front, no kick target: the ball ends kickable and
@@ -544,7 +487,7 @@ TEST_F( KickSkillTest, HoldBallKeepsTheBallAwayFromTheKickTargetAndOpponents )
         if ( F.command.name == "kick" )
         {
             step_world( s, F.command );
-            EXPECT_LT( s.ball_pos.dist( s.self_pos ), kickable_area() );
+            EXPECT_LT( s.ball_pos.dist( s.self_pos ), defaultKickableArea() );
             EXPECT_GT( s.ball_pos.dist( opp.pos ), before );
         }
         else

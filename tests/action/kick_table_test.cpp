@@ -1,4 +1,6 @@
 // -*-c++-*-
+#include "support/skill_test_util.h"
+
 #include <dova/action/kick_table.h>
 
 #include <dova/common/player_type.h>
@@ -20,22 +22,9 @@ using dova::KickTable;
 using dova::PlayerType;
 using dova::ServerParam;
 using dova::Vector2D;
+using dova_test::ServerParamRestorer;
 
 namespace {
-
-//! puts the server parameters back after a test changed them
-class ServerParamRestorer {
-private:
-    std::string M_saved;
-public:
-    ServerParamRestorer()
-        : M_saved( ServerParam::instance().toMessageString() )
-      { }
-    ~ServerParamRestorer()
-      {
-          ServerParam::instance().parse( M_saved.c_str(), 14.0 );
-      }
-};
 
 void
 set_geometry( const double player_size,

@@ -3,6 +3,7 @@
 // survive the opponents and the goalie, and what they score.
 #include "support/server_model.h"
 #include "support/skill_fixture.h"
+#include "support/skill_test_util.h"
 
 #include <dova/action/bhv_shoot2008.h>
 #include <dova/action/kick_table.h>
@@ -25,20 +26,10 @@ using dova::ShootTargetTable;
 using dova::Vector2D;
 using dova_test::Scene;
 using dova_test::ScenePlayer;
-using dova_test::SkillFixture;
 
 namespace {
 
-class ShootTest
-    : public ::testing::Test {
-protected:
-    SkillFixture F;
-
-    static void SetUpTestSuite()
-      {
-          KickTable::instance().createTables();
-      }
-};
+typedef dova_test::KickSkillTestBase ShootTest;
 
 //! the kicker 11.8 m in front of the goal centre, the ball still before him
 Scene
