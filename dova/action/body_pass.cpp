@@ -8,6 +8,8 @@
 #include <dova/common/logger.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/sector_2d.h>
+#include <dova/geom/soccer_math.h>
+#include <dova/player/ball_object.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/debug_client.h>
 #include <dova/player/player_agent.h>
@@ -80,48 +82,8 @@ double
 first_speed_for( const double dist,
                  const double end_speed )
 {
-    const double decay = ServerParam::instance().ballDecay();
-    const double r = 1.0 / decay;
-
-    if ( std::fabs( end_speed ) < 0.001 )
-    {
-        return ( 1.0 - decay ) * dist;
-    }
-
-    const double t = 1.0 + ( r - 1.0 ) * dist / end_speed;
-    if ( t < 0.001 )
-    {
-        return end_speed;
-    }
-
-    const double n = std::log( t ) / std::log( r );
-    return end_speed * std::pow( r, n );
-}
-
-//! cycles the ball needs for dist at first_speed; -1 when it never gets there
-double
-pass_travel_cycles( const double dist,
-                    const double first_speed )
-{
-    const double decay = ServerParam::instance().ballDecay();
-
-    if ( first_speed <= 1.0e-10
-         || dist < 0.0
-         || decay <= 1.0e-10 )
-    {
-        return -1.0;
-    }
-    if ( dist <= 1.0e-10 )
-    {
-        return 0.0;
-    }
-
-    const double t = 1.0 + ( decay - 1.0 ) * dist / first_speed;
-    if ( t <= 1.0e-10 )
-    {
-        return -1.0;
-    }
-    return std::log( t ) / std::log( decay );
+    return geometric_series_first_term_from_last( end_speed, dist,
+                                                  ServerParam::instance().ballDecay() );
 }
 
 /*!
@@ -159,12 +121,7 @@ line_is_safe( const Vector2D & rel,
 
     if ( rel.x > 1.0e-10 )
     {
-        const double t = 1.0 + ( decay - 1.0 ) * rel.x / next_speed;
-        if ( t <= 1.0e-10 )
-        {
-            return false;
-        }
-        const double cycles = std::log( t ) / std::log( decay );
+        const double cycles = ball_travel_cycles( rel.x, next_speed );
         if ( cycles < 0.0
              || margin < cycles )
         {
@@ -502,7 +459,7 @@ Body_Pass::make_lead_pass( const WorldModel & wm,
         {
             first_speed = first_speed_for( dist, end_speed );
             if ( first_speed < SP.ballSpeedMax() ) break;
-            if ( pass_travel_cycles( dist, first_speed ) > travel_limit ) break;
+            if ( ball_travel_cycles( dist, first_speed ) > travel_limit ) break;
             end_speed -= 0.1;
             if ( end_speed <= 0.5 ) break;
         }
@@ -599,7 +556,7 @@ Body_Pass::make_through_pass( const WorldModel & wm,
                 first_speed = first_speed_for( dist, end_speed );
                 if ( first_speed <= SP.ballSpeedMax() )
                 {
-                    travel = pass_travel_cycles( dist, first_speed );
+                    travel = ball_travel_cycles( dist, first_speed );
                     if ( travel > run ) break;
                 }
             }

@@ -6,6 +6,8 @@
 #include <dova/common/server_param.h>
 #include <dova/geom/angle_deg.h>
 #include <dova/geom/line_2d.h>
+#include <dova/geom/soccer_math.h>
+#include <dova/player/ball_object.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
 
@@ -37,33 +39,6 @@ type_of( const AbstractPlayerObject & p )
         t = PlayerTypeSet::instance().get( -1 );
     }
     return *t;
-}
-
-//! where the player drifts in n cycles without acceleration
-Vector2D
-inertia_point( const AbstractPlayerObject & p,
-               const double decay,
-               const int n )
-{
-    if ( std::fabs( 1.0 - decay ) < 1.0e-10 )
-    {
-        return p.pos() + p.vel() * n;
-    }
-    return p.pos() + p.vel() * ( ( 1.0 - std::pow( decay, n ) ) / ( 1.0 - decay ) );
-}
-
-//! the ball n cycles after the shot's kick
-Vector2D
-ball_point( const Vector2D & ball_pos,
-            const Vector2D & first_vel,
-            const double decay,
-            const int n )
-{
-    if ( std::fabs( 1.0 - decay ) < 1.0e-10 )
-    {
-        return ball_pos + first_vel * n;
-    }
-    return ball_pos + first_vel * ( ( 1.0 - std::pow( decay, n ) ) / ( 1.0 - decay ) );
 }
 
 }  // namespace
@@ -188,20 +163,8 @@ ShootTargetTable::checkOpponents( const WorldModel & wm,
                                   const bool one_kick,
                                   Shot & shot ) const
 {
-    const double decay = ServerParam::instance().ballDecay();
-    const double dist = wm.ball().pos().dist( shot.point );
-
-    const double rest = 1.0 + ( decay - 1.0 ) * dist / shot.speed;
-    if ( shot.speed <= 1.0e-10
-         || decay <= 1.0e-10
-         || dist <= 1.0e-10
-         || rest <= 1.0e-10 )
-    {
-        shot.score += 100;
-        return true;
-    }
-
-    const double cycles = std::log( rest ) / std::log( decay );
+    // a ball that never gets there, or gets there at once, cannot be blocked
+    const double cycles = ball_travel_cycles( wm.ball().pos().dist( shot.point ), shot.speed );
     if ( cycles < 1.0 )
     {
         shot.score += 100;
@@ -269,8 +232,8 @@ ShootTargetTable::checkPlayer( const WorldModel & wm,
 
     for ( ; n <= reach; ++n )
     {
-        const Vector2D ball = ball_point( ball_pos, shot.vel, SP.ballDecay(), n );
-        const Vector2D player = inertia_point( p, type.playerDecay(), n );
+        const Vector2D ball = inertia_point_after( ball_pos, shot.vel, n, SP.ballDecay() );
+        const Vector2D player = inertia_point_after( p.pos(), p.vel(), n, type.playerDecay() );
         const double dist = ball.dist( player );
         const double ball_dir = ( ball - player ).angle().degree();
 
@@ -332,12 +295,12 @@ ShootTargetTable::checkGoalie( const WorldModel & wm,
         - std::min( g.posCount(), 5 );
     n = std::max( n, 1 );
 
-    Vector2D ball = ball_point( ball_pos, shot.vel, SP.ballDecay(), n );
+    Vector2D ball = inertia_point_after( ball_pos, shot.vel, n, SP.ballDecay() );
 
     while ( ball.x < GOAL_LINE_X + 0.085
             && n <= 50 )
     {
-        const Vector2D goalie_pos = inertia_point( g, type.playerDecay(), n );
+        const Vector2D goalie_pos = inertia_point_after( g.pos(), g.vel(), n, type.playerDecay() );
         const double d = ball.dist( goalie_pos ) - noise;
         if ( d < catchable )
         {
@@ -371,7 +334,7 @@ ShootTargetTable::checkGoalie( const WorldModel & wm,
         }
 
         // after turning, it dashes from where its inertia took it
-        Vector2D pos = inertia_point( g, type.playerDecay(), turn );
+        Vector2D pos = inertia_point_after( g.pos(), g.vel(), turn, type.playerDecay() );
         Vector2D vel( 0.0, 0.0 );
         double run = 0.0;
         const int dashes = n - 1 + std::min( std::max( g.posCount() - 1, 0 ), 5 ) - turn;
@@ -394,7 +357,7 @@ ShootTargetTable::checkGoalie( const WorldModel & wm,
         }
 
         ++n;
-        ball = ball_point( ball_pos, shot.vel, SP.ballDecay(), n );
+        ball = inertia_point_after( ball_pos, shot.vel, n, SP.ballDecay() );
     }
 
     return false;
