@@ -315,6 +315,24 @@ TEST_F( BodyPassTest, AnnouncesTheKickedPassToItsReceiver )
     EXPECT_LT( ( heard.ball.vel - m.ball_vel ).length(), 0.1 );
 }
 
+TEST_F( BodyPassTest, PassesSilentlyWithCommunicationOff )
+{
+    Scene s = three_teammates_scene( Vector2D( 21.0, 0.5 ) );
+    SkillFixture quiet( false, { "--use_communication", "off" } );
+    ASSERT_FALSE( quiet.agent().config().useCommunication() );
+
+    Heard heard;
+    quiet.run( s, [&heard]( PlayerAgent * a )
+               {
+                   const bool ok = Body_Pass().execute( a );
+                   heard = hear_queued_pass( *a );
+                   return ok;
+               } );
+    EXPECT_TRUE( quiet.result );
+    EXPECT_EQ( quiet.command.name, "kick" );
+    EXPECT_EQ( heard.count, 0 );
+}
+
 TEST_F( BodyPassTest, SilentWhileTheBallStaysInReach )
 {
     // The ball behind the kicker needs more than one kick: nothing is said

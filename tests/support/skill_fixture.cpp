@@ -95,6 +95,16 @@ read_body_command( const dova::ActionEffector & effector )
     return c;
 }
 
+std::vector< std::string >
+agent_args( const bool goalie,
+            const std::vector< std::string > & extra_args )
+{
+    std::vector< std::string > args;
+    if ( goalie ) args.push_back( "--goalie" );
+    args.insert( args.end(), extra_args.begin(), extra_args.end() );
+    return args;
+}
+
 }  // namespace
 
 std::string
@@ -124,11 +134,12 @@ scene_fullstate_message( const long cycle,
     return os.str();
 }
 
-SkillFixture::SkillFixture( const bool goalie )
+SkillFixture::SkillFixture( const bool goalie,
+                            const std::vector< std::string > & extra_args )
     : M_self_unum( goalie ? 1 : 7 ),
       M_goalie( goalie ),
       M_offline( "(init l " + std::to_string( M_self_unum ) + " play_on)",
-                 goalie ? std::vector< std::string >{ "--goalie" } : std::vector< std::string >() ),
+                 agent_args( goalie, extra_args ) ),
       M_cycle( 0 ),
       M_now( 0, 0 ),
       M_view_before( dova::ViewWidth::NORMAL ),

@@ -110,9 +110,11 @@ public:
     OtherCommands others; //!< after the agent ran the neck, view and arm actions
     std::string error_text; //!< what the decision wrote to the error stream
 
-    //! a goalie fixture's self is our number 1, started as goalie
+    //! a goalie fixture's self is our number 1, started as goalie;
+    //! extra_args go to the agent's command line (e.g. player options)
     explicit
-    SkillFixture( const bool goalie = false );
+    SkillFixture( const bool goalie = false,
+                  const std::vector< std::string > & extra_args = {} );
 
     //! one new cycle of the scene; then the decision runs skill once
     void run( const Scene & scene,
