@@ -1,5 +1,6 @@
 // -*-c++-*-
 #include <dova/ann/bpn.h>
+#include <dova/ann/read_finite.h>
 
 #include <cmath>
 #include <istream>
@@ -174,10 +175,7 @@ BackPropNet::read( std::istream & is )
     for ( std::size_t i = 0; i < WEIGHT_COUNT; ++i )
     {
         double w = 0.0;
-        // a value that does not scan fails too, not only a missing one
-        if ( ! is.good()
-             || ! ( is >> w )
-             || ! std::isfinite( w ) )
+        if ( ! read_finite( is, w ) )
         {
             return false;
         }

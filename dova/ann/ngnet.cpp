@@ -1,5 +1,6 @@
 // -*-c++-*-
 #include <dova/ann/ngnet.h>
+#include <dova/ann/read_finite.h>
 
 #include <dova/ann/random_seed.h>
 
@@ -225,10 +226,7 @@ NormalizedGaussianNet::read( std::istream & is )
                                      &unit.sigma };
         for ( double * v : values )
         {
-            // a value that does not scan fails too, not only a missing one
-            if ( ! is.good()
-                 || ! ( is >> *v )
-                 || ! std::isfinite( *v ) )
+            if ( ! read_finite( is, *v ) )
             {
                 return false;
             }

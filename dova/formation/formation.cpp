@@ -27,12 +27,6 @@ report( const int line )
     return std::cerr << "dova/formation/formation:" << line;
 }
 
-bool
-validUnum( const int unum )
-{
-    return 1 <= unum && unum <= 11;
-}
-
 }  // namespace
 
 Formation::Formation()

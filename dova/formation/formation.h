@@ -134,6 +134,12 @@ public:
                                    const RoleReports & where,
                                    const int unum );
 
+    //! a uniform number of our eleven
+    static bool validUnum( const int unum )
+      {
+          return 1 <= unum && unum <= 11;
+      }
+
 protected:
     //! a center (0), side (negative) or mirror (the mirrored number) player of the role
     void setRoleBySymmetry( const int unum,

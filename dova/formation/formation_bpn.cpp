@@ -19,12 +19,6 @@ rcss::RegistrationHolder s_bpn_reg( new rcss::AutoReger< Formation::Creators >( 
                                                                                &FormationBPN::create,
                                                                                FormationBPN::NAME ) );
 
-bool
-validUnum( const int unum )
-{
-    return 1 <= unum && unum <= 11;
-}
-
 RandomSeed::Generator &
 generator()
 {

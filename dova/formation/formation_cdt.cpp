@@ -31,12 +31,6 @@ readReport( const int line )
     return std::cerr << FILE_PATH << ':' << line << ':';
 }
 
-bool
-validUnum( const int unum )
-{
-    return 1 <= unum && unum <= 11;
-}
-
 }  // namespace
 
 FormationCDT::FormationCDT()

@@ -92,11 +92,6 @@ private:
     //! the largest squared error of a converged pass, in square metres
     static constexpr double CONVERGED_ERROR = 0.001;
 
-    static bool validUnum( const int unum )
-      {
-          return 1 <= unum && unum <= 11;
-      }
-
     //! a value that is not above the lower bound (not a number included) becomes it
     static double bound( const double lo,
                          const double v,

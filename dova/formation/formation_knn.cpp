@@ -26,12 +26,6 @@ report( const int line )
     return std::cerr << FILE_PATH << ':' << line;
 }
 
-bool
-validUnum( const int unum )
-{
-    return 1 <= unum && unum <= 11;
-}
-
 // kept between calls so that a call allocates nothing
 std::vector< const formation::SampleData * > s_position_scratch;
 std::vector< const formation::SampleData * > s_positions_scratch;

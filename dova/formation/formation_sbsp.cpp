@@ -29,12 +29,6 @@ report( const int line )
     return std::cerr << FILE_PATH << ':' << line;
 }
 
-bool
-validUnum( const int unum )
-{
-    return 1 <= unum && unum <= 11;
-}
-
 RandomSeed::Generator &
 generator()
 {

@@ -26,12 +26,6 @@ report( const int line )
 }
 
 bool
-validUnum( const int unum )
-{
-    return 1 <= unum && unum <= 11;
-}
-
-bool
 beginsSamples( const std::string & line )
 {
     return line.compare( 0, 13, "Begin Samples" ) == 0;
