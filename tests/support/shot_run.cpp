@@ -10,13 +10,13 @@ namespace dova_test {
 
 bool
 ShotRun::reachable( const dova::Vector2D & pos,
-                    const double speed,
+                    const dova::PlayerType & type,
                     const double radius ) const
 {
     const int last = ( crossed ? cross_cycle : static_cast< int >( ball_path.size() ) );
     for ( int k = 1; k <= last && k <= static_cast< int >( ball_path.size() ); ++k )
     {
-        if ( ball_path[k - 1].dist( pos ) <= speed * k + radius )
+        if ( type.dashCyclesForDistance( ball_path[k - 1].dist( pos ) - radius ) <= k )
         {
             return true;
         }
@@ -91,7 +91,7 @@ opponent_reaches_shot( const Scene & scene,
     for ( const ScenePlayer & p : scene.opponents )
     {
         if ( shot.reachable( p.pos,
-                             type.playerSpeedMax(),
+                             type,
                              p.goalie ? catch_radius : type.kickableArea() ) )
         {
             return true;

@@ -10,6 +10,10 @@
 #include <functional>
 #include <vector>
 
+namespace dova {
+class PlayerType;
+}
+
 namespace dova_test {
 
 /*!
@@ -26,12 +30,13 @@ struct ShotRun {
     int cross_cycle = 0; //!< cycles from the first kick until it was over the line
 
     /*!
-      \brief whether a player at pos running at its top speed could be
-      within radius of the ball in some cycle before the ball crossed the
-      line (or stopped)
+      \brief whether a player of the type at pos, dashing at full power
+      from rest straight at the ball from the first kick on, could be
+      within radius of it in some cycle before it crossed the line (or
+      stopped): the best any player at pos can do by the movement rules
      */
     bool reachable( const dova::Vector2D & pos,
-                    const double speed,
+                    const dova::PlayerType & type,
                     const double radius ) const;
 
     //! true when the ball crossed the line between the posts
@@ -48,9 +53,9 @@ ShotRun run_shot( SkillFixture & fixture,
                   const int max_kicks = 3 );
 
 /*!
-  \brief whether some opponent of the scene could reach the shot before
-  it crosses the line: the goalie within its catch radius, the others
-  within their kickable area, each running straight at top speed
+  \brief whether some opponent of the scene (of the default type) could
+  reach the shot before it crosses the line: the goalie within its catch
+  radius, the others within their kickable area
  */
 bool opponent_reaches_shot( const Scene & scene,
                             const ShotRun & shot );
