@@ -68,7 +68,10 @@ TEST_F( VQShootTest, ShootsOnlyInFrontOfTheGoal )
     };
     const Case cases[] = {
         { Vector2D( 40.0, 0.0 ), true }, // within 30 m, on the field side
-        { Vector2D( 50.0, 14.0 ), true }, // outside the arc, inside the box
+        { Vector2D( 30.0, 10.0 ), true }, // on the arc (156 degrees), outside the box
+        { Vector2D( 40.0, 20.0 ), true }, // on the arc (122 degrees), outside the box
+        { Vector2D( 45.0, 25.0 ), false }, // 107 degrees: off the arc, outside the box
+        { Vector2D( 50.0, 14.0 ), true }, // off the arc, inside the box
         { Vector2D( 50.0, 16.0 ), false },
         { Vector2D( 22.0, 0.0 ), false }, // 30.5 m out
     };

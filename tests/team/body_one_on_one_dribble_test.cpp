@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 using dova::PlayerAgent;
@@ -214,4 +216,38 @@ TEST_F( OneOnOneDribbleTest, NoTargetNoDribble )
         EXPECT_EQ( dova_test::runOnce( s, Body_OneOnOneDribble(), &result ).name, "" );
         EXPECT_FALSE( result );
     }
+}
+
+// The diagnostic plan prints its target after each of six stages and points
+// the arm at the last: here the wing, then 20 m toward the goal, then the
+// goal beside the centre on the ball's side.
+TEST_F( OneOnOneDribbleTest, PlanPrintsEachStage )
+{
+    Scene s;
+    s.self_pos = Vector2D( 40.0, 5.0 );
+    s.ball_pos = Vector2D( 40.7, 5.0 );
+    std::string out;
+    F.run( s, [&]( PlayerAgent * a ) {
+            testing::internal::CaptureStdout();
+            const bool done = Body_OneOnOneDribble().printDribblePlan( a );
+            out = testing::internal::GetCapturedStdout();
+            return done;
+        } );
+    EXPECT_TRUE( F.result );
+
+    const std::string now = "[" + std::to_string( F.cycle() ) + ", 0] NUM: 7";
+    const Vector2D third = s.self_pos + ( Vector2D( 51.0, 0.0 ) - s.self_pos ).scaledToLength( 20.0 );
+    std::ostringstream third_text;
+    third_text << "(" << third.x << "," << third.y << ")";
+    std::ostringstream angle;
+    angle << ( Vector2D( 52.0, 4.0 ) - s.self_pos ).angle().degree();
+    EXPECT_EQ( out,
+               now + " Dribble1:(52,20)\n"
+               + now + " Dribble2:(52,20)\n"
+               + now + " Dribble3:" + third_text.str() + "\n"
+               + "  i:0\n"
+               + now + " Dribble4:" + third_text.str() + "\n"
+               + now + " Dribble5:(52,4)\n"
+               + now + " Dribble6:(52,4)  Angle:" + angle.str() + "\n" );
+    EXPECT_EQ( F.others.pointto, "(pointto 52 4)" );
 }
