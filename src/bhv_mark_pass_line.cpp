@@ -181,7 +181,7 @@ Bhv_MarkPassLine::markPoint( const dova::WorldModel & wm,
 
 void
 Bhv_MarkPassLine::lookAtMarkedOpponent( dova::PlayerAgent * agent,
-                                        const dova::PlayerObject * opp )
+                                        const dova::AbstractPlayerObject * opp )
 {
     const dova::WorldModel & wm = agent->world();
     const dova::ActionEffector & effector = agent->effector();

@@ -6,6 +6,7 @@
 #include <dova/geom/vector_2d.h>
 
 namespace dova {
+class AbstractPlayerObject;
 class PlayerObject;
 class WorldModel;
 }
@@ -43,7 +44,7 @@ public:
       when the neck cannot reach it. opp may be null.
      */
     static void lookAtMarkedOpponent( dova::PlayerAgent * agent,
-                                      const dova::PlayerObject * opp );
+                                      const dova::AbstractPlayerObject * opp );
 };
 
 #endif
