@@ -59,6 +59,7 @@ struct Started {
     Link link;
     bool ok = false;
     std::string out;  // what the start wrote on the standard output
+    std::string err;  // and on the standard error
 
     explicit Started(const std::vector<std::string> & args = {}, const std::string & reply = "(init ok)")
     {
@@ -66,7 +67,7 @@ struct Started {
         testing::internal::CaptureStderr();
         ok = link.start(args) && link.deliver(reply);
         out = testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
+        err = testing::internal::GetCapturedStderr();
     }
 
     std::vector<std::string> sent(std::size_t n = 0) { return link.sent(n); }
@@ -166,9 +167,8 @@ TEST(TrainerAgent, IntroducesItselfAndSwitchesItsEyeOn)
 TEST(TrainerAgent, ABadInitReplyEndsTheRun)
 {
     for (const char * reply : {"(init error)", "(reconnect ok)"}) {
-        testing::internal::CaptureStderr();
         Started s({}, reply);
-        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find(
+        EXPECT_NE(std::string::npos, s.err.find(
                                          "trainer: Failed to init trainer.. init reply message=[" + std::string(reply)
                                          + "]\n"));
         EXPECT_FALSE(s.link.client.isServerAlive());
@@ -209,11 +209,12 @@ TEST(TrainerAgent, TimeRefereeAndDecisions)
 
     testing::internal::CaptureStderr();
     ASSERT_TRUE(s.link.deliver("(hear referee 101 bogus)"));
-    ASSERT_TRUE(s.link.deliver("(hear)"));
+    ASSERT_TRUE(s.link.deliver("(hear x)"));
     ASSERT_TRUE(s.link.deliver("(odd 1)"));
     err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, err.find("trainer: [101, 0] Unknown playmode string.bogus\n")) << err;
-    EXPECT_NE(std::string::npos, err.find("trainer: time parse error msg=[(hear)]\n"));
+    // the report shows the world model's time, that of the last play mode
+    EXPECT_NE(std::string::npos, err.find("trainer: [100, 0] Unknown playmode string.bogus\n")) << err;
+    EXPECT_NE(std::string::npos, err.find("trainer: time parse error msg=[(hear x)]\n"));
     EXPECT_NE(std::string::npos, err.find("trainer:[101, 0] received unsupported Message : [(odd 1)]\n"));
 
     // the end of the game ends the run without a goodbye
