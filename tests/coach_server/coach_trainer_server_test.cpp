@@ -12,7 +12,7 @@
 #include <dova/net/udp_socket.h>
 #include <dova/trainer/trainer_agent.h>
 
-#include "support/rcss_launcher.h"
+#include "support/rcss_server.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,10 @@
 #include <vector>
 
 using namespace dova;
-using dova_test::RcssLauncher;
+using dova_test::RcssServer;
 
 namespace {
 
-#define REQUIRE_SERVER()                                                                                   \
-    do {                                                                                                   \
-        if (RcssLauncher::serverPath().empty()) {                                                          \
-            GTEST_SKIP() << "no simulator server: set RCSS_SERVER to the rcssserver program to run this test"; \
-        }                                                                                                  \
-    } while (0)
 
 //! a bare player of a team, speaking through a socket of the test
 class RawPlayer {
@@ -152,8 +146,8 @@ protected:
 
 TEST(RealServerTrainer, MovesChangesTheModeAndSeesWhatItDid)
 {
-    REQUIRE_SERVER();
-    RcssLauncher server({"server::coach=true"});
+    DOVA_REQUIRE_RCSS_SERVER();
+    RcssServer server({"server::coach=true"});
     ASSERT_TRUE(server.start()) << server.error();
 
     RawPlayer player(server.port(), "Alpha");
@@ -222,11 +216,11 @@ protected:
 
 TEST(RealServerCoach, FollowsItsTeamChangesATypeSaysAndSendsItsLogo)
 {
-    REQUIRE_SERVER();
-    RcssLauncher server({"server::coach_w_referee=true"});
+    DOVA_REQUIRE_RCSS_SERVER();
+    RcssServer server({"server::coach_w_referee=true"});
     ASSERT_TRUE(server.start()) << server.error();
 
-    const std::string xpm_path = server.dir() + "/logo.xpm";
+    const std::string xpm_path = server.logDir() + "/logo.xpm";
     {
         std::ofstream out(xpm_path);
         out << "/* XPM */\nstatic char * logo[] = {\n\"16 8 2 1\",\n\"a c #FF0000\",\n\"b c #0000FF\",\n";
