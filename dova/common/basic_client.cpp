@@ -7,6 +7,7 @@
 #include <sys/time.h>
 
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -84,6 +85,12 @@ BasicClient::runOnline( SoccerAgent * agent )
         interval.tv_usec = ( M_interval_msec % 1000 ) * 1000;
 
         const int ret = ::select( fd + 1, &read_fds, nullptr, nullptr, &interval );
+        if ( ret < 0 && errno == EINTR )
+        {
+            // a signal the program handles; a stop request is seen by the
+            // agent's next handler, so only the alive flag ends the loop
+            continue;
+        }
         if ( ret < 0 )
         {
             std::perror( "select" );

@@ -9,16 +9,20 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <pthread.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -222,6 +226,36 @@ TEST_F( ClientTest, TimeoutsCountIntervalsAndRestartAfterAMessage )
     };
     EXPECT_EQ( agent.timeouts, expected );
     EXPECT_EQ( agent.messages, ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY } ) );
+}
+
+// A signal the program handles interrupts the wait; the loop goes on until
+// it is told to stop.
+TEST_F( ClientTest, HandledSignalsDoNotEndTheLoop )
+{
+    struct sigaction sa;
+    struct sigaction old_sa;
+    std::memset( &sa, 0, sizeof( sa ) );
+    sa.sa_handler = []( int ) {};
+    sigemptyset( &sa.sa_mask );
+    sa.sa_flags = 0; // no restart: select fails with EINTR
+    ASSERT_EQ( sigaction( SIGUSR1, &sa, &old_sa ), 0 );
+
+    connectOnStart( 20 );
+    stopAfterTimeouts( 15 );
+    const pthread_t loop_thread = pthread_self();
+    std::thread sender( [loop_thread] {
+        for ( int i = 0; i < 20; ++i )
+        {
+            std::this_thread::sleep_for( std::chrono::milliseconds( 7 ) );
+            pthread_kill( loop_thread, SIGUSR1 );
+        }
+    } );
+
+    client.run( &agent );
+    sender.join();
+    sigaction( SIGUSR1, &old_sa, nullptr );
+
+    EXPECT_EQ( agent.timeouts.size(), 15u );
 }
 
 // A stranger on another loopback address can neither feed the agent nor
