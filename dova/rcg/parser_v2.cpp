@@ -125,9 +125,11 @@ parseMessageRecord( std::istream & is,
         return false;
     }
 
-    if ( buf.back() == '\0' )
+    // the text ends at its first NUL, or with the record
+    const std::string::size_type nul = buf.find( '\0' );
+    if ( nul != std::string::npos )
     {
-        buf.resize( buf.find( '\0' ) );
+        buf.resize( nul );
     }
 
     return handler.onMessageRecord( board, buf );
