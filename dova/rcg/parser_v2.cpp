@@ -11,6 +11,16 @@ namespace rcg {
 
 namespace {
 const int s_key = 2;
+
+bool
+reportCut( const char * source,
+           const int line,
+           const unsigned int mode )
+{
+    std::cerr << source << ':' << line << " the log ends inside a record of mode " << mode << std::endl;
+    return false;
+}
+
 rcss::RegistrationHolder s_reg( new rcss::AutoReger< Parser::Creators >( Parser::creators(), &ParserV2::create,
                                                                           s_key ) );
 }  // namespace
@@ -76,7 +86,7 @@ ParserV2::parseRecord( std::istream & is,
         is.read( reinterpret_cast< char * >( rec.data() ), ShowRecordV1::SIZE );
         if ( static_cast< std::size_t >( is.gcount() ) != ShowRecordV1::SIZE )
         {
-            return false;
+            return reportCut( "dova/rcg/parser_v2", __LINE__, mode );
         }
         return handler.onShowRecordV1( rec );
     }
@@ -85,7 +95,11 @@ ParserV2::parseRecord( std::istream & is,
     case 3: {
         DrawRecord rec;
         is.read( reinterpret_cast< char * >( rec.data() ), DrawRecord::SIZE );
-        return static_cast< std::size_t >( is.gcount() ) == DrawRecord::SIZE;
+        if ( static_cast< std::size_t >( is.gcount() ) != DrawRecord::SIZE )
+        {
+            return reportCut( "dova/rcg/parser_v2", __LINE__, mode );
+        }
+        return true;
     }
     default:
         std::cerr << "dova/rcg/parser_v2" << ':' << __LINE__ << " Unknown mode" << mode << std::endl;
@@ -101,20 +115,21 @@ parseMessageRecord( std::istream & is,
     is.read( reinterpret_cast< char * >( &board ), 2 );
     if ( is.gcount() != 2 )
     {
-        return false;
+        return reportCut( "dova/rcg/parser_v2", __LINE__, 2 );
     }
 
     std::int16_t len_net = 0;
     is.read( reinterpret_cast< char * >( &len_net ), 2 );
     if ( is.gcount() != 2 )
     {
-        return false;
+        return reportCut( "dova/rcg/parser_v2", __LINE__, 2 );
     }
 
     // no text, or a negative size: a damaged record
     const int n = netShortToInt( len_net );
     if ( n <= 0 )
     {
+        std::cerr << "dova/rcg/parser_v2" << ':' << __LINE__ << " Illegal message length " << n << std::endl;
         return false;
     }
 
@@ -122,7 +137,7 @@ parseMessageRecord( std::istream & is,
     is.read( &buf[0], n );
     if ( is.gcount() != n )
     {
-        return false;
+        return reportCut( "dova/rcg/parser_v2", __LINE__, 2 );
     }
 
     // the text ends at its first NUL, or with the record

@@ -20,7 +20,13 @@ readRecord( std::istream & is,
             R & rec )
 {
     is.read( reinterpret_cast< char * >( rec.data() ), R::SIZE );
-    return static_cast< std::size_t >( is.gcount() ) == R::SIZE;
+    if ( static_cast< std::size_t >( is.gcount() ) != R::SIZE )
+    {
+        std::cerr << "dova/rcg/parser_v3" << ':' << __LINE__ << " the log ends inside a record of "
+                  << R::SIZE << " bytes" << std::endl;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -115,7 +121,13 @@ ParserV3::parsePlayModeRecord( std::istream & is,
 {
     char pm = 0;
     is.read( &pm, 1 );
-    return is.gcount() == 1 && handler.onPlayModeRecord( static_cast< char >( static_cast< signed char >( pm ) ) );
+    if ( is.gcount() != 1 )
+    {
+        std::cerr << "dova/rcg/parser_v3" << ':' << __LINE__ << " the log ends inside a play-mode record"
+                  << std::endl;
+        return false;
+    }
+    return handler.onPlayModeRecord( static_cast< char >( static_cast< signed char >( pm ) ) );
 }
 
 bool

@@ -279,6 +279,7 @@ ParserV4::parseLog( std::istream & is,
     if ( ! std::getline( is, line )
          || line != header )
     {
+        std::cerr << "1: error: the header is not \"" << header << '"' << std::endl;
         return false;
     }
 

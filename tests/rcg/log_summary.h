@@ -4,6 +4,7 @@
 
 #include "recording_handler.h"
 
+#include <dova/rcg/serializer.h>
 #include <dova/rcg/util.h>
 
 #include <fstream>
@@ -166,6 +167,91 @@ readRefereeLog( const std::string & text )
         r.modes.emplace_back( cycle, mode );
     }
     return r;
+}
+
+//! every show of a log with the play mode and teams in force, any version
+struct LogDisplays {
+    std::vector< dova::rcg::DisplayData > displays;
+    std::vector< std::string > messages;
+};
+
+inline LogDisplays
+collectDisplays( const RecordingHandler & h )
+{
+    using namespace dova::rcg;
+    LogDisplays out;
+    DisplayData current;
+    std::size_t n[8] = { 0, 0, 0, 0, 0, 0, 0, 0 };
+    enum { DISPLAY, V1, SHORT, MSG, PM, TEAMS, LINE_PM, LINE_TEAM };
+    std::size_t show_line = 0;
+    std::size_t msg_line = 0;
+    const auto fromV1 = [&]( const ShowRecordV1 & v1 ) {
+        current.playmode = v1.playMode();
+        toTeamData( v1.team( 0 ), current.team[0] );
+        toTeamData( v1.team( 1 ), current.team[1] );
+        current.show = ShowData();
+        toShowData( v1, current.show );
+        out.displays.push_back( current );
+    };
+    for ( const std::string & call : h.calls )
+    {
+        if ( call == "display" )
+        {
+            const DisplayRecord & d = h.displays[n[DISPLAY]++];
+            if ( netShortToInt( d.mode() ) == 1 )
+            {
+                fromV1( d.body< ShowRecordV1 >() );
+            }
+            else if ( netShortToInt( d.mode() ) == 2 )
+            {
+                out.messages.push_back( d.body< MessageRecord >().text() );
+            }
+        }
+        else if ( call == "show_v1" )
+        {
+            fromV1( h.shows_v1[n[V1]++] );
+        }
+        else if ( call == "short_show" )
+        {
+            current.show = ShowData();
+            toShowData( h.short_shows[n[SHORT]++], current.show );
+            out.displays.push_back( current );
+        }
+        else if ( call == "message" )
+        {
+            out.messages.push_back( h.messages[n[MSG]++].second );
+        }
+        else if ( call == "playmode" )
+        {
+            current.playmode = h.playmodes[n[PM]++];
+        }
+        else if ( call == "teams" )
+        {
+            toTeamData( h.team_records[n[TEAMS]].first, current.team[0] );
+            toTeamData( h.team_records[n[TEAMS]].second, current.team[1] );
+            ++n[TEAMS];
+        }
+        else if ( call == "playmode_line" )
+        {
+            current.playmode = static_cast< char >( h.playmode_lines[n[LINE_PM]++].second );
+        }
+        else if ( call == "team_line" )
+        {
+            current.team[0] = h.team_lines[n[LINE_TEAM]].left;
+            current.team[1] = h.team_lines[n[LINE_TEAM]].right;
+            ++n[LINE_TEAM];
+        }
+        else if ( call == "show_line" )
+        {
+            current.show = h.show_lines[show_line++].second;
+            out.displays.push_back( current );
+        }
+        else if ( call == "msg_line" )
+        {
+            out.messages.push_back( h.msg_lines[msg_line++].text );
+        }
+    }
+    return out;
 }
 
 }  // namespace dova_test
