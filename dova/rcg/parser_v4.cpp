@@ -606,9 +606,11 @@ ParserV4::parseShowLineWith( const int n,
     show.ball.y = s.real();
     show.ball.vx = s.real();
     show.ball.vy = s.real();
+    // a ball item not closed is a line cut short
+    const bool ball_closed = ( s.peek() == ')' );
     s.skipRun( ')' );
     s.skipBlanks();
-    if ( show.ball.vy > 3.4028235e38f )
+    if ( show.ball.vy > 3.4028235e38f || ! ball_closed )
     {
         std::cerr << n << ": error: " << " Illegal ball info. " << '"' << line << '"' << std::endl;
         return false;
@@ -731,9 +733,11 @@ ParserV4::parseShowLineWith( const int n,
             p.attentionto_count = to16( s.number( 10 ) );
         }
 
+        // an item not closed after its counts is a line cut short
+        const bool closed = ( s.peek() == ')' );
         s.skipRun( ')' );
         s.skipBlanks();
-        if ( s.atEnd() && i < ShowData::PLAYER_COUNT - 1 )
+        if ( ! closed || ( s.atEnd() && i < ShowData::PLAYER_COUNT - 1 ) )
         {
             std::cerr << n << ": error: " << " Illegal player info. " << side << ' ' << unum << ' ' << '"' << line
                       << '"' << std::endl;
