@@ -63,12 +63,14 @@ TEST( ThroughPassGeneratorTest, ReceiverAtRestWithSpaceAheadGetsThroughPasses )
     ASSERT_GT( coursesTo( courses, 9 ), 0 );
 
     const Vector2D goal( 52.5, 0.0 );
+    int beyond_first_point = 0;
     for ( std::size_t i = 0; i < courses.size(); ++i )
     {
         const CooperativeAction & c = *courses[i];
         EXPECT_STREQ( c.description(), "RPXThrough" );
         EXPECT_EQ( c.playerUnum(), 7 );
         EXPECT_GE( c.targetPoint().dist( Vector2D( 15.0, 5.0 ) ), 10.0 - 1.0e-6 );
+        if ( c.targetPoint().dist( Vector2D( 15.0, 5.0 ) ) > 11.0 ) ++beyond_first_point;
         EXPECT_LE( std::fabs( ( c.targetPoint() - Vector2D( 15.0, 5.0 ) ).angle().degree() ), 20.0 + 1.0e-6 );
         EXPECT_GE( c.durationStep(), 11 ) << "at least 10 cycles of ball travel and a kick";
         EXPECT_FALSE( c.isFinalAction() );
@@ -77,6 +79,8 @@ TEST( ThroughPassGeneratorTest, ReceiverAtRestWithSpaceAheadGetsThroughPasses )
             EXPECT_LE( courses[i - 1]->targetPoint().distSquared( goal ), c.targetPoint().distSquared( goal ) );
         }
     }
+    // points 12 m and more ahead are his too
+    EXPECT_GT( beyond_first_point, 0 );
 }
 
 TEST( ThroughPassGeneratorTest, PointsNearerAnotherReceiverAreNotHis )
