@@ -2,7 +2,7 @@
 #include "chain_action/actgen_cross.h"
 #include "chain_action/cross_generator.h"
 
-#include "debug_log_capture.h"
+#include "support/debug_log_capture.h"
 #include "support/scene_fixture.h"
 
 #include <dova/common/logger.h>
@@ -50,13 +50,27 @@ generated( SceneFixture & f,
     return g.courses();
 }
 
+//! the courses of the scene and what the generation wrote to the debug log
+const CrossGenerator::Cont &
+generatedLogged( SceneFixture & f,
+                 const PlanScene & scene,
+                 std::string * log_text )
+{
+    const dova::WorldModel & wm = f.build( scene );
+    dova_test::DebugLogCapture log( dova::Logger::CROSS );
+    CrossGenerator & g = CrossGenerator::instance();
+    g.generate( wm );
+    *log_text = log.text();
+    return g.courses();
+}
+
 }  // namespace
 
 TEST( CrossGeneratorTest, OneCrossToTheTeammateBeforeTheGoal )
 {
     SceneFixture f;
-    dova_test::DebugLogCapture log( dova::Logger::CROSS );
-    const CrossGenerator::Cont & courses = generated( f, wingScene() );
+    std::string written;
+    const CrossGenerator::Cont & courses = generatedLogged( f, wingScene(), &written );
     ASSERT_EQ( courses.size(), 1u );
     const CooperativeAction & c = *courses.front();
     EXPECT_STREQ( c.description(), "cross" );
@@ -72,7 +86,7 @@ TEST( CrossGeneratorTest, OneCrossToTheTeammateBeforeTheGoal )
     // 2 to 12 cycles of ball travel and the kicks
     EXPECT_GE( c.durationStep(), c.kickCount() + 2 );
     EXPECT_LE( c.durationStep(), c.kickCount() + 12 );
-    EXPECT_NE( log.text().find( "src/chain_action/cross_generator (generate) PROFILE course_size=1/" ),
+    EXPECT_NE( written.find( "src/chain_action/cross_generator (generate) PROFILE course_size=1/" ),
                std::string::npos );
 }
 
@@ -112,9 +126,9 @@ TEST( CrossGeneratorTest, PasserAndReceiverRules )
     for ( const Case & c : cases )
     {
         SceneFixture f;
-        dova_test::DebugLogCapture log( dova::Logger::CROSS );
-        EXPECT_TRUE( generated( f, c.scene ).empty() ) << c.what;
-        EXPECT_NE( log.text().find( c.log_text ), std::string::npos ) << c.what << "\n" << log.text();
+        std::string written;
+        EXPECT_TRUE( generatedLogged( f, c.scene, &written ).empty() ) << c.what;
+        EXPECT_NE( written.find( c.log_text ), std::string::npos ) << c.what << "\n" << written;
     }
 }
 

@@ -2,7 +2,7 @@
 #include "chain_action/actgen_self_pass.h"
 #include "chain_action/self_pass_generator.h"
 
-#include "debug_log_capture.h"
+#include "support/debug_log_capture.h"
 #include "support/scene_fixture.h"
 #include "support/skill_test_util.h"
 
@@ -45,6 +45,20 @@ generated( SceneFixture & f,
     return g.courses();
 }
 
+//! the courses of the scene and what the generation wrote to the debug log
+const SelfPassGenerator::Cont &
+generatedLogged( SceneFixture & f,
+                 const PlanScene & scene,
+                 std::string * log_text )
+{
+    const dova::WorldModel & wm = f.build( scene );
+    dova_test::DebugLogCapture log( dova::Logger::DRIBBLE );
+    SelfPassGenerator & g = SelfPassGenerator::instance();
+    g.generate( wm );
+    *log_text = log.text();
+    return g.courses();
+}
+
 //! the fewest and the most dashes of the courses straight ahead
 std::pair< int, int >
 straightDashRange( const SelfPassGenerator::Cont & courses )
@@ -67,10 +81,10 @@ straightDashRange( const SelfPassGenerator::Cont & courses )
 TEST( SelfPassGeneratorTest, CoursesAheadIntoFreeSpace )
 {
     SceneFixture f;
-    dova_test::DebugLogCapture log( dova::Logger::DRIBBLE );
-    const SelfPassGenerator::Cont & courses = generated( f, runnerScene( Vector2D( 10.0, 0.0 ) ) );
+    std::string written;
+    const SelfPassGenerator::Cont & courses = generatedLogged( f, runnerScene( Vector2D( 10.0, 0.0 ) ), &written );
     ASSERT_FALSE( courses.empty() );
-    EXPECT_NE( log.text().find( "src/chain_action/self_pass_generator: (generate) PROFILE size=" ), std::string::npos );
+    EXPECT_NE( written.find( "src/chain_action/self_pass_generator: (generate) PROFILE size=" ), std::string::npos );
 
     const Vector2D goal( 52.5, 0.0 );
     for ( std::size_t i = 0; i < courses.size(); ++i )
@@ -146,9 +160,9 @@ TEST( SelfPassGeneratorTest, NoCourseWithoutTheBallFrozenOrOutsidePlay )
     for ( const Case & c : cases )
     {
         SceneFixture f;
-        dova_test::DebugLogCapture log( dova::Logger::DRIBBLE );
-        EXPECT_TRUE( generated( f, c.scene ).empty() ) << c.what;
-        EXPECT_EQ( log.text().find( "self_pass_generator" ), std::string::npos ) << c.what;
+        std::string written;
+        EXPECT_TRUE( generatedLogged( f, c.scene, &written ).empty() ) << c.what;
+        EXPECT_EQ( written.find( "self_pass_generator" ), std::string::npos ) << c.what;
     }
 }
 

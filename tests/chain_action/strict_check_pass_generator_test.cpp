@@ -2,7 +2,7 @@
 #include "chain_action/actgen_strict_check_pass.h"
 #include "chain_action/strict_check_pass_generator.h"
 
-#include "debug_log_capture.h"
+#include "support/debug_log_capture.h"
 #include "support/scene_fixture.h"
 
 #include <dova/common/logger.h>
@@ -45,6 +45,20 @@ generated( SceneFixture & f,
 {
     StrictCheckPassGenerator & g = StrictCheckPassGenerator::instance();
     g.generate( f.build( scene ) );
+    return g.courses();
+}
+
+//! the courses of the scene and what the generation wrote to the debug log
+const StrictCheckPassGenerator::Cont &
+generatedLogged( SceneFixture & f,
+                 const PlanScene & scene,
+                 std::string * log_text )
+{
+    const dova::WorldModel & wm = f.build( scene );
+    dova_test::DebugLogCapture log( dova::Logger::PASS );
+    StrictCheckPassGenerator & g = StrictCheckPassGenerator::instance();
+    g.generate( wm );
+    *log_text = log.text();
     return g.courses();
 }
 
@@ -117,11 +131,11 @@ TEST( StrictCheckPassGeneratorTest, ReceiverBeyondTheOffsideLineIsSkipped )
     PlanScene s = openTeammateScene();
     s.teammates.push_back( PlanPlayer( 10, Vector2D( 33.0, 0.0 ) ) );
     SceneFixture f;
-    dova_test::DebugLogCapture log( dova::Logger::PASS );
-    const StrictCheckPassGenerator::Cont & courses = generated( f, s );
+    std::string written;
+    const StrictCheckPassGenerator::Cont & courses = generatedLogged( f, s, &written );
     EXPECT_EQ( countOf( courses, "strictDirect", 10 ) + countOf( courses, "strictLead", 10 )
                + countOf( courses, "strictThrough", 10 ), 0 );
-    EXPECT_NE( log.text().find( "(updateReceiver) unum=10 (33.00 0.00) > offside=" ), std::string::npos );
+    EXPECT_NE( written.find( "(updateReceiver) unum=10 (33.00 0.00) > offside=" ), std::string::npos );
     EXPECT_EQ( countOf( courses, "strictDirect", 9 ), 1 );
 }
 
@@ -166,14 +180,13 @@ TEST( StrictCheckPassGeneratorTest, PasserRules )
     for ( const Case & c : cases )
     {
         SceneFixture f;
-        dova_test::DebugLogCapture log( dova::Logger::PASS );
-        const StrictCheckPassGenerator::Cont & courses = generated( f, c.scene );
-        const std::string text = log.text();
+        std::string written;
+        const StrictCheckPassGenerator::Cont & courses = generatedLogged( f, c.scene, &written );
         if ( c.log_text )
         {
             EXPECT_TRUE( courses.empty() ) << c.what;
-            EXPECT_NE( text.find( c.log_text ), std::string::npos ) << c.what << "\n" << text;
-            EXPECT_NE( text.find( "src/chain_action/strict_check_pass_generator (generate) passer not found." ),
+            EXPECT_NE( written.find( c.log_text ), std::string::npos ) << c.what << "\n" << written;
+            EXPECT_NE( written.find( "src/chain_action/strict_check_pass_generator (generate) passer not found." ),
                        std::string::npos ) << c.what;
         }
         else
@@ -184,8 +197,8 @@ TEST( StrictCheckPassGeneratorTest, PasserRules )
                 EXPECT_EQ( p->playerUnum(), 9 ) << c.what;
                 EXPECT_EQ( p->targetPlayerUnum(), 7 ) << c.what;
             }
-            EXPECT_NE( text.find( "src/chain_action/strict_check_pass_generator (update) PROFILE passer=9 size=" ),
-                       std::string::npos ) << c.what << "\n" << text;
+            EXPECT_NE( written.find( "src/chain_action/strict_check_pass_generator (update) PROFILE passer=9 size=" ),
+                       std::string::npos ) << c.what << "\n" << written;
         }
     }
 }
@@ -195,9 +208,9 @@ TEST( StrictCheckPassGeneratorTest, PenaltyKickModeGivesNoCourse )
     PlanScene s = openTeammateScene();
     s.play_mode = "penalty_setup_l";
     SceneFixture f;
-    dova_test::DebugLogCapture log( dova::Logger::PASS );
-    EXPECT_TRUE( generated( f, s ).empty() );
-    EXPECT_EQ( log.text().find( "strict_check_pass_generator" ), std::string::npos );
+    std::string written;
+    EXPECT_TRUE( generatedLogged( f, s, &written ).empty() );
+    EXPECT_EQ( written.find( "strict_check_pass_generator" ), std::string::npos );
 }
 
 TEST( StrictCheckPassGeneratorTest, SecondCallInTheSameGameTimeKeepsTheCourses )
