@@ -135,8 +135,9 @@ scene_fullstate_message( const long cycle,
 }
 
 SkillFixture::SkillFixture( const bool goalie,
-                            const std::vector< std::string > & extra_args )
-    : M_self_unum( goalie ? 1 : 7 ),
+                            const std::vector< std::string > & extra_args,
+                            const int self_unum )
+    : M_self_unum( self_unum > 0 ? self_unum : goalie ? 1 : 7 ),
       M_goalie( goalie ),
       M_offline( "(init l " + std::to_string( M_self_unum ) + " play_on)",
                  agent_args( goalie, extra_args ) ),

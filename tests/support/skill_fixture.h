@@ -111,10 +111,12 @@ public:
     std::string error_text; //!< what the decision wrote to the error stream
 
     //! a goalie fixture's self is our number 1, started as goalie;
-    //! extra_args go to the agent's command line (e.g. player options)
+    //! extra_args go to the agent's command line (e.g. player options);
+    //! self_unum above 0 gives the self another uniform number
     explicit
     SkillFixture( const bool goalie = false,
-                  const std::vector< std::string > & extra_args = {} );
+                  const std::vector< std::string > & extra_args = {},
+                  const int self_unum = 0 );
 
     //! one new cycle of the scene; then the decision runs skill once
     void run( const Scene & scene,
