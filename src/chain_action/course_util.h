@@ -7,6 +7,7 @@
 #include <dova/player/abstract_player_object.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -57,6 +58,48 @@ stop_point( const dova::Vector2D & pos,
         : pos + vel / ( 1.0 - decay );
 }
 
+/*!
+  \brief decay^n, the value std::pow gives, read from a table built once per
+  decay value: the generators ask for the same few decays (the ball's and
+  the player types') thousands of times a cycle.
+ */
+inline
+double
+decay_pow( const double decay,
+           const int n )
+{
+    constexpr int TABLE_SIZE = 64;
+    struct Table {
+        double decay;
+        std::array< double, TABLE_SIZE > power;
+    };
+    static std::vector< Table > s_tables;
+
+    if ( n < 0 || TABLE_SIZE <= n )
+    {
+        return std::pow( decay, n );
+    }
+    for ( const Table & t : s_tables )
+    {
+        if ( t.decay == decay )
+        {
+            return t.power[n];
+        }
+    }
+    if ( s_tables.size() >= 32 )
+    {
+        return std::pow( decay, n );
+    }
+    Table t;
+    t.decay = decay;
+    for ( int i = 0; i < TABLE_SIZE; ++i )
+    {
+        t.power[i] = std::pow( decay, i );
+    }
+    s_tables.push_back( t );
+    return t.power[n];
+}
+
 //! (1 - decay^n) / (1 - decay): the distance factor of n cycles of a decaying motion
 inline
 double
@@ -65,8 +108,31 @@ travel_factor( const double decay,
 {
     return std::fabs( 1.0 - decay ) <= 1.0e-6
         ? static_cast< double >( n )
-        : ( 1.0 - std::pow( decay, n ) ) / ( 1.0 - decay );
+        : ( 1.0 - decay_pow( decay, n ) ) / ( 1.0 - decay );
 }
+
+/*!
+  \brief v rotated by -deg degrees, the same values as v.rotatedBy( -deg ),
+  with the sine and cosine computed once for many vectors.
+ */
+class Unrotation {
+private:
+    double M_cos;
+    double M_sin;
+
+public:
+    explicit
+    Unrotation( const double deg )
+        : M_cos( std::cos( -deg * dova::AngleDeg::DEG2RAD ) ),
+          M_sin( std::sin( -deg * dova::AngleDeg::DEG2RAD ) )
+      { }
+
+    dova::Vector2D operator()( const dova::Vector2D & v ) const
+      {
+          return dova::Vector2D( v.x * M_cos - v.y * M_sin,
+                                 v.x * M_sin + v.y * M_cos );
+      }
+};
 
 //! a + b for cycle counts, kept below the int limit
 inline
@@ -76,6 +142,25 @@ add_cycles( const int a,
 {
     const long long s = static_cast< long long >( a ) + b;
     return static_cast< int >( std::min< long long >( s, std::numeric_limits< int >::max() / 2 ) );
+}
+
+/*!
+  \brief v.rotatedBy( -deg ): the sine and cosine of the last angle asked
+  for are kept, as the opponents of one course are all measured against it
+ */
+inline
+dova::Vector2D
+unrotated( const dova::Vector2D & v,
+           const double deg )
+{
+    static double s_deg = 0.0;
+    static Unrotation s_rotation( 0.0 );
+    if ( deg != s_deg )
+    {
+        s_deg = deg;
+        s_rotation = Unrotation( deg );
+    }
+    return s_rotation( v );
 }
 
 /*!

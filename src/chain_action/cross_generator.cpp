@@ -269,7 +269,7 @@ CrossGenerator::buildCross( const dova::WorldModel & world,
             for ( int k = std::max( n_dash, 2 ); k <= 12; ++k )
             {
                 ++M_total_count;
-                const double v = ( 1.0 - decay ) * ball_move_dist / ( 1.0 - std::pow( decay, k ) );
+                const double v = ( 1.0 - decay ) * ball_move_dist / ( 1.0 - course_util::decay_pow( decay, k ) );
                 if ( v < min_first_speed )
                 {
                     break;
@@ -288,7 +288,7 @@ CrossGenerator::buildCross( const dova::WorldModel & world,
                 continue;
             }
 
-            if ( std::pow( decay, step ) * first_speed < min_receive_ball_speed )
+            if ( course_util::decay_pow( decay, step ) * first_speed < min_receive_ball_speed )
             {
                 continue;
             }
@@ -342,7 +342,7 @@ CrossGenerator::isCourseSafe( const Vector2D & first_point,
         const double control_area = ( o->goalie() ? SP.catchableArea() : type.kickableArea() );
         const Vector2D opp_pos = course_util::stop_point( o->pos(), o->vel(), type.playerDecay() );
 
-        const Vector2D rel = ( opp_pos - first_point ).rotatedBy( -ball_move_angle.degree() );
+        const Vector2D rel = course_util::unrotated( opp_pos - first_point, ball_move_angle.degree() );
         const int first_step = ( rel.x < -1.0
                                  ? 1
                                  : std::max( 1, static_cast< int >( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ) ) ) );

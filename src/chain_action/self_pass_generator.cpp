@@ -207,7 +207,7 @@ SelfPassGenerator::buildCourses( const dova::WorldModel & world )
 
             // the ball gets there in the cycle the player does
             const double first_speed = ( 1.0 - decay ) * receive_point.dist( ball_pos )
-                / ( 1.0 - std::pow( decay, n_turn + 1 + n_dash ) );
+                / ( 1.0 - course_util::decay_pow( decay, n_turn + 1 + n_dash ) );
             CooperativeAction::Ptr pass = std::make_shared< dova::Dribble >( self.unum(),
                                                                              receive_point,
                                                                              first_speed,
@@ -297,7 +297,7 @@ SelfPassGenerator::canKickToTarget( const dova::WorldModel & world,
     const AngleDeg angle = ( receive_point - ball_pos ).angle();
     const double dist = receive_point.dist( ball_pos );
     const int step = n_turn + n_dash + 1;
-    const double first_speed = ( 1.0 - decay ) * dist / ( 1.0 - std::pow( decay, step ) );
+    const double first_speed = ( 1.0 - decay ) * dist / ( 1.0 - course_util::decay_pow( decay, step ) );
 
     const Vector2D max_vel = dova::KickTable::maxOneKickVelocity( angle, self.kickRate(), world.ball().vel() );
     if ( first_speed * first_speed > max_vel.lengthSquared() )
@@ -363,7 +363,7 @@ SelfPassGenerator::isTargetSafe( const dova::WorldModel & world,
         const Vector2D & opp_pos = course_util::chosen_pos( *o );
         const Vector2D & opp_vel = course_util::chosen_vel( *o );
 
-        const Vector2D rel = ( opp_pos - ball_pos ).rotatedBy( -angle.degree() );
+        const Vector2D rel = course_util::unrotated( opp_pos - ball_pos, angle.degree() );
         if ( rel.x < -4.0 )
         {
             continue;

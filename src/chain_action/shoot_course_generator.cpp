@@ -243,7 +243,7 @@ ShootCourseGenerator::maybeGoalieCatch( const dova::AbstractPlayerObject & goali
                                             ServerParam::penaltyAreaLength(),
                                             ServerParam::penaltyAreaWidth() );
 
-    const Vector2D rel = ( goalie.pos() - M_first_ball_pos ).rotatedBy( -course.ball_move_angle_.degree() );
+    const Vector2D rel = course_util::unrotated( goalie.pos() - M_first_ball_pos, course.ball_move_angle_.degree() );
     if ( rel.x < -1.0 )
     {
         return false;
@@ -314,7 +314,7 @@ ShootCourseGenerator::opponentCanReach( const dova::AbstractPlayerObject & oppon
     const ServerParam & SP = ServerParam::instance();
     const dova::PlayerType & type = course_util::player_type( opponent );
 
-    const Vector2D rel = ( opponent.pos() - M_first_ball_pos ).rotatedBy( -course.ball_move_angle_.degree() );
+    const Vector2D rel = course_util::unrotated( opponent.pos() - M_first_ball_pos, course.ball_move_angle_.degree() );
     if ( rel.x < -1.0 )
     {
         return false;

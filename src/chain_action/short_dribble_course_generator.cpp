@@ -288,7 +288,7 @@ ShortDribbleCourseGenerator::isTargetSafe( const dova::WorldModel & world,
                                       : type.kickableArea() );
         const Vector2D opp_pos = o->pos() + o->vel() * course_util::travel_factor( type.playerDecay(), step );
 
-        const Vector2D rel = ( o->pos() - M_first_point ).rotatedBy( -angle.degree() );
+        const Vector2D rel = course_util::unrotated( o->pos() - M_first_point, angle.degree() );
         if ( rel.x < -4.0 )
         {
             continue;
@@ -367,7 +367,7 @@ ShortDribbleCourseGenerator::buildNoKickDribbles( const dova::WorldModel & world
     for ( int i = 1; ; ++i )
     {
         self_pos += self_vel;
-        const Vector2D rel = ( ball_pos - self_pos ).rotatedBy( -self.body().degree() );
+        const Vector2D rel = course_util::unrotated( ball_pos - self_pos, self.body().degree() );
         if ( rel.x < -kickable_area
              || std::fabs( rel.y ) > kickable_area )
         {

@@ -667,7 +667,7 @@ StrictCheckPassGenerator::addCourse( const dova::WorldModel & world,
     {
         ++M_total_count;
 
-        const double first_ball_speed = ball_move_dist * ( 1.0 - decay ) / ( 1.0 - std::pow( decay, step ) );
+        const double first_ball_speed = ball_move_dist * ( 1.0 - decay ) / ( 1.0 - course_util::decay_pow( decay, step ) );
         if ( first_ball_speed < min_first_ball_speed )
         {
             return;
@@ -677,7 +677,7 @@ StrictCheckPassGenerator::addCourse( const dova::WorldModel & world,
             continue;
         }
 
-        const double receive_ball_speed = first_ball_speed * std::pow( decay, step );
+        const double receive_ball_speed = first_ball_speed * course_util::decay_pow( decay, step );
         if ( receive_ball_speed < min_receive_ball_speed )
         {
             return;
@@ -799,7 +799,7 @@ StrictCheckPassGenerator::opponentReachStep( const dova::WorldModel & world,
     const dova::PlayerType & type = course_util::player_type( player );
     const double decay = SP.ballDecay();
 
-    const Vector2D rel = ( opponent.pos_ - first_point ).rotatedBy( -ball_move_angle.degree() );
+    const Vector2D rel = course_util::unrotated( opponent.pos_ - first_point, ball_move_angle.degree() );
     if ( rel.x < -1.0 )
     {
         return 1000;

@@ -239,7 +239,7 @@ TackleCandidateGenerator::opponentReachStep( const dova::AbstractPlayerObject & 
     const double decay = SP.ballDecay();
     const double kickable_area = type.kickableArea();
 
-    const Vector2D rel = ( opponent.pos() - ball_pos ).rotatedBy( -ball_move_angle.degree() );
+    const Vector2D rel = course_util::unrotated( opponent.pos() - ball_pos, ball_move_angle.degree() );
     const int min_step = ( rel.x < -1.0
                            ? 10
                            : std::max( 1, static_cast< int >( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ) ) ) );

@@ -435,7 +435,7 @@ ThroughPassGenerator::addCourse( const dova::WorldModel & world,
     {
         ++M_total_count;
 
-        const double v = ( 1.0 - decay ) * ball_move_dist / ( 1.0 - std::pow( decay, k ) );
+        const double v = ( 1.0 - decay ) * ball_move_dist / ( 1.0 - course_util::decay_pow( decay, k ) );
         if ( v < min_first_ball_speed )
         {
             return;
@@ -445,7 +445,7 @@ ThroughPassGenerator::addCourse( const dova::WorldModel & world,
             continue;
         }
 
-        const double receive_speed = v * std::pow( decay, k );
+        const double receive_speed = v * course_util::decay_pow( decay, k );
         if ( receive_speed < min_receive_ball_speed )
         {
             return;
@@ -558,7 +558,7 @@ ThroughPassGenerator::opponentReachStep( const dova::WorldModel & world,
     const dova::PlayerType & type = course_util::player_type( player );
     const double decay = SP.ballDecay();
 
-    const Vector2D rel = ( opponent.pos - first_point ).rotatedBy( -ball_move_angle.degree() );
+    const Vector2D rel = course_util::unrotated( opponent.pos - first_point, ball_move_angle.degree() );
     if ( rel.x < -1.0 )
     {
         return 1000;
