@@ -165,11 +165,13 @@ SceneFixture::run( const PlanScene & scene,
     {
         std::vector< std::string > args;
         if ( scene.self_goalie ) args.push_back( "--goalie" );
-        // the agent greets on the error stream
+        // the agent greets on its output streams
+        testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         M_offline = std::make_unique< OfflineAgent >( "(init l " + std::to_string( scene.self_unum ) + " play_on)",
                                                       args );
         testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
         M_self_unum = scene.self_unum;
         M_goalie = scene.self_goalie;
         M_play_mode = "play_on";
@@ -178,6 +180,7 @@ SceneFixture::run( const PlanScene & scene,
 
     MinimalAgent & agent = M_offline->agent;
     error_text.clear();
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
 
     for ( long c = first; c <= last; ++c )
@@ -203,6 +206,7 @@ SceneFixture::run( const PlanScene & scene,
     agent.on_decide = nullptr;
 
     error_text = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
 }
 
 }  // namespace dova_test

@@ -1,0 +1,50 @@
+// -*-c++-*-
+#include "chain_search_cache.h"
+
+#include <dova/player/world_model.h>
+
+#include <iostream>
+
+ChainSearchCache::ChainSearchCache()
+    : M_graph( std::make_shared< ActionChainGraph >( nullptr, nullptr,
+                                                     ActionChainGraph::DEFAULT_MAX_CHAIN_LENGTH,
+                                                     ActionChainGraph::DEFAULT_MAX_EVALUATE_LIMIT ) ),
+      M_last_search_time( 0, 0 )
+{
+    // a world that knows nothing yet: the hold of an unknown player
+    static const dova::WorldModel s_empty_world;
+    M_graph->setDefaultHold( s_empty_world );
+}
+
+ChainSearchCache &
+ChainSearchCache::instance()
+{
+    static ChainSearchCache s_instance;
+    return s_instance;
+}
+
+void
+ChainSearchCache::update( const dova::WorldModel & wm )
+{
+    if ( wm.time() == M_last_search_time
+         && M_field_evaluator == M_last_field_evaluator
+         && M_action_generator == M_last_action_generator )
+    {
+        return;
+    }
+
+    if ( ! M_field_evaluator || ! M_action_generator )
+    {
+        std::cerr << wm.time() << " ChainSearchCache::update: no evaluator or generator installed" << std::endl;
+        return;
+    }
+
+    M_last_search_time = wm.time();
+    M_last_field_evaluator = M_field_evaluator;
+    M_last_action_generator = M_action_generator;
+
+    M_graph = std::make_shared< ActionChainGraph >( M_field_evaluator, M_action_generator,
+                                                    ActionChainGraph::DEFAULT_MAX_CHAIN_LENGTH,
+                                                    ActionChainGraph::DEFAULT_MAX_EVALUATE_LIMIT );
+    M_graph->search( wm );
+}

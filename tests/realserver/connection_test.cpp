@@ -1,0 +1,168 @@
+// Players of each protocol connect to the real server, read its parameters,
+// play and leave; a player that lost his connection comes back.
+
+#include "realserver_util.h"
+#include "support/rcss_text_log.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <csignal>
+#include <map>
+#include <set>
+
+namespace dova_test {
+namespace {
+
+constexpr long PLAY_CYCLES = 100;
+
+//! stops a test player with SIGTERM and checks that it left cleanly
+void
+expect_clean_leave( RcssServer & server,
+                    const pid_t pid,
+                    const std::string & name )
+{
+    ASSERT_TRUE( server.signalClient( pid, SIGTERM ) ) << name;
+    int status = 0;
+    ASSERT_TRUE( server.waitClient( pid, std::chrono::seconds( 10 ), &status ) ) << name << " did not leave";
+    EXPECT_TRUE( WIFEXITED( status ) && WEXITSTATUS( status ) == 0 )
+        << name << " ended with status " << status << ":\n" << read_file( server.clientOutputPath( name ) );
+}
+
+class ProtocolTest
+    : public ::testing::TestWithParam< int > {
+};
+
+TEST_P( ProtocolTest, FieldPlayerAndGoalieReadParametersAndSendOneBodyCommandEachCycle )
+{
+    DOVA_REQUIRE_RCSS_SERVER();
+    const int goalie_version = GetParam();
+
+    RcssServer server( { "server::synch_mode=true",
+                         "server::synch_micro_sleep=200",
+                         "server::coach_w_referee=true",
+                         "server::half_time=777" } );
+    ASSERT_TRUE( server.start() ) << server.error();
+
+    const pid_t field = server.startClient( test_player_command( server, "dova", 14, false ), "field" );
+    ASSERT_GT( field, 0 ) << server.error();
+    const pid_t goalie = server.startClient( test_player_command( server, "dova", goalie_version, true ), "goalie" );
+    ASSERT_GT( goalie, 0 ) << server.error();
+
+    TrainerClient trainer( server.coachPort() );
+    ASSERT_TRUE( trainer.connect() ) << trainer.lastError();
+    ASSERT_TRUE( wait_for_players( trainer, 2 ) ) << read_file( server.clientOutputPath( "goalie" ) );
+    ASSERT_TRUE( trainer.eyeOn() ) << trainer.lastError();
+    ASSERT_TRUE( trainer.changeMode( "play_on" ) ) << trainer.lastError();
+
+    while ( trainer.latest().time <= PLAY_CYCLES )
+    {
+        ASSERT_TRUE( trainer.step() ) << trainer.lastError();
+    }
+    ASSERT_TRUE( server.clientAlive( field ) );
+    ASSERT_TRUE( server.clientAlive( goalie ) );
+    trainer.eyeOff();
+
+    expect_clean_leave( server, field, "field" );
+    expect_clean_leave( server, goalie, "goalie" );
+    server.stop();
+
+    // the server's view: one body command per player and cycle, and the goodbye
+    std::map< std::string, std::map< long, int > > body_per_cycle;
+    std::set< std::string > said_bye;
+    for ( const TextLogLine & l : read_text_log( server.textLogPath() ) )
+    {
+        if ( l.sender.empty() || l.sender == "Coach" ) continue;
+        if ( l.message.find( "(bye)" ) != std::string::npos ) said_bye.insert( l.sender );
+        if ( l.stopped == 0 && 1 <= l.cycle && l.cycle <= PLAY_CYCLES )
+        {
+            body_per_cycle[l.sender][l.cycle] += count_body_commands( l.message );
+        }
+    }
+    ASSERT_EQ( 2u, body_per_cycle.size() );
+    for ( const auto & player : body_per_cycle )
+    {
+        int wrong = 0;
+        for ( long c = 1; c <= PLAY_CYCLES; ++c )
+        {
+            const auto it = player.second.find( c );
+            const int n = ( it == player.second.end() ? 0 : it->second );
+            if ( n != 1 && ++wrong <= 3 )
+            {
+                ADD_FAILURE() << player.first << " sent " << n << " body commands in cycle " << c;
+            }
+        }
+        EXPECT_EQ( 0, wrong ) << player.first;
+        EXPECT_EQ( 1u, said_bye.count( player.first ) ) << player.first << " left without (bye)";
+    }
+
+    // the players' view: parameters read, no error reply
+    for ( const std::string name : { "field", "goalie" } )
+    {
+        const std::string output = read_file( server.clientOutputPath( name ) );
+        EXPECT_EQ( std::string::npos, output.find( "recv error message" ) ) << name << ":\n" << output;
+        const std::map< std::string, long > report = player_report( server.clientOutputPath( name ) );
+        EXPECT_EQ( 1, report.count( "server_param" ) ? report.at( "server_param" ) : 0 ) << output;
+        EXPECT_EQ( 1, report.count( "player_param" ) ? report.at( "player_param" ) : 0 ) << output;
+        const long types = report.count( "player_types" ) ? report.at( "player_types" ) : -1;
+        EXPECT_GE( types, 1 ) << output;
+        EXPECT_EQ( types, report.count( "player_type" ) ? report.at( "player_type" ) : 0 ) << output;
+        EXPECT_EQ( 777, report.count( "half_time" ) ? report.at( "half_time" ) : 0 ) << output;
+        EXPECT_GE( report.count( "cycles" ) ? report.at( "cycles" ) : 0, PLAY_CYCLES ) << output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P( GoalieProtocol, ProtocolTest, ::testing::Values( 8, 12, 14 ),
+                          []( const ::testing::TestParamInfo< int > & info ) {
+                              return "v" + std::to_string( info.param );
+                          } );
+
+TEST( ReconnectTest, PlayerWhoLostHisConnectionComesBack )
+{
+    DOVA_REQUIRE_RCSS_SERVER();
+    RcssServer server( { "server::synch_mode=true",
+                         "server::synch_micro_sleep=200",
+                         "server::coach_w_referee=true" } );
+    ASSERT_TRUE( server.start() ) << server.error();
+
+    const pid_t first = server.startClient( test_player_command( server, "dova", 14, false ), "first" );
+    ASSERT_GT( first, 0 ) << server.error();
+    TrainerClient trainer( server.coachPort() );
+    ASSERT_TRUE( trainer.connect() ) << trainer.lastError();
+    ASSERT_TRUE( wait_for_players( trainer, 1 ) );
+
+    // the connection is lost: the process dies without a goodbye
+    ASSERT_TRUE( server.signalClient( first, SIGKILL ) );
+    ASSERT_TRUE( server.waitClient( first, std::chrono::seconds( 5 ) ) );
+
+    // outside play_on the server takes the player back under his number
+    const pid_t again = server.startClient(
+        test_player_command( server, "dova", 14, false, { "--reconnect", "1" } ), "again" );
+    ASSERT_GT( again, 0 ) << server.error();
+    ASSERT_TRUE( wait_for_output( server, "again", "reconnected as number:1" ) )
+        << read_file( server.clientOutputPath( "again" ) );
+
+    ASSERT_TRUE( trainer.eyeOn() ) << trainer.lastError();
+    ASSERT_TRUE( trainer.changeMode( "play_on" ) ) << trainer.lastError();
+    while ( trainer.latest().time <= 20 )
+    {
+        ASSERT_TRUE( trainer.step() ) << trainer.lastError();
+    }
+    ASSERT_TRUE( server.clientAlive( again ) ) << read_file( server.clientOutputPath( "again" ) );
+    trainer.eyeOff();
+    expect_clean_leave( server, again, "again" );
+    server.stop();
+
+    const std::string output = read_file( server.clientOutputPath( "again" ) );
+    EXPECT_EQ( std::string::npos, output.find( "recv error message" ) ) << output;
+    int commands_after = 0;
+    for ( const TextLogLine & l : read_text_log( server.textLogPath() ) )
+    {
+        if ( l.sender == "dova_1" && l.cycle >= 10 ) commands_after += count_body_commands( l.message );
+    }
+    EXPECT_GE( commands_after, 10 ) << "the reconnected player did not play";
+}
+
+}  // namespace
+}  // namespace dova_test

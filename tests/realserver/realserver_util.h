@@ -1,0 +1,101 @@
+// -*-c++-*-
+#ifndef DOVA_TESTS_REALSERVER_REALSERVER_UTIL_H
+#define DOVA_TESTS_REALSERVER_REALSERVER_UTIL_H
+
+#include "support/rcss_server.h"
+#include "support/trainer_client.h"
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace dova_test {
+
+//! the test player program's command line against the server
+inline std::vector< std::string >
+test_player_command( const RcssServer & server,
+                     const std::string & team,
+                     const int version,
+                     const bool goalie,
+                     const std::vector< std::string > & extra = {} )
+{
+    std::vector< std::string > argv = {
+        DOVA_TEST_TEST_PLAYER_PROGRAM,
+        "--host", "127.0.0.1",
+        "--port", std::to_string( server.port() ),
+        "--team_name", team,
+        "--version", std::to_string( version ),
+        // a lost server is noticed quickly
+        "--server_wait_seconds", "5",
+    };
+    if ( goalie ) argv.push_back( "--goalie" );
+    argv.insert( argv.end(), extra.begin(), extra.end() );
+    return argv;
+}
+
+//! the whole file
+inline std::string
+read_file( const std::string & path )
+{
+    std::ifstream in( path );
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+//! the "key value" lines a test player printed when it left
+inline std::map< std::string, long >
+player_report( const std::string & path )
+{
+    std::map< std::string, long > values;
+    std::istringstream in( read_file( path ) );
+    std::string line;
+    while ( std::getline( in, line ) )
+    {
+        std::istringstream ls( line );
+        std::string key;
+        long value = 0;
+        if ( ls >> key >> value && ls.eof() ) values[key] = value;
+    }
+    return values;
+}
+
+//! waits until the client's output holds the text
+inline bool
+wait_for_output( const RcssServer & server,
+                 const std::string & client,
+                 const std::string & text,
+                 const std::chrono::milliseconds timeout = std::chrono::seconds( 30 ) )
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while ( std::chrono::steady_clock::now() < end )
+    {
+        if ( read_file( server.clientOutputPath( client ) ).find( text ) != std::string::npos ) return true;
+        std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
+    }
+    return false;
+}
+
+//! waits until the trainer sees n players on the field
+inline bool
+wait_for_players( TrainerClient & trainer,
+                  const std::size_t n,
+                  const std::chrono::milliseconds timeout = std::chrono::seconds( 30 ) )
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    GlobalState state;
+    while ( std::chrono::steady_clock::now() < end )
+    {
+        if ( trainer.look( &state ) && state.players.size() >= n ) return true;
+        std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
+    }
+    return false;
+}
+
+}  // namespace dova_test
+
+#endif
