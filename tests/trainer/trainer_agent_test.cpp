@@ -223,7 +223,7 @@ TEST(TrainerAgent, TimeRefereeAndDecisions)
     testing::internal::CaptureStderr();
     trainer.handleExit();
     EXPECT_EQ("trainer: finished.\n", testing::internal::GetCapturedStderr());
-    EXPECT_EQ(2u, s.sent().size());
+    EXPECT_EQ(2u, s.sent(2).size());
 }
 
 TEST(TrainerAgent, AThinkIsAnsweredWithoutALogLine)
