@@ -5,7 +5,9 @@
 #include "support/rcss_server.h"
 #include "support/trainer_client.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -37,6 +39,27 @@ test_player_command( const RcssServer & server,
     return argv;
 }
 
+//! the q-quantile (0..1) of the values, nearest rank; 0 for none
+inline double
+quantile( std::vector< double > values,
+          const double q )
+{
+    if ( values.empty() ) return 0.0;
+    std::sort( values.begin(), values.end() );
+    const std::size_t i = std::min( values.size() - 1,
+                                    static_cast< std::size_t >( std::ceil( q * values.size() ) ) - ( q > 0.0 ? 1 : 0 ) );
+    return values[i];
+}
+
+//! the difference of two angles in degrees, 0..180
+inline double
+angle_diff( const double a,
+            const double b )
+{
+    double d = std::fmod( std::fabs( a - b ), 360.0 );
+    return d > 180.0 ? 360.0 - d : d;
+}
+
 //! the whole file
 inline std::string
 read_file( const std::string & path )
@@ -64,6 +87,21 @@ player_report( const std::string & path )
     return values;
 }
 
+//! waits until the file holds the text
+inline bool
+wait_for_text( const std::string & path,
+               const std::string & text,
+               const std::chrono::milliseconds timeout = std::chrono::seconds( 30 ) )
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while ( std::chrono::steady_clock::now() < end )
+    {
+        if ( read_file( path ).find( text ) != std::string::npos ) return true;
+        std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
+    }
+    return false;
+}
+
 //! waits until the client's output holds the text
 inline bool
 wait_for_output( const RcssServer & server,
@@ -71,13 +109,7 @@ wait_for_output( const RcssServer & server,
                  const std::string & text,
                  const std::chrono::milliseconds timeout = std::chrono::seconds( 30 ) )
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while ( std::chrono::steady_clock::now() < end )
-    {
-        if ( read_file( server.clientOutputPath( client ) ).find( text ) != std::string::npos ) return true;
-        std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
-    }
-    return false;
+    return wait_for_text( server.clientOutputPath( client ), text, timeout );
 }
 
 //! waits until the trainer sees n players on the field

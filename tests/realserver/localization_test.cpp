@@ -1,0 +1,153 @@
+// The self and the ball in the world model against the server's truth,
+// with the server's noise on, while the player runs and is moved about.
+
+#include "realserver_util.h"
+#include "support/real_player.h"
+
+#include <dova/action/basic_actions.h>
+#include <dova/action/bhv_scan_field.h>
+#include <dova/action/body_go_to_point2009.h>
+#include <dova/action/neck_turn_to_ball_or_scan.h>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <random>
+
+namespace dova_test {
+namespace {
+
+using dova::Vector2D;
+
+struct Estimate {
+    bool self_valid = false;
+    Vector2D self_pos;
+    double self_body = 0.0;
+    bool ball_valid = false;
+    int ball_pos_count = 1000;
+    Vector2D ball_pos;
+};
+
+struct Errors {
+    std::vector< double > values;
+
+    void report( const std::string & what ) const
+      {
+          std::cout << "[ measured ] " << what << ": n=" << values.size()
+                    << " median=" << quantile( values, 0.5 )
+                    << " p95=" << quantile( values, 0.95 ) << std::endl;
+      }
+};
+
+TEST( LocalizationTest, SelfAndBallAgreeWithTheServerInPlay )
+{
+    DOVA_REQUIRE_RCSS_SERVER();
+    RcssServer server( { "server::synch_mode=true",
+                         "server::synch_micro_sleep=200",
+                         "server::coach=true" } );
+    ASSERT_TRUE( server.start() ) << server.error();
+
+    RealPlayer player( server.port(), { "--team_name", "dova", "--version", "14" } );
+    ASSERT_TRUE( player.start() ) << player.error();
+    TrainerClient trainer( server.coachPort() );
+    ASSERT_TRUE( trainer.connect() ) << trainer.lastError();
+    ASSERT_TRUE( trainer.eyeOn() ) << trainer.lastError();
+
+    std::map< long, Estimate > estimates;
+    Vector2D target( 10.0, 10.0 );
+    player.setDecision( [&]( MinimalAgent & a ) {
+        const dova::WorldModel & wm = a.world();
+        Estimate e;
+        e.self_valid = wm.self().posValid();
+        e.self_pos = wm.self().pos();
+        e.self_body = wm.self().body().degree();
+        e.ball_valid = wm.ball().posValid();
+        e.ball_pos_count = wm.ball().posCount();
+        e.ball_pos = wm.ball().pos();
+        estimates[wm.time().cycle()] = e;
+
+        a.setNeckAction( new dova::Neck_TurnToBallOrScan( 0 ) );
+        if ( ! wm.self().posValid() )
+        {
+            dova::Bhv_ScanField().execute( &a );
+        }
+        else if ( ! dova::Body_GoToPoint2009( target, 1.0, 100.0 ).execute( &a ) )
+        {
+            dova::Body_TurnToBall( 1 ).execute( &a );
+        }
+    } );
+
+    ASSERT_TRUE( trainer.changeMode( "play_on" ) ) << trainer.lastError();
+
+    // every 40 cycles the trainer puts the player and the ball somewhere
+    // else and the player runs to a new point
+    std::mt19937 rng( 23 );
+    std::uniform_real_distribution< double > xs( -45.0, 45.0 ), ys( -28.0, 28.0 ), dirs( -180.0, 180.0 ),
+        vs( -1.5, 1.5 );
+    std::map< long, GlobalState > truth;
+    long last_move = -100;
+    constexpr long CYCLES = 400;
+    while ( trainer.latest().time < CYCLES )
+    {
+        ASSERT_TRUE( trainer.waitThink() ) << trainer.lastError();
+        const GlobalState & now = trainer.latest();
+        truth[now.time] = now;
+        if ( now.time % 40 == 5 )
+        {
+            const double px = xs( rng ), py = ys( rng );
+            ASSERT_TRUE( trainer.movePlayer( "dova", 1, px, py, dirs( rng ) ) ) << trainer.lastError();
+            ASSERT_TRUE( trainer.moveBall( px + 8.0 * std::cos( dirs( rng ) ), py + 5.0, vs( rng ), vs( rng ) ) )
+                << trainer.lastError();
+            const Vector2D next( xs( rng ), ys( rng ) );
+            player.withAgent( [&]( MinimalAgent & ) { target = next; } );
+            last_move = now.time;
+        }
+        // the cycles just after a move are left out: the player cannot know
+        if ( now.time - last_move > 0 && now.time - last_move <= 3 ) truth.erase( now.time );
+        ASSERT_TRUE( trainer.done() );
+    }
+    trainer.eyeOff();
+    player.stop();
+
+    Errors self_pos, self_face, ball_seen, ball_all;
+    long self_missing = 0;
+    for ( const auto & t : truth )
+    {
+        const auto e = estimates.find( t.first );
+        const GlobalPlayer * p = t.second.player( "dova", 1 );
+        if ( e == estimates.end() || ! p ) continue;
+        if ( ! e->second.self_valid )
+        {
+            ++self_missing;
+            continue;
+        }
+        self_pos.values.push_back( e->second.self_pos.dist( Vector2D( p->x, p->y ) ) );
+        self_face.values.push_back( angle_diff( e->second.self_body, p->body ) );
+        if ( e->second.ball_valid )
+        {
+            const double d = e->second.ball_pos.dist( Vector2D( t.second.ball.x, t.second.ball.y ) );
+            ball_all.values.push_back( d );
+            if ( e->second.ball_pos_count == 0 ) ball_seen.values.push_back( d );
+        }
+    }
+    self_pos.report( "self position error (m)" );
+    self_face.report( "self body direction error (deg)" );
+    ball_seen.report( "ball position error, seen this cycle (m)" );
+    ball_all.report( "ball position error, any valid estimate (m)" );
+    std::cout << "[ measured ] cycles without a valid self position: " << self_missing << std::endl;
+
+    ASSERT_GT( self_pos.values.size(), 250u );
+    ASSERT_GT( ball_seen.values.size(), 30u );
+    EXPECT_LT( quantile( self_pos.values, 0.5 ), 0.5 );
+    EXPECT_LT( quantile( self_pos.values, 0.95 ), 1.5 );
+    EXPECT_LT( quantile( self_face.values, 0.5 ), 2.0 );
+    EXPECT_LT( quantile( self_face.values, 0.95 ), 6.0 );
+    EXPECT_LT( quantile( ball_seen.values, 0.5 ), 1.0 );
+    EXPECT_LT( quantile( ball_seen.values, 0.95 ), 3.0 );
+    EXPECT_LT( quantile( ball_all.values, 0.95 ), 5.0 );
+    EXPECT_LT( self_missing, 20 );
+}
+
+}  // namespace
+}  // namespace dova_test
