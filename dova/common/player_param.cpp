@@ -58,6 +58,7 @@ PlayerParam::setDefaults()
 void
 PlayerParam::createParamMap()
 {
+    // clang-format off
     M_param_map->add()
         ( "player_types", "", &M_player_types, "" )
         ( "subs_max", "", &M_subs_max, "" )
@@ -89,6 +90,7 @@ PlayerParam::createParamMap()
         ( "catchable_area_l_stretch_min", "", &M_catchable_area_l_stretch_min, "" )
         ( "catchable_area_l_stretch_max", "", &M_catchable_area_l_stretch_max, "" )
         ;
+    // clang-format on
 }
 
 bool
@@ -115,20 +117,20 @@ PlayerParam::parsePositional( const char * msg )
 {
     PositionalParamReader in( msg );
     int count = 0;
-    auto value = [&]( auto & v ) { if ( ! in.read( v ) ) return false; ++count; return true; };
+    auto value = [&]( auto & v )
+    { if ( ! in.read( v ) ) return false; ++count; return true; };
 
-    const bool ok =
-        value( M_player_types ) && value( M_subs_max ) && value( M_pt_max )
-        && value( M_player_speed_max_delta_min ) && value( M_player_speed_max_delta_max )
-        && value( M_stamina_inc_max_delta_factor )
-        && value( M_player_decay_delta_min ) && value( M_player_decay_delta_max )
-        && value( M_inertia_moment_delta_factor )
-        && value( M_dash_power_rate_delta_min ) && value( M_dash_power_rate_delta_max )
-        && value( M_player_size_delta_factor )
-        && value( M_kickable_margin_delta_min ) && value( M_kickable_margin_delta_max )
-        && value( M_kick_rand_delta_factor )
-        && value( M_extra_stamina_delta_min ) && value( M_extra_stamina_delta_max )
-        && value( M_effort_max_delta_factor ) && value( M_effort_min_delta_factor );
+    const bool ok = value( M_player_types ) && value( M_subs_max ) && value( M_pt_max )
+                    && value( M_player_speed_max_delta_min ) && value( M_player_speed_max_delta_max )
+                    && value( M_stamina_inc_max_delta_factor )
+                    && value( M_player_decay_delta_min ) && value( M_player_decay_delta_max )
+                    && value( M_inertia_moment_delta_factor )
+                    && value( M_dash_power_rate_delta_min ) && value( M_dash_power_rate_delta_max )
+                    && value( M_player_size_delta_factor )
+                    && value( M_kickable_margin_delta_min ) && value( M_kickable_margin_delta_max )
+                    && value( M_kick_rand_delta_factor )
+                    && value( M_extra_stamina_delta_min ) && value( M_extra_stamina_delta_max )
+                    && value( M_effort_max_delta_factor ) && value( M_effort_min_delta_factor );
 
     if ( ! ok )
     {

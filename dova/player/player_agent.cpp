@@ -37,15 +37,13 @@ namespace {
 // set from the signal handler; read only by the loop's handlers
 volatile std::sig_atomic_t g_stop_signal = 0;
 
-extern "C"
-void
+extern "C" void
 player_agent_stop_handler( int sig )
 {
     g_stop_signal = sig;
 }
 
-inline
-bool
+inline bool
 starts_with( const char * msg,
              const char * prefix )
 {
@@ -53,8 +51,7 @@ starts_with( const char * msg,
 }
 
 //! the server's slow-down factor as a divisor: never below 1
-inline
-long
+inline long
 slow_down_factor()
 {
     return std::max( 1, ServerParam::instance().slowDownFactor() );
@@ -93,8 +90,7 @@ public:
 
     Clock clock_;
 
-    explicit
-    Impl( PlayerAgent & agent )
+    explicit Impl( PlayerAgent & agent )
         : agent_( agent ),
           think_received_( false ),
           server_cycle_stopped_( true ),
@@ -102,38 +98,38 @@ public:
           current_time_( 0, 0 ),
           clang_min_( 0 ),
           clang_max_( 0 )
-      { }
+    {}
 
     TimeStamp now() const
-      {
-          if ( clock_ )
-          {
-              return clock_();
-          }
-          TimeStamp t;
-          t.SetCurrent();
-          return t;
-      }
+    {
+        if ( clock_ )
+        {
+            return clock_();
+        }
+        TimeStamp t;
+        t.SetCurrent();
+        return t;
+    }
 
     // report prefixes
     std::ostream & shortPrefix( std::ostream & os ) const
-      {
-          return os << agent_.config().teamName() << ": ";
-      }
+    {
+        return os << agent_.config().teamName() << ": ";
+    }
 
     std::ostream & longPrefix( std::ostream & os ) const
-      {
-          return os << agent_.world().ourTeamName() << ' '
-                    << agent_.world().self().unum() << ": "
-                    << agent_.world().time();
-      }
+    {
+        return os << agent_.world().ourTeamName() << ' '
+                  << agent_.world().self().unum() << ": "
+                  << agent_.world().time();
+    }
 
     std::ostream & currentPrefix( std::ostream & os ) const
-      {
-          return os << agent_.config().teamName() << ' '
-                    << agent_.world().self().unum() << ": "
-                    << current_time_;
-      }
+    {
+        return os << agent_.config().teamName() << ' '
+                  << agent_.world().self().unum() << ": "
+                  << current_time_;
+    }
 
     std::string logPathPrefix() const;
 
@@ -264,17 +260,61 @@ PlayerAgent::setClock( Clock clock )
     M_impl->clock_ = std::move( clock );
 }
 
-const SeeState & PlayerAgent::seeState() const { return M_impl->see_state_; }
-const TimeStamp & PlayerAgent::bodyTimeStamp() const { return M_impl->body_time_stamp_; }
-const TimeStamp & PlayerAgent::seeTimeStamp() const { return M_impl->see_time_stamp_; }
-const SenseBodySensor & PlayerAgent::bodySensor() const { return M_impl->body_; }
-const VisualSensor & PlayerAgent::visualSensor() const { return M_impl->visual_; }
-const AudioSensor & PlayerAgent::audioSensor() const { return M_impl->audio_; }
-const FullstateSensor & PlayerAgent::fullstateSensor() const { return M_impl->fullstate_; }
-const GameMode & PlayerAgent::gameMode() const { return M_impl->game_mode_; }
-const GameTime & PlayerAgent::currentTime() const { return M_impl->current_time_; }
-const GameTime & PlayerAgent::lastDecisionTime() const { return M_impl->last_decision_time_; }
-bool PlayerAgent::isServerCycleStopped() const { return M_impl->server_cycle_stopped_; }
+const SeeState &
+PlayerAgent::seeState() const
+{
+    return M_impl->see_state_;
+}
+const TimeStamp &
+PlayerAgent::bodyTimeStamp() const
+{
+    return M_impl->body_time_stamp_;
+}
+const TimeStamp &
+PlayerAgent::seeTimeStamp() const
+{
+    return M_impl->see_time_stamp_;
+}
+const SenseBodySensor &
+PlayerAgent::bodySensor() const
+{
+    return M_impl->body_;
+}
+const VisualSensor &
+PlayerAgent::visualSensor() const
+{
+    return M_impl->visual_;
+}
+const AudioSensor &
+PlayerAgent::audioSensor() const
+{
+    return M_impl->audio_;
+}
+const FullstateSensor &
+PlayerAgent::fullstateSensor() const
+{
+    return M_impl->fullstate_;
+}
+const GameMode &
+PlayerAgent::gameMode() const
+{
+    return M_impl->game_mode_;
+}
+const GameTime &
+PlayerAgent::currentTime() const
+{
+    return M_impl->current_time_;
+}
+const GameTime &
+PlayerAgent::lastDecisionTime() const
+{
+    return M_impl->last_decision_time_;
+}
+bool
+PlayerAgent::isServerCycleStopped() const
+{
+    return M_impl->server_cycle_stopped_;
+}
 
 void
 PlayerAgent::setFreeformParser( std::shared_ptr< FreeformParser > parser )
@@ -309,9 +349,11 @@ PlayerAgent::configure( CmdLineParser & cmd_parser )
     std::string player_config_file;
 
     ParamMap system_options( "System options" );
+    // clang-format off
     system_options.add()
         ( "help", "", BoolSwitch( &help ), "print help message." )
         ( "player-config", "", &player_config_file, "specifies player config file." );
+    // clang-format on
 
     ParamMap player_options( "Player options" );
     M_config.buildOptionGroup( player_options );
@@ -350,13 +392,27 @@ PlayerAgent::configure( CmdLineParser & cmd_parser )
     if ( M_config.debug() )
     {
         const bool flags[] = {
-            M_config.debugSystem(), M_config.debugSensor(), M_config.debugWorld(),
-            M_config.debugAction(), M_config.debugIntercept(), M_config.debugKick(),
-            M_config.debugHold(), M_config.debugDribble(), M_config.debugPass(),
-            M_config.debugCross(), M_config.debugShoot(), M_config.debugClear(),
-            M_config.debugBlock(), M_config.debugMark(), M_config.debugPositioning(),
-            M_config.debugRole(), M_config.debugPlan(), M_config.debugTeam(),
-            M_config.debugCommunication(), M_config.debugAnalyzer(), M_config.debugActionChain(),
+            M_config.debugSystem(),
+            M_config.debugSensor(),
+            M_config.debugWorld(),
+            M_config.debugAction(),
+            M_config.debugIntercept(),
+            M_config.debugKick(),
+            M_config.debugHold(),
+            M_config.debugDribble(),
+            M_config.debugPass(),
+            M_config.debugCross(),
+            M_config.debugShoot(),
+            M_config.debugClear(),
+            M_config.debugBlock(),
+            M_config.debugMark(),
+            M_config.debugPositioning(),
+            M_config.debugRole(),
+            M_config.debugPlan(),
+            M_config.debugTeam(),
+            M_config.debugCommunication(),
+            M_config.debugAnalyzer(),
+            M_config.debugActionChain(),
         };
         std::int32_t level = 1;
         for ( const bool on : flags )
@@ -505,12 +561,12 @@ PlayerAgent::Impl::openOfflineLog()
     const PlayerConfig & config = agent_.config();
 
     const int number = ( client->clientMode() == BasicClient::OFFLINE
-                         ? config.offlineClientNumber()
-                         : agent_.world().self().unum() );
+                             ? config.offlineClientNumber()
+                             : agent_.world().self().unum() );
 
     const std::string path = logPathPrefix()
-        + config.teamName() + "-" + std::to_string( number )
-        + config.offlineLogExt();
+                             + config.teamName() + "-" + std::to_string( number )
+                             + config.offlineLogExt();
 
     if ( ! client->openOfflineLog( path ) )
     {
@@ -545,8 +601,8 @@ PlayerAgent::Impl::openOutputs()
     if ( config.debug() )
     {
         const std::string path = logPathPrefix()
-            + config.teamName() + "-" + std::to_string( unum )
-            + config.debugLogExt();
+                                 + config.teamName() + "-" + std::to_string( unum )
+                                 + config.debugLogExt();
 
         debugLog.open( path );
         if ( ! debugLog.isOpen() )
@@ -579,14 +635,16 @@ PlayerAgent::Impl::sendSettingCommands()
     {
         PlayerEarCommand( PlayerEarCommand::OFF,
                           PlayerEarCommand::OPP,
-                          PlayerEarCommand::ALL ).print( os );
+                          PlayerEarCommand::ALL )
+            .print( os );
     }
 
     if ( ! config.useCommunication() )
     {
         PlayerEarCommand( PlayerEarCommand::OFF,
                           PlayerEarCommand::OUR,
-                          PlayerEarCommand::ALL ).print( os );
+                          PlayerEarCommand::ALL )
+            .print( os );
     }
 
     if ( config.clangMin() != clang_min_
@@ -890,7 +948,7 @@ PlayerAgent::parse( const char * msg )
 
 bool
 PlayerAgent::Impl::analyzeCycle( const char * msg,
-                                  const bool by_sense_body )
+                                 const bool by_sense_body )
 {
     // a cycle beyond any game (or below 0) is garbage, not a time to count on
     static const long MAX_CYCLE = 0x7fffffffL;
@@ -1027,8 +1085,8 @@ PlayerAgent::Impl::analyzeSee( const char * msg )
 {
     see_time_stamp_ = now();
     const long msec_from_sense = ( body_time_stamp_.sec() > 0
-                                   ? static_cast< long >( see_time_stamp_.msecFromInt( body_time_stamp_ ) )
-                                   : -1L );
+                                       ? static_cast< long >( see_time_stamp_.msecFromInt( body_time_stamp_ ) )
+                                       : -1L );
 
     if ( ! analyzeCycle( msg, false ) )
     {
@@ -1213,13 +1271,17 @@ PlayerAgent::Impl::analyzeHear( const char * msg )
     }
     else if ( starts_with( sender, "online_coach_left" ) )
     {
-        if ( our_side == 1 ) analyzeOurCoachMessage( msg );
-        else if ( our_side == -1 ) analyzeOpponentCoachMessage( msg );
+        if ( our_side == 1 )
+            analyzeOurCoachMessage( msg );
+        else if ( our_side == -1 )
+            analyzeOpponentCoachMessage( msg );
     }
     else if ( starts_with( sender, "online_coach_right" ) )
     {
-        if ( our_side == -1 ) analyzeOurCoachMessage( msg );
-        else if ( our_side == 1 ) analyzeOpponentCoachMessage( msg );
+        if ( our_side == -1 )
+            analyzeOurCoachMessage( msg );
+        else if ( our_side == 1 )
+            analyzeOpponentCoachMessage( msg );
     }
     else if ( starts_with( sender, "coach" ) )
     {
@@ -1307,16 +1369,17 @@ PlayerAgent::Impl::analyzeReferee( const char * msg )
         char side_char = '?';
         int unum = -1;
         if ( std::sscanf( mode, yellow ? "yellow_card_%c_%d" : "red_card_%c_%d",
-                          &side_char, &unum ) != 2 )
+                          &side_char, &unum )
+             != 2 )
         {
             longPrefix( std::cerr ) << ( yellow
-                                         ? " could not parse the yellow card message ["
-                                         : " could not parse the red card message [" )
+                                             ? " could not parse the yellow card message ["
+                                             : " could not parse the red card message [" )
                                     << msg << "]" << std::endl;
         }
-        const int side = ( side_char == 'l' ? 1
+        const int side = ( side_char == 'l'   ? 1
                            : side_char == 'r' ? -1
-                           : 0 );
+                                              : 0 );
         agent_.M_worldmodel.setCard( side, unum, yellow ? YELLOW : RED );
         return;
     }
@@ -1420,8 +1483,8 @@ PlayerAgent::handleTimeout( const int timeout_count,
 
     const TimeStamp cur = M_impl->now();
     const long msec_from_sense = ( M_impl->body_time_stamp_.sec() > 0
-                                   ? static_cast< long >( cur.msecFromInt( M_impl->body_time_stamp_ ) )
-                                   : -1L );
+                                       ? static_cast< long >( cur.msecFromInt( M_impl->body_time_stamp_ ) )
+                                       : -1L );
 
     debugLog.addText( Logger::SYSTEM,
                       "----- Timeout. msec from sense_body = [%ld] ms. Timeout count = %d",
@@ -1482,8 +1545,8 @@ PlayerAgent::Impl::isDecisionTiming( const long msec_from_sense,
 
     const long factor = slow_down_factor();
     const long thr = ( see_state_.isSynch()
-                       ? agent_.config().waitTimeThrSynchView()
-                       : agent_.config().waitTimeThrNosynchView() );
+                           ? agent_.config().waitTimeThrSynchView()
+                           : agent_.config().waitTimeThrNosynchView() );
     if ( msec_from_sense < thr * factor )
     {
         return false;
@@ -1604,9 +1667,9 @@ PlayerAgent::Impl::runCallbacks( std::vector< std::shared_ptr< PeriodicCallback 
 
     callbacks.erase( std::remove_if( callbacks.begin(), callbacks.end(),
                                      []( const std::shared_ptr< PeriodicCallback > & cb )
-                                       {
-                                           return cb->finished;
-                                       } ),
+                                     {
+                                         return cb->finished;
+                                     } ),
                      callbacks.end() );
 }
 

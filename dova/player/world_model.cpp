@@ -25,23 +25,20 @@ namespace {
 
 const char * const FILE_TAG = "dova/player/world_model.cpp";
 
-inline
-bool
+inline bool
 valid_unum( const int unum )
 {
     return 1 <= unum && unum <= 11;
 }
 
-inline
-Card
+inline Card
 card_of( const std::array< Card, 11 > & cards,
          const int unum )
 {
     return valid_unum( unum ) ? cards[unum - 1] : NO_CARD;
 }
 
-inline
-int
+inline int
 dir_index( const double & deg )
 {
     // truncation toward zero, as the sectors are defined
@@ -49,8 +46,7 @@ dir_index( const double & deg )
 }
 
 // goalie first, then the freshest
-inline
-bool
+inline bool
 goalie_first( const PlayerObject * a,
               const PlayerObject * b )
 {
@@ -61,16 +57,14 @@ goalie_first( const PlayerObject * a,
     return a->posCount() < b->posCount();
 }
 
-inline
-bool
+inline bool
 from_self_less( const PlayerObject * a,
                 const PlayerObject * b )
 {
     return a->distFromSelf() < b->distFromSelf();
 }
 
-inline
-bool
+inline bool
 from_ball_less( const PlayerObject * a,
                 const PlayerObject * b )
 {
@@ -78,8 +72,7 @@ from_ball_less( const PlayerObject * a,
 }
 
 // true when t lies to the left of (before, turning positive) target
-inline
-bool
+inline bool
 is_left_of( const double & t,
             const double & target )
 {
@@ -330,9 +323,7 @@ WorldModel::updateInternal( const ActionEffector & act,
             p.updateCounts();
         }
         cont->remove_if( [thr]( const PlayerObject & p )
-                           {
-                               return p.posCount() >= thr;
-                           } );
+                         { return p.posCount() >= thr; } );
     }
 
     for ( int & c : M_dir_count )
@@ -448,8 +439,8 @@ WorldModel::updatePlayersByFullstate( const FullstateSensor::PlayerCont & record
             debugLog.addText( Logger::WORLD, "%s (updateAfterFullstate) illegal unum %d",
                               FILE_TAG, p.unum );
             std::cerr << ( ours
-                           ? " (updateAfterFullstate) illegal teammate unum. "
-                           : " (updateAfterFullstate) illegal opponent unum. " )
+                               ? " (updateAfterFullstate) illegal teammate unum. "
+                               : " (updateAfterFullstate) illegal opponent unum. " )
                       << p.unum << std::endl;
             continue;
         }
@@ -472,9 +463,9 @@ WorldModel::updatePlayersByFullstate( const FullstateSensor::PlayerCont & record
 
         PlayerCont::iterator it = std::find_if( cont.begin(), cont.end(),
                                                 [&p]( const PlayerObject & o )
-                                                  {
-                                                      return o.unum() == p.unum;
-                                                  } );
+                                                {
+                                                    return o.unum() == p.unum;
+                                                } );
         if ( it == cont.end() )
         {
             cont.emplace_back();
@@ -604,8 +595,8 @@ WorldModel::updateJustAfterDecision( const ActionEffector & act )
         if ( std::sscanf( text.c_str(), "(attentionto %7s %d)", side, &unum ) == 2 )
         {
             M_self.setAttentionto( ( std::strcmp( side, "our" ) == 0
-                                     ? M_our_side
-                                     : theirSide() ),
+                                         ? M_our_side
+                                         : theirSide() ),
                                    unum );
         }
         else
@@ -740,7 +731,8 @@ WorldModel::updateBallBySee( const VisualSensor & see,
         vel_count = 0;
     }
 
-    switch ( M_game_mode.type() ) {
+    switch ( M_game_mode.type() )
+    {
     case GameMode::PlayOn:
     case GameMode::GoalKick:
     case GameMode::PenaltyTaken:
@@ -832,7 +824,7 @@ WorldModel::estimateBallVelocity( const VisualSensor & see,
         {
             const Vector2D v = ( rpos - M_ball.seenRelPos()
                                  + M_self.lastMove( 0 ) + M_self.lastMove( 1 ) )
-                * ( decay * decay / ( 1.0 + decay ) );
+                               * ( decay * decay / ( 1.0 + decay ) );
             const double v_len = v.length();
             const double w = M_ball.vel().length();
             if ( v_len > w + 0.1
@@ -930,9 +922,7 @@ WorldModel::updatePlayersBySee( const VisualSensor & see )
 
     M_unknown_players.sort( []( const PlayerObject & a,
                                 const PlayerObject & b )
-                              {
-                                  return goalie_first( &a, &b );
-                              } );
+                            { return goalie_first( &a, &b ); } );
     while ( ! M_unknown_players.empty()
             && kept_teammates + kept_opponents + M_unknown_players.size() > 25
             && M_unknown_players.back().posCount() != 0 )
@@ -944,9 +934,7 @@ WorldModel::updatePlayersBySee( const VisualSensor & see )
     for ( PlayerCont * cont : { &M_teammates, &M_opponents } )
     {
         cont->remove_if( [thr]( const PlayerObject & p )
-                           {
-                               return p.posCount() >= thr;
-                           } );
+                         { return p.posCount() >= thr; } );
     }
 }
 
@@ -1039,33 +1027,34 @@ WorldModel::matchUnknownSidePlayer( const Localization::LocalizedPlayer & player
 
     auto nearest = [&]( PlayerCont & cont,
                         double * min_dist ) -> PlayerCont::iterator
+    {
+        *min_dist = 100.0;
+        PlayerCont::iterator best = cont.end();
+        for ( PlayerCont::iterator it = cont.begin(); it != cont.end(); ++it )
         {
-            *min_dist = 100.0;
-            PlayerCont::iterator best = cont.end();
-            for ( PlayerCont::iterator it = cont.begin(); it != cont.end(); ++it )
+            const double d = it->pos().dist( player.pos );
+            if ( d <= base + it->posCount() * speed_rate
+                 && d < *min_dist )
             {
-                const double d = it->pos().dist( player.pos );
-                if ( d <= base + it->posCount() * speed_rate
-                     && d < *min_dist )
-                {
-                    *min_dist = d;
-                    best = it;
-                }
+                *min_dist = d;
+                best = it;
             }
-            return best;
-        };
+        }
+        return best;
+    };
 
     double dt = 100.0, d_o = 100.0, du = 100.0;
     const PlayerCont::iterator t = nearest( M_teammates, &dt );
     const PlayerCont::iterator o = nearest( M_opponents, &d_o );
     const PlayerCont::iterator u = nearest( M_unknown_players, &du );
 
-    int choice = 0; // 1 teammate, 2 opponent, 3 unknown
+    int choice = 0;  // 1 teammate, 2 opponent, 3 unknown
     if ( t != M_teammates.end() && dt < d_o && dt < du ) choice = 1;
     if ( o != M_opponents.end() && dt > 0.5 * d_o - 3.0 && d_o < du ) choice = 2;
     if ( u != M_unknown_players.end() && dt > 0.5 * du - 3.0 && d_o > du ) choice = 3;
 
-    switch ( choice ) {
+    switch ( choice )
+    {
     case 1:
         t->updateBySee( M_our_side, player );
         new_teammates.splice( new_teammates.end(), M_teammates, t );
@@ -1111,7 +1100,8 @@ WorldModel::updateGameMode( const GameMode & game_mode,
     }
     else if ( game_mode.type() == GameMode::FreeKick )
     {
-        switch ( M_game_mode.type() ) {
+        switch ( M_game_mode.type() )
+        {
         case GameMode::OffSide:
         case GameMode::FoulCharge:
         case GameMode::FoulPush:
@@ -1286,8 +1276,8 @@ WorldModel::updateBallByHear( const ActionEffector & act )
         if ( sender )
         {
             score = ( M_ball.posValid() && sender->pos().isValid() && M_ball.pos().isValid() )
-                ? sender->pos().distSquared( M_ball.pos() )
-                : 100000.0;
+                        ? sender->pos().distSquared( M_ball.pos() )
+                        : 100000.0;
         }
         else if ( heard_pos.isValid() )
         {
@@ -1649,60 +1639,63 @@ WorldModel::estimateUnknownUnum()
                      const int goalie_unum,
                      const int side,
                      PlayerCont * unknown )
+    {
+        std::array< bool, 12 > used;
+        used.fill( false );
+        if ( valid_unum( self_unum ) ) used[self_unum] = true;
+
+        PlayerObject * unnumbered = nullptr;
+        bool unnumbered_unknown_side = false;
+        for ( PlayerObject & p : cont )
         {
-            std::array< bool, 12 > used;
-            used.fill( false );
-            if ( valid_unum( self_unum ) ) used[self_unum] = true;
-
-            PlayerObject * unnumbered = nullptr;
-            bool unnumbered_unknown_side = false;
-            for ( PlayerObject & p : cont )
+            if ( valid_unum( p.unum() ) )
+                used[p.unum()] = true;
+            else
+                unnumbered = &p;
+        }
+        if ( unknown )
+        {
+            for ( PlayerObject & p : *unknown )
             {
-                if ( valid_unum( p.unum() ) ) used[p.unum()] = true;
-                else unnumbered = &p;
-            }
-            if ( unknown )
-            {
-                for ( PlayerObject & p : *unknown )
+                if ( valid_unum( p.unum() ) )
+                    used[p.unum()] = true;
+                else
                 {
-                    if ( valid_unum( p.unum() ) ) used[p.unum()] = true;
-                    else
-                    {
-                        unnumbered = &p;
-                        unnumbered_unknown_side = true;
-                    }
+                    unnumbered = &p;
+                    unnumbered_unknown_side = true;
                 }
             }
+        }
 
-            int missing = -1;
-            int n_missing = 0;
-            for ( int u = 1; u <= 11; ++u )
+        int missing = -1;
+        int n_missing = 0;
+        for ( int u = 1; u <= 11; ++u )
+        {
+            if ( ! used[u] )
             {
-                if ( ! used[u] )
+                missing = u;
+                ++n_missing;
+            }
+        }
+
+        if ( n_missing != 1 || ! unnumbered )
+        {
+            return;
+        }
+
+        unnumbered->setTeam( side, missing, missing == goalie_unum );
+        if ( unnumbered_unknown_side && unknown )
+        {
+            for ( PlayerCont::iterator it = unknown->begin(); it != unknown->end(); ++it )
+            {
+                if ( &*it == unnumbered )
                 {
-                    missing = u;
-                    ++n_missing;
+                    cont.splice( cont.end(), *unknown, it );
+                    break;
                 }
             }
-
-            if ( n_missing != 1 || ! unnumbered )
-            {
-                return;
-            }
-
-            unnumbered->setTeam( side, missing, missing == goalie_unum );
-            if ( unnumbered_unknown_side && unknown )
-            {
-                for ( PlayerCont::iterator it = unknown->begin(); it != unknown->end(); ++it )
-                {
-                    if ( &*it == unnumbered )
-                    {
-                        cont.splice( cont.end(), *unknown, it );
-                        break;
-                    }
-                }
-            }
-        };
+        }
+    };
 
     if ( M_teammates.size() != 10 )
     {
@@ -1793,20 +1786,22 @@ WorldModel::updateLastKicker()
         if ( candidates.size() == 1 )
         {
             M_last_kicker_side = ( candidates.front()->side() == theirSide()
-                                   ? theirSide()
-                                   : M_our_side );
+                                       ? theirSide()
+                                       : M_our_side );
             return;
         }
 
         bool ours = false, others = false;
         for ( const PlayerObject * p : candidates )
         {
-            if ( p->side() == M_our_side ) ours = true;
-            else others = true;
+            if ( p->side() == M_our_side )
+                ours = true;
+            else
+                others = true;
         }
         M_last_kicker_side = ( ours && others ? 0
-                               : ours ? M_our_side
-                               : theirSide() );
+                               : ours         ? M_our_side
+                                              : theirSide() );
         return;
     }
 
@@ -1825,8 +1820,10 @@ WorldModel::updateLastKicker()
         const double d = p->pos().dist( b );
         if ( d < SP.ballSpeedMax() )
         {
-            if ( p->side() == theirSide() ) their_mark = true;
-            else our_mark = true;
+            if ( p->side() == theirSide() )
+                their_mark = true;
+            else
+                our_mark = true;
         }
         if ( d < d1 )
         {
@@ -1964,7 +1961,7 @@ WorldModel::updatePlayerContainers()
             continue;
         }
         const double buf = std::min( p->distFromSelf() * 0.02, 0.25 )
-            + std::min( M_ball.distFromSelf() * 0.02, 0.25 );
+                           + std::min( M_ball.distFromSelf() * 0.02, 0.25 );
         M_exist_kickable_opponent = p->isKickable( -buf );
         break;
     }
@@ -2239,12 +2236,12 @@ WorldModel::updatePlayerLines()
 
     M_our_offense_player_line_x = our_offense;
     M_our_defense_player_line_x = ( ! our_goalie && ! M_self.goalie() && our_min > -pen_x
-                                    ? our_min
-                                    : our_second );
+                                        ? our_min
+                                        : our_second );
     M_their_offense_player_line_x = their_offense;
     M_their_defense_player_line_x = ( ! their_goalie && their_max < pen_x
-                                      ? their_max
-                                      : their_second );
+                                          ? their_max
+                                          : their_second );
 }
 
 /*-------------------------------------------------------------------*/
@@ -2266,10 +2263,10 @@ WorldModel::checkGhost( const ViewArea & varea )
          && M_ball.posValid() )
     {
         const double r = SP.visibleDistance()
-            - self_move
-            - M_ball.vel().length() / SP.ballDecay() * 0.05
-            - 0.12 * std::min( M_ball.posCount(), 4 )
-            - 0.25;
+                         - self_move
+                         - M_ball.vel().length() / SP.ballDecay() * 0.05
+                         - 0.12 * std::min( M_ball.posCount(), 4 )
+                         - 0.25;
         const Vector2D rel = M_ball.pos() - varea.origin_;
         if ( rel.length() < r
              || std::fabs( ( rel.angle() - varea.angle_ ).degree() ) < w * 0.5 - 5.0 )
@@ -2283,12 +2280,12 @@ WorldModel::checkGhost( const ViewArea & varea )
 
     auto inside = [&]( const PlayerObject & p,
                        const double & margin )
-        {
-            if ( ! p.pos().isValid() ) return false;
-            const Vector2D rel = p.pos() - varea.origin_;
-            return rel.length() < r
-                || std::fabs( ( rel.angle() - varea.angle_ ).degree() ) < w * 0.5 - margin;
-        };
+    {
+        if ( ! p.pos().isValid() ) return false;
+        const Vector2D rel = p.pos() - varea.origin_;
+        return rel.length() < r
+               || std::fabs( ( rel.angle() - varea.angle_ ).degree() ) < w * 0.5 - margin;
+    };
 
     for ( PlayerCont * cont : { &M_teammates, &M_opponents } )
     {
@@ -2335,7 +2332,7 @@ WorldModel::checkGhost( const ViewArea & varea )
             continue;
         }
 
-        if ( it->distFromSelf() < 42.4 // (sqrt(2) * 30) the far limit of unknown sight
+        if ( it->distFromSelf() < 42.4  // (sqrt(2) * 30) the far limit of unknown sight
              || it->isGhost() )
         {
             it = M_unknown_players.erase( it );
@@ -2352,9 +2349,9 @@ void
 WorldModel::updateDirCount( const ViewArea & varea )
 {
     const double margin = ( M_self.lastMove().isValid()
-                            && M_self.lastMove().length() > 0.5
-                            ? 3.5
-                            : 2.5 );
+                                    && M_self.lastMove().length() > 0.5
+                                ? 3.5
+                                : 2.5 );
 
     const double left_edge = AngleDeg::normalize( varea.angle_.degree() - varea.width_ * 0.5 );
     const double left = AngleDeg::normalize( left_edge + margin );
@@ -2417,8 +2414,8 @@ WorldModel::getDirConf( const AngleDeg & direction,
     }
 
     double a = ( width > DIR_STEP
-                 ? AngleDeg::normalize( direction.degree() - width * 0.5 )
-                 : direction.degree() );
+                     ? AngleDeg::normalize( direction.degree() - width * 0.5 )
+                     : direction.degree() );
 
     int max_c = 0;
     int sum_c = 0;
@@ -2435,8 +2432,7 @@ WorldModel::getDirConf( const AngleDeg & direction,
         sum_c += M_dir_count[idx];
         ++n;
         a = AngleDeg::normalize( a + DIR_STEP );
-    }
-    while ( DIR_STEP * n < width );
+    } while ( DIR_STEP * n < width );
 
     if ( max_count ) *max_count = max_c;
     if ( sum_count ) *sum_count = sum_c;
