@@ -26,7 +26,8 @@ write_player( std::ostream & os,
 {
     os << " ((p " << side << ' ' << p.unum << ( p.goalie ? " g" : "" ) << " 0) "
        << p.pos.x << ' ' << p.pos.y << ' ' << p.vel.x << ' ' << p.vel.y << ' '
-       << p.body << ' ' << neck << " (stamina " << stamina << ' ' << effort << " 1 130600))";
+       << p.body << ' ' << neck << " (stamina " << stamina << ' ' << effort << " 1 130600)"
+       << ( p.tackle ? " t)" : ")" );
 }
 
 //! after the agent ran its actions and sent the datagram: the commands are

@@ -1,0 +1,38 @@
+// -*-c++-*-
+#ifndef INTENTION_BREAK_AWAY_H
+#define INTENTION_BREAK_AWAY_H
+
+#include <dova/action/soccer_intention.h>
+#include <dova/common/game_time.h>
+#include <dova/geom/vector_2d.h>
+
+/*!
+  \brief an attacker's break-away run toward a point, asking for the pass
+  every cycle, for at most a given number of cycles. It ends when a pass to
+  it is heard, when a cycle passed without it, or when the run no longer
+  makes sense.
+ */
+class IntentionBreakAway
+    : public dova::SoccerIntention {
+private:
+    const dova::Vector2D M_target_point;
+    int M_count; //!< cycles left
+    dova::GameTime M_last_execute_time;
+
+public:
+    IntentionBreakAway( const dova::Vector2D & target_point,
+                        const int count,
+                        const dova::GameTime & start_time )
+        : M_target_point( target_point ),
+          M_count( count ),
+          M_last_execute_time( start_time )
+      { }
+
+    bool finished( dova::PlayerAgent * agent ) override;
+    bool execute( dova::PlayerAgent * agent ) override;
+
+    const dova::Vector2D & targetPoint() const { return M_target_point; }
+    int count() const { return M_count; }
+};
+
+#endif

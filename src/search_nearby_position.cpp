@@ -1,0 +1,71 @@
+// -*-c++-*-
+#include "search_nearby_position.h"
+
+#include "chain_action/param_field_evaluator.h"
+#include "chain_action/predict_state.h"
+
+#include <dova/player/intercept_table.h>
+#include <dova/player/player_agent.h>
+#include <dova/player/world_model.h>
+
+#include <limits>
+#include <vector>
+
+using dova::Vector2D;
+
+double
+evaluateNearbyPosition( const dova::WorldModel & wm,
+                        const Vector2D & point )
+{
+    if ( point.x > wm.offsideLineX() - 0.5 )
+    {
+        // never better than what was found
+        return -std::numeric_limits< double >::max() / 2.0;
+    }
+
+    const ParamFieldEvaluator evaluator;
+    const PredictState current( wm );
+    const PredictState state( current, 0, wm.self().unum(), point );
+    return evaluator( state, std::vector< ChainStep >() );
+}
+
+Vector2D
+searchNearbyPosition( const dova::PlayerAgent * agent,
+                      const Vector2D & point )
+{
+    const dova::WorldModel & wm = agent->world();
+
+    const int mate_min = wm.interceptTable().teammateReachCycle();
+    const int opp_min = wm.interceptTable().opponentReachCycle();
+    if ( mate_min >= opp_min - 2 )
+    {
+        // not clearly ours
+        return point;
+    }
+
+    if ( point.x < wm.ourDefenseLineX() + 0.2 * ( wm.offsideLineX() - wm.ourDefenseLineX() ) )
+    {
+        return point;
+    }
+
+    Vector2D best = point;
+    double best_value = evaluateNearbyPosition( wm, point );
+
+    const double radii[] = { 2.0, 3.0, 5.0 };
+    for ( int ring = 0; ring < 3; ++ring )
+    {
+        const double offset = ( ring == 1 ? 22.5 : 0.0 );
+        for ( int i = 0; i < 8; ++i )
+        {
+            const Vector2D p = point + Vector2D::fromPolar( radii[ring], dova::AngleDeg( 45.0 * i + offset ).degree() );
+            const double value = evaluateNearbyPosition( wm, p );
+            if ( value > best_value )
+            {
+                best_value = value;
+                best = p;
+            }
+        }
+    }
+
+    return best;
+}
