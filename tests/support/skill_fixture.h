@@ -21,7 +21,7 @@ struct ScenePlayer {
     dova::Vector2D vel;
     double body = 0.0;
     bool goalie = false;
-    bool tackle = false; //!< tackling in the scene's cycle
+    bool tackle = false;  //!< tackling in the scene's cycle
 };
 
 /*!
