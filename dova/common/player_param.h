@@ -9,6 +9,10 @@ namespace dova {
 
 class ParamMap;
 
+namespace rcg {
+struct PlayerParamRecord;
+}
+
 /*!
   \brief the simulator's heterogeneous-player parameters, process-wide.
 
@@ -79,6 +83,10 @@ public:
 
     //! the record in the form of the server's message
     std::string toMessageString() const;
+
+    //! the binary form of the game logs
+    void toRecord( rcg::PlayerParamRecord & rec ) const;
+    void fromRecord( const rcg::PlayerParamRecord & rec );
 
     int playerTypes() const { return M_player_types; }
     int subsMax() const { return M_subs_max; }

@@ -4,6 +4,8 @@
 #include <dova/common/player_param.h>
 #include <dova/common/server_param.h>
 #include <dova/common/stamina_model.h>
+#include <dova/rcg/types.h>
+#include <dova/rcg/util.h>
 
 #include <charconv>
 #include <cstring>
@@ -737,6 +739,49 @@ PlayerTypeSet::print( std::ostream & os ) const
         entry.second.print( os );
     }
     return os;
+}
+
+PlayerType::PlayerType( const rcg::PlayerTypeRecord & rec )
+    : M_id( 0 )
+{
+    using namespace rcg;
+    initFromServerParam();
+    M_id = netShortToInt( rec.id() );
+    double * const values[11] = {
+        &M_player_speed_max, &M_stamina_inc_max, &M_player_decay, &M_inertia_moment, &M_dash_power_rate,
+        &M_player_size, &M_kickable_margin, &M_kick_rand, &M_extra_stamina, &M_effort_max, &M_effort_min,
+    };
+    for ( int i = 0; i < 11; ++i )
+    {
+        *values[i] = netLongToDouble( rec.value( i ) );
+    }
+    // older logs leave the later values zero: keep the defaults then
+    double * const later[3] = { &M_kick_power_rate, &M_foul_detect_probability, &M_catchable_area_l_stretch };
+    for ( int i = 0; i < 3; ++i )
+    {
+        if ( rec.value( 11 + i ) != 0 )
+        {
+            *later[i] = netLongToDouble( rec.value( 11 + i ) );
+        }
+    }
+    computeDerivedValues();
+}
+
+void
+PlayerType::toRecord( rcg::PlayerTypeRecord & rec ) const
+{
+    using namespace rcg;
+    rec = PlayerTypeRecord();
+    rec.setId( intToNetShort( M_id ) );
+    const double values[14] = {
+        M_player_speed_max, M_stamina_inc_max, M_player_decay, M_inertia_moment, M_dash_power_rate,
+        M_player_size, M_kickable_margin, M_kick_rand, M_extra_stamina, M_effort_max, M_effort_min,
+        M_kick_power_rate, M_foul_detect_probability, M_catchable_area_l_stretch,
+    };
+    for ( int i = 0; i < 14; ++i )
+    {
+        rec.setValue( i, doubleToNetLong( values[i] ) );
+    }
 }
 
 }  // namespace dova

@@ -16,6 +16,10 @@
 
 namespace dova {
 
+namespace rcg {
+struct PlayerTypeRecord;
+}
+
 /*!
   \brief one heterogeneous player type: the announced values and what the
   decision code derives from them again and again.
@@ -67,6 +71,16 @@ public:
     */
     PlayerType( const char * msg,
                 const double & version );
+
+    /*!
+      \brief a type from a game log's binary record: the default type's
+      values, then the record's; three later values only when present.
+    */
+    explicit
+    PlayerType( const rcg::PlayerTypeRecord & rec );
+
+    //! the binary form of the game logs
+    void toRecord( rcg::PlayerTypeRecord & rec ) const;
 
     void initFromServerParam();
     void computeDerivedValues();

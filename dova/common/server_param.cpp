@@ -2,6 +2,8 @@
 #include <dova/common/server_param.h>
 
 #include <dova/common/positional_param_reader.h>
+#include <dova/rcg/types.h>
+#include <dova/rcg/util.h>
 #include <dova/param/param_map.h>
 #include <dova/param/rcss_param_parser.h>
 
@@ -566,6 +568,196 @@ ServerParam::toMessageString() const
     }
     os << ')';
     return os.str();
+}
+
+template < typename Self, typename Visitor >
+void
+ServerParam::visitRecordMembers( Self & self,
+                                 Visitor && visit )
+{
+    visit( self.M_goal_width );
+    visit( self.M_inertia_moment );
+    visit( self.M_player_size );
+    visit( self.M_player_decay );
+    visit( self.M_player_rand );
+    visit( self.M_player_weight );
+    visit( self.M_player_speed_max );
+    visit( self.M_player_accel_max );
+    visit( self.M_stamina_max );
+    visit( self.M_stamina_inc_max );
+    visit( self.M_recover_init );
+    visit( self.M_recover_dec_thr );
+    visit( self.M_recover_min );
+    visit( self.M_recover_dec );
+    visit( self.M_effort_init );
+    visit( self.M_effort_dec_thr );
+    visit( self.M_effort_min );
+    visit( self.M_effort_dec );
+    visit( self.M_effort_inc_thr );
+    visit( self.M_effort_inc );
+    visit( self.M_kick_rand );
+    visit( self.M_team_actuator_noise );
+    visit( self.M_prand_factor_l );
+    visit( self.M_prand_factor_r );
+    visit( self.M_kick_rand_factor_l );
+    visit( self.M_kick_rand_factor_r );
+    visit( self.M_ball_size );
+    visit( self.M_ball_decay );
+    visit( self.M_ball_rand );
+    visit( self.M_ball_weight );
+    visit( self.M_ball_speed_max );
+    visit( self.M_ball_accel_max );
+    visit( self.M_dash_power_rate );
+    visit( self.M_kick_power_rate );
+    visit( self.M_kickable_margin );
+    visit( self.M_control_radius );
+    visit( self.M_control_radius_width );
+    visit( self.M_maxpower );
+    visit( self.M_minpower );
+    visit( self.M_maxmoment );
+    visit( self.M_minmoment );
+    visit( self.M_maxneckmoment );
+    visit( self.M_minneckmoment );
+    visit( self.M_maxneckang );
+    visit( self.M_minneckang );
+    visit( self.M_visible_angle );
+    visit( self.M_visible_distance );
+    visit( self.M_wind_dir );
+    visit( self.M_wind_force );
+    visit( self.M_wind_ang );
+    visit( self.M_wind_rand );
+    visit( self.M_kickable_area );
+    visit( self.M_catchable_area_l );
+    visit( self.M_catchable_area_w );
+    visit( self.M_catch_probability );
+    visit( self.M_goalie_max_moves );
+    visit( self.M_ckick_margin );
+    visit( self.M_offside_active_area_size );
+    visit( self.M_wind_none );
+    visit( self.M_wind_random );
+    visit( self.M_say_coach_cnt_max );
+    visit( self.M_say_coach_msg_size );
+    visit( self.M_clang_win_size );
+    visit( self.M_clang_define_win );
+    visit( self.M_clang_meta_win );
+    visit( self.M_clang_advice_win );
+    visit( self.M_clang_info_win );
+    visit( self.M_clang_mess_delay );
+    visit( self.M_clang_mess_per_cycle );
+    visit( self.M_half_time );
+    visit( self.M_simulator_step );
+    visit( self.M_send_step );
+    visit( self.M_recv_step );
+    visit( self.M_sense_body_step );
+    visit( self.M_positional_int );
+    visit( self.M_say_msg_size );
+    visit( self.M_hear_max );
+    visit( self.M_hear_inc );
+    visit( self.M_hear_decay );
+    visit( self.M_catch_ban_cycle );
+    visit( self.M_slow_down_factor );
+    visit( self.M_use_offside );
+    visit( self.M_forbid_kick_off_offside );
+    visit( self.M_offside_kick_margin );
+    visit( self.M_audio_cut_dist );
+    visit( self.M_quantize_step );
+    visit( self.M_quantize_step_l );
+    visit( self.M_positional_real_1 );
+    visit( self.M_positional_real_2 );
+    visit( self.M_positional_real_3 );
+    visit( self.M_positional_real_4 );
+    visit( self.M_positional_real_5 );
+    visit( self.M_positional_real_6 );
+    visit( self.M_positional_real_7 );
+    visit( self.M_coach );
+    visit( self.M_coach_w_referee );
+    visit( self.M_old_coach_hear );
+    visit( self.M_send_vi_step );
+    visit( self.M_slowness_on_top_for_left_team );
+    visit( self.M_slowness_on_top_for_right_team );
+    visit( self.M_keepaway_length );
+    visit( self.M_keepaway_width );
+    visit( self.M_ball_stuck_area );
+    visit( self.M_max_tackle_power );
+    visit( self.M_max_back_tackle_power );
+    visit( self.M_tackle_dist );
+    visit( self.M_tackle_back_dist );
+    visit( self.M_tackle_width );
+    visit( self.M_start_goal_l );
+    visit( self.M_start_goal_r );
+    visit( self.M_fullstate_l );
+    visit( self.M_fullstate_r );
+    visit( self.M_drop_ball_time );
+    visit( self.M_synch_mode );
+    visit( self.M_synch_offset );
+    visit( self.M_synch_micro_sleep );
+    visit( self.M_point_to_ban );
+    visit( self.M_point_to_duration );
+}
+
+namespace {
+
+// encodes one member into its field of the record
+struct RecordWriter {
+    rcg::ServerParamRecord & rec;
+    std::size_t index;
+
+    const rcg::ParamField & next() { return rcg::serverParamFields()[index++]; }
+    void operator()( const double & v ) { rec.setRaw32( next().offset, rcg::doubleToNetLong( v ) ); }
+    void operator()( const int & v ) { rec.setRaw16( next().offset, rcg::intToNetShort( v ) ); }
+    void operator()( const bool & v ) { rec.setRaw16( next().offset, rcg::boolToNetShort( v ) ); }
+};
+
+// the decoded value is taken only when plausible for these members
+bool
+acceptsRecordValue( const char * name,
+                    const double v )
+{
+    if ( std::isnan( v ) || ! name )
+    {
+        return ! std::isnan( v );
+    }
+    const std::string n = name;
+    if ( n == "ball_stuck_area" ) return std::fabs( v ) < 1000.0;
+    if ( n == "max_tackle_power" || n == "max_back_tackle_power" ) return 0.0 < v && v < 200.0;
+    if ( n == "tackle_dist" ) return 0.0 <= v && v < 3.0;
+    if ( n == "tackle_back_dist" ) return 0.0 <= v && v < 1.0;
+    if ( n == "tackle_width" ) return 0.0 < v && v < 2.0;
+    return true;
+}
+
+struct RecordReader {
+    const rcg::ServerParamRecord & rec;
+    std::size_t index;
+
+    const rcg::ParamField & next() { return rcg::serverParamFields()[index++]; }
+    void operator()( double & v )
+      {
+          const rcg::ParamField & f = next();
+          const double d = rcg::netLongToDouble( rec.raw32( f.offset ) );
+          if ( acceptsRecordValue( f.name, d ) )
+          {
+              v = d;
+          }
+      }
+    void operator()( int & v ) { v = rcg::netShortToInt( rec.raw16( next().offset ) ); }
+    void operator()( bool & v ) { v = rcg::netShortToBool( rec.raw16( next().offset ) ); }
+};
+
+}  // namespace
+
+void
+ServerParam::toRecord( rcg::ServerParamRecord & rec ) const
+{
+    rec = rcg::ServerParamRecord();
+    visitRecordMembers( *this, RecordWriter{ rec, 0 } );
+}
+
+void
+ServerParam::fromRecord( const rcg::ServerParamRecord & rec )
+{
+    visitRecordMembers( *this, RecordReader{ rec, 0 } );
+    updateDerived();
 }
 
 }  // namespace dova

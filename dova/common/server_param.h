@@ -11,6 +11,10 @@ namespace dova {
 
 class ParamMap;
 
+namespace rcg {
+struct ServerParamRecord;
+}
+
 /*!
   \brief the simulator's parameters, process-wide.
 
@@ -245,6 +249,10 @@ private:
     void createParamMap();
     bool parsePositional( const char * msg );
 
+    // calls visit on every member of the binary record, in its order
+    template < typename Self, typename Visitor >
+    static void visitRecordMembers( Self & self, Visitor && visit );
+
 public:
     ~ServerParam();
     ServerParam( const ServerParam & ) = delete;
@@ -268,6 +276,15 @@ public:
 
     //! recompute the derived members from the others
     void updateDerived();
+
+    //! the binary form of the members that the game logs carry
+    void toRecord( rcg::ServerParamRecord & rec ) const;
+    /*!
+      \brief the members from a binary record; six tackle and ball-stuck
+      values are taken only when plausible. The derived members are
+      recomputed.
+    */
+    void fromRecord( const rcg::ServerParamRecord & rec );
 
     /*!
       \brief the factor of a dash in a direction relative to the body,
