@@ -748,8 +748,17 @@ PlayerType::PlayerType( const rcg::PlayerTypeRecord & rec )
     initFromServerParam();
     M_id = netShortToInt( rec.id() );
     double * const values[11] = {
-        &M_player_speed_max, &M_stamina_inc_max, &M_player_decay, &M_inertia_moment, &M_dash_power_rate,
-        &M_player_size, &M_kickable_margin, &M_kick_rand, &M_extra_stamina, &M_effort_max, &M_effort_min,
+        &M_player_speed_max,
+        &M_stamina_inc_max,
+        &M_player_decay,
+        &M_inertia_moment,
+        &M_dash_power_rate,
+        &M_player_size,
+        &M_kickable_margin,
+        &M_kick_rand,
+        &M_extra_stamina,
+        &M_effort_max,
+        &M_effort_min,
     };
     for ( int i = 0; i < 11; ++i )
     {
@@ -774,9 +783,20 @@ PlayerType::toRecord( rcg::PlayerTypeRecord & rec ) const
     rec = PlayerTypeRecord();
     rec.setId( intToNetShort( M_id ) );
     const double values[14] = {
-        M_player_speed_max, M_stamina_inc_max, M_player_decay, M_inertia_moment, M_dash_power_rate,
-        M_player_size, M_kickable_margin, M_kick_rand, M_extra_stamina, M_effort_max, M_effort_min,
-        M_kick_power_rate, M_foul_detect_probability, M_catchable_area_l_stretch,
+        M_player_speed_max,
+        M_stamina_inc_max,
+        M_player_decay,
+        M_inertia_moment,
+        M_dash_power_rate,
+        M_player_size,
+        M_kickable_margin,
+        M_kick_rand,
+        M_extra_stamina,
+        M_effort_max,
+        M_effort_min,
+        M_kick_power_rate,
+        M_foul_detect_probability,
+        M_catchable_area_l_stretch,
     };
     for ( int i = 0; i < 14; ++i )
     {

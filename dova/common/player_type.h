@@ -76,8 +76,7 @@ public:
       \brief a type from a game log's binary record: the default type's
       values, then the record's; three later values only when present.
     */
-    explicit
-    PlayerType( const rcg::PlayerTypeRecord & rec );
+    explicit PlayerType( const rcg::PlayerTypeRecord & rec );
 
     //! the binary form of the game logs
     void toRecord( rcg::PlayerTypeRecord & rec ) const;

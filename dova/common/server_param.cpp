@@ -732,14 +732,14 @@ struct RecordReader {
 
     const rcg::ParamField & next() { return rcg::serverParamFields()[index++]; }
     void operator()( double & v )
-      {
-          const rcg::ParamField & f = next();
-          const double d = rcg::netLongToDouble( rec.raw32( f.offset ) );
-          if ( acceptsRecordValue( f.name, d ) )
-          {
-              v = d;
-          }
-      }
+    {
+        const rcg::ParamField & f = next();
+        const double d = rcg::netLongToDouble( rec.raw32( f.offset ) );
+        if ( acceptsRecordValue( f.name, d ) )
+        {
+            v = d;
+        }
+    }
     void operator()( int & v ) { v = rcg::netShortToInt( rec.raw16( next().offset ) ); }
     void operator()( bool & v ) { v = rcg::netShortToBool( rec.raw16( next().offset ) ); }
 };
