@@ -31,13 +31,13 @@ class BenchAgent
     : public dova::PlayerAgent {
 public:
     bool start( dova::BasicClient * client )
-      {
-          const char * const argv[] = { "chain_generators_bench", "--team_name", "T", "--version", "14" };
-          return init( client, 5, argv );
-      }
+    {
+        const char * const argv[] = { "chain_generators_bench", "--team_name", "T", "--version", "14" };
+        return init( client, 5, argv );
+    }
 
 protected:
-    void decide() override { }
+    void decide() override {}
 };
 
 struct Placed {
@@ -51,7 +51,8 @@ struct Placed {
 
 // our 4-4-2 pushed up and their 4-4-2 around the ball in midfield; our
 // number 8 (the self) is placed by each benchmark
-const std::vector< Placed > & others()
+const std::vector< Placed > &
+others()
 {
     static const std::vector< Placed > players = {
         { 'l', 1, true, -50.0, 0.0, 0.0 },
@@ -83,11 +84,11 @@ std::string
 sense_body( const long cycle )
 {
     return "(sense_body " + std::to_string( cycle )
-        + " (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
-          " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
-          " (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
-          " (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision none)"
-          " (foul (charged 0) (card none)))";
+           + " (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
+             " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
+             " (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
+             " (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision none)"
+             " (foul (charged 0) (card none)))";
 }
 
 struct Scene {
@@ -96,7 +97,7 @@ struct Scene {
     double self_body;
     double ball_x;
     double ball_y;
-    std::vector< Placed > moved; //!< players of others() placed elsewhere
+    std::vector< Placed > moved;  //!< players of others() placed elsewhere
 };
 
 std::string
@@ -127,13 +128,7 @@ const Scene MIDFIELD = { 14.0, 4.0, 0.0, 14.5, 4.0, {} };
 // before their goal, for shots
 const Scene BEFORE_GOAL = { 38.0, 4.0, 0.0, 38.5, 4.0, {} };
 // on the wing near their goal with our forwards and their defence in the box, for crosses
-const Scene WING = { 40.0, 21.0, -90.0, 40.0, 20.5,
-                     { { 'l', 9, false, 45.0, -3.0, 90.0 },
-                       { 'l', 11, false, 44.0, 6.0, 90.0 },
-                       { 'r', 2, false, 47.0, -12.0, 180.0 },
-                       { 'r', 3, false, 47.5, -4.0, 180.0 },
-                       { 'r', 4, false, 47.5, 4.0, 180.0 },
-                       { 'r', 5, false, 45.0, 14.0, 180.0 } } };
+const Scene WING = { 40.0, 21.0, -90.0, 40.0, 20.5, { { 'l', 9, false, 45.0, -3.0, 90.0 }, { 'l', 11, false, 44.0, 6.0, 90.0 }, { 'r', 2, false, 47.0, -12.0, 180.0 }, { 'r', 3, false, 47.5, -4.0, 180.0 }, { 'r', 4, false, 47.5, 4.0, 180.0 }, { 'r', 5, false, 45.0, 14.0, 180.0 } } };
 // 1.3 m from a ball an opponent is about to take, for tackles
 const Scene TACKLE = { 16.5, 2.0, 0.0, 17.8, 2.0, {} };
 
@@ -148,7 +143,8 @@ run_generator( benchmark::State & state,
     dova::BasicClient client;
     client.setClientMode( dova::BasicClient::OFFLINE );
     BenchAgent agent;
-    agent.setClock( []() { return dova::TimeStamp( 1, 0 ); } );
+    agent.setClock( []()
+                    { return dova::TimeStamp( 1, 0 ); } );
     if ( ! agent.start( &client ) )
     {
         state.SkipWithError( "agent did not start" );
@@ -190,8 +186,7 @@ BM_StrictCheckPass( benchmark::State & state )
     run_generator( state, MIDFIELD, []( const dova::WorldModel & wm )
                    {
                        StrictCheckPassGenerator::instance().generate( wm );
-                       return StrictCheckPassGenerator::instance().courses().size();
-                   } );
+                       return StrictCheckPassGenerator::instance().courses().size(); } );
 }
 
 void
@@ -200,8 +195,7 @@ BM_ThroughPass( benchmark::State & state )
     run_generator( state, MIDFIELD, []( const dova::WorldModel & wm )
                    {
                        ThroughPassGenerator::instance().generate( wm );
-                       return ThroughPassGenerator::instance().courses().size();
-                   } );
+                       return ThroughPassGenerator::instance().courses().size(); } );
 }
 
 void
@@ -210,8 +204,7 @@ BM_ShortDribble( benchmark::State & state )
     run_generator( state, MIDFIELD, []( const dova::WorldModel & wm )
                    {
                        ShortDribbleCourseGenerator::instance().generate( wm );
-                       return ShortDribbleCourseGenerator::instance().courses().size();
-                   } );
+                       return ShortDribbleCourseGenerator::instance().courses().size(); } );
 }
 
 void
@@ -220,8 +213,7 @@ BM_SelfPass( benchmark::State & state )
     run_generator( state, MIDFIELD, []( const dova::WorldModel & wm )
                    {
                        SelfPassGenerator::instance().generate( wm );
-                       return SelfPassGenerator::instance().courses().size();
-                   } );
+                       return SelfPassGenerator::instance().courses().size(); } );
 }
 
 void
@@ -230,8 +222,7 @@ BM_Cross( benchmark::State & state )
     run_generator( state, WING, []( const dova::WorldModel & wm )
                    {
                        CrossGenerator::instance().generate( wm );
-                       return CrossGenerator::instance().courses().size();
-                   } );
+                       return CrossGenerator::instance().courses().size(); } );
 }
 
 void
@@ -240,8 +231,7 @@ BM_ShootCourses( benchmark::State & state )
     run_generator( state, BEFORE_GOAL, []( const dova::WorldModel & wm )
                    {
                        ShootCourseGenerator::instance().generate( wm );
-                       return ShootCourseGenerator::instance().courses().size();
-                   } );
+                       return ShootCourseGenerator::instance().courses().size(); } );
 }
 
 void
@@ -252,8 +242,7 @@ BM_ChainShot( benchmark::State & state )
                        const PredictState root( wm );
                        std::vector< ChainStep > steps;
                        ActGen_Shoot().generate( &steps, root, wm, {} );
-                       return steps.size();
-                   } );
+                       return steps.size(); } );
 }
 
 void
@@ -262,8 +251,7 @@ BM_TackleCandidates( benchmark::State & state )
     run_generator( state, TACKLE, []( const dova::WorldModel & wm )
                    {
                        TackleCandidateGenerator::instance().generate( wm );
-                       return TackleCandidateGenerator::instance().candidates().size();
-                   } );
+                       return TackleCandidateGenerator::instance().candidates().size(); } );
 }
 
 }  // namespace

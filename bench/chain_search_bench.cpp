@@ -27,8 +27,9 @@ class BenchAgent
 public:
     dova::WorldModel & wm() { return M_worldmodel; }
     dova::ActionEffector & effector() { return M_effector; }
+
 protected:
-    void decide() override { }
+    void decide() override {}
 };
 
 //! a world of our left player unum told by one fullstate message
@@ -54,10 +55,8 @@ make_world( const std::string & fullstate,
 std::string
 full_scene()
 {
-    const double ours[11][2] = { { -50, 0 }, { -20, -20 }, { -22, -7 }, { -22, 7 }, { -20, 20 }, { 0, -12 },
-                                 { 2, 12 }, { 10, 5 }, { 25, -15 }, { 24, 16 }, { 30, 0 } };
-    const double theirs[11][2] = { { 50, 0 }, { 32, -18 }, { 33, -6 }, { 33, 6 }, { 32, 18 }, { 18, -12 },
-                                   { 16, 0 }, { 18, 12 }, { 5, -8 }, { 4, 9 }, { -5, 0 } };
+    const double ours[11][2] = { { -50, 0 }, { -20, -20 }, { -22, -7 }, { -22, 7 }, { -20, 20 }, { 0, -12 }, { 2, 12 }, { 10, 5 }, { 25, -15 }, { 24, 16 }, { 30, 0 } };
+    const double theirs[11][2] = { { 50, 0 }, { 32, -18 }, { 33, -6 }, { 33, 6 }, { 32, 18 }, { 18, -12 }, { 16, 0 }, { 18, 12 }, { 5, -8 }, { 4, 9 }, { -5, 0 } };
     std::ostringstream os;
     os << "(fullstate 1 (pmode play_on) (vmode high normal) (count 0 0 0 0 0 0 0 0)"
        << " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0) ((b) 10.6 5 0 0)";
@@ -110,24 +109,24 @@ public:
                    const PredictState & state,
                    const dova::WorldModel &,
                    const std::vector< ChainStep > & ) const override
-      {
-          const int holder = state.ballHolderUnum();
-          for ( const PredictPlayerObject::ConstPtr & p : state.ourPlayers() )
-          {
-              if ( ! p->isValid() || p->unum() == holder ) continue;
-              const double dist = state.ballPos().dist( p->pos() );
-              const int duration = static_cast< int >( dist / 2.0 ) + 1;
-              result->emplace_back( std::make_shared< dova::Pass >( holder, p->unum(), p->pos(), 2.5, duration, 1,
-                                                                    false, "strictDirect" ),
-                                    std::make_shared< PredictState >( state, duration, p->unum(), p->pos() ) );
-          }
-          for ( int d = 0; d < 16; ++d )
-          {
-              const dova::Vector2D target = state.ballPos() + dova::Vector2D::fromPolar( 5.0, 22.5 * d );
-              result->emplace_back( std::make_shared< dova::Dribble >( holder, target, 0.8, 1, 0, 5, "shortDribble" ),
-                                    std::make_shared< PredictState >( state, 6 + 3, holder, target ) );
-          }
-      }
+    {
+        const int holder = state.ballHolderUnum();
+        for ( const PredictPlayerObject::ConstPtr & p : state.ourPlayers() )
+        {
+            if ( ! p->isValid() || p->unum() == holder ) continue;
+            const double dist = state.ballPos().dist( p->pos() );
+            const int duration = static_cast< int >( dist / 2.0 ) + 1;
+            result->emplace_back( std::make_shared< dova::Pass >( holder, p->unum(), p->pos(), 2.5, duration, 1,
+                                                                  false, "strictDirect" ),
+                                  std::make_shared< PredictState >( state, duration, p->unum(), p->pos() ) );
+        }
+        for ( int d = 0; d < 16; ++d )
+        {
+            const dova::Vector2D target = state.ballPos() + dova::Vector2D::fromPolar( 5.0, 22.5 * d );
+            result->emplace_back( std::make_shared< dova::Dribble >( holder, target, 0.8, 1, 0, 5, "shortDribble" ),
+                                  std::make_shared< PredictState >( state, 6 + 3, holder, target ) );
+        }
+    }
 };
 
 void

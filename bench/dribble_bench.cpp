@@ -18,31 +18,29 @@ class BenchAgent
     : public dova::PlayerAgent {
 public:
     bool start( dova::BasicClient * client )
-      {
-          const char * const argv[] = { "dribble_bench", "--team_name", "T", "--version", "14" };
-          return init( client, 5, argv );
-      }
+    {
+        const char * const argv[] = { "dribble_bench", "--team_name", "T", "--version", "14" };
+        return init( client, 5, argv );
+    }
 
 protected:
-    void decide() override { }
+    void decide() override {}
 };
 
-const char * const SENSE_BODY =
-    "(sense_body 10 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
-    " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
-    " (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
-    " (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision none)"
-    " (foul (charged 0) (card none)))";
+const char * const SENSE_BODY = "(sense_body 10 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
+                                " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
+                                " (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
+                                " (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision none)"
+                                " (foul (charged 0) (card none)))";
 
 // the ball at the right foot, opponents ahead-left, ahead-right and behind
-const char * const FULLSTATE =
-    "(fullstate 10 (pmode play_on) (vmode high normal) (count 0 0 0 0 0 0 0 0)"
-    " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0)"
-    " ((b) 10.5 0.3 0 0)"
-    " ((p l 7 0) 10 0 0 0 0 0 (stamina 8000 1 1 130600))"
-    " ((p r 2 0) 12.5 -1.8 0 0 150 0 (stamina 8000 1 1 130600))"
-    " ((p r 3 0) 13 2.2 0 0 -150 0 (stamina 8000 1 1 130600))"
-    " ((p r 4 0) 8 1.5 0 0 0 0 (stamina 8000 1 1 130600)))";
+const char * const FULLSTATE = "(fullstate 10 (pmode play_on) (vmode high normal) (count 0 0 0 0 0 0 0 0)"
+                               " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0)"
+                               " ((b) 10.5 0.3 0 0)"
+                               " ((p l 7 0) 10 0 0 0 0 0 (stamina 8000 1 1 130600))"
+                               " ((p r 2 0) 12.5 -1.8 0 0 150 0 (stamina 8000 1 1 130600))"
+                               " ((p r 3 0) 13 2.2 0 0 -150 0 (stamina 8000 1 1 130600))"
+                               " ((p r 4 0) 8 1.5 0 0 0 0 (stamina 8000 1 1 130600)))";
 
 void
 run_dribble( benchmark::State & state,
@@ -51,7 +49,8 @@ run_dribble( benchmark::State & state,
     dova::BasicClient client;
     client.setClientMode( dova::BasicClient::OFFLINE );
     BenchAgent agent;
-    agent.setClock( []() { return dova::TimeStamp( 1, 0 ); } );
+    agent.setClock( []()
+                    { return dova::TimeStamp( 1, 0 ); } );
     if ( ! agent.start( &client ) )
     {
         state.SkipWithError( "agent did not start" );

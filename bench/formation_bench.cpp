@@ -24,8 +24,14 @@ public:
 };
 
 const std::string ROLE_NAMES[] = {
-    "Goalie", "CenterBack", "SideBack", "DefensiveHalf", "OffensiveHalf",
-    "SideHalf", "SideForward", "CenterForward",
+    "Goalie",
+    "CenterBack",
+    "SideBack",
+    "DefensiveHalf",
+    "OffensiveHalf",
+    "SideHalf",
+    "SideForward",
+    "CenterForward",
 };
 
 std::vector< rcss::RegistrationHolder >

@@ -24,8 +24,8 @@ BM_CreateTables( benchmark::State & state )
     {
         state.PauseTiming();
         SP.parse( odd
-                  ? "(server_param (player_size 0.3))"
-                  : "(server_param (player_size 0.30001))",
+                      ? "(server_param (player_size 0.3))"
+                      : "(server_param (player_size 0.30001))",
                   14.0 );
         odd = ! odd;
         state.ResumeTiming();
@@ -41,18 +41,19 @@ class BenchAgent
     : public dova::PlayerAgent {
 public:
     bool start( dova::BasicClient * client )
-      {
-          const char * argv[] = { "bench", "--team_name", "T", "--version", "14" };
-          if ( ! init( client, 5, argv ) ) return false;
-          replayMessage( "(init l 7 play_on)" );
-          return true;
-      }
+    {
+        const char * argv[] = { "bench", "--team_name", "T", "--version", "14" };
+        if ( ! init( client, 5, argv ) ) return false;
+        replayMessage( "(init l 7 play_on)" );
+        return true;
+    }
+
 protected:
     void decide() override
-      {
-          doTurn( 0.0 );
-          doTurnNeck( 0.0 );
-      }
+    {
+        doTurn( 0.0 );
+        doTurnNeck( 0.0 );
+    }
 };
 
 // Our number 7 with the ball at its side near their penalty area, six
@@ -67,8 +68,12 @@ crowded_fullstate( const long cycle )
        << " ((b) 30.4 5.5 0.1 -0.05)"
        << " ((p l 7 0) 30 5 0.2 0 20 0 (stamina 8000 1 1 130600))";
     const double opp[6][4] = {
-        { 32.5, 7.5, -160.0, 0 }, { 28.0, 7.0, -30.0, 0 }, { 27.5, 3.5, 10.0, 0 },
-        { 31.5, 1.0, 90.0, 0 }, { 34.0, 8.0, -150.0, 0 }, { 48.0, 1.0, 180.0, 1 },
+        { 32.5, 7.5, -160.0, 0 },
+        { 28.0, 7.0, -30.0, 0 },
+        { 27.5, 3.5, 10.0, 0 },
+        { 31.5, 1.0, 90.0, 0 },
+        { 34.0, 8.0, -150.0, 0 },
+        { 48.0, 1.0, 180.0, 1 },
     };
     for ( int i = 0; i < 6; ++i )
     {
@@ -110,8 +115,8 @@ BM_SmartKickPlanCrowded( benchmark::State & state )
         benchmark::DoNotOptimize( kt.simulate( agent.world(), target, 2.5, 2.0, 3, seq ) );
         kicks = seq.pos_list.size();
     }
-    state.counters[ "kicks" ] = static_cast< double >( kicks );
-    state.counters[ "candidates" ] = static_cast< double >( kt.candidates().size() );
+    state.counters["kicks"] = static_cast< double >( kicks );
+    state.counters["candidates"] = static_cast< double >( kt.candidates().size() );
 }
 BENCHMARK( BM_SmartKickPlanCrowded )->Unit( benchmark::kMicrosecond );
 

@@ -24,21 +24,20 @@ class BenchAgent
     : public dova::PlayerAgent {
 public:
     bool start( dova::BasicClient * client )
-      {
-          const char * const argv[] = { "positioning_bench", "--team_name", "T", "--version", "14" };
-          return init( client, 5, argv );
-      }
+    {
+        const char * const argv[] = { "positioning_bench", "--team_name", "T", "--version", "14" };
+        return init( client, 5, argv );
+    }
 
 protected:
-    void decide() override { }
+    void decide() override {}
 };
 
-const char * const SENSE_BODY =
-    "(sense_body 10 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
-    " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
-    " (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
-    " (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision none)"
-    " (foul (charged 0) (card none)))";
+const char * const SENSE_BODY = "(sense_body 10 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
+                                " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
+                                " (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
+                                " (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision none)"
+                                " (foul (charged 0) (card none)))";
 
 std::string
 player( const char side,
@@ -59,10 +58,8 @@ fullstate( const double bx,
            const double ours_dx,
            const double theirs_dx )
 {
-    const double ours[11][2] = { { -50, 0 }, { -38, -6 }, { -38, 6 }, { -36, -18 }, { -36, 18 },
-                                 { -28, 0 }, { -22, -12 }, { -22, 12 }, { -10, -20 }, { -10, 20 }, { -5, 0 } };
-    const double theirs[11][2] = { { 50, 0 }, { -20, -6 }, { -20, 6 }, { -25, -18 }, { -25, 18 },
-                                   { -30, 0 }, { -38, -12 }, { -38, 12 }, { -42, -20 }, { -42, 5 }, { -44, 0 } };
+    const double ours[11][2] = { { -50, 0 }, { -38, -6 }, { -38, 6 }, { -36, -18 }, { -36, 18 }, { -28, 0 }, { -22, -12 }, { -22, 12 }, { -10, -20 }, { -10, 20 }, { -5, 0 } };
+    const double theirs[11][2] = { { 50, 0 }, { -20, -6 }, { -20, 6 }, { -25, -18 }, { -25, 18 }, { -30, 0 }, { -38, -12 }, { -38, 12 }, { -42, -20 }, { -42, 5 }, { -44, 0 } };
     std::ostringstream os;
     os << "(fullstate 10 (pmode play_on) (vmode high normal) (count 0 0 0 0 0 0 0 0)"
        << " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0)"
@@ -87,7 +84,8 @@ run_move( benchmark::State & state,
     dova::BasicClient client;
     client.setClientMode( dova::BasicClient::OFFLINE );
     BenchAgent agent;
-    agent.setClock( []() { return dova::TimeStamp( 1, 0 ); } );
+    agent.setClock( []()
+                    { return dova::TimeStamp( 1, 0 ); } );
     if ( ! agent.start( &client ) )
     {
         state.SkipWithError( "agent did not start" );

@@ -26,13 +26,13 @@ public:
     bool onDisplayRecord( const dova::rcg::DisplayRecord & ) override { return true; }
     bool onShowRecordV1( const dova::rcg::ShowRecordV1 & ) override { return true; }
     bool onShortShowRecord( const dova::rcg::ShortShowRecord & rec ) override
-      {
-          dova::rcg::ShowData show;
-          dova::rcg::toShowData( rec, show );
-          ++shows;
-          sum += show.ball.x;
-          return true;
-      }
+    {
+        dova::rcg::ShowData show;
+        dova::rcg::toShowData( rec, show );
+        ++shows;
+        sum += show.ball.x;
+        return true;
+    }
     bool onMessageRecord( const short, const std::string & ) override { return true; }
     bool onPlayModeRecord( const char ) override { return true; }
     bool onTeamRecords( const dova::rcg::TeamRecord &, const dova::rcg::TeamRecord & ) override { return true; }
@@ -41,11 +41,11 @@ public:
     bool onPlayerParamRecord( const dova::rcg::PlayerParamRecord & ) override { return true; }
     bool onEndOfLog() override { return true; }
     bool onShowLine( const int, const dova::rcg::ShowData & show ) override
-      {
-          ++shows;
-          sum += show.ball.x;
-          return true;
-      }
+    {
+        ++shows;
+        sum += show.ball.x;
+        return true;
+    }
     bool onMsgLine( const int, const int, const std::string & ) override { return true; }
     bool onPlayModeLine( const int, const int ) override { return true; }
     bool onTeamLine( const int, const dova::rcg::TeamData &, const dova::rcg::TeamData & ) override { return true; }

@@ -23,32 +23,30 @@ class BenchAgent
     : public dova::PlayerAgent {
 public:
     bool start( dova::BasicClient * client )
-      {
-          const char * const argv[] = { "shoot_bench", "--team_name", "T", "--version", "14" };
-          return init( client, 5, argv );
-      }
+    {
+        const char * const argv[] = { "shoot_bench", "--team_name", "T", "--version", "14" };
+        return init( client, 5, argv );
+    }
 
 protected:
-    void decide() override { }
+    void decide() override {}
 };
 
-const char * const SENSE_BODY =
-    "(sense_body 10 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
-    " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
-    " (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
-    " (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision none)"
-    " (foul (charged 0) (card none)))";
+const char * const SENSE_BODY = "(sense_body 10 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
+                                " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
+                                " (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
+                                " (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision none)"
+                                " (foul (charged 0) (card none)))";
 
 // 11 m before the goal, their goalie off the centre, three defenders around
-const char * const FULLSTATE =
-    "(fullstate 10 (pmode play_on) (vmode high normal) (count 0 0 0 0 0 0 0 0)"
-    " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0)"
-    " ((b) 42.7 2 0 0)"
-    " ((p l 7 0) 42 2 0 0 0 0 (stamina 8000 1 1 130600))"
-    " ((p r 1 g 0) 51 -2 0 0 180 0 (stamina 8000 1 1 130600))"
-    " ((p r 2 0) 47 -5 0 0 180 0 (stamina 8000 1 1 130600))"
-    " ((p r 3 0) 46 6 0 0 180 0 (stamina 8000 1 1 130600))"
-    " ((p r 4 0) 38 -2 0 0 0 0 (stamina 8000 1 1 130600)))";
+const char * const FULLSTATE = "(fullstate 10 (pmode play_on) (vmode high normal) (count 0 0 0 0 0 0 0 0)"
+                               " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0)"
+                               " ((b) 42.7 2 0 0)"
+                               " ((p l 7 0) 42 2 0 0 0 0 (stamina 8000 1 1 130600))"
+                               " ((p r 1 g 0) 51 -2 0 0 180 0 (stamina 8000 1 1 130600))"
+                               " ((p r 2 0) 47 -5 0 0 180 0 (stamina 8000 1 1 130600))"
+                               " ((p r 3 0) 46 6 0 0 180 0 (stamina 8000 1 1 130600))"
+                               " ((p r 4 0) 38 -2 0 0 0 0 (stamina 8000 1 1 130600)))";
 
 void
 run( benchmark::State & state,
@@ -58,7 +56,8 @@ run( benchmark::State & state,
     dova::BasicClient client;
     client.setClientMode( dova::BasicClient::OFFLINE );
     BenchAgent agent;
-    agent.setClock( []() { return dova::TimeStamp( 1, 0 ); } );
+    agent.setClock( []()
+                    { return dova::TimeStamp( 1, 0 ); } );
     if ( ! agent.start( &client ) )
     {
         state.SkipWithError( "agent did not start" );
@@ -83,28 +82,32 @@ run( benchmark::State & state,
 void
 BM_GoalMouthShoot( benchmark::State & state )
 {
-    run( state, []( dova::PlayerAgent * a ) { return Bhv_VQShoot().execute( a ); } );
+    run( state, []( dova::PlayerAgent * a )
+         { return Bhv_VQShoot().execute( a ); } );
 }
 BENCHMARK( BM_GoalMouthShoot );
 
 void
 BM_FourPointShoot( benchmark::State & state )
 {
-    run( state, []( dova::PlayerAgent * a ) { return Bhv_Shoot2009().execute( a ); } );
+    run( state, []( dova::PlayerAgent * a )
+         { return Bhv_Shoot2009().execute( a ); } );
 }
 BENCHMARK( BM_FourPointShoot );
 
 void
 BM_GoalieSideShoot( benchmark::State & state )
 {
-    run( state, []( dova::PlayerAgent * a ) { return Bhv_Zemph_Shoot().execute( a ); } );
+    run( state, []( dova::PlayerAgent * a )
+         { return Bhv_Zemph_Shoot().execute( a ); } );
 }
 BENCHMARK( BM_GoalieSideShoot );
 
 void
 BM_OneOnOneDribble( benchmark::State & state )
 {
-    run( state, []( dova::PlayerAgent * a ) { return Body_OneOnOneDribble().execute( a ); } );
+    run( state, []( dova::PlayerAgent * a )
+         { return Body_OneOnOneDribble().execute( a ); } );
 }
 BENCHMARK( BM_OneOnOneDribble );
 

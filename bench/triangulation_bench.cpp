@@ -137,4 +137,4 @@ BM_ConvexHullGraham( benchmark::State & state )
 }
 BENCHMARK( BM_ConvexHullGraham )->Arg( 200 );
 
-}
+}  // namespace

@@ -34,8 +34,9 @@ class BenchAgent
 public:
     dova::WorldModel & wm() { return M_worldmodel; }
     dova::ActionEffector & effector() { return M_effector; }
+
 protected:
-    void decide() override { }
+    void decide() override {}
 };
 
 void
@@ -52,7 +53,8 @@ BM_WorldModelCycle( benchmark::State & state )
     BenchAgent agent;
     dova::WorldModel & wm = agent.wm();
     wm.init( "Alpha", 1, 1, true );
-    wm.updateGameMode( [] { dova::GameMode m; m.update( "play_on", dova::GameTime( 0, 0 ) ); return m; }(),
+    wm.updateGameMode( []
+                       { dova::GameMode m; m.update( "play_on", dova::GameTime( 0, 0 ) ); return m; }(),
                        dova::GameTime( 0, 0 ) );
 
     dova::SenseBodySensor body;

@@ -19,7 +19,7 @@ public:
     using dova::CoachAgent::handleTimeout;
 
 protected:
-    void actionImpl() override { doSayFreeform("(x)"); }
+    void actionImpl() override { doSayFreeform( "(x)" ); }
 };
 
 class FuzzTrainer : public dova::TrainerAgent {
@@ -37,15 +37,16 @@ struct Offline {
 
     Offline()
     {
-        const char * argv[] = {"fuzz", "--team_name", "Alpha"};
-        agent.init(&client, 3, argv);
-        client.setClientMode(dova::BasicClient::OFFLINE);
+        const char * argv[] = { "fuzz", "--team_name", "Alpha" };
+        agent.init( &client, 3, argv );
+        client.setClientMode( dova::BasicClient::OFFLINE );
     }
 
-    void replay(const std::string & path)
+    void replay( const std::string & path )
     {
-        if (client.openOfflineLog(path)) {
-            client.setServerAlive(true);
+        if ( client.openOfflineLog( path ) )
+        {
+            client.setServerAlive( true );
             agent.handleMessage();
         }
     }
@@ -54,19 +55,19 @@ struct Offline {
 }  // namespace
 
 extern "C" int
-LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     static Offline<FuzzCoach> * coach = new Offline<FuzzCoach>;
     static Offline<FuzzTrainer> * trainer = new Offline<FuzzTrainer>;
-    static const std::string path = "/tmp/dova_coach_agent_fuzz." + std::to_string(::getpid());
+    static const std::string path = "/tmp/dova_coach_agent_fuzz." + std::to_string( ::getpid() );
 
     {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+        std::ofstream out( path, std::ios::binary | std::ios::trunc );
+        out.write( reinterpret_cast<const char *>( data ), static_cast<std::streamsize>( size ) );
     }
-    coach->replay(path);
-    coach->agent.handleTimeout(1, 60);
-    trainer->replay(path);
-    std::remove(path.c_str());
+    coach->replay( path );
+    coach->agent.handleTimeout( 1, 60 );
+    trainer->replay( path );
+    std::remove( path.c_str() );
     return 0;
 }

@@ -10,29 +10,32 @@
 #include <string>
 
 extern "C" int
-LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
+LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
-    static dova::GlobalWorldModel * world = [] {
+    static dova::GlobalWorldModel * world = []
+    {
         auto * w = new dova::GlobalWorldModel;
-        w->init(1, 14);
+        w->init( 1, 14 );
         return w;
     }();
     static std::int64_t cycle = 0;
 
-    const std::string msg(reinterpret_cast<const char *>(data), size);
-    for (const double version : {14.0, 6.0}) {
+    const std::string msg( reinterpret_cast<const char *>( data ), size );
+    for ( const double version : { 14.0, 6.0 } )
+    {
         dova::CoachVisualSensor sensor;
-        const dova::GameTime now(++cycle, 0);
-        sensor.parse(msg.c_str(), version, now);
-        if (sensor.time() != now || sensor.players().size() > msg.size()) {
+        const dova::GameTime now( ++cycle, 0 );
+        sensor.parse( msg.c_str(), version, now );
+        if ( sensor.time() != now || sensor.players().size() > msg.size() )
+        {
             std::abort();
         }
-        world->updateAfterSeeGlobal(sensor, now);
+        world->updateAfterSeeGlobal( sensor, now );
         world->ballStatus();
         world->existKickablePlayer();
         std::ostringstream os;
-        sensor.print(os);
-        world->print(os);
+        sensor.print( os );
+        world->print( os );
     }
     return 0;
 }

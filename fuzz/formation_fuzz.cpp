@@ -14,7 +14,8 @@ extern "C" int
 LLVMFuzzerTestOneInput( const uint8_t * data,
                         size_t size )
 {
-    static const bool s_quiet = []() {
+    static const bool s_quiet = []()
+    {
         std::cerr.setstate( std::ios_base::badbit );
         std::cout.setstate( std::ios_base::badbit );
         return true;

@@ -15,7 +15,8 @@ LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
     {
         return 0;
     }
-    const double version = ( data[0] % 3 == 0 ? 7.0 : data[0] % 3 == 1 ? 8.0 : 14.0 );
+    const double version = ( data[0] % 3 == 0 ? 7.0 : data[0] % 3 == 1 ? 8.0
+                                                                       : 14.0 );
     const std::string msg( reinterpret_cast< const char * >( data ) + 1, size - 1 );
 
     dova::ServerParam::instance().parse( msg.c_str(), version );

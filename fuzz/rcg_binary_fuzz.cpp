@@ -26,55 +26,55 @@ private:
 
 public:
     bool onDisplayRecord( const dova::rcg::DisplayRecord & rec ) override
-      {
-          M_writer.serializeDisplay( M_out, rec );
-          return true;
-      }
+    {
+        M_writer.serializeDisplay( M_out, rec );
+        return true;
+    }
     bool onShowRecordV1( const dova::rcg::ShowRecordV1 & rec ) override
-      {
-          M_writer.serializeShowV1( M_out, rec );
-          dova::rcg::FullShowRecord full;
-          dova::rcg::toFullShowRecord( rec, full );
-          M_writer.serializeFullShow( M_out, full );
-          return true;
-      }
+    {
+        M_writer.serializeShowV1( M_out, rec );
+        dova::rcg::FullShowRecord full;
+        dova::rcg::toFullShowRecord( rec, full );
+        M_writer.serializeFullShow( M_out, full );
+        return true;
+    }
     bool onShortShowRecord( const dova::rcg::ShortShowRecord & rec ) override
-      {
-          M_writer.serializeShortShow( M_out, rec );
-          dova::rcg::ShowRecordV1 v1;
-          dova::rcg::toShowRecordV1( 3, dova::rcg::TeamData(), dova::rcg::TeamData(), rec, v1 );
-          return true;
-      }
+    {
+        M_writer.serializeShortShow( M_out, rec );
+        dova::rcg::ShowRecordV1 v1;
+        dova::rcg::toShowRecordV1( 3, dova::rcg::TeamData(), dova::rcg::TeamData(), rec, v1 );
+        return true;
+    }
     bool onMessageRecord( const short board, const std::string & text ) override
-      {
-          M_writer.serializeMessage( M_out, board, text );
-          return true;
-      }
+    {
+        M_writer.serializeMessage( M_out, board, text );
+        return true;
+    }
     bool onPlayModeRecord( const char playmode ) override
-      {
-          M_writer.serializePlayMode( M_out, playmode );
-          return true;
-      }
+    {
+        M_writer.serializePlayMode( M_out, playmode );
+        return true;
+    }
     bool onTeamRecords( const dova::rcg::TeamRecord & left, const dova::rcg::TeamRecord & right ) override
-      {
-          M_writer.serializeTeamRecords( M_out, left, right );
-          return true;
-      }
+    {
+        M_writer.serializeTeamRecords( M_out, left, right );
+        return true;
+    }
     bool onPlayerTypeRecord( const dova::rcg::PlayerTypeRecord & rec ) override
-      {
-          M_writer.serializePlayerType( M_out, rec );
-          return true;
-      }
+    {
+        M_writer.serializePlayerType( M_out, rec );
+        return true;
+    }
     bool onServerParamRecord( const dova::rcg::ServerParamRecord & rec ) override
-      {
-          M_writer.serializeServerParam( M_out, rec );
-          return true;
-      }
+    {
+        M_writer.serializeServerParam( M_out, rec );
+        return true;
+    }
     bool onPlayerParamRecord( const dova::rcg::PlayerParamRecord & rec ) override
-      {
-          M_writer.serializePlayerParam( M_out, rec );
-          return true;
-      }
+    {
+        M_writer.serializePlayerParam( M_out, rec );
+        return true;
+    }
     bool onEndOfLog() override { return true; }
     bool onShowLine( const int, const dova::rcg::ShowData & ) override { return true; }
     bool onMsgLine( const int, const int, const std::string & ) override { return true; }
@@ -91,7 +91,8 @@ extern "C" int
 LLVMFuzzerTestOneInput( const uint8_t * data,
                         size_t size )
 {
-    static const bool s_quiet = []() {
+    static const bool s_quiet = []()
+    {
         std::cerr.setstate( std::ios_base::badbit );
         return true;
     }();

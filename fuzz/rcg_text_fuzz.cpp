@@ -34,34 +34,34 @@ public:
     bool storeServerParamRecord( const dova::rcg::ServerParamRecord & ) override { return true; }
     bool storePlayerParamRecord( const dova::rcg::PlayerParamRecord & ) override { return true; }
     bool storeShowLine( const int, const dova::rcg::ShowData & show ) override
-      {
-          M_writer.serializeShow( M_out, show );
-          dova::rcg::ShortShowRecord rec;
-          dova::rcg::toShortShowRecord( show, rec );
-          dova::rcg::ShowRecordV1 v1;
-          dova::rcg::toShowRecordV1( 3, dova::rcg::TeamData(), dova::rcg::TeamData(), show, v1 );
-          return true;
-      }
+    {
+        M_writer.serializeShow( M_out, show );
+        dova::rcg::ShortShowRecord rec;
+        dova::rcg::toShortShowRecord( show, rec );
+        dova::rcg::ShowRecordV1 v1;
+        dova::rcg::toShowRecordV1( 3, dova::rcg::TeamData(), dova::rcg::TeamData(), show, v1 );
+        return true;
+    }
     bool storeMsgLine( const int, const int board, const std::string & text ) override
-      {
-          M_writer.serializeMessage( M_out, board, text );
-          return true;
-      }
+    {
+        M_writer.serializeMessage( M_out, board, text );
+        return true;
+    }
     bool storePlayModeLine( const int, const int playmode ) override
-      {
-          // the parser hands over known play modes only
-          if ( playmode < 0 || dova::rcg::PLAYMODE_MAX <= playmode )
-          {
-              __builtin_trap();
-          }
-          M_writer.serializePlayMode( M_out, static_cast< char >( playmode ) );
-          return true;
-      }
+    {
+        // the parser hands over known play modes only
+        if ( playmode < 0 || dova::rcg::PLAYMODE_MAX <= playmode )
+        {
+            __builtin_trap();
+        }
+        M_writer.serializePlayMode( M_out, static_cast< char >( playmode ) );
+        return true;
+    }
     bool storeTeamLine( const int, const dova::rcg::TeamData & left, const dova::rcg::TeamData & right ) override
-      {
-          M_writer.serializeTeams( M_out, left, right );
-          return true;
-      }
+    {
+        M_writer.serializeTeams( M_out, left, right );
+        return true;
+    }
     bool storeServerParamLine( const std::string & ) override { return true; }
     bool storePlayerParamLine( const std::string & ) override { return true; }
     bool storePlayerTypeLine( const std::string & ) override { return true; }
@@ -73,7 +73,8 @@ extern "C" int
 LLVMFuzzerTestOneInput( const uint8_t * data,
                         size_t size )
 {
-    static const bool s_quiet = []() {
+    static const bool s_quiet = []()
+    {
         std::cerr.setstate( std::ios_base::badbit );
         return true;
     }();

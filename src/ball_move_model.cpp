@@ -92,8 +92,8 @@ BallMoveModel::reachTime( const dova::Vector2D & player_pos,
             const double h = std::sqrt( g * g - lateral * lateral );
             lateral = 0.0;
             along = ( std::fabs( along ) > h
-                      ? along - h * sign_of( along )
-                      : 0.0 );
+                          ? along - h * sign_of( along )
+                          : 0.0 );
         }
     }
 
@@ -129,9 +129,9 @@ BallMoveModel::reachTime( const dova::Vector2D & player_pos,
         gap = dist - player_speed * t - reach_radius;
         // a player on the ball's point has no distance slope
         const double slope = ( dist > 1.0e-9
-                               ? decay_t * M_rate_constant * ( travel - along ) / dist
-                               : 0.0 )
-            - player_speed;
+                                   ? decay_t * M_rate_constant * ( travel - along ) / dist
+                                   : 0.0 )
+                             - player_speed;
 
         if ( ( along > travel && slope != 0.0 )
              || ( along < travel && slope < 0.0 ) )
@@ -223,8 +223,8 @@ predict_fastest_reach_cycle( const dova::PlayerAgent * agent,
         return false;
     }
     const dova::WorldModel::PlayerCont & players = ( side == 0
-                                                     ? wm.teammates()
-                                                     : wm.opponents() );
+                                                         ? wm.teammates()
+                                                         : wm.opponents() );
 
     int best_cycle = static_cast< int >( UNREACHABLE );
     const dova::PlayerObject * best = nullptr;

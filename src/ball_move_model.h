@@ -8,7 +8,7 @@
 namespace dova {
 class AbstractPlayerObject;
 class PlayerAgent;
-}
+}  // namespace dova
 
 /*!
   \brief a ball rolling freely along a straight line, in closed form: after
@@ -17,11 +17,11 @@ class PlayerAgent;
 class BallMoveModel {
 private:
     dova::Vector2D M_start_point;
-    double M_first_speed; //!< m/cycle at the start
+    double M_first_speed;  //!< m/cycle at the start
     dova::AngleDeg M_direction;
-    double M_decay; //!< the ball's speed factor per cycle
-    double M_total_distance; //!< how far the ball rolls before it stops
-    double M_rate_constant; //!< the speed at t = 0 in travel per unit of time
+    double M_decay;  //!< the ball's speed factor per cycle
+    double M_total_distance;  //!< how far the ball rolls before it stops
+    double M_rate_constant;  //!< the speed at t = 0 in travel per unit of time
 
 public:
     BallMoveModel( const dova::Vector2D & start_point,

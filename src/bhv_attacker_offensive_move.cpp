@@ -111,8 +111,8 @@ Bhv_AttackerOffensiveMove::execute( dova::PlayerAgent * agent )
     else
     {
         const double limit = ( std::fabs( ball_at.y - M_home_pos.y ) < 15.0 || ball_at.x > line_x - 5.0
-                               ? line_x - 1.5
-                               : line_x - 3.0 );
+                                   ? line_x - 1.5
+                                   : line_x - 3.0 );
         if ( target.x > limit )
         {
             target.x = std::min( limit, M_home_pos.x );
@@ -130,8 +130,8 @@ Bhv_AttackerOffensiveMove::execute( dova::PlayerAgent * agent )
                  && std::fabs( opp->pos().y - target.y ) < 2.0 )
             {
                 target.y = ( target.y > opp->pos().y
-                             ? opp->pos().y + 2.0
-                             : opp->pos().y - 2.0 );
+                                 ? opp->pos().y + 2.0
+                                 : opp->pos().y - 2.0 );
             }
         }
     }
@@ -227,13 +227,14 @@ Bhv_AttackerOffensiveMove::execute( dova::PlayerAgent * agent )
         // the run will carry it past: only the dash that stops at the line
         const dova::PlayerType & type = wm.self().playerType();
         double power = ( std::min( offside_x, target.x ) - self_pos.x - wm.self().vel().x )
-            / ( wm.self().effort() * type.dashPowerRate() );
+                       / ( wm.self().effort() * type.dashPowerRate() );
         power = wm.self().staminaModel().limitDashPowerByStamina( type, power );
         power = std::clamp( power, SP.minPower(), max_power );
         agent->doDash( power, 0.0 );
     }
     else if ( dova::Body_GoToPoint2010( target, dist_thr, std::fabs( dash_power ),
-                                        -1.0, 100, true, 25.0, false ).execute( agent ) )
+                                        -1.0, 100, true, 25.0, false )
+                  .execute( agent ) )
     {
         if ( break_away )
         {
@@ -245,7 +246,8 @@ Bhv_AttackerOffensiveMove::execute( dova::PlayerAgent * agent )
     else if ( self_pos.x > offside_x - 0.3 )
     {
         if ( ! dova::Body_GoToPoint2010( Vector2D( offside_x - 0.5, self_pos.y ), 0.3, std::fabs( dash_power ),
-                                         -1.0, 1, true, 25.0, false ).execute( agent ) )
+                                         -1.0, 1, true, 25.0, false )
+                   .execute( agent ) )
         {
             dova::Body_TurnToAngle( 0.0 ).execute( agent );
         }
@@ -257,9 +259,9 @@ Bhv_AttackerOffensiveMove::execute( dova::PlayerAgent * agent )
 
     const dova::ViewWidth next_width = agent->effector().queuedNextViewWidth();
     const int see_cycles = agent->effector().queuedNextSeeCycles();
-    const int count_thr = ( next_width.type() == dova::ViewWidth::WIDE && see_cycles < opp_min ? 2
+    const int count_thr = ( next_width.type() == dova::ViewWidth::WIDE && see_cycles < opp_min     ? 2
                             : next_width.type() == dova::ViewWidth::NORMAL && see_cycles < opp_min ? 1
-                            : 0 );
+                                                                                                   : 0 );
     agent->setNeckAction( new dova::Neck_TurnToBallOrScan( count_thr ) );
     return true;
 }
@@ -278,9 +280,9 @@ Bhv_AttackerOffensiveMove::interceptIfFastest( dova::PlayerAgent * agent )
     }
 
     const double self_y = wm.self().pos().y;
-    const double face_y = ( std::fabs( self_y ) < 10.0 ? self_y * 0.8
+    const double face_y = ( std::fabs( self_y ) < 10.0   ? self_y * 0.8
                             : std::fabs( self_y ) < 20.0 ? self_y * 0.9
-                            : self_y );
+                                                         : self_y );
     dova::Body_Intercept2009( true, Vector2D( 52.5, face_y ) ).execute( agent );
     agent->setNeckAction( new Neck_OffensiveInterceptNeck() );
     return true;
@@ -345,7 +347,7 @@ Bhv_AttackerOffensiveMove::dodgeOpponentMove( dova::PlayerAgent * agent )
     }
     else
     {
-        double mate_dist = 0.0; // no teammate counts as one on the spot
+        double mate_dist = 0.0;  // no teammate counts as one on the spot
         dova::WorldModel::findNearestPlayer( open_point, wm.teammatesFromSelf(), 5, &mate_dist );
         if ( mate_dist < self_pos.dist( open_point ) )
         {
@@ -355,7 +357,8 @@ Bhv_AttackerOffensiveMove::dodgeOpponentMove( dova::PlayerAgent * agent )
 
     agent->doPointto( open_point.x, open_point.y );
     if ( ! dova::Body_GoToPoint2010( open_point, 0.5, std::fabs( SP.maxPower() ),
-                                     -1.0, 10, true, 20.0, false ).execute( agent ) )
+                                     -1.0, 10, true, 20.0, false )
+               .execute( agent ) )
     {
         dova::Body_TurnToAngle( 0.0 ).execute( agent );
     }
@@ -439,9 +442,9 @@ Bhv_AttackerOffensiveMove::computeDashPower( const dova::PlayerAgent * agent,
         {
             if ( opp_min < mate_min - 2 )
             {
-                return ( stamina < stamina_max * 0.6 ? std::min( max_power, std::max( 0.1, rr - 30.0 ) )
+                return ( stamina < stamina_max * 0.6   ? std::min( max_power, std::max( 0.1, rr - 30.0 ) )
                          : stamina < stamina_max * 0.8 ? std::min( max_power, rr )
-                         : max_power );
+                                                       : max_power );
             }
             return max_power;
         }

@@ -25,7 +25,7 @@ public:
                                const bool forward )
         : M_home_pos( home_pos ),
           M_forward( forward )
-      { }
+    {}
 
     bool execute( dova::PlayerAgent * agent ) override;
 

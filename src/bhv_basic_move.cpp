@@ -39,7 +39,8 @@ go_to( dova::PlayerAgent * agent,
        const double dash_power )
 {
     return dova::Body_GoToPoint2010( target, dist_thr, std::fabs( dash_power ),
-                                     -1.0, 100, true, 15.0, false ).execute( agent );
+                                     -1.0, 100, true, 15.0, false )
+        .execute( agent );
 }
 
 void
@@ -262,8 +263,14 @@ Bhv_BasicMove::doMarkTarget( dova::PlayerAgent * agent )
 
     Vector2D target = best.pos;
     const double max_dash = SP.maxDashPower();
-    switch ( kind ) {
-    case 1: case 5: case 6: case 7: case 8: case 9:
+    switch ( kind )
+    {
+    case 1:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
         dash_power = max_dash;
         break;
     default:
@@ -312,42 +319,43 @@ Bhv_BasicMove::doMarkTarget( dova::PlayerAgent * agent )
     const double ball_dist = wm.ball().distFromSelf();
     const double dist_thr = std::max( 1.0, 0.05 * ball_dist );
 
-    switch ( kind ) {
+    switch ( kind )
+    {
     case 1:
-        {
-            // nearly on the way already: run a metre past instead of turning
-            const AngleDeg ref_dir = ( wm.self().bodyCount() <= 2
+    {
+        // nearly on the way already: run a metre past instead of turning
+        const AngleDeg ref_dir = ( wm.self().bodyCount() <= 2
                                        ? wm.self().body()
                                        : wm.self().vel().angle() );
-            if ( std::fabs( ( ( target - self_pos ).angle() - ref_dir ).degree() ) < 10.0 )
-            {
-                target = self_pos + Vector2D::fromPolar( self_pos.dist( target ) + 1.0, ref_dir.degree() );
-            }
-            if ( ! go_to( agent, target, 0.5, max_dash ) )
-            {
-                if ( ball_dist > 3.0 )
-                {
-                    dova::Body_TurnToBall( 1 ).execute( agent );
-                }
-                else
-                {
-                    turn_across_ball( agent );
-                }
-            }
-            agent->setNeckAction( new dova::Neck_TurnToBall() );
-        }
-        break;
-    case 2:
+        if ( std::fabs( ( ( target - self_pos ).angle() - ref_dir ).degree() ) < 10.0 )
         {
-            const dova::AbstractPlayerObject * opp = wm.theirPlayer( best.unum );
-            const double thr = ( opp ? std::max( 0.5, 0.1 * opp->pos().dist( target ) ) : 0.5 );
-            if ( ! go_to( agent, target, thr, dash_power ) )
-            {
-                dova::Body_TurnToAngle( ball_pos.y < self_pos.y ? -90.0 : 90.0 ).execute( agent );
-            }
-            Bhv_MarkPassLine::lookAtMarkedOpponent( agent, opp );
+            target = self_pos + Vector2D::fromPolar( self_pos.dist( target ) + 1.0, ref_dir.degree() );
         }
-        break;
+        if ( ! go_to( agent, target, 0.5, max_dash ) )
+        {
+            if ( ball_dist > 3.0 )
+            {
+                dova::Body_TurnToBall( 1 ).execute( agent );
+            }
+            else
+            {
+                turn_across_ball( agent );
+            }
+        }
+        agent->setNeckAction( new dova::Neck_TurnToBall() );
+    }
+    break;
+    case 2:
+    {
+        const dova::AbstractPlayerObject * opp = wm.theirPlayer( best.unum );
+        const double thr = ( opp ? std::max( 0.5, 0.1 * opp->pos().dist( target ) ) : 0.5 );
+        if ( ! go_to( agent, target, thr, dash_power ) )
+        {
+            dova::Body_TurnToAngle( ball_pos.y < self_pos.y ? -90.0 : 90.0 ).execute( agent );
+        }
+        Bhv_MarkPassLine::lookAtMarkedOpponent( agent, opp );
+    }
+    break;
     case 3:
         if ( ! go_to( agent, target, dist_thr, dash_power ) )
         {
@@ -376,7 +384,7 @@ Bhv_BasicMove::doMarkTarget( dova::PlayerAgent * agent )
         }
         agent->setNeckAction( new dova::Neck_TurnToBall() );
         break;
-    default: // 6, 7, 9
+    default:  // 6, 7, 9
         if ( ! go_to( agent, target, dist_thr, max_dash ) )
         {
             dova::Body_TurnToBall( 1 ).execute( agent );
@@ -501,7 +509,7 @@ Bhv_BasicMove::getDashPower( const dova::PlayerAgent * agent,
     const double rr = wm.self().recovery() * wm.self().playerType().staminaIncMax();
 
     double dash_power = max_dash;
-    bool final_power = false; // skips the forwards' late push
+    bool final_power = false;  // skips the forwards' late push
     if ( unum <= 5
          && self_min > opp_min && mate_min > opp_min
          && target.x + 30.0 > ball_pos.x
@@ -647,9 +655,9 @@ getBlockPoint( const dova::PlayerAgent * agent,
                 const double r2 = ( b + std::sqrt( disc ) ) / a;
                 const double u1 = std::min( r1, r2 );
                 const double u2 = std::max( r1, r2 );
-                u = ( u2 < 0.0 ? -1.0
+                u = ( u2 < 0.0   ? -1.0
                       : u1 > 0.0 ? u1
-                      : u2 );
+                                 : u2 );
             }
         }
         else
@@ -702,11 +710,11 @@ getDefenderTargetX( const dova::PlayerAgent * agent,
         return home_pos.x;
     }
 
-    const double cap = ( ball_x > 0.0 ? -5.0
-                         : ball_x > -8.0 ? -15.0
+    const double cap = ( ball_x > 0.0     ? -5.0
+                         : ball_x > -8.0  ? -15.0
                          : ball_x > -16.0 ? -22.0
                          : ball_x > -24.0 ? -30.0
                          : ball_x > -30.0 ? -35.5
-                         : std::min( 0.0, home_pos.x ) );
+                                          : std::min( 0.0, home_pos.x ) );
     return std::min( { wm.ourDefenseLineX() + 1.0, home_pos.x + 1.0, cap } );
 }

@@ -23,7 +23,7 @@ private:
 public:
     Bhv_BasicMove()
         : M_home_pos( 0.0, 0.0 )
-      { }
+    {}
 
     bool execute( dova::PlayerAgent * agent ) override;
 

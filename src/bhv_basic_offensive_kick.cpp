@@ -109,11 +109,11 @@ Bhv_BasicOffensiveKick::execute( dova::PlayerAgent * agent )
     {
         const Vector2D drib_point = self_pos + Vector2D::fromPolar( 5.0, body_dir );
         const auto body_dir_seen = [&]()
-            {
-                int max_count = 1000;
-                wm.getDirConf( body_dir, 20.0, &max_count, nullptr, nullptr );
-                return max_count <= 2;
-            };
+        {
+            int max_count = 1000;
+            wm.getDirConf( body_dir, 20.0, &max_count, nullptr, nullptr );
+            return max_count <= 2;
+        };
         if ( opp_dist > 1.5 * SP.playerSpeedMax() + SP.tackleDist()
              && std::fabs( body_dir ) < 70.0
              && drib_point.x < 105.0 * 0.5 - 1.0
@@ -133,9 +133,9 @@ Bhv_BasicOffensiveKick::execute( dova::PlayerAgent * agent )
 
     // the dribble target toward the goal side of the self
     const double abs_y = std::fabs( self_pos.y );
-    double drib_y = ( abs_y < 20.0 ? 20.0
+    double drib_y = ( abs_y < 20.0   ? 20.0
                       : abs_y > 29.0 ? 27.0
-                      : abs_y );
+                                     : abs_y );
     if ( self_pos.y < 0.0 ) drib_y = -drib_y;
     const Vector2D drib_target( 50.0, drib_y );
     const double drib_dir = ( drib_target - self_pos ).angle().degree();

@@ -50,8 +50,8 @@ Bhv_BasicTackle::execute( dova::PlayerAgent * agent )
     const double tackle_prob = wm.self().tackleProbability();
     const double foul_prob = wm.self().foulProbability();
     const double thr = ( wm.self().tackleFromNextBall()
-                         ? M_alt_probability
-                         : M_min_probability );
+                             ? M_alt_probability
+                             : M_min_probability );
     const double version = agent->config().version();
 
     bool use_foul = false;
@@ -199,8 +199,8 @@ Bhv_BasicTackle::executeV12( dova::PlayerAgent * agent )
 
     const Vector2D & ball_pos = wm.ball().pos();
     const Vector2D opp_push = ( wm.existKickableOpponent()
-                                ? ( Vector2D( -52.5, 0.0 ) - ball_pos ).scaledToLength( 0.5 )
-                                : Vector2D( 0.0, 0.0 ) );
+                                    ? ( Vector2D( -52.5, 0.0 ) - ball_pos ).scaledToLength( 0.5 )
+                                    : Vector2D( 0.0, 0.0 ) );
 
     const bool near_their_goal = ( ball_pos.dist( Vector2D( 52.5, 0.0 ) ) < 20.0 );
     const double ball_rel = ( wm.ball().angleFromSelf() - body ).degree();
@@ -214,7 +214,8 @@ Bhv_BasicTackle::executeV12( dova::PlayerAgent * agent )
         const AngleDeg dir( -180.0 + 10.0 * i );
         const double power = ( SP.maxBackTacklePower()
                                + ( SP.maxTacklePower() - SP.maxBackTacklePower() )
-                               * ( 1.0 - std::fabs( ( dir - body ).degree() ) / 180.0 ) ) * eff_power;
+                                     * ( 1.0 - std::fabs( ( dir - body ).degree() ) / 180.0 ) )
+                             * eff_power;
 
         Vector2D vel = wm.ball().vel() + Vector2D::fromPolar( power, dir.degree() ) + opp_push;
         if ( vel.length() > SP.ballSpeedMax() )

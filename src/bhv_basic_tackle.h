@@ -32,7 +32,7 @@ public:
           M_alt_probability( alt_probability ),
           M_min_foul_probability( min_foul_probability ),
           M_body_thr( body_thr )
-      { }
+    {}
 
     bool execute( dova::PlayerAgent * agent ) override;
 

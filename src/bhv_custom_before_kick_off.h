@@ -23,10 +23,9 @@ private:
     dova::Vector2D M_move_point;
 
 public:
-    explicit
-    Bhv_CustomBeforeKickOff( const dova::Vector2D & move_point )
+    explicit Bhv_CustomBeforeKickOff( const dova::Vector2D & move_point )
         : M_move_point( move_point )
-      { }
+    {}
 
     bool execute( dova::PlayerAgent * agent ) override;
 

@@ -32,7 +32,8 @@ tackled_ball_vel( const dova::WorldModel & wm,
     const double eff_power = ( 1.0 - 0.5 * std::fabs( ball_rel ) / 180.0 ) * SP.tacklePowerRate();
     const double power = ( SP.maxBackTacklePower()
                            + ( SP.maxTacklePower() - SP.maxBackTacklePower() )
-                           * ( 1.0 - std::fabs( ( dir - body ).degree() ) / 180.0 ) ) * eff_power;
+                                 * ( 1.0 - std::fabs( ( dir - body ).degree() ) / 180.0 ) )
+                         * eff_power;
     return wm.ball().vel() + Vector2D::fromPolar( power, dir.degree() );
 }
 
@@ -176,8 +177,8 @@ Bhv_DangerTackle::tackleToSafeDirection( dova::PlayerAgent * agent )
 
     const Vector2D & ball_pos = wm.ball().pos();
     const Vector2D opp_push = ( wm.existKickableOpponent()
-                                ? ( Vector2D( -52.5, 0.0 ) - ball_pos ).scaledToLength( 1.0 )
-                                : Vector2D( 0.0, 0.0 ) );
+                                    ? ( Vector2D( -52.5, 0.0 ) - ball_pos ).scaledToLength( 1.0 )
+                                    : Vector2D( 0.0, 0.0 ) );
 
     AngleDeg best_dir = 0.0;
     double best_value = -1.0;

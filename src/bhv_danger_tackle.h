@@ -8,7 +8,7 @@ namespace dova {
 class AngleDeg;
 class Vector2D;
 class WorldModel;
-}
+}  // namespace dova
 
 /*!
   \brief the emergency tackle in front of our goal: first knock away a ball
@@ -23,10 +23,9 @@ private:
     const double M_min_probability;
 
 public:
-    explicit
-    Bhv_DangerTackle( const double min_probability )
+    explicit Bhv_DangerTackle( const double min_probability )
         : M_min_probability( min_probability )
-      { }
+    {}
 
     bool execute( dova::PlayerAgent * agent ) override;
 

@@ -71,7 +71,8 @@ Bhv_MarkPassLine::execute( dova::PlayerAgent * agent )
 
     if ( ! dova::Body_GoToPoint2010( mark_point,
                                      std::max( 0.5, 0.1 * target->pos().dist( mark_point ) ),
-                                     100.0, -1.0, 100, true, 15.0, false ).execute( agent ) )
+                                     100.0, -1.0, 100, true, 15.0, false )
+               .execute( agent ) )
     {
         dova::Body_TurnToAngle( wm.ball().pos().y < wm.self().pos().y ? -90.0 : 90.0 ).execute( agent );
     }
@@ -109,9 +110,9 @@ Bhv_MarkPassLine::markTarget( const dova::WorldModel & wm ) const
     {
         const Vector2D & pos = p->pos();
 
-        const bool on_our_flank = ( side == -1 ? pos.y < 0.0
+        const bool on_our_flank = ( side == -1  ? pos.y < 0.0
                                     : side == 1 ? pos.y > 0.0
-                                    : true );
+                                                : true );
         if ( on_our_flank
              && pos.x < defense_x + 17.0
              && std::fabs( pos.y ) > std::fabs( M_home_pos.y ) - 5.0 )
@@ -190,10 +191,10 @@ Bhv_MarkPassLine::lookAtMarkedOpponent( dova::PlayerAgent * agent,
     if ( ! opp
          || opp->posCount() <= 2 )
     {
-        const int count_thr = ( next_width.type() == dova::ViewWidth::NORMAL ? 2
-                                : next_width.type() == dova::ViewWidth::WIDE ? 3
+        const int count_thr = ( next_width.type() == dova::ViewWidth::NORMAL   ? 2
+                                : next_width.type() == dova::ViewWidth::WIDE   ? 3
                                 : next_width.type() == dova::ViewWidth::NARROW ? 1
-                                : -1 );
+                                                                               : -1 );
         agent->setNeckAction( new dova::Neck_TurnToBallOrScan( count_thr ) );
         return;
     }

@@ -9,7 +9,7 @@ namespace dova {
 class AbstractPlayerObject;
 class PlayerObject;
 class WorldModel;
-}
+}  // namespace dova
 
 /*!
   \brief a defender stands in the pass line to the opponent the coach
@@ -24,10 +24,9 @@ private:
     const dova::Vector2D M_home_pos;
 
 public:
-    explicit
-    Bhv_MarkPassLine( const dova::Vector2D & home_pos )
+    explicit Bhv_MarkPassLine( const dova::Vector2D & home_pos )
         : M_home_pos( home_pos )
-      { }
+    {}
 
     bool execute( dova::PlayerAgent * agent ) override;
 

@@ -69,13 +69,13 @@ is_path_cut( const dova::WorldModel & wm,
     for ( const dova::PlayerObject * p : wm.opponentsFromSelf() )
     {
         const double speed = ( p->playerTypePtr()
-                               ? p->playerTypePtr()->playerSpeedMax()
-                               : SP.playerSpeedMax() );
+                                   ? p->playerTypePtr()->playerSpeedMax()
+                                   : SP.playerSpeedMax() );
         for ( int j = 0; j < ball_cycles; ++j )
         {
             const dova::Vector2D ball = self_pos
-                + dova::Vector2D::fromPolar( SP.ballSpeedMax() * ( 1.0 - std::pow( decay, j ) ) / ( 1.0 - decay ),
-                                             dir );
+                                        + dova::Vector2D::fromPolar( SP.ballSpeedMax() * ( 1.0 - std::pow( decay, j ) ) / ( 1.0 - decay ),
+                                                                     dir );
             if ( ball.dist( p->pos() ) < j * speed )
             {
                 return true;
@@ -106,8 +106,7 @@ Bhv_VQShoot::execute( dova::PlayerAgent * agent )
     const double half_goal = SP.goalWidth() * 0.5;
 
     const bool in_front = ( self_pos.dist( GOAL_CENTER ) <= 30.0
-                            && ( self_pos - GOAL_CENTER ).angle().liesBetween( dova::AngleDeg( 120.0 ),
-                                                                               dova::AngleDeg( -120.0 ) ) );
+                            && ( self_pos - GOAL_CENTER ).angle().liesBetween( dova::AngleDeg( 120.0 ), dova::AngleDeg( -120.0 ) ) );
     const bool in_box = ( self_pos.x > 36.0
                           && std::fabs( self_pos.y ) < 15.16 );
     if ( ! in_front && ! in_box )
@@ -122,7 +121,8 @@ Bhv_VQShoot::execute( dova::PlayerAgent * agent )
     const double inward = ( goalie && goalie->pos().y > 0.0 ? 1.0 : -1.0 );
     dova::Vector2D target( 52.5, -inward * ( half_goal - 1.0 ) );
 
-    const auto mirrored = []( const dova::Vector2D & t ) { return dova::Vector2D( t.x, -t.y ); };
+    const auto mirrored = []( const dova::Vector2D & t )
+    { return dova::Vector2D( t.x, -t.y ); };
 
     int steps = static_cast< int >( ( half_goal - 1.0 ) * 2.0 );
     if ( std::fabs( self_pos.y ) > std::fabs( target.y ) )

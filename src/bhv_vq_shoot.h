@@ -13,7 +13,7 @@ class Bhv_VQShoot
     : public dova::SoccerBehavior {
 public:
     Bhv_VQShoot()
-      { }
+    {}
 
     //! true when a shot kick was registered
     bool execute( dova::PlayerAgent * agent ) override;

@@ -36,8 +36,7 @@ last_call()
     return s_last;
 }
 
-inline
-bool
+inline bool
 same_value( const double a,
             const double b )
 {
@@ -87,9 +86,9 @@ Body_GoalieGoToPoint::execute( dova::PlayerAgent * agent )
     const double back_diff = AngleDeg::normalize( diff + 180.0 );
 
     const double r = std::max( 0.2, rel.length() );
-    const double far_margin = ( r <= 5.0 ? 0.0
+    const double far_margin = ( r <= 5.0   ? 0.0
                                 : r < 15.0 ? r - 5.0
-                                : 10.0 );
+                                           : 10.0 );
     const double angle_thr = std::max( AngleDeg::asinDeg( std::min( 1.0, std::fabs( M_dist_thr / r ) ) ),
                                        far_margin );
 
@@ -120,8 +119,8 @@ Body_GoalieGoToPoint::execute( dova::PlayerAgent * agent )
     {
         ++last.turn_count;
         const double face = ( back_run
-                              ? AngleDeg::normalize( target_angle + 180.0 )
-                              : target_angle );
+                                  ? AngleDeg::normalize( target_angle + 180.0 )
+                                  : target_angle );
         if ( dova::Body_TurnToAngle( face ).execute( agent ) )
         {
             return true;

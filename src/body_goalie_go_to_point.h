@@ -18,8 +18,8 @@ private:
     const dova::Vector2D M_target_point;
     const double M_dist_thr;
     const double M_max_dash_power;
-    const bool M_back_when_near; //!< may run backwards when the target is near
-    const bool M_back_always; //!< may run backwards at any distance
+    const bool M_back_when_near;  //!< may run backwards when the target is near
+    const bool M_back_always;  //!< may run backwards at any distance
     //! may run backwards whatever the stamina, and "near" reaches 15 m, not 10
     const bool M_back_without_stamina_check;
 
@@ -36,7 +36,7 @@ public:
           M_back_when_near( back_when_near ),
           M_back_always( back_always ),
           M_back_without_stamina_check( back_without_stamina_check )
-      { }
+    {}
 
     bool execute( dova::PlayerAgent * agent ) override;
 };

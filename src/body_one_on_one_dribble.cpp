@@ -89,10 +89,10 @@ Body_OneOnOneDribble::execute( dova::PlayerAgent * agent )
     }
 
     const std::vector< dova::Vector2D > corner = ( self_pos.y > 0.0
-                                                   ? std::vector< dova::Vector2D >{ dova::Vector2D( 52.0, 9.0 ),
-                                                                                    dova::Vector2D( 52.0, -25.0 ) }
-                                                   : std::vector< dova::Vector2D >{ dova::Vector2D( 52.0, 25.0 ),
-                                                                                    dova::Vector2D( 52.0, -9.0 ) } );
+                                                       ? std::vector< dova::Vector2D >{ dova::Vector2D( 52.0, 9.0 ),
+                                                                                        dova::Vector2D( 52.0, -25.0 ) }
+                                                       : std::vector< dova::Vector2D >{ dova::Vector2D( 52.0, 25.0 ),
+                                                                                        dova::Vector2D( 52.0, -9.0 ) } );
     const dova::Polygon2D corridor( { corner[0],
                                       corner[1],
                                       dova::Vector2D( self_pos.x, self_pos.y - 0.1 ),
@@ -148,7 +148,7 @@ Body_OneOnOneDribble::execute( dova::PlayerAgent * agent )
     // at the offside line: one kick ahead and the dashes after it
     const double decay = SP.ballDecay();
     const double first_speed = wm.ball().pos().dist( target ) * ( 1.0 - decay )
-        / ( 1.0 - std::pow( decay, dash_count ) );
+                               / ( 1.0 - std::pow( decay, dash_count ) );
     if ( ! dova::Body_SmartKick( target, first_speed, first_speed * 0.99, 1 ).execute( agent ) )
     {
         return false;
@@ -206,8 +206,8 @@ Body_OneOnOneDribble::printDribblePlan( dova::PlayerAgent * agent )
 
     // 3: the centre forward cuts inside past a crowd; far up, toward the goal
     double aim_x = ( unum == 11 && ( ball_pos.x > 25.0 || ball_pos.x > offside_x - 10.0 )
-                     ? 47.0
-                     : 51.0 );
+                         ? 47.0
+                         : 51.0 );
     if ( self_pos.x > 51.0 ) aim_x -= 3.0;
     // "near the offside line": within 5 m of it
     if ( unum == 11
@@ -293,8 +293,8 @@ Body_OneOnOneDribble::printDribblePlan( dova::PlayerAgent * agent )
     if ( ball_pos.x > 25.0 && std::fabs( ball_pos.y ) < 22.0 )
     {
         target = ( unum == 11
-                   ? dova::Vector2D( 52.0, 0.0 )
-                   : dova::Vector2D( 52.0, signed_like( 4.0, ball_pos.y ) ) );
+                       ? dova::Vector2D( 52.0, 0.0 )
+                       : dova::Vector2D( 52.0, signed_like( 4.0, ball_pos.y ) ) );
     }
     if ( ball_pos.x > 44.0 && std::fabs( ball_pos.y ) < 15.0 )
     {

@@ -16,7 +16,7 @@ class Body_OneOnOneDribble
     : public dova::BodyAction {
 public:
     Body_OneOnOneDribble()
-      { }
+    {}
 
     //! true when a dribble or a kick was registered
     bool execute( dova::PlayerAgent * agent ) override;

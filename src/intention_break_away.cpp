@@ -92,7 +92,8 @@ IntentionBreakAway::execute( dova::PlayerAgent * agent )
 
     if ( ! dova::Body_GoToPoint2010( M_target_point, 1.0,
                                      std::fabs( dova::ServerParam::instance().maxPower() ),
-                                     -1.0, 100, true, 20.0, false ).execute( agent ) )
+                                     -1.0, 100, true, 20.0, false )
+               .execute( agent ) )
     {
         dova::Body_TurnToAngle( 0.0 ).execute( agent );
     }

@@ -16,7 +16,7 @@ class IntentionBreakAway
     : public dova::SoccerIntention {
 private:
     const dova::Vector2D M_target_point;
-    int M_count; //!< cycles left
+    int M_count;  //!< cycles left
     dova::GameTime M_last_execute_time;
 
 public:
@@ -26,7 +26,7 @@ public:
         : M_target_point( target_point ),
           M_count( count ),
           M_last_execute_time( start_time )
-      { }
+    {}
 
     bool finished( dova::PlayerAgent * agent ) override;
     bool execute( dova::PlayerAgent * agent ) override;

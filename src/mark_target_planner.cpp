@@ -168,7 +168,8 @@ MarkTargetPlanner::createGoalLineCover( const dova::WorldModel & wm )
 
     const double goal_y = dova::ServerParam::instance().goalWidth() * 0.5 - 1.0;
     Vector2D goal_pos( -52.5, -goal_y );
-    switch ( Strategy::instance().sideType( unum ) ) {
+    switch ( Strategy::instance().sideType( unum ) )
+    {
     case -1:
         if ( ball_pos.y > -5.0 ) return;
         break;
@@ -241,8 +242,8 @@ MarkTargetPlanner::createShotBlock( const dova::WorldModel & wm )
     }
 
     const Vector2D ball_pos = ( wm.existKickableOpponent() || opp_min <= 1
-                                ? wm.ball().pos()
-                                : wm.ball().predictPos( std::min( opp_min, our_min ) ) );
+                                    ? wm.ball().pos()
+                                    : wm.ball().predictPos( std::min( opp_min, our_min ) ) );
 
     const double half_goal = SP.goalWidth() * 0.5;
     if ( ball_pos.y > half_goal + 3.0 )
@@ -361,14 +362,14 @@ MarkTargetPlanner::createMark( const dova::WorldModel & wm,
     const double self_ball_dist = wm.ball().distFromSelf();
 
     double mark_dist = 0.0;
-    double stop_ball_y = 2.0; // below this |ball y| the mark is dropped
-    double margin = 0.8; // a teammate this much nearer takes the mark over
+    double stop_ball_y = 2.0;  // below this |ball y| the mark is dropped
+    double margin = 0.8;  // a teammate this much nearer takes the mark over
     double home_dist_max = 0.0;
     if ( unum == 4 || unum == 5 )
     {
-        mark_dist = ( abs_ball_y < 10.0 ? 1.5
+        mark_dist = ( abs_ball_y < 10.0                  ? 1.5
                       : ball_pos.dist( self_pos ) < 15.0 ? 2.0
-                      : 3.0 );
+                                                         : 3.0 );
         home_dist_max = 15.0;
     }
     else if ( unum == 2 || unum == 3 )
@@ -423,10 +424,10 @@ MarkTargetPlanner::createMark( const dova::WorldModel & wm,
         {
             const double x = marked->pos().x;
             const int count = marked->posCount();
-            accepted = ( unum == 4 || unum == 5 ? count <= 4
+            accepted = ( unum == 4 || unum == 5   ? count <= 4
                          : unum == 2 || unum == 3 ? x < home_pos.x + 6.0 && count <= 3
-                         : unum == 6 ? x < home_pos.x + 12.0 && count <= 5
-                         : x < home_pos.x + 10.0 && count <= 3 );
+                         : unum == 6              ? x < home_pos.x + 12.0 && count <= 5
+                                                  : x < home_pos.x + 10.0 && count <= 3 );
         }
         if ( ! accepted )
         {
@@ -437,8 +438,8 @@ MarkTargetPlanner::createMark( const dova::WorldModel & wm,
     }
 
     const dova::PlayerObject * nearest = ( wm.opponentsFromSelf().empty()
-                                           ? nullptr
-                                           : wm.opponentsFromSelf().front() );
+                                               ? nullptr
+                                               : wm.opponentsFromSelf().front() );
     const double nearest_home_dist = ( nearest ? nearest->pos().dist( home_pos ) : 0.0 );
 
     if ( marked )
@@ -454,17 +455,17 @@ MarkTargetPlanner::createMark( const dova::WorldModel & wm,
 
     // a defence line behind the nearest opponent lets the midfield keep its place
     const auto line_check_fires = [&]()
+    {
+        if ( ! nearest
+             || ball_pos.dist( OUR_GOAL ) <= 20.0 )
         {
-            if ( ! nearest
-                 || ball_pos.dist( OUR_GOAL ) <= 20.0 )
-            {
-                return false;
-            }
-            const double defense_x = wm.ourDefenseLineX();
-            return ( ( nearest->pos().x < home_pos.x - 0.2
-                       && defense_x > self_pos.x - 1.0 )
-                     || nearest->pos().x < defense_x + 0.2 );
-        };
+            return false;
+        }
+        const double defense_x = wm.ourDefenseLineX();
+        return ( ( nearest->pos().x < home_pos.x - 0.2
+                   && defense_x > self_pos.x - 1.0 )
+                 || nearest->pos().x < defense_x + 0.2 );
+    };
 
     if ( unum == 6
          && line_check_fires() )
@@ -503,7 +504,8 @@ MarkTargetPlanner::createMark( const dova::WorldModel & wm,
     const Vector2D & t = nearest->pos();
     const double self_home_dist = self_pos.dist( home_pos );
     bool take = false;
-    switch ( unum ) {
+    switch ( unum )
+    {
     case 2:
         take = ( ball_pos.x < -37.0 && ball_pos.y < home_pos.y - 3.0 && nearest_home_dist < 5.0 );
         break;
@@ -576,32 +578,33 @@ MarkTargetPlanner::evaluate( const dova::WorldModel & wm,
     }
 
     double score = base
-        - 2.0 * wm.ball().predictPos( 1 ).dist( pos )
-        - 7.0 * home_pos.dist( pos )
-        - wm.self().pos().dist( pos );
+                   - 2.0 * wm.ball().predictPos( 1 ).dist( pos )
+                   - 7.0 * home_pos.dist( pos )
+                   - wm.self().pos().dist( pos );
 
-    switch ( candidate.kind ) {
+    switch ( candidate.kind )
+    {
     case MarkTargetCandidate::COVER_POINT:
-        {
-            const Vector2D ball_pos = ( wm.existKickableOpponent()
+    {
+        const Vector2D ball_pos = ( wm.existKickableOpponent()
                                         ? wm.ball().pos()
                                         : wm.ball().predictPos( wm.interceptTable().opponentReachCycle() ) );
-            score += 30.0 + 5.0 * coveredGoalWidth( wm, pos, ball_pos );
-            if ( closed )
+        score += 30.0 + 5.0 * coveredGoalWidth( wm, pos, ball_pos );
+        if ( closed )
+        {
+            score += 250.0;
+        }
+        if ( unum == 2 || unum == 3 )
+        {
+            const dova::AbstractPlayerObject * target
+                = wm.theirPlayer( wm.markTable().firstTargetOfSelf() );
+            if ( target )
             {
-                score += 250.0;
-            }
-            if ( unum == 2 || unum == 3 )
-            {
-                const dova::AbstractPlayerObject * target
-                    = wm.theirPlayer( wm.markTable().firstTargetOfSelf() );
-                if ( target )
-                {
-                    score -= 5.0 * wm.self().pos().dist( target->pos() );
-                }
+                score -= 5.0 * wm.self().pos().dist( target->pos() );
             }
         }
-        break;
+    }
+    break;
     case MarkTargetCandidate::COVER_MARKED:
         score += 20.0;
         break;

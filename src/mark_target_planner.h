@@ -16,19 +16,19 @@ struct MarkTargetCandidate {
     //! kind codes: what the off-ball move does at the position
     enum Kind {
         NONE = 0,
-        COVER_POINT = 1, //!< on a line from the ball to our goal
-        COVER_MARKED = 2, //!< next to an opponent the coach assigned
+        COVER_POINT = 1,  //!< on a line from the ball to our goal
+        COVER_MARKED = 2,  //!< next to an opponent the coach assigned
         KIND_3 = 3,
-        CUT_POINT = 4, //!< where the ball can be cut off
-        MARK_POINT = 5, //!< next to an opponent, toward the ball
+        CUT_POINT = 4,  //!< where the ball can be cut off
+        MARK_POINT = 5,  //!< next to an opponent, toward the ball
         KIND_6 = 6,
         KIND_7 = 7,
-        ANGLE_BLOCK = 8, //!< on an opponent's view of our goal
-        CHASE_POINT = 9, //!< where a dribbling opponent can be met
+        ANGLE_BLOCK = 8,  //!< on an opponent's view of our goal
+        CHASE_POINT = 9,  //!< where a dribbling opponent can be met
     };
 
     dova::Vector2D pos = dova::Vector2D::INVALID;
-    int unum = -1; //!< the opponent the position refers to; 0 for cover points
+    int unum = -1;  //!< the opponent the position refers to; 0 for cover points
     int kind = NONE;
     double score = -1000.0;
 
@@ -41,7 +41,7 @@ struct MarkTargetCandidate {
           unum( unum_ ),
           kind( kind_ ),
           score( 0.0 )
-      { }
+    {}
 };
 
 /*!
@@ -58,8 +58,8 @@ private:
     MarkTargetCandidate M_best;
 
     dova::GameTime M_last_update_time;
-    int M_mark_unum; //!< the opponent being marked; -2 for none
-    bool M_marking; //!< a mark candidate was produced for it
+    int M_mark_unum;  //!< the opponent being marked; -2 for none
+    bool M_marking;  //!< a mark candidate was produced for it
 
     MarkTargetPlanner();
 
@@ -103,10 +103,10 @@ private:
                      const dova::Vector2D & home_pos );
 
     void forgetMark()
-      {
-          M_mark_unum = -2;
-          M_marking = false;
-      }
+    {
+        M_mark_unum = -2;
+        M_marking = false;
+    }
 };
 
 //! the distance from point to the nearest teammate (not the self) seen within count cycles; 65535 without one

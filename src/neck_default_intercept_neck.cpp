@@ -101,8 +101,8 @@ Neck_DefaultInterceptNeck::doTurnToReceiver( dova::PlayerAgent * agent )
 
     const int receiver_unum = M_first_action->targetPlayerUnum();
     const dova::AbstractPlayerObject * receiver = ( 1 <= receiver_unum && receiver_unum <= 11
-                                                    ? wm.ourPlayer( receiver_unum )
-                                                    : nullptr );
+                                                        ? wm.ourPlayer( receiver_unum )
+                                                        : nullptr );
     if ( ! receiver
          || receiver->posCount() == 0 )
     {

@@ -33,8 +33,7 @@ private:
 
 public:
     //! takes neck (may be null); no view action
-    explicit
-    Neck_DefaultInterceptNeck( dova::NeckAction * neck );
+    explicit Neck_DefaultInterceptNeck( dova::NeckAction * neck );
 
     //! takes both (either may be null)
     Neck_DefaultInterceptNeck( dova::ViewAction * view,

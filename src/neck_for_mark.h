@@ -17,10 +17,9 @@ private:
     const int M_count_thr;
 
 public:
-    explicit
-    Neck_ForMark( const int count_thr )
+    explicit Neck_ForMark( const int count_thr )
         : M_count_thr( count_thr )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 

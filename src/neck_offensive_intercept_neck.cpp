@@ -45,7 +45,7 @@ Neck_OffensiveInterceptNeck::execute( dova::PlayerAgent * agent )
     const Vector2D next_ball = effector.queuedNextBallPos();
     const double ball_dist = next_self.dist( next_ball );
     const double beyond_neck = std::fabs( ( ( next_ball - next_self ).angle() - effector.queuedNextSelfBody() ).degree() )
-        - SP.maxNeckAng();
+                               - SP.maxNeckAng();
     const double trap_speed = wm.ball().vel().length() * std::pow( SP.ballDecay(), 5 );
     const double kickable_area = wm.self().playerType().kickableArea();
 
@@ -61,8 +61,8 @@ Neck_OffensiveInterceptNeck::execute( dova::PlayerAgent * agent )
         {
             const dova::PlayerObject * opp = dova::WorldModel::findNearestPlayer( next_ball, wm.opponentsFromSelf(), 10 );
             const double opp_kickable_area = ( opp && opp->playerTypePtr()
-                                               ? opp->playerTypePtr()->kickableArea()
-                                               : SP.defaultKickableArea() );
+                                                   ? opp->playerTypePtr()->kickableArea()
+                                                   : SP.defaultKickableArea() );
             if ( opp
                  && ( opp->pos() + opp->vel() ).dist( next_ball ) < opp_kickable_area + 0.3 )
             {
@@ -134,49 +134,56 @@ Neck_OffensiveInterceptNeck::execute( dova::PlayerAgent * agent )
     }
     else
     {
-        enum Look { GOALIE, BALL, TEAMMATE };
+        enum Look {
+            GOALIE,
+            BALL,
+            TEAMMATE
+        };
         Look look = TEAMMATE;
         if ( next_ball.x > 34.0
              && std::fabs( next_ball.y ) < 17.0 )
         {
-            look = ( near_safe ? GOALIE
+            look = ( near_safe                  ? GOALIE
                      : wm.ball().posCount() > 1 ? BALL
-                     : contested ? TEAMMATE
-                     : GOALIE );
+                     : contested                ? TEAMMATE
+                                                : GOALIE );
         }
         else
         {
             look = ( wm.ball().posCount() > 1 ? BALL : TEAMMATE );
         }
 
-        switch ( look ) {
+        switch ( look )
+        {
         case GOALIE:
-            {
-                const int count_thr = ( next_ball.dist( Vector2D( 52.5, 0.0 ) ) < 13.0
-                                        && next_ball.x > 45.5
-                                        && std::fabs( next_ball.y ) > SP.goalWidth() * 0.5 + 3.0
-                                        ? -1 : 0 );
-                agent->debugClient().addMessage( "OffenseNeck:Goalie" );
-                dova::debugLog.addText( dova::Logger::TEAM,
-                                        "src/neck_offensive_intercept_neck: default neck: goalie or scan. count_thr=%d",
-                                        count_thr );
-                neck = new dova::Neck_TurnToGoalieOrScan( count_thr );
-            }
-            break;
+        {
+            const int count_thr = ( next_ball.dist( Vector2D( 52.5, 0.0 ) ) < 13.0
+                                            && next_ball.x > 45.5
+                                            && std::fabs( next_ball.y ) > SP.goalWidth() * 0.5 + 3.0
+                                        ? -1
+                                        : 0 );
+            agent->debugClient().addMessage( "OffenseNeck:Goalie" );
+            dova::debugLog.addText( dova::Logger::TEAM,
+                                    "src/neck_offensive_intercept_neck: default neck: goalie or scan. count_thr=%d",
+                                    count_thr );
+            neck = new dova::Neck_TurnToGoalieOrScan( count_thr );
+        }
+        break;
         case BALL:
-            {
-                agent->debugClient().addMessage( "OffenseNeck:Ball" );
-                dova::debugLog.addText( dova::Logger::TEAM,
-                                        "src/neck_offensive_intercept_neck: default neck: ball or scan" );
-                const int count_thr = ( self_min <= 5
-                                        && wm.ball().seenPosCount() >= 2
-                                        && ( next_width.type() == dova::ViewWidth::WIDE
-                                             || next_width.type() == dova::ViewWidth::NORMAL
-                                             || wm.ball().seenVelCount() >= 2 )
-                                        ? -1 : 0 );
-                neck = new dova::Neck_TurnToBallOrScan( count_thr );
-            }
-            break;
+        {
+            agent->debugClient().addMessage( "OffenseNeck:Ball" );
+            dova::debugLog.addText( dova::Logger::TEAM,
+                                    "src/neck_offensive_intercept_neck: default neck: ball or scan" );
+            const int count_thr = ( self_min <= 5
+                                            && wm.ball().seenPosCount() >= 2
+                                            && ( next_width.type() == dova::ViewWidth::WIDE
+                                                 || next_width.type() == dova::ViewWidth::NORMAL
+                                                 || wm.ball().seenVelCount() >= 2 )
+                                        ? -1
+                                        : 0 );
+            neck = new dova::Neck_TurnToBallOrScan( count_thr );
+        }
+        break;
         case TEAMMATE:
             agent->debugClient().addMessage( "OffenseNeck:Teammate" );
             dova::debugLog.addText( dova::Logger::TEAM,

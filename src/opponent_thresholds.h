@@ -22,8 +22,7 @@ constexpr double MARK_MIDFIELDER_MAX_X_HIGH_LINE = 0.0;
 constexpr double PASS_LINE_MARK_MIN_BALL_X = 1.0;
 constexpr double PASS_LINE_MARK_MIN_BALL_X_HIGH_LINE = -15.0;
 
-inline
-bool
+inline bool
 is_high_line_opponent( const std::string & their_team_name )
 {
     for ( const char * name : HIGH_LINE_OPPONENTS )
@@ -33,22 +32,20 @@ is_high_line_opponent( const std::string & their_team_name )
     return false;
 }
 
-inline
-double
+inline double
 mark_midfielder_max_x( const std::string & their_team_name )
 {
     return ( is_high_line_opponent( their_team_name )
-             ? MARK_MIDFIELDER_MAX_X_HIGH_LINE
-             : MARK_MIDFIELDER_MAX_X );
+                 ? MARK_MIDFIELDER_MAX_X_HIGH_LINE
+                 : MARK_MIDFIELDER_MAX_X );
 }
 
-inline
-double
+inline double
 pass_line_mark_min_ball_x( const std::string & their_team_name )
 {
     return ( is_high_line_opponent( their_team_name )
-             ? PASS_LINE_MARK_MIN_BALL_X_HIGH_LINE
-             : PASS_LINE_MARK_MIN_BALL_X );
+                 ? PASS_LINE_MARK_MIN_BALL_X_HIGH_LINE
+                 : PASS_LINE_MARK_MIN_BALL_X );
 }
 
 #endif

@@ -7,7 +7,7 @@
 namespace dova {
 class PlayerAgent;
 class WorldModel;
-}
+}  // namespace dova
 
 /*!
   \brief when our team is clearly first to the ball, the point around

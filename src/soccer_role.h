@@ -10,7 +10,7 @@
 namespace dova {
 class PlayerAgent;
 class WorldModel;
-}
+}  // namespace dova
 
 /*!
   \brief what a player does in play-on for its position in the formation.
@@ -30,7 +30,7 @@ public:
     //! by the newest creator of the name; empty when none is registered
     static Ptr create( const std::string & name );
 
-    virtual ~SoccerRole() { }
+    virtual ~SoccerRole() {}
 
     //! registers this cycle's actions; true when it acted
     virtual bool execute( dova::PlayerAgent * agent ) = 0;

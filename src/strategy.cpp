@@ -103,7 +103,8 @@ const char * const ROLE_NAMES[] = {
 const char *
 situationName( const Strategy::Situation s )
 {
-    switch ( s ) {
+    switch ( s )
+    {
     case Strategy::Normal: return "Normal";
     case Strategy::Offense: return "Offense";
     case Strategy::Defense: return "Defense";
@@ -242,8 +243,8 @@ const char *
 Strategy::formationFileName( const int index )
 {
     return ( 0 <= index && index < FORMATION_COUNT
-             ? FORMATION_FILES[index]
-             : "" );
+                 ? FORMATION_FILES[index]
+                 : "" );
 }
 
 bool
@@ -266,7 +267,8 @@ Strategy::readFormations( const std::string & config_dir )
 {
     if ( M_formations_read )
     {
-        std::cerr << "src/strategy" << " " << 194 << ": already initialized." << std::endl;
+        std::cerr << "src/strategy"
+                  << " " << 194 << ": already initialized." << std::endl;
         return false;
     }
 
@@ -300,7 +302,8 @@ Strategy::loadFormationFile( const std::string & path )
     std::ifstream fin( path.c_str() );
     if ( ! fin.is_open() )
     {
-        std::cerr << "src/strategy:340:" << " ***ERROR*** failed to open file [" << path << "]" << std::endl;
+        std::cerr << "src/strategy:340:"
+                  << " ***ERROR*** failed to open file [" << path << "]" << std::endl;
         return Formation::Ptr();
     }
 
@@ -309,13 +312,15 @@ Strategy::loadFormationFile( const std::string & path )
     Formation::Ptr f = makeFormation( type_name );
     if ( ! f )
     {
-        std::cerr << "src/strategy:354:" << " ***ERROR*** failed to create formation [" << path << "]" << std::endl;
+        std::cerr << "src/strategy:354:"
+                  << " ***ERROR*** failed to create formation [" << path << "]" << std::endl;
         return Formation::Ptr();
     }
 
     if ( ! f->load( fin ) )
     {
-        std::cerr << "src/strategy:365:" << " ***ERROR*** failed to read formation [" << path << "]" << std::endl;
+        std::cerr << "src/strategy:365:"
+                  << " ***ERROR*** failed to read formation [" << path << "]" << std::endl;
         return Formation::Ptr();
     }
 
@@ -331,7 +336,8 @@ Strategy::loadFormationFile( const std::string & path )
             }
             else if ( M_goalie_unum != unum )
             {
-                std::cerr << "src/strategy:389:" << " ***ERROR*** Illegal goalie's uniform number"
+                std::cerr << "src/strategy:389:"
+                          << " ***ERROR*** Illegal goalie's uniform number"
                           << " read unum=" << unum
                           << " expected=" << M_goalie_unum << std::endl;
                 return Formation::Ptr();
@@ -340,7 +346,8 @@ Strategy::loadFormationFile( const std::string & path )
 
         if ( M_role_factory.find( role_name ) == M_role_factory.end() )
         {
-            std::cerr << "src/strategy:414:" << " ***ERROR*** Unsupported role name ["
+            std::cerr << "src/strategy:414:"
+                      << " ***ERROR*** Unsupported role name ["
                       << role_name << "] is appered in ["
                       << path << "]" << std::endl;
             return Formation::Ptr();
@@ -433,11 +440,12 @@ Strategy::selectFormation( const WorldState & state ) const
 
     int index = -1;
 
-    switch ( type ) {
+    switch ( type )
+    {
     case GameMode::PlayOn:
-        index = ( M_current_situation == Offense ? OFFENSE
+        index = ( M_current_situation == Offense   ? OFFENSE
                   : M_current_situation == Defense ? DEFENSE
-                  : NORMAL );
+                                                   : NORMAL );
         break;
     case GameMode::KickIn:
     case GameMode::CornerKick:
@@ -450,13 +458,13 @@ Strategy::selectFormation( const WorldState & state ) const
         {
             index = ( gm_side == their_side ? INDIRECT_FREEKICK_OUR
                       : gm_side == our_side ? INDIRECT_FREEKICK_OPP
-                      : -1 );
+                                            : -1 );
         }
         else
         {
-            index = ( gm_side == our_side ? INDIRECT_FREEKICK_OUR
+            index = ( gm_side == our_side     ? INDIRECT_FREEKICK_OUR
                       : gm_side == their_side ? INDIRECT_FREEKICK_OPP
-                      : -1 );
+                                              : -1 );
         }
         break;
     case GameMode::FoulCharge:
@@ -464,14 +472,14 @@ Strategy::selectFormation( const WorldState & state ) const
         if ( gm_side == our_side )
         {
             index = ( ball.x < -35.0 && std::fabs( ball.y ) < 21.16
-                      ? INDIRECT_FREEKICK_OPP
-                      : SETPLAY_OPP );
+                          ? INDIRECT_FREEKICK_OPP
+                          : SETPLAY_OPP );
         }
         else
         {
             index = ( ball.x > 36.0 && std::fabs( ball.y ) < 20.16
-                      ? INDIRECT_FREEKICK_OUR
-                      : SETPLAY_OUR );
+                          ? INDIRECT_FREEKICK_OUR
+                          : SETPLAY_OUR );
         }
         break;
     case GameMode::GoalKick:
@@ -491,10 +499,10 @@ Strategy::selectFormation( const WorldState & state ) const
         else
         {
             const std::int64_t stopped = state.time.stopped();
-            index = ( stopped > 40 ? BEFORE_KICK_OFF_O
-                      : stopped > 20 ? AFTER_GOAL_T
+            index = ( stopped > 40     ? BEFORE_KICK_OFF_O
+                      : stopped > 20   ? AFTER_GOAL_T
                       : our_side == -1 ? AFTER_GOAL_R
-                      : AFTER_GOAL_L );
+                                       : AFTER_GOAL_L );
         }
         break;
     default:
@@ -564,10 +572,10 @@ Strategy::updateHomePositions( const WorldState & state )
          || state.game_mode.type() == GameMode::GoalKick )
     {
         const int r = reachStep( state );
-        step = ( r >= 25 ? 15
+        step = ( r >= 25   ? 15
                  : r >= 17 ? 12
                  : r >= 10 ? 10
-                 : r );
+                           : r );
     }
 
     const Vector2D focus = state.ballPredictPos( step );
@@ -615,7 +623,8 @@ Strategy::updateHomePositions( const WorldState & state )
     for ( int role = 1; role <= 11; ++role )
     {
         const int s = f->symmetryNumber( role );
-        M_position_types[role - 1] = ( s < 0 ? -1 : s > 0 ? 1 : 0 );
+        M_position_types[role - 1] = ( s < 0 ? -1 : s > 0 ? 1
+                                                          : 0 );
     }
 }
 
@@ -625,7 +634,8 @@ Strategy::exchangeRole( const int unum0,
 {
     if ( ! validUnum( unum0 ) || ! validUnum( unum1 ) )
     {
-        std::cerr << "src/strategy:" << 492 << ":" << "(exchangeRole) Illegal uniform number. "
+        std::cerr << "src/strategy:" << 492 << ":"
+                  << "(exchangeRole) Illegal uniform number. "
                   << unum0 << " " << unum1 << std::endl;
         dova::debugLog.addText( dova::Logger::TEAM,
                                 "src/strategy:(exchangeRole) Illegal unum. %d %d",
@@ -635,7 +645,8 @@ Strategy::exchangeRole( const int unum0,
 
     if ( unum0 == unum1 )
     {
-        std::cerr << "src/strategy:" << 504 << ":" << "(exchangeRole) same uniform number. "
+        std::cerr << "src/strategy:" << 504 << ":"
+                  << "(exchangeRole) same uniform number. "
                   << unum0 << " " << unum1 << std::endl;
         dova::debugLog.addText( dova::Logger::TEAM,
                                 "src/strategy:(exchangeRole) same unum. %d %d",
@@ -672,7 +683,8 @@ Strategy::homePosition( const int unum ) const
     const int number = ( validUnum( unum ) ? M_role_number[unum - 1] : unum );
     if ( ! validUnum( number ) )
     {
-        std::cerr << "src/strategy" << " " << 801 << ": Illegal number : " << number << std::endl;
+        std::cerr << "src/strategy"
+                  << " " << 801 << ": Illegal number : " << number << std::endl;
         return Vector2D::INVALID;
     }
 
@@ -682,7 +694,9 @@ Strategy::homePosition( const int unum ) const
     }
     catch ( std::exception & e )
     {
-        std::cerr << "src/strategy" << ":" << 813 << ":" << " Exception caught! " << e.what() << std::endl;
+        std::cerr << "src/strategy"
+                  << ":" << 813 << ":"
+                  << " Exception caught! " << e.what() << std::endl;
     }
     return Vector2D::INVALID;
 }
@@ -693,7 +707,8 @@ Strategy::sideType( const int unum ) const
     const int number = ( validUnum( unum ) ? M_role_number[unum - 1] : unum );
     if ( ! validUnum( number ) )
     {
-        std::cerr << "src/strategy" << " " << 771 << ": Illegal number : " << number << std::endl;
+        std::cerr << "src/strategy"
+                  << " " << 771 << ": Illegal number : " << number << std::endl;
         return 0;
     }
 
@@ -703,7 +718,9 @@ Strategy::sideType( const int unum ) const
     }
     catch ( std::exception & e )
     {
-        std::cerr << "src/strategy" << ":" << 783 << ":" << " Exception caught! " << e.what() << std::endl;
+        std::cerr << "src/strategy"
+                  << ":" << 783 << ":"
+                  << " Exception caught! " << e.what() << std::endl;
     }
     return 0;
 }
@@ -714,7 +731,8 @@ Strategy::positionAtCurrentBall( const int unum ) const
     const int number = ( validUnum( unum ) ? M_role_number[unum - 1] : unum );
     if ( ! validUnum( number ) )
     {
-        std::cerr << "src/strategy" << " " << 832 << ": Illegal number : " << number << std::endl;
+        std::cerr << "src/strategy"
+                  << " " << 832 << ": Illegal number : " << number << std::endl;
         return Vector2D::INVALID;
     }
 
@@ -724,7 +742,9 @@ Strategy::positionAtCurrentBall( const int unum ) const
     }
     catch ( std::exception & e )
     {
-        std::cerr << "src/strategy" << ":" << 844 << ":" << " Exception caught! " << e.what() << std::endl;
+        std::cerr << "src/strategy"
+                  << ":" << 844 << ":"
+                  << " Exception caught! " << e.what() << std::endl;
     }
     return Vector2D::INVALID;
 }

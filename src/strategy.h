@@ -18,7 +18,7 @@
 namespace dova {
 class CmdLineParser;
 class WorldModel;
-}
+}  // namespace dova
 
 /*!
   \brief the team's strategy: the formation of every game situation, the

@@ -81,9 +81,9 @@ main( int argc, char ** argv )
     if ( truth )
     {
         driver.agent().on_decide = [&errors]( const dova_replay::ReplayAgent & a )
-            {
-                errors.add( a.world(), a.fullstateWorld() );
-            };
+        {
+            errors.add( a.world(), a.fullstateWorld() );
+        };
     }
 
     if ( print )

@@ -50,106 +50,106 @@ public:
     ReplayAgent()
         : M_print( nullptr ),
           M_decisions( 0 )
-      { }
+    {}
 
     void setPrint( std::ostream * os ) { M_print = os; }
 
     //! what teammates say and the coach's freeform messages reach the world
     //! model as they would in the team's player
     void listen( std::shared_ptr< dova::FreeformParser > freeform = nullptr )
-      {
-          const auto memory = std::make_shared< dova::AudioMemory >();
-          M_worldmodel.setAudioMemory( memory );
-          addSayMessageParser( std::make_shared< dova::BallMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::PassMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::InterceptMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::GoalieMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::GoalieAndPlayerMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::BallGoalieMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::OffsideLineMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::DefenseLineMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::WaitRequestMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::PassRequestMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::StaminaMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::RecoveryMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::DribbleMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::OnePlayerMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::TwoPlayerMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::ThreePlayerMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::SelfMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::TeammateMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::OpponentMessageParser >( memory ) );
-          addSayMessageParser( std::make_shared< dova::BallPlayerMessageParser >( memory ) );
-          setFreeformParser( freeform
-                             ? std::move( freeform )
-                             : std::make_shared< dova::FreeformParser >( M_worldmodel ) );
-      }
+    {
+        const auto memory = std::make_shared< dova::AudioMemory >();
+        M_worldmodel.setAudioMemory( memory );
+        addSayMessageParser( std::make_shared< dova::BallMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::PassMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::InterceptMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::GoalieMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::GoalieAndPlayerMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::BallGoalieMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::OffsideLineMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::DefenseLineMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::WaitRequestMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::PassRequestMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::StaminaMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::RecoveryMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::DribbleMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::OnePlayerMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::TwoPlayerMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::ThreePlayerMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::SelfMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::TeammateMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::OpponentMessageParser >( memory ) );
+        addSayMessageParser( std::make_shared< dova::BallPlayerMessageParser >( memory ) );
+        setFreeformParser( freeform
+                               ? std::move( freeform )
+                               : std::make_shared< dova::FreeformParser >( M_worldmodel ) );
+    }
 
     dova::WorldModel & mutableWorld() { return M_worldmodel; }
     int decisions() const { return M_decisions; }
 
     bool start( dova::BasicClient * client,
                 const std::vector< std::string > & args )
-      {
-          std::vector< const char * > argv;
-          argv.push_back( "dova_replay" );
-          for ( const std::string & a : args ) argv.push_back( a.c_str() );
-          return init( client, static_cast< int >( argv.size() ), argv.data() );
-      }
+    {
+        std::vector< const char * > argv;
+        argv.push_back( "dova_replay" );
+        for ( const std::string & a : args ) argv.push_back( a.c_str() );
+        return init( client, static_cast< int >( argv.size() ), argv.data() );
+    }
 
     using dova::PlayerAgent::handleTimeout;
 
 protected:
     void decide() override
-      {
-          ++M_decisions;
-          if ( on_decide )
-          {
-              on_decide( *this );
-          }
-          if ( M_print )
-          {
-              printState( *M_print );
-          }
-      }
+    {
+        ++M_decisions;
+        if ( on_decide )
+        {
+            on_decide( *this );
+        }
+        if ( M_print )
+        {
+            printState( *M_print );
+        }
+    }
 
 private:
     static void printPoint( std::ostream & os,
                             const dova::Vector2D & p,
                             const bool valid )
-      {
-          if ( ! valid || ! p.isValid() )
-          {
-              os << "(- -)";
-              return;
-          }
-          char buf[64];
-          std::snprintf( buf, sizeof( buf ), "(%.2f %.2f)", p.x, p.y );
-          os << buf;
-      }
+    {
+        if ( ! valid || ! p.isValid() )
+        {
+            os << "(- -)";
+            return;
+        }
+        char buf[64];
+        std::snprintf( buf, sizeof( buf ), "(%.2f %.2f)", p.x, p.y );
+        os << buf;
+    }
 
     void printState( std::ostream & os ) const
-      {
-          const dova::WorldModel & wm = world();
-          const dova::SelfObject & self = wm.self();
+    {
+        const dova::WorldModel & wm = world();
+        const dova::SelfObject & self = wm.self();
 
-          os << wm.time() << " self ";
-          printPoint( os, self.pos(), self.posValid() );
-          if ( self.faceValid() )
-          {
-              char buf[64];
-              std::snprintf( buf, sizeof( buf ), " body %.1f face %.1f",
-                             self.body().degree(), self.face().degree() );
-              os << buf;
-          }
-          else
-          {
-              os << " body - face -";
-          }
-          os << " ball ";
-          printPoint( os, wm.ball().pos(), wm.ball().posValid() );
-          os << '\n';
-      }
+        os << wm.time() << " self ";
+        printPoint( os, self.pos(), self.posValid() );
+        if ( self.faceValid() )
+        {
+            char buf[64];
+            std::snprintf( buf, sizeof( buf ), " body %.1f face %.1f",
+                           self.body().degree(), self.face().degree() );
+            os << buf;
+        }
+        else
+        {
+            os << " body - face -";
+        }
+        os << " ball ";
+        printPoint( os, wm.ball().pos(), wm.ball().posValid() );
+        os << '\n';
+    }
 };
 
 /*!
@@ -167,34 +167,34 @@ private:
 public:
     void add( const dova::WorldModel & wm,
               const dova::WorldModel & truth )
-      {
-          if ( ! truth.isValid()
-               || truth.fullstateTime() != wm.time() )
-          {
-              return;
-          }
+    {
+        if ( ! truth.isValid()
+             || truth.fullstateTime() != wm.time() )
+        {
+            return;
+        }
 
-          if ( wm.ball().posValid()
-               && wm.ball().pos().isValid()
-               && truth.ball().pos().isValid() )
-          {
-              M_ball.push_back( wm.ball().pos().dist( truth.ball().pos() ) );
-              if ( wm.ball().posCount() == 0 )
-              {
-                  M_seen_ball.push_back( M_ball.back() );
-              }
-          }
+        if ( wm.ball().posValid()
+             && wm.ball().pos().isValid()
+             && truth.ball().pos().isValid() )
+        {
+            M_ball.push_back( wm.ball().pos().dist( truth.ball().pos() ) );
+            if ( wm.ball().posCount() == 0 )
+            {
+                M_seen_ball.push_back( M_ball.back() );
+            }
+        }
 
-          for ( const dova::WorldModel::PlayerCont * cont : { &wm.teammates(), &wm.opponents(), &wm.unknownPlayers() } )
-          {
-              for ( const dova::PlayerObject & p : *cont )
-              {
-                  if ( p.posCount() != 0 || ! p.pos().isValid() ) continue;
-                  const double d = nearestTruth( p, wm, truth );
-                  if ( d < 1000.0 ) M_players.push_back( d );
-              }
-          }
-      }
+        for ( const dova::WorldModel::PlayerCont * cont : { &wm.teammates(), &wm.opponents(), &wm.unknownPlayers() } )
+        {
+            for ( const dova::PlayerObject & p : *cont )
+            {
+                if ( p.posCount() != 0 || ! p.pos().isValid() ) continue;
+                const double d = nearestTruth( p, wm, truth );
+                if ( d < 1000.0 ) M_players.push_back( d );
+            }
+        }
+    }
 
     const std::vector< double > & ball() const { return M_ball; }
     //! the ball seen in that very cycle
@@ -204,13 +204,13 @@ public:
     //! the value below which the given share of the errors lies
     static double percentile( std::vector< double > v,
                               const double & share )
-      {
-          if ( v.empty() ) return -1.0;
-          std::sort( v.begin(), v.end() );
-          const std::size_t i = std::min( v.size() - 1,
-                                          static_cast< std::size_t >( share * ( v.size() - 1 ) + 0.5 ) );
-          return v[i];
-      }
+    {
+        if ( v.empty() ) return -1.0;
+        std::sort( v.begin(), v.end() );
+        const std::size_t i = std::min( v.size() - 1,
+                                        static_cast< std::size_t >( share * ( v.size() - 1 ) + 0.5 ) );
+        return v[i];
+    }
 
 private:
     // the truth of its number when both side and number are known, else
@@ -218,18 +218,18 @@ private:
     static double nearestTruth( const dova::PlayerObject & p,
                                 const dova::WorldModel & wm,
                                 const dova::WorldModel & truth )
-      {
-          double best = 1000.0;
-          const auto consider = [&]( const dova::AbstractPlayerObject & t, const int side )
-              {
-                  if ( p.side() != 0 && p.side() != side ) return;
-                  if ( p.side() != 0 && p.unum() != -1 && p.unum() != t.unum() ) return;
-                  best = std::min( best, p.pos().dist( t.pos() ) );
-              };
-          for ( const dova::PlayerObject & t : truth.teammates() ) consider( t, wm.ourSide() );
-          for ( const dova::PlayerObject & t : truth.opponents() ) consider( t, wm.theirSide() );
-          return best;
-      }
+    {
+        double best = 1000.0;
+        const auto consider = [&]( const dova::AbstractPlayerObject & t, const int side )
+        {
+            if ( p.side() != 0 && p.side() != side ) return;
+            if ( p.side() != 0 && p.unum() != -1 && p.unum() != t.unum() ) return;
+            best = std::min( best, p.pos().dist( t.pos() ) );
+        };
+        for ( const dova::PlayerObject & t : truth.teammates() ) consider( t, wm.ourSide() );
+        for ( const dova::PlayerObject & t : truth.opponents() ) consider( t, wm.theirSide() );
+        return best;
+    }
 };
 
 /*!
@@ -251,10 +251,11 @@ public:
           M_last_body( 1000, 0 ),
           M_body_seen( false ),
           M_lines( 0 )
-      {
-          M_client.setClientMode( dova::BasicClient::OFFLINE );
-          M_agent.setClock( [this]() { return M_now; } );
-      }
+    {
+        M_client.setClientMode( dova::BasicClient::OFFLINE );
+        M_agent.setClock( [this]()
+                          { return M_now; } );
+    }
 
     ReplayAgent & agent() { return M_agent; }
     const ReplayAgent & agent() const { return M_agent; }
@@ -262,62 +263,62 @@ public:
 
     //! reads the agent's options; false when they are refused
     bool init( const std::vector< std::string > & args )
-      {
-          if ( ! M_agent.start( &M_client, args ) )
-          {
-              return false;
-          }
-          M_client.setServerAlive( true );
-          return true;
-      }
+    {
+        if ( ! M_agent.start( &M_client, args ) )
+        {
+            return false;
+        }
+        M_client.setServerAlive( true );
+        return true;
+    }
 
     //! one recorded message
     void feed( const std::string & line )
-      {
-          if ( line.empty() )
-          {
-              return;
-          }
-          ++M_lines;
+    {
+        if ( line.empty() )
+        {
+            return;
+        }
+        ++M_lines;
 
-          if ( line.compare( 0, 12, "(sense_body " ) == 0 )
-          {
-              endOfCycle();
-              M_last_body = M_now;
-              M_body_seen = true;
-          }
+        if ( line.compare( 0, 12, "(sense_body " ) == 0 )
+        {
+            endOfCycle();
+            M_last_body = M_now;
+            M_body_seen = true;
+        }
 
-          M_agent.replayMessage( line.c_str() );
-      }
+        M_agent.replayMessage( line.c_str() );
+    }
 
     //! the cycle's wait runs out: a decision unless one was taken already
     void endOfCycle()
-      {
-          if ( ! M_body_seen )
-          {
-              return;
-          }
+    {
+        if ( ! M_body_seen )
+        {
+            return;
+        }
 
-          const long step = 100L * std::max( 1, dova::ServerParam::instance().slowDownFactor() );
-          const std::int64_t usec = M_last_body.usec() + step * 1000;
-          M_now = dova::TimeStamp( M_last_body.sec() + usec / 1000000, usec % 1000000 );
+        const long step = 100L * std::max( 1, dova::ServerParam::instance().slowDownFactor() );
+        const std::int64_t usec = M_last_body.usec() + step * 1000;
+        M_now = dova::TimeStamp( M_last_body.sec() + usec / 1000000, usec % 1000000 );
 
-          // beyond the two time-outs that wait for a late sense_body
-          M_agent.handleTimeout( 3, static_cast< int >( step ) );
-      }
+        // beyond the two time-outs that wait for a late sense_body
+        M_agent.handleTimeout( 3, static_cast< int >( step ) );
+    }
 
     //! replays a whole stream; the count of messages fed
     long run( std::istream & in )
-      {
-          std::string line;
-          while ( std::getline( in, line ) )
-          {
-              if ( ! line.empty() && line.back() == '\r' ) line.pop_back();
-              feed( line );
-          }
-          endOfCycle();
-          return M_lines;
-      }
+    {
+        std::string line;
+        while ( std::getline( in, line ) )
+        {
+            if ( ! line.empty() && line.back() == '\r' ) line.pop_back();
+            feed( line );
+        }
+        endOfCycle();
+        return M_lines;
+    }
 };
 
 }  // namespace dova_replay

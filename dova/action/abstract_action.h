@@ -24,31 +24,29 @@ private:
 protected:
     AbstractAction()
         : M_action_id( S_action_counter++ )
-      { }
+    {}
 
     // a copy is a new action and so gets a new id
     AbstractAction( const AbstractAction & )
         : M_action_id( S_action_counter++ )
-      { }
+    {}
 
     AbstractAction & operator=( const AbstractAction & )
-      {
-          return *this;
-      }
+    {
+        return *this;
+    }
 
 public:
-    virtual
-    ~AbstractAction()
-      { }
+    virtual ~AbstractAction()
+    {}
 
     //! true when the action did its work (as a rule: registered its command)
-    virtual
-    bool execute( PlayerAgent * agent ) = 0;
+    virtual bool execute( PlayerAgent * agent ) = 0;
 
     std::int64_t actionId() const
-      {
-          return M_action_id;
-      }
+    {
+        return M_action_id;
+    }
 };
 
 }  // namespace dova

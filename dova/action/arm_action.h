@@ -15,13 +15,12 @@ class ArmAction
     : public AbstractAction {
 public:
     ~ArmAction() override
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override = 0;
 
     //! a new heap copy with a new id; the caller owns it
-    virtual
-    ArmAction * clone() const = 0;
+    virtual ArmAction * clone() const = 0;
 };
 
 }  // namespace dova

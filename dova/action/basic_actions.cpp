@@ -28,7 +28,7 @@ double
 max_turn_of( const WorldModel & wm )
 {
     return ServerParam::instance().maxMoment()
-        / ( wm.self().vel().length() * wm.self().playerType().inertiaMoment() + 1.0 );
+           / ( wm.self().vel().length() * wm.self().playerType().inertiaMoment() + 1.0 );
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ Body_TurnToPoint::execute( PlayerAgent * agent )
 
     const double decay = wm.self().playerType().playerDecay();
     const Vector2D my_pos = wm.self().pos()
-        + wm.self().vel() * ( ( 1.0 - std::pow( decay, M_cycle ) ) / ( 1.0 - decay ) );
+                            + wm.self().vel() * ( ( 1.0 - std::pow( decay, M_cycle ) ) / ( 1.0 - decay ) );
 
     const AngleDeg moment = ( M_point - my_pos ).angle() - wm.self().body();
     agent->doTurn( moment );
@@ -100,10 +100,10 @@ Body_TackleToPoint::execute( PlayerAgent * agent )
 
     const double eff_power
         = ( ( SP.maxTacklePower() - SP.maxBackTacklePower() )
-            * ( 1.0 - std::fabs( tackle_dir.degree() ) / 180.0 )
+                * ( 1.0 - std::fabs( tackle_dir.degree() ) / 180.0 )
             + SP.maxBackTacklePower() )
-        * SP.tacklePowerRate()
-        * ( 1.0 - 0.5 * std::fabs( ball_angle.degree() ) / 180.0 );
+          * SP.tacklePowerRate()
+          * ( 1.0 - 0.5 * std::fabs( ball_angle.degree() ) / 180.0 );
 
     const Vector2D result_vel = Vector2D::fromPolar( eff_power, target.degree() ) + wm.ball().vel();
 
@@ -240,12 +240,20 @@ Neck_TurnToBall::execute( PlayerAgent * agent )
     const AbstractPlayerObject * opponent = nullptr;
     for ( const auto * p : wm.opponentsFromBall() )
     {
-        if ( ! p->isGhost() && p->posCount() <= 10 ) { opponent = p; break; }
+        if ( ! p->isGhost() && p->posCount() <= 10 )
+        {
+            opponent = p;
+            break;
+        }
     }
     const AbstractPlayerObject * teammate = nullptr;
     for ( const auto * p : wm.teammatesFromBall() )
     {
-        if ( ! p->isGhost() && p->posCount() <= 10 ) { teammate = p; break; }
+        if ( ! p->isGhost() && p->posCount() <= 10 )
+        {
+            teammate = p;
+            break;
+        }
     }
 
     const double ball_dist = next_pos.dist( next_ball );

@@ -25,10 +25,9 @@ private:
     const AngleDeg M_angle;
 
 public:
-    explicit
-    Body_TurnToAngle( const AngleDeg & angle )
+    explicit Body_TurnToAngle( const AngleDeg & angle )
         : M_angle( angle )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 };
@@ -48,7 +47,7 @@ public:
                       const int cycle )
         : M_point( point ),
           M_cycle( cycle )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 };
@@ -62,10 +61,9 @@ private:
     const int M_cycle;
 
 public:
-    explicit
-    Body_TurnToBall( const int cycle )
+    explicit Body_TurnToBall( const int cycle )
         : M_cycle( cycle )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 };
@@ -88,7 +86,7 @@ public:
         : M_point( point ),
           M_min_prob( min_prob ),
           M_min_speed( min_speed )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 };
@@ -113,10 +111,9 @@ private:
     const ViewWidth M_width;
 
 public:
-    explicit
-    View_ChangeWidth( const ViewWidth & width )
+    explicit View_ChangeWidth( const ViewWidth & width )
         : M_width( width )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
     ViewAction * clone() const override { return new View_ChangeWidth( M_width ); }
@@ -135,10 +132,9 @@ private:
     const Vector2D M_point;
 
 public:
-    explicit
-    Arm_PointToPoint( const Vector2D & point )
+    explicit Arm_PointToPoint( const Vector2D & point )
         : M_point( point )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
     ArmAction * clone() const override { return new Arm_PointToPoint( M_point ); }
@@ -153,10 +149,9 @@ private:
     const AngleDeg M_angle_rel;
 
 public:
-    explicit
-    Neck_TurnToRelative( const AngleDeg & rel_angle )
+    explicit Neck_TurnToRelative( const AngleDeg & rel_angle )
         : M_angle_rel( rel_angle )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
     NeckAction * clone() const override { return new Neck_TurnToRelative( M_angle_rel ); }
@@ -172,16 +167,14 @@ private:
     std::vector< Vector2D > M_points;
 
 public:
-    explicit
-    Neck_TurnToPoint( const Vector2D & point )
+    explicit Neck_TurnToPoint( const Vector2D & point )
         : M_points( 1, point )
-      { }
+    {}
 
     //! the points are tried in order
-    explicit
-    Neck_TurnToPoint( const std::vector< Vector2D > & points )
+    explicit Neck_TurnToPoint( const std::vector< Vector2D > & points )
         : M_points( points )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
     NeckAction * clone() const override { return new Neck_TurnToPoint( M_points ); }
@@ -212,7 +205,7 @@ public:
                          const double angle_buf )
         : M_point( point ),
           M_angle_buf( angle_buf )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 };
@@ -223,10 +216,9 @@ private:
     const double M_angle_buf;
 
 public:
-    explicit
-    Bhv_NeckBodyToBall( const double angle_buf )
+    explicit Bhv_NeckBodyToBall( const double angle_buf )
         : M_angle_buf( angle_buf )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 };
@@ -240,10 +232,9 @@ private:
     const Vector2D M_point;
 
 public:
-    explicit
-    Bhv_BodyNeckToPoint( const Vector2D & point )
+    explicit Bhv_BodyNeckToPoint( const Vector2D & point )
         : M_point( point )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 };

@@ -14,13 +14,12 @@ namespace dova {
 class Bhv_BeforeKickOff
     : public SoccerBehavior {
 private:
-    Vector2D M_move_point; //!< execute may push it out of the circle or our half
+    Vector2D M_move_point;  //!< execute may push it out of the circle or our half
 
 public:
-    explicit
-    Bhv_BeforeKickOff( const Vector2D & move_point )
+    explicit Bhv_BeforeKickOff( const Vector2D & move_point )
         : M_move_point( move_point )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 

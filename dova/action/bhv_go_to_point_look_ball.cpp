@@ -47,7 +47,8 @@ Bhv_GoToPointLookBall::execute( PlayerAgent * agent )
                           "dova/action/bhv_go_to_point_look_ball: forward to (%.2f %.2f)",
                           M_target_point.x, M_target_point.y );
         if ( Body_GoToPoint2010( M_target_point, M_dist_thr, std::fabs( M_dash_power ),
-                                 -1.0, 100, true, 15.0, false ).execute( agent ) )
+                                 -1.0, 100, true, 15.0, false )
+                 .execute( agent ) )
         {
             agent->setNeckAction( new Neck_TurnToBall() );
             return true;
@@ -61,8 +62,8 @@ Bhv_GoToPointLookBall::execute( PlayerAgent * agent )
     const double body_diff = ( back_angle - self.body() ).degree();
     const double dist = M_target_point.dist( next_pos );
     const double reach = ( self.goalie()
-                           ? SP.catchableArea()
-                           : self.playerType().kickableArea() );
+                               ? SP.catchableArea()
+                               : self.playerType().kickableArea() );
     const double tolerance = std::max( 6.0, std::fabs( AngleDeg::atan2Deg( reach, dist ) ) );
 
     if ( std::fabs( body_diff ) > tolerance )

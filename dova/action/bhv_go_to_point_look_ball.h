@@ -17,7 +17,7 @@ private:
     const Vector2D M_target_point;
     const double M_dist_thr;
     const double M_dash_power;
-    const double M_back_power_rate; //!< a field player's share of the power backwards
+    const double M_back_power_rate;  //!< a field player's share of the power backwards
 
 public:
     Bhv_GoToPointLookBall( const Vector2D & target_point,
@@ -28,7 +28,7 @@ public:
           M_dist_thr( dist_thr ),
           M_dash_power( dash_power ),
           M_back_power_rate( back_power_rate )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 };

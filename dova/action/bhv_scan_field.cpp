@@ -42,7 +42,8 @@ Bhv_ScanField::sweepField( PlayerAgent * agent )
             agent->setViewAction( new View_Wide );
         }
         turn = ( ViewWidth::viewAngle( wm.self().viewWidth() )
-                 + ViewWidth::viewAngle( next_width ) ) * 0.5;
+                 + ViewWidth::viewAngle( next_width ) )
+               * 0.5;
     }
 
     agent->doTurn( turn );
@@ -70,8 +71,8 @@ Bhv_ScanField::searchLostBall( PlayerAgent * agent )
     const Vector2D my = wm.self().pos() + wm.self().vel();
     const Vector2D last_seen = wm.ball().seenPos();
     AngleDeg dir = ( last_seen.isValid()
-                     ? ( last_seen - my ).angle()
-                     : ( Vector2D( 0.0, 0.0 ) - my ).angle() );
+                         ? ( last_seen - my ).angle()
+                         : ( Vector2D( 0.0, 0.0 ) - my ).angle() );
 
     // three cycles towards the last known place, three away from it
     if ( ( wm.ball().lostCount() / 3 ) % 2 == 1 )

@@ -27,7 +27,8 @@ Bhv_Shoot2008::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
-        std::cerr << "dova/action/bhv_shoot2008" << ": " << 59
+        std::cerr << "dova/action/bhv_shoot2008"
+                  << ": " << 59
                   << " not ball kickable!" << std::endl;
         debugLog.addText( Logger::ACTION,
                           "dova/action/bhv_shoot2008:  not kickable" );
@@ -55,21 +56,24 @@ Bhv_Shoot2008::execute( PlayerAgent * agent )
     const double one_kick_speed
         = KickTable::maxOneKickVelocity( ( best->point - wm.ball().pos() ).angle(),
                                          wm.self().kickRate(),
-                                         wm.ball().vel() ).length();
+                                         wm.ball().vel() )
+              .length();
     bool kicked = false;
     if ( one_kick_speed > 0.99 * best->speed )
     {
         kicked = Body_SmartKick( best->point,
                                  one_kick_speed,
                                  one_kick_speed * 0.99 - 0.0001,
-                                 1 ).execute( agent );
+                                 1 )
+                     .execute( agent );
     }
 
     if ( ! kicked
          && ! Body_SmartKick( best->point,
                               best->speed,
                               best->speed * 0.99,
-                              3 ).execute( agent ) )
+                              3 )
+                  .execute( agent ) )
     {
         return false;
     }

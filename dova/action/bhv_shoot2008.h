@@ -14,7 +14,7 @@ class Bhv_Shoot2008
     : public SoccerBehavior {
 public:
     Bhv_Shoot2008()
-      { }
+    {}
 
     //! true when a shot kick was registered
     bool execute( PlayerAgent * agent ) override;

@@ -14,7 +14,7 @@ class BodyAction
     : public AbstractAction {
 public:
     ~BodyAction() override
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override = 0;
 };

@@ -45,7 +45,8 @@ Body_AdvanceBall2009::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
-        std::cerr << "dova/action/body_advance_ball2009" << ": " << 162
+        std::cerr << "dova/action/body_advance_ball2009"
+                  << ": " << 162
                   << " not ball kickable!--Body_AdvanceBall2009" << std::endl;
         return false;
     }
@@ -70,7 +71,8 @@ Body_AdvanceBall2009::execute( PlayerAgent * agent )
             return Body_SmartKick( target,
                                    SP.ballSpeedMax(),
                                    SP.ballSpeedMax() * 0.9,
-                                   3 ).execute( agent );
+                                   3 )
+                .execute( agent );
         }
     }
 

@@ -16,14 +16,13 @@ class Body_AdvanceBall2009
     : public BodyAction {
 public:
     Body_AdvanceBall2009()
-      { }
+    {}
 
     //! false when the ball is not kickable, else the result of the kick it ran
     bool execute( PlayerAgent * agent ) override;
 
     //! the absolute direction to advance the ball in, degrees
-    static
-    double searchAdvanceAngle( const WorldModel & wm );
+    static double searchAdvanceAngle( const WorldModel & wm );
 };
 
 }  // namespace dova

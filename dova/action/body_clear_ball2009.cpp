@@ -99,7 +99,8 @@ Body_ClearBall2009::execute( PlayerAgent * agent )
     {
         return Body_KickOneStep( wm.ball().pos() + Vector2D( 10.0, 0.0 ),
                                  SP.ballSpeedMax(),
-                                 true ).execute( agent );
+                                 true )
+            .execute( agent );
     }
 
     if ( s_clear_time != wm.time() )
@@ -120,13 +121,15 @@ Body_ClearBall2009::execute( PlayerAgent * agent )
             return Body_SmartKick( target,
                                    SP.ballSpeedMax(),
                                    std::max( SP.ballSpeedMax() * 0.85, 2.5 ),
-                                   2 ).execute( agent );
+                                   2 )
+                .execute( agent );
         }
     }
 
     return Body_KickOneStep( target,
                              SP.ballSpeedMax() * 0.8,
-                             true ).execute( agent );
+                             true )
+        .execute( agent );
 }
 
 double

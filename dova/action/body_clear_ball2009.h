@@ -19,7 +19,7 @@ class Body_ClearBall2009
     : public BodyAction {
 public:
     Body_ClearBall2009()
-      { }
+    {}
 
     //! the result of the kick it ran
     bool execute( PlayerAgent * agent ) override;
@@ -30,20 +30,17 @@ public:
       threshold degrees to every opponent; with a smaller threshold while
       depth remains, else 0.
      */
-    static
-    double searchClearAngle( const WorldModel & wm,
-                             const int depth,
-                             const double threshold );
+    static double searchClearAngle( const WorldModel & wm,
+                                    const int depth,
+                                    const double threshold );
 
     //! the smallest angle between dir and any opponent or unknown player seen from the ball; at most 360
-    static
-    double minOpponentAngleGap( const WorldModel & wm,
-                                const double dir );
+    static double minOpponentAngleGap( const WorldModel & wm,
+                                       const double dir );
 
     //! the smallest value over the players; the largest double for none. The evaluator is deleted.
-    static
-    double minPlayerEvaluation( const std::vector< const AbstractPlayerObject * > & players,
-                                const PlayerEvaluator * evaluator );
+    static double minPlayerEvaluation( const std::vector< const AbstractPlayerObject * > & players,
+                                       const PlayerEvaluator * evaluator );
 };
 
 }  // namespace dova

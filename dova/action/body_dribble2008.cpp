@@ -33,8 +33,8 @@ const PlayerType &
 type_of( const AbstractPlayerObject & p )
 {
     const PlayerType * t = ( p.playerTypePtr()
-                             ? p.playerTypePtr()
-                             : PlayerTypeSet::instance().get( p.playerTypeId() ) );
+                                 ? p.playerTypePtr()
+                                 : PlayerTypeSet::instance().get( p.playerTypeId() ) );
     return ( t ? *t : *PlayerTypeSet::instance().get( -1 ) );
 }
 
@@ -60,8 +60,8 @@ dash_dir_of( const WorldModel & wm,
              const double dash_power )
 {
     return ( dash_power > 0.0
-             ? wm.self().body()
-             : wm.self().body() - 180.0 );
+                 ? wm.self().body()
+                 : wm.self().body() - 180.0 );
 }
 
 double
@@ -101,7 +101,7 @@ out_of_pitch( const Vector2D & p,
               const double margin )
 {
     return std::fabs( p.x ) > 52.5 - margin
-        || std::fabs( p.y ) > 34.0 - margin;
+           || std::fabs( p.y ) > 34.0 - margin;
 }
 
 //! the kick that changes the ball velocity to vel
@@ -122,8 +122,8 @@ Body_Dribble2008::selfStopPoint( const WorldModel & wm )
 {
     const double decay = wm.self().playerType().playerDecay();
     return ( std::fabs( 1.0 - decay ) <= 1.0e-6
-             ? wm.self().pos() + wm.self().vel()
-             : wm.self().pos() + wm.self().vel() / ( 1.0 - decay ) );
+                 ? wm.self().pos() + wm.self().vel()
+                 : wm.self().pos() + wm.self().vel() / ( 1.0 - decay ) );
 }
 
 double
@@ -172,7 +172,7 @@ Body_Dribble2008::execute( PlayerAgent * agent )
     }
 
     M_dash_power = wm.self().staminaModel().limitDashPowerByStamina( wm.self().playerType(),
-                                                                      M_dash_power );
+                                                                     M_dash_power );
 
     // the answer is whether a command went in: a step may register none
     // (during a tackle, for one), whatever it returned
@@ -297,9 +297,9 @@ Body_Dribble2008::doTurnOnly( PlayerAgent * agent,
     debugLog.addText( Logger::DRIBBLE, LOG_PREFIX "doTurnOnly() next_ball_dist=%.2f", next_dist );
 
     const double control_limit = ptype.kickableArea()
-        - wm.ball().vel().length() * SP.ballRand()
-        - wm.self().vel().length() * SP.playerRand()
-        - 0.15;
+                                 - wm.ball().vel().length() * SP.ballRand()
+                                 - wm.self().vel().length() * SP.playerRand()
+                                 - 0.15;
     if ( next_dist > control_limit )
     {
         debugLog.addText( Logger::DRIBBLE, LOG_PREFIX "doTurnOnly  not kickable at next. next_ball_dist=%f",
@@ -328,8 +328,8 @@ Body_Dribble2008::doTurnOnly( PlayerAgent * agent,
     if ( const PlayerObject * opp = first_usable_from_ball( wm ) )
     {
         const AngleDeg heading = ( opp->bodyCount() == 0
-                                   ? opp->body()
-                                   : opp->vel().angle() );
+                                       ? opp->body()
+                                       : opp->vel().angle() );
         const Line2D opp_line( opp->pos() + opp->vel(), heading );
         if ( opp_line.dist( ball_next ) < 1.1
              && opp->pos().dist( ball_next ) < 2.0 )
@@ -367,8 +367,8 @@ Body_Dribble2008::canKickAfterDash( PlayerAgent * agent,
     }
 
     const AngleDeg dash_dir = ( dash_power < 0.0
-                                ? wm.self().body() - 180.0
-                                : wm.self().body() );
+                                    ? wm.self().body() - 180.0
+                                    : wm.self().body() );
     const double accel_mag = dashAccelWithinSpeedMax( ptype, wm.self().vel(), dash_dir,
                                                       wm.self().effort(), dash_power );
 
@@ -376,7 +376,7 @@ Body_Dribble2008::canKickAfterDash( PlayerAgent * agent,
     const Vector2D self_next = wm.self().pos() + wm.self().vel() + accel;
     const double ball_dist = ball_next.dist( self_next );
     const double noise = wm.ball().vel().length() * SP.ballRand() * 0.5
-        + ( wm.self().vel() + accel ).length() * SP.playerRand() * 0.5;
+                         + ( wm.self().vel() + accel ).length() * SP.playerRand() * 0.5;
     debugLog.addText( Logger::DRIBBLE, LOG_PREFIX "canKickAfterDash. ball_dist= %.2f, noise= %.2f",
                       ball_dist, noise );
 
@@ -412,8 +412,8 @@ Body_Dribble2008::canKickAfterDash( PlayerAgent * agent,
 
         const Vector2D opp_next = opp->pos() + opp->vel();
         const AngleDeg heading = ( opp->bodyCount() < 2
-                                   ? opp->body()
-                                   : ( ball_next - opp_next ).angle() );
+                                       ? opp->body()
+                                       : ( ball_next - opp_next ).angle() );
         const Vector2D rel = ( ball_next - opp_next ).rotatedBy( -heading.degree() );
         const double ax = std::fabs( rel.x );
         const double ay = std::fabs( rel.y );
@@ -422,7 +422,7 @@ Body_Dribble2008::canKickAfterDash( PlayerAgent * agent,
         if ( tackle_reach > 1.0e-5 )
         {
             const double f = std::pow( ax / tackle_reach, SP.tackleExponent() )
-                + std::pow( ay / SP.tackleWidth(), SP.tackleExponent() );
+                             + std::pow( ay / SP.tackleWidth(), SP.tackleExponent() );
             if ( f < 1.0
                  && 1.0 - f > 0.6 )
             {
@@ -489,16 +489,16 @@ Body_Dribble2008::predictSelfMoves( const WorldModel & wm,
     stamina.applyWaits( ptype, n_turn + 1 );
 
     const AngleDeg dash_dir = ( n_turn >= 1
-                                ? ( target_point - selfStopPoint( wm ) ).angle()
-                                : dash_dir_of( wm, dash_power ) );
+                                    ? ( target_point - selfStopPoint( wm ) ).angle()
+                                    : dash_dir_of( wm, dash_power ) );
     const double reserve = SP.recoverDecThr() * SP.staminaMax() + 300.0;
 
     for ( int i = 0; i < n_dash; ++i )
     {
         const double available = std::max( 0.0, stamina.stamina() - reserve );
         double power = ( dash_power > 0.0
-                         ? std::min( dash_power, available )
-                         : -0.5 * std::min( -2.0 * dash_power, available ) );
+                             ? std::min( dash_power, available )
+                             : -0.5 * std::min( -2.0 * dash_power, available ) );
         dashAccelWithinSpeedMax( ptype, vel, dash_dir, stamina.effort(), power );
         // the simulated dash accelerates by what the lowered power gives
         const double accel_mag = std::fabs( power ) * ptype.dashPowerRate() * stamina.effort();
@@ -565,7 +565,7 @@ Body_Dribble2008::existCloseOpponent( const PlayerAgent * agent,
         *keep_angle = ( my_next - opp_next ).angle();
         debugLog.addText( Logger::DRIBBLE,
                           LOG_PREFIX "existCloseOpponent  found interfere opponent (%.1f %.1f)."
-                          " opposite side. keep_angle=%.1f",
+                                     " opposite side. keep_angle=%.1f",
                           opp->pos().x, opp->pos().y, keep_angle->degree() );
         return true;
     }
@@ -576,8 +576,7 @@ Body_Dribble2008::existCloseOpponent( const PlayerAgent * agent,
 
     // the foot of the perpendicular from my next position to its line
     const Vector2D unit = Vector2D::fromPolar( 1.0, heading.degree() );
-    const Vector2D foot = opp_next + unit * ( ( my_next - opp_next ).x * unit.x
-                                              + ( my_next - opp_next ).y * unit.y );
+    const Vector2D foot = opp_next + unit * ( ( my_next - opp_next ).x * unit.x + ( my_next - opp_next ).y * unit.y );
     *keep_angle = ( my_next - foot ).angle();
     debugLog.addText( Logger::DRIBBLE,
                       "dova/action/body_dribble2008d: existCloseOpponent  found interfere opponent (%.1f %.1f)."
@@ -624,8 +623,8 @@ Body_Dribble2008::doKickDashes( PlayerAgent * agent,
 
     const double kickable_area = ptype.kickableArea();
     const double control_x = std::sqrt( std::max( 0.0, kickable_area * kickable_area - keep_y * keep_y ) )
-        - 0.2
-        - std::min( 0.6, 0.05 * move_dist );
+                             - 0.2
+                             - std::min( 0.6, 0.05 * move_dist );
     const double control_dist = Vector2D( control_x, keep_y ).length();
     const double side_angle = std::fabs( AngleDeg::atan2Deg( keep_y, control_x ) );
 
@@ -650,7 +649,7 @@ Body_Dribble2008::doKickDashes( PlayerAgent * agent,
     const Vector2D next_ball_rel = Vector2D::fromPolar( control_dist, keep_angle.degree() );
     debugLog.addText( Logger::DRIBBLE,
                       LOG_PREFIX "doKickDashes() next_ball_rel=(%.2f, %.2f) global(%.2f %.2f)"
-                      " ctrl_dist= %.2f, keep_anggle=%.1f",
+                                 " ctrl_dist= %.2f, keep_anggle=%.1f",
                       next_ball_rel.x, next_ball_rel.y,
                       s_self_cache.back().x + next_ball_rel.x, s_self_cache.back().y + next_ball_rel.y,
                       control_dist, keep_angle.degree() );
@@ -666,7 +665,8 @@ Body_Dribble2008::doKickDashes( PlayerAgent * agent,
         agent->debugClient().addMessage( "DribKDFail" );
         return Body_KickToRelative( kickable_area * 0.7,
                                     ( keep_angle - wm.self().body() ).degree(),
-                                    false ).execute( agent );
+                                    false )
+            .execute( agent );
     }
 
     if ( ( first_vel + ball_rel - wm.self().vel() ).length() < ptype.playerSize() + SP.ballSize() + 0.15 )
@@ -675,15 +675,16 @@ Body_Dribble2008::doKickDashes( PlayerAgent * agent,
         {
             // the ball is behind: go round on the side the keep angle is on
             keep_angle = ( turns_positive( keep_angle, move_dir )
-                           ? move_dir - 90.0
-                           : move_dir + 90.0 );
+                               ? move_dir - 90.0
+                               : move_dir + 90.0 );
         }
         debugLog.addText( Logger::DRIBBLE, LOG_PREFIX "doKickDashes() maybe collision. rotate. rel_angle=%.1f",
                           ( keep_angle - wm.self().body() ).degree() );
         agent->debugClient().addMessage( "DribKDCol" );
         return Body_KickToRelative( kickable_area * 0.7,
                                     ( keep_angle - wm.self().body() ).degree(),
-                                    false ).execute( agent );
+                                    false )
+            .execute( agent );
     }
 
     agent->debugClient().addMessage( "DribKD%d:%.0f", dash_count, dash_power );
@@ -1026,8 +1027,8 @@ Body_Dribble2008::doKickTurnsDash( PlayerAgent * agent,
     else if ( ! close )
     {
         keep_angle = ( turns_positive( target_angle, wm.ball().angleFromSelf() )
-                       ? target_angle + 35.0
-                       : target_angle - 35.0 );
+                           ? target_angle + 35.0
+                           : target_angle - 35.0 );
     }
 
     const Vector2D keep_point = my_move + Vector2D::fromPolar( keep_dist, keep_angle.degree() );
@@ -1042,7 +1043,7 @@ Body_Dribble2008::doKickTurnsDash( PlayerAgent * agent,
                           LOG_PREFIX "doKickTurnsDash. kick power over= %.2f or required speed over= %.2f",
                           kick_power, first_vel.length() );
         const Vector2D keep_pos = wm.self().pos() + wm.self().vel()
-            + Vector2D::fromPolar( keep_dist, keep_angle.degree() );
+                                  + Vector2D::fromPolar( keep_dist, keep_angle.degree() );
         if ( out_of_pitch( keep_pos, 0.5 ) )
         {
             debugLog.addText( Logger::DRIBBLE,
@@ -1053,7 +1054,8 @@ Body_Dribble2008::doKickTurnsDash( PlayerAgent * agent,
         agent->debugClient().addMessage( "DribRotPowerOver" );
         return Body_KickToRelative( keep_dist,
                                     ( keep_angle - wm.self().body() ).degree(),
-                                    false ).execute( agent );
+                                    false )
+            .execute( agent );
     }
 
     debugLog.addText( Logger::DRIBBLE, LOG_PREFIX "doKickTurnsDash() kick -> turn[%d]", n_turn );
@@ -1097,8 +1099,8 @@ Body_Dribble2008::chooseKeepAngle( const WorldModel & wm,
             const Vector2D opp_pos = opp->pos() + opp->vel() * inertia_sum( reach_cycles, otype.playerDecay() );
             const std::vector< double > & dash_table = otype.dashDistanceTable();
             const double dash_dist = ( dash_table.empty()
-                                       ? otype.realSpeedMax() * reach_cycles
-                                       : dash_table[std::min< std::size_t >( reach_cycles, dash_table.size() ) - 1] );
+                                           ? otype.realSpeedMax() * reach_cycles
+                                           : dash_table[std::min< std::size_t >( reach_cycles, dash_table.size() ) - 1] );
             margin = std::min( margin, keep_pos.dist( opp_pos ) - otype.kickableArea() - dash_dist );
         }
 
@@ -1179,20 +1181,20 @@ Body_Dribble2008::doKickTurnsDashes( PlayerAgent * agent,
 
             const PlayerType & otype = type_of( *opp );
             const double control_area = ( opp->goalie() && in_their_penalty_area( ball_trap )
-                                          ? SP.catchableArea()
-                                          : otype.kickableArea() );
+                                              ? SP.catchableArea()
+                                              : otype.kickableArea() );
 
             const Vector2D opp_pos = ( opp->posCount() < opp->seenPosCount()
-                                       ? opp->pos()
-                                       : opp->seenPos() );
+                                           ? opp->pos()
+                                           : opp->seenPos() );
             const Vector2D opp_vel = ( opp->velCount() < opp->seenVelCount()
-                                       ? opp->vel()
-                                       : opp->seenVel() );
+                                           ? opp->vel()
+                                           : opp->seenVel() );
             const int vel_count = std::min( opp->velCount(), opp->seenVelCount() );
 
             const Vector2D opp_pred = ( opp->velCount() <= 1
-                                        ? opp_pos + opp_vel * inertia_sum( step, otype.playerDecay() )
-                                        : opp_pos + opp_vel );
+                                            ? opp_pos + opp_vel * inertia_sum( step, otype.playerDecay() )
+                                            : opp_pos + opp_vel );
             const double dist = ball_trap.dist( opp_pred );
 
             int n_opp_turn = 0;
@@ -1200,12 +1202,12 @@ Body_Dribble2008::doKickTurnsDashes( PlayerAgent * agent,
                  || vel_count <= 5 )
             {
                 const AngleDeg face = ( opp->bodyCount() <= 1
-                                        ? opp->body()
-                                        : opp_vel.angle() );
+                                            ? opp->body()
+                                            : opp_vel.angle() );
                 double dir_diff = std::fabs( ( ( ball_trap - opp_pred ).angle() - face ).degree() );
                 const double turn_margin = ( dist <= control_area
-                                             ? 180.0
-                                             : std::max( 15.0, AngleDeg::asinDeg( control_area / dist ) ) );
+                                                 ? 180.0
+                                                 : std::max( 15.0, AngleDeg::asinDeg( control_area / dist ) ) );
                 double speed = opp_vel.length();
                 while ( dir_diff > turn_margin
                         && n_opp_turn < MAX_TURN_STEPS )
@@ -1226,8 +1228,8 @@ Body_Dribble2008::doKickTurnsDashes( PlayerAgent * agent,
             }
 
             const int opp_step = n_opp_turn
-                + otype.dashCyclesForDistance( rest )
-                - std::min( 10, std::max( 0, opp->posCount() ) );
+                                 + otype.dashCyclesForDistance( rest )
+                                 - std::min( 10, std::max( 0, opp->posCount() ) );
             if ( opp_step <= step )
             {
                 debugLog.addText( Logger::DRIBBLE,

@@ -27,19 +27,19 @@ class Body_Dribble2008
 public:
     //! one first kick of the kick-and-dashes search and what it keeps
     struct KickDashCandidate {
-        Vector2D first_vel; //!< the ball velocity right after the kick
-        Vector2D last_rel; //!< ball from player, dash frame, after the last good dash
-        double ball_travel = 0.0; //!< along the dash, up to the last good dash
-        int dash_steps = 0; //!< dashes that keep the ball
-        double opp_margin = 1000.0; //!< nearest approach of an opponent
+        Vector2D first_vel;  //!< the ball velocity right after the kick
+        Vector2D last_rel;  //!< ball from player, dash frame, after the last good dash
+        double ball_travel = 0.0;  //!< along the dash, up to the last good dash
+        int dash_steps = 0;  //!< dashes that keep the ball
+        double opp_margin = 1000.0;  //!< nearest approach of an opponent
     };
 
 private:
     Vector2D M_target_point;
-    double M_dist_thr; //!< hold instead when the stop point is this near the target
-    double M_dash_power; //!< negative: dash backwards
-    int M_dash_count; //!< dashes the kick-and-dash plans aim at
-    bool M_dodge; //!< dodge opponents ahead
+    double M_dist_thr;  //!< hold instead when the stop point is this near the target
+    double M_dash_power;  //!< negative: dash backwards
+    int M_dash_count;  //!< dashes the kick-and-dash plans aim at
+    bool M_dodge;  //!< dodge opponents ahead
 
 public:
     Body_Dribble2008( const Vector2D & target_point,
@@ -49,7 +49,7 @@ public:
                       const bool dodge );
 
     ~Body_Dribble2008() override
-      { }
+    {}
 
     //! true when a body command was registered
     bool execute( PlayerAgent * agent ) override;
@@ -58,19 +58,17 @@ public:
     // planners can be exercised one by one.
 
     //! where the self drifts to without a dash
-    static
-    Vector2D selfStopPoint( const WorldModel & wm );
+    static Vector2D selfStopPoint( const WorldModel & wm );
 
     /*!
       \brief the acceleration of a dash of dash_power toward dash_dir from
       velocity vel, kept within the top speed; dash_power shrinks with it.
      */
-    static
-    double dashAccelWithinSpeedMax( const PlayerType & ptype,
-                                    const Vector2D & vel,
-                                    const AngleDeg & dash_dir,
-                                    const double effort,
-                                    double & dash_power );
+    static double dashAccelWithinSpeedMax( const PlayerType & ptype,
+                                           const Vector2D & vel,
+                                           const AngleDeg & dash_dir,
+                                           const double effort,
+                                           double & dash_power );
 
     //! the top-level choice; dodge_mode when the dodge dribbles to its sub-target
     bool doAction( PlayerAgent * agent,
@@ -99,13 +97,12 @@ public:
       \brief the self positions after the kick cycle, after each of n_turn
       turns and after each of n_dash dashes toward the target.
      */
-    static
-    void predictSelfMoves( const WorldModel & wm,
-                           const Vector2D & target_point,
-                           const double dash_power,
-                           const int n_turn,
-                           const int n_dash,
-                           std::vector< Vector2D > & self_cache );
+    static void predictSelfMoves( const WorldModel & wm,
+                                  const Vector2D & target_point,
+                                  const double dash_power,
+                                  const int n_turn,
+                                  const int n_dash,
+                                  std::vector< Vector2D > & self_cache );
 
     // kick, then dashes
     bool doKickDashes( PlayerAgent * agent,
@@ -117,23 +114,20 @@ public:
                                const double dash_power,
                                const int dash_count,
                                const bool dodge_mode );
-    static
-    bool simulateKickDashes( const WorldModel & wm,
-                             const std::vector< Vector2D > & self_cache,
-                             const int dash_count,
-                             const AngleDeg & dash_angle,
-                             const Vector2D & ball_after_kick,
-                             const Vector2D & first_vel,
-                             KickDashCandidate * candidate );
+    static bool simulateKickDashes( const WorldModel & wm,
+                                    const std::vector< Vector2D > & self_cache,
+                                    const int dash_count,
+                                    const AngleDeg & dash_angle,
+                                    const Vector2D & ball_after_kick,
+                                    const Vector2D & first_vel,
+                                    KickDashCandidate * candidate );
     //! an opponent can take the ball at point; *margin keeps the nearest approach
-    static
-    bool existOpponentAtPoint( const WorldModel & wm,
-                               const Vector2D & point,
-                               double * margin );
+    static bool existOpponentAtPoint( const WorldModel & wm,
+                                      const Vector2D & point,
+                                      double * margin );
     //! a dangerous opponent near the ball, and the direction to keep the ball from it
-    static
-    bool existCloseOpponent( const PlayerAgent * agent,
-                             AngleDeg * keep_angle );
+    static bool existCloseOpponent( const PlayerAgent * agent,
+                                    AngleDeg * keep_angle );
 
     // kick, turns, then dashes
     bool doKickTurnsDash( PlayerAgent * agent,
@@ -156,12 +150,11 @@ public:
       arrives after n_turn turns and one dash; a tie goes to the side the
       body faces.
      */
-    static
-    AngleDeg chooseKeepAngle( const WorldModel & wm,
-                              const AngleDeg & target_angle,
-                              const Vector2D & my_move,
-                              const double keep_dist,
-                              const int n_turn );
+    static AngleDeg chooseKeepAngle( const WorldModel & wm,
+                                     const AngleDeg & target_angle,
+                                     const Vector2D & my_move,
+                                     const double keep_dist,
+                                     const int n_turn );
 
     // the dodge
     bool existObstacle( PlayerAgent * agent,

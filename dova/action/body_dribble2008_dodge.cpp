@@ -313,8 +313,8 @@ Body_Dribble2008::doAvoidKick( PlayerAgent * agent,
     const Vector2D avoid_point = Vector2D::fromPolar( 2.0, avoid_angle.degree() );
     const double decay = ptype.playerDecay();
     const Vector2D drift = ( std::fabs( 1.0 - decay ) <= 1.0e-6
-                             ? wm.self().vel()
-                             : wm.self().vel() / ( 1.0 - decay ) );
+                                 ? wm.self().vel()
+                                 : wm.self().vel() / ( 1.0 - decay ) );
     const AngleDeg turn_angle = ( avoid_point - drift ).angle();
     const double angle_off = std::fabs( ( turn_angle - wm.self().body() ).degree() );
 
@@ -329,7 +329,7 @@ Body_Dribble2008::doAvoidKick( PlayerAgent * agent,
     else
     {
         const double max_turn = SP.maxMoment()
-            / ( 1.0 + decay * wm.self().vel().length() * ptype.inertiaMoment() );
+                                / ( 1.0 + decay * wm.self().vel().length() * ptype.inertiaMoment() );
         if ( angle_off < max_turn
              || angle_off > 180.0 - max_turn )
         {
@@ -358,7 +358,8 @@ Body_Dribble2008::doAvoidKick( PlayerAgent * agent,
     {
         return Body_HoldBall2008( true,
                                   wm.self().pos() + Vector2D::fromPolar( 20.0, turn_angle.degree() ),
-                                  Vector2D::INVALID ).execute( agent );
+                                  Vector2D::INVALID )
+            .execute( agent );
     }
 
     debugLog.addText( Logger::DRIBBLE, LOG_PREFIX "doAvoidKick. done" );

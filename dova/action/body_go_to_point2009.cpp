@@ -119,8 +119,8 @@ Body_GoToPoint2009::tryOmniDash( PlayerAgent * agent )
         {
             const Vector2D diff = target - move;
             const double power = std::min( { ( diff.x * unit.x + diff.y * unit.y ) * ( 1.0 - decay ) / rate,
-                                              M_max_dash_power,
-                                              SP.maxDashPower() } );
+                                             M_max_dash_power,
+                                             SP.maxDashPower() } );
             if ( power <= 0.0 )
             {
                 break;

@@ -18,7 +18,7 @@ private:
     const Vector2D M_target_point;
     const double M_dist_thr;
     const double M_max_dash_power;
-    const double M_dash_speed; //!< above 0: bounds the forward speed only
+    const double M_dash_speed;  //!< above 0: bounds the forward speed only
     const int M_cycle;
     const bool M_save_recovery;
     const double M_dir_thr;
@@ -41,7 +41,7 @@ public:
           M_save_recovery( save_recovery ),
           M_dir_thr( dir_thr ),
           M_back_mode( back_mode )
-      { }
+    {}
 
     //! true when a turn or a dash was registered
     bool execute( PlayerAgent * agent ) override;
@@ -57,10 +57,10 @@ public:
 private:
     //! the newer skill with these members: its turn and dash rules serve here
     Body_GoToPoint2010 newer() const
-      {
-          return Body_GoToPoint2010( M_target_point, M_dist_thr, M_max_dash_power, M_dash_speed,
-                                     M_cycle, M_save_recovery, M_dir_thr, M_back_mode );
-      }
+    {
+        return Body_GoToPoint2010( M_target_point, M_dist_thr, M_max_dash_power, M_dash_speed,
+                                   M_cycle, M_save_recovery, M_dir_thr, M_back_mode );
+    }
 };
 
 }  // namespace dova

@@ -195,7 +195,7 @@ Body_GoToPoint2010::tryOmniDash( PlayerAgent * agent )
         double first_power = -65535.0;
         int count = 0;
 
-        for ( int i = 0; ; ++i )
+        for ( int i = 0;; ++i )
         {
             const Vector2D diff = target - move;
             const double r = diff.x * unit.x + diff.y * unit.y;
@@ -206,12 +206,12 @@ Body_GoToPoint2010::tryOmniDash( PlayerAgent * agent )
             }
 
             const double available = ( M_save_recovery
-                                       ? std::max( 0.0, stamina.stamina() - reserve )
-                                       : stamina.stamina() + ptype.extraStamina() );
+                                           ? std::max( 0.0, stamina.stamina() - reserve )
+                                           : stamina.stamina() + ptype.extraStamina() );
             const double power = std::min( { speed / rate,
-                                              M_max_dash_power,
-                                              available,
-                                              SP.maxDashPower() } );
+                                             M_max_dash_power,
+                                             available,
+                                             SP.maxDashPower() } );
             if ( i == 0 )
             {
                 first_power = power;
@@ -351,10 +351,10 @@ Body_GoToPoint2010::planDash( const PlayerAgent * agent,
     const PlayerType & ptype = self.playerType();
 
     const AngleDeg ref_dir = ( M_back_mode
-                               ? self.body() + 180.0
-                               : self.body() );
+                                   ? self.body() + 180.0
+                                   : self.body() );
     const Vector2D rel = ( M_target_point - self.predictPos( std::max( 0, M_cycle ) ) )
-        .rotatedBy( -ref_dir.degree() );
+                             .rotatedBy( -ref_dir.degree() );
 
     double v = 0.0;
     if ( M_cycle <= 0 )
@@ -375,8 +375,8 @@ Body_GoToPoint2010::planDash( const PlayerAgent * agent,
     if ( M_dash_speed > 0.0 )
     {
         v = ( forward_bound_only
-              ? std::min( M_dash_speed, v )
-              : std::min( std::max( v, -M_dash_speed ), M_dash_speed ) );
+                  ? std::min( M_dash_speed, v )
+                  : std::min( std::max( v, -M_dash_speed ), M_dash_speed ) );
     }
 
     const double a = v - self.vel().rotatedBy( -ref_dir.degree() ).x;
@@ -417,8 +417,8 @@ Body_GoToPoint2010::avoidGoalPost( const PlayerAgent * agent )
     const double r = ptype.playerSize() + 0.06 + 0.2;
 
     const Vector2D & post = ( self.pos().distSquared( left_post ) < self.pos().distSquared( right_post )
-                              ? left_post
-                              : right_post );
+                                  ? left_post
+                                  : right_post );
 
     // squared against squared: far posts need no detour
     const double reach = r + ptype.realSpeedMax() + 0.5;
@@ -437,8 +437,8 @@ Body_GoToPoint2010::avoidGoalPost( const PlayerAgent * agent )
     const AngleDeg post_angle = ( post - self.pos() ).angle();
     const double body_diff = self.body().degree() - post_angle.degree();
     const double side = ( ( 0.0 < body_diff && body_diff < 180.0 ) || body_diff < -180.0
-                          ? 90.0
-                          : -90.0 );
+                              ? 90.0
+                              : -90.0 );
     const Vector2D detour = post + Vector2D::fromPolar( r + 0.1, post_angle.degree() + side );
 
     debugLog.addText( Logger::ACTION,

@@ -57,14 +57,14 @@ public:
 class Body_GoToPoint2010
     : public BodyAction {
 private:
-    Vector2D M_target_point; //!< avoidGoalPost may move it
+    Vector2D M_target_point;  //!< avoidGoalPost may move it
     const double M_dist_thr;
     const double M_max_dash_power;
-    const double M_dash_speed; //!< 0 or less: no bound on the speed aimed at
+    const double M_dash_speed;  //!< 0 or less: no bound on the speed aimed at
     const int M_cycle;
     const bool M_save_recovery;
     const double M_dir_thr;
-    bool M_back_mode; //!< the turn step may switch it on
+    bool M_back_mode;  //!< the turn step may switch it on
 
 public:
     Body_GoToPoint2010( const Vector2D & point,
@@ -83,7 +83,7 @@ public:
           M_save_recovery( save_recovery ),
           M_dir_thr( dir_thr ),
           M_back_mode( back_mode )
-      { }
+    {}
 
     /*!
       \brief true when a dash or a turn toward the target was registered;

@@ -45,8 +45,7 @@ Body_GoToPointDodge::execute( PlayerAgent * agent )
 
     // pass on the side away from the obstacle
     const AngleDeg side = target_angle + ( diff > 0.0 ? 90.0 : -90.0 );
-    const Vector2D sub_target = obstacle + Vector2D::fromPolar( 4.0 * ServerParam::instance().playerSize(),
-                                                                side.degree() );
+    const Vector2D sub_target = obstacle + Vector2D::fromPolar( 4.0 * ServerParam::instance().playerSize(), side.degree() );
     debugLog.addText( Logger::ACTION, "%s:%d: dodge(%f, %f) sub-target(%f, %f)", FILE_PATH, 102,
                       obstacle.x, obstacle.y, sub_target.x, sub_target.y );
     return Body_GoToPoint2010( sub_target, 0.1, power, -1.0, 3, true, 15.0 ).execute( agent );
@@ -74,10 +73,10 @@ Body_GoToPointDodge::findObstacle( const WorldModel & wm,
     bool found = false;
 
     const auto in_the_way = [&]( const Vector2D & p, const double width )
-        {
-            return path.dist( p ) < width
-                && std::fabs( ( ( p - self_pos ).angle() - target_angle ).degree() ) < 90.0;
-        };
+    {
+        return path.dist( p ) < width
+               && std::fabs( ( ( p - self_pos ).angle() - target_angle ).degree() ) < 90.0;
+    };
 
     for ( const WorldModel::PlayerPtrCont * players : { &wm.teammatesFromSelf(), &wm.opponentsFromSelf() } )
     {

@@ -24,7 +24,7 @@ public:
                          const double dash_power )
         : M_target_point( point ),
           M_dash_power( dash_power )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 

@@ -91,10 +91,10 @@ Body_Goalie_Intercept::selectBestSolution( const PlayerAgent * agent,
         }
 
         const auto reachable = [&s]( const double & bound )
-            {
-                return ( s.turn_count == 0 && s.end_ball_dist < bound )
-                    || s.end_ball_dist < 0.01;
-            };
+        {
+            return ( s.turn_count == 0 && s.end_ball_dist < bound )
+                   || s.end_ball_dist < 0.01;
+        };
 
         const bool in_area = ( ball_point.x < AREA_FRONT_X
                                && std::fabs( ball_point.y ) < AREA_HALF_Y );
@@ -105,7 +105,7 @@ Body_Goalie_Intercept::selectBestSolution( const PlayerAgent * agent,
         {
             // the farther from the goal the better
             const double score = std::pow( ball_point.x + SP.pitchHalfLength(), 2 )
-                + std::pow( ball_point.y, 2 );
+                                 + std::pow( ball_point.y, 2 );
             if ( score > inside_score )
             {
                 inside = &s;
@@ -150,9 +150,9 @@ Body_Goalie_Intercept::dashForIntercept( PlayerAgent * agent,
 
     // a ball of ours must stay in front of the body; the opponents' is caught
     const double keep = ( wm.lastKickerSide() == wm.ourSide()
-                          && std::fabs( wm.self().body().degree() ) < 50.0
-                          ? 0.5
-                          : 0.0 );
+                                  && std::fabs( wm.self().body().degree() ) < 50.0
+                              ? 0.5
+                              : 0.0 );
     return InterceptSteps::dash( agent, ball_point, solution, keep, M_save_recovery );
 }
 
@@ -161,9 +161,11 @@ Body_Goalie_Intercept::dashForIntercept( PlayerAgent * agent,
 bool
 Body_Goalie_Intercept::tryAttackOpponent( PlayerAgent * agent ) const
 {
-    return InterceptSteps::attackOpponent( agent,
-                                           []( double ) { return 0.0; },
-                                           nullptr );
+    return InterceptSteps::attackOpponent(
+        agent,
+        []( double )
+        { return 0.0; },
+        nullptr );
 }
 
 /*-------------------------------------------------------------------*/

@@ -24,15 +24,14 @@ class Body_Goalie_Intercept
     : public BodyAction {
 private:
     const bool M_save_recovery;
-    const Vector2D M_face_point; //!< read only by the wait-and-turn step
+    const Vector2D M_face_point;  //!< read only by the wait-and-turn step
 
 public:
-    explicit
-    Body_Goalie_Intercept( const bool save_recovery = true,
-                           const Vector2D & face_point = Vector2D::INVALID )
+    explicit Body_Goalie_Intercept( const bool save_recovery = true,
+                                    const Vector2D & face_point = Vector2D::INVALID )
         : M_save_recovery( save_recovery ),
           M_face_point( face_point )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 

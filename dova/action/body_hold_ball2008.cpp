@@ -30,7 +30,7 @@ struct KeepPointCache {
     KeepPointCache()
         : time( -1, 0 ),
           valid( false )
-      { }
+    {}
 };
 
 KeepPointCache &
@@ -44,8 +44,8 @@ const PlayerType &
 type_of( const PlayerObject & p )
 {
     const PlayerType * t = ( p.playerTypePtr()
-                             ? p.playerTypePtr()
-                             : PlayerTypeSet::instance().get( p.playerTypeId() ) );
+                                 ? p.playerTypePtr()
+                                 : PlayerTypeSet::instance().get( p.playerTypeId() ) );
     return ( t ? *t : *PlayerTypeSet::instance().get( -1 ) );
 }
 
@@ -53,8 +53,8 @@ bool
 in_their_penalty_area( const Vector2D & p )
 {
     return p.x >= ServerParam::pitchHalfLength() - ServerParam::penaltyAreaLength()
-        && p.x <= ServerParam::pitchHalfLength()
-        && std::fabs( p.y ) <= ServerParam::penaltyAreaHalfWidth();
+           && p.x <= ServerParam::pitchHalfLength()
+           && std::fabs( p.y ) <= ServerParam::penaltyAreaHalfWidth();
 }
 
 //! the kick that brings the ball to a point next cycle, and its noise
@@ -63,45 +63,45 @@ struct KickTo {
     double noise_rate;
     double my_noise;
 
-    explicit
-    KickTo( const WorldModel & w )
+    explicit KickTo( const WorldModel & w )
         : wm( w )
-      {
-          const ServerParam & SP = ServerParam::instance();
-          const PlayerType & T = wm.self().playerType();
-          my_noise = wm.self().vel().length() * SP.playerRand();
-          const double pos_rate = 0.5 + 0.25 * ( ( wm.ball().distFromSelf() - T.playerSize() - SP.ballSize() )
-                                                 / T.kickableMargin()
-                                                 + std::fabs( ( wm.ball().angleFromSelf() - wm.self().body() ).degree() )
-                                                 / 180.0 );
-          const double speed_rate = 0.5 + 0.5 * wm.ball().vel().length()
-              / ( SP.ballSpeedMax() * SP.ballDecay() );
-          noise_rate = pos_rate + speed_rate;
-      }
+    {
+        const ServerParam & SP = ServerParam::instance();
+        const PlayerType & T = wm.self().playerType();
+        my_noise = wm.self().vel().length() * SP.playerRand();
+        // clang-format off
+        const double pos_rate = 0.5 + 0.25 * ( ( wm.ball().distFromSelf() - T.playerSize() - SP.ballSize() )
+                                               / T.kickableMargin()
+                                               + std::fabs( ( wm.ball().angleFromSelf() - wm.self().body() ).degree() )
+                                               / 180.0 );
+        // clang-format on
+        const double speed_rate = 0.5 + 0.5 * wm.ball().vel().length() / ( SP.ballSpeedMax() * SP.ballDecay() );
+        noise_rate = pos_rate + speed_rate;
+    }
 
     Vector2D accel( const Vector2D & p ) const
-      {
-          return p - wm.ball().pos() - wm.ball().vel();
-      }
+    {
+        return p - wm.ball().pos() - wm.ball().vel();
+    }
 
     double power( const Vector2D & p ) const
-      {
-          return accel( p ).length() / wm.self().kickRate();
-      }
+    {
+        return accel( p ).length() / wm.self().kickRate();
+    }
 
     double noise( const Vector2D & p ) const
-      {
-          const ServerParam & SP = ServerParam::instance();
-          return SP.ballRand() * p.dist( wm.ball().pos() )
-              + my_noise
-              + ( power( p ) / SP.maxPower() ) * wm.self().playerType().kickRand() * noise_rate;
-      }
+    {
+        const ServerParam & SP = ServerParam::instance();
+        return SP.ballRand() * p.dist( wm.ball().pos() )
+               + my_noise
+               + ( power( p ) / SP.maxPower() ) * wm.self().playerType().kickRand() * noise_rate;
+    }
 
     bool kick( PlayerAgent * agent,
                const Vector2D & p ) const
-      {
-          return agent->doKick( power( p ), accel( p ).angle() - wm.self().body() );
-      }
+    {
+        return agent->doKick( power( p ), accel( p ).angle() - wm.self().body() );
+    }
 };
 
 }  // namespace
@@ -113,7 +113,8 @@ Body_HoldBall2008::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
-        std::cerr << "dova/action/body_hold_ball2008" << ": " << 83
+        std::cerr << "dova/action/body_hold_ball2008"
+                  << ": " << 83
                   << " not ball kickable!---Body_HoldBall2008" << std::endl;
         return false;
     }
@@ -226,8 +227,8 @@ Body_HoldBall2008::turnToPoint( PlayerAgent * agent )
 
     const double decay = T.playerDecay();
     const Vector2D final_point = ( std::fabs( 1.0 - decay ) > 1.0e-6
-                                   ? wm.self().pos() + wm.self().vel() / ( 1.0 - decay )
-                                   : wm.self().pos() + wm.self().vel() );
+                                       ? wm.self().pos() + wm.self().vel() / ( 1.0 - decay )
+                                       : wm.self().pos() + wm.self().vel() );
     if ( std::fabs( ( ( face_point - final_point ).angle() - wm.self().body() ).degree() ) < 5.0 )
     {
         debugLog.addText( Logger::ACTION,
@@ -265,7 +266,7 @@ Body_HoldBall2008::keepFront( PlayerAgent * agent )
 
     const double dist = T.playerSize() + SP.ballSize() + 0.05;
     const Vector2D p = wm.self().pos() + wm.self().vel()
-        + Vector2D::fromPolar( dist, wm.self().body().degree() );
+                       + Vector2D::fromPolar( dist, wm.self().body().degree() );
 
     if ( std::fabs( p.x ) > PITCH_X
          || std::fabs( p.y ) > PITCH_Y )
@@ -396,8 +397,8 @@ Body_HoldBall2008::scoreKeepPoints( const WorldModel & wm,
     {
         const double score = scoreKeepPoint( wm, k.pos );
         k.score = ( score >= 100.0
-                    ? k.kick_rate * 1000.0 + score
-                    : score + k.pos.dist( wm.ball().pos() ) );
+                        ? k.kick_rate * 1000.0 + score
+                        : score + k.pos.dist( wm.ball().pos() ) );
     }
 }
 
@@ -431,10 +432,10 @@ Body_HoldBall2008::scoreKeepPoint( const WorldModel & wm,
         const PlayerType & type = type_of( o );
         const Vector2D opp_next = o.pos() + o.vel();
         const double control = ( o.goalie()
-                                 && in_their_penalty_area( opp_next )
-                                 && in_their_penalty_area( point )
-                                 ? SP.catchableArea()
-                                 : type.kickableArea() );
+                                         && in_their_penalty_area( opp_next )
+                                         && in_their_penalty_area( point )
+                                     ? SP.catchableArea()
+                                     : type.kickableArea() );
 
         const double dist = opp_next.dist( point );
         if ( dist < 0.5 * control )
@@ -473,7 +474,7 @@ Body_HoldBall2008::scoreKeepPoint( const WorldModel & wm,
         if ( reach > 1.0e-5 )
         {
             const double p = std::pow( std::fabs( rel.x ) / reach, SP.tackleExponent() )
-                + std::pow( std::fabs( rel.y ) / SP.tackleWidth(), SP.tackleExponent() );
+                             + std::pow( std::fabs( rel.y ) / SP.tackleWidth(), SP.tackleExponent() );
             if ( p < 1.0 && 1.0 - p > 0.7 )
             {
                 score -= 30.0;

@@ -29,7 +29,7 @@ public:
             : pos( Vector2D::INVALID ),
               kick_rate( 0.0 ),
               score( -100000.0 )
-          { }
+        {}
 
         KeepPoint( const Vector2D & p,
                    const double rate,
@@ -37,7 +37,7 @@ public:
             : pos( p ),
               kick_rate( rate ),
               score( s )
-          { }
+        {}
     };
 
 private:
@@ -46,14 +46,13 @@ private:
     Vector2D M_kick_target;
 
 public:
-    explicit
-    Body_HoldBall2008( const bool turn_to_target = false,
-                       const Vector2D & turn_target = Vector2D( 0.0, 0.0 ),
-                       const Vector2D & kick_target = Vector2D::INVALID )
+    explicit Body_HoldBall2008( const bool turn_to_target = false,
+                                const Vector2D & turn_target = Vector2D( 0.0, 0.0 ),
+                                const Vector2D & kick_target = Vector2D::INVALID )
         : M_turn_to_target( turn_to_target ),
           M_turn_target( turn_target ),
           M_kick_target( kick_target )
-      { }
+    {}
 
     //! true when a kick or a turn was registered
     bool execute( PlayerAgent * agent ) override;

@@ -21,8 +21,7 @@ namespace {
 
 using Candidates = InterceptSteps::Candidates;
 
-inline
-bool
+inline bool
 capacity_is_empty( const double & capacity )
 {
     return 0.0 <= capacity && capacity <= 1.0e-5;
@@ -76,8 +75,8 @@ forward_beats_noturn( const WorldModel & wm,
     const int m = c.noturn->reachCycle();
     const Vector2D noturn_vel = InterceptSteps::ballVelAfter( wm, m );
     return noturn_vel.x <= 0.1
-        || ( noturn_vel.length() <= speed_thr
-             && c.forward->reachCycle() + 2 < m );
+           || ( noturn_vel.length() <= speed_thr
+                && c.forward->reachCycle() + 2 < m );
 }
 
 //! far from our goal, a slow ball or a long run: just be first
@@ -89,8 +88,8 @@ fastest_will_do( const WorldModel & wm,
     const Vector2D ball_point = wm.ball().predictPos( f );
     return ( ball_point.x > -33.0
              || std::fabs( ball_point.y ) > 20.0 )
-        && ( f > 9
-             || InterceptSteps::ballVelAfter( wm, f ).length() < 1.2 );
+           && ( f > 9
+                || InterceptSteps::ballVelAfter( wm, f ).length() < 1.2 );
 }
 
 //! the choice between the nearest and the no-turn candidate, and the test that made it
@@ -173,9 +172,9 @@ keep_distance( const WorldModel & wm,
     }
     if ( abs_y < 0.5 )
     {
-        return ( n > 2 ? 0.5
+        return ( n > 2    ? 0.5
                  : n == 2 ? std::min( 0.5, x )
-                 : 0.3 );
+                          : 0.3 );
     }
     if ( n == 2 )
     {
@@ -238,8 +237,8 @@ Body_Intercept2009::execute( PlayerAgent * agent )
         if ( ! face_point.isValid() )
         {
             face_point = ( wm.self().unum() > 6
-                           ? Vector2D( 50.5, wm.self().pos().y * 0.75 )
-                           : Vector2D( wm.self().pos().x + 20.0, wm.self().pos().y * 0.95 ) );
+                               ? Vector2D( 50.5, wm.self().pos().y * 0.75 )
+                               : Vector2D( wm.self().pos().x + 20.0, wm.self().pos().y * 0.95 ) );
         }
         Body_TurnToPoint( face_point, best.turn_count ).execute( agent );
         return true;
@@ -261,8 +260,8 @@ Body_Intercept2009::execute( PlayerAgent * agent )
          && ! capacity_is_empty( wm.self().staminaCapacity() ) )
     {
         const double consumed = ( best.dash_power >= 0.0
-                                  ? best.dash_power
-                                  : -2.0 * best.dash_power );
+                                      ? best.dash_power
+                                      : -2.0 * best.dash_power );
         if ( wm.self().stamina() - consumed < SP.recoverDecThr() * SP.staminaMax() + 1.0 )
         {
             agent->doTurn( 0.0 );
@@ -281,13 +280,13 @@ Body_Intercept2009::tryAttackOpponent( PlayerAgent * agent ) const
 {
     // aim at our goal on the opponent's side, inside the posts
     const auto goal_y = []( const double opp_y )
-        {
-            return ( opp_y > 9.0
+    {
+        return ( opp_y > 9.0
                      ? 7.0
-                     : opp_y > -9.0
+                 : opp_y > -9.0
                      ? opp_y * 0.8
                      : -7.0 );
-        };
+    };
     return InterceptSteps::attackOpponent( agent, goal_y,
                                            "dova/action/body_intercept2009: attack to opponent" );
 }
@@ -318,8 +317,8 @@ Body_Intercept2009::selectBestSolution( const PlayerAgent * agent,
     if ( c.forward )
     {
         return ( forward_beats_noturn( wm, c, speed_thr )
-                 ? *c.forward
-                 : *c.noturn );
+                     ? *c.forward
+                     : *c.noturn );
     }
 
     const InterceptSolution & fastest = solutions.front();
@@ -438,24 +437,32 @@ Body_Intercept2009::selectBestSolutionByRole( const PlayerAgent * agent,
          && ( ( ball_pos.x > 45.0 && std::fabs( ball_pos.y ) < 20.0 )
               || ball_pos.x <= -35.0 ) )
     {
-        order[0] = c.noturn; order[1] = c.nearest; order[2] = c.attacker;
+        order[0] = c.noturn;
+        order[1] = c.nearest;
+        order[2] = c.attacker;
         order[3] = c.forward;
     }
     else if ( unum <= 6
               && ball_pos.x < -35.0 )
     {
-        order[0] = c.nearest; order[1] = c.noturn; order[2] = c.attacker;
+        order[0] = c.nearest;
+        order[1] = c.noturn;
+        order[2] = c.attacker;
         order[3] = c.forward;
     }
     else if ( unum <= 8
               && ( ball_pos.x <= -10.0 || unum <= 5 ) )
     {
-        order[0] = c.noturn; order[1] = c.nearest; order[2] = c.attacker;
+        order[0] = c.noturn;
+        order[1] = c.nearest;
+        order[2] = c.attacker;
         order[3] = c.forward;
     }
     else
     {
-        order[0] = c.attacker; order[1] = c.noturn; order[2] = c.forward;
+        order[0] = c.attacker;
+        order[1] = c.noturn;
+        order[2] = c.forward;
         order[3] = c.nearest;
     }
     order[4] = chance;
@@ -526,8 +533,8 @@ Body_Intercept2009::selectBestSolutionVerbose( const PlayerAgent * agent,
             if ( s.dash_count == 1 )
             {
                 const double my_x = wm.self().pos().x + wm.self().vel().x
-                    + dash_rate * SP.dashDirectionRate( AngleDeg::normalize( s.dash_dir - body ) )
-                    * s.dash_power * std::cos( s.dash_dir * AngleDeg::DEG2RAD );
+                                    + dash_rate * SP.dashDirectionRate( AngleDeg::normalize( s.dash_dir - body ) )
+                                          * s.dash_power * std::cos( s.dash_dir * AngleDeg::DEG2RAD );
                 behind_ball = ( my_x < ball_next.x );
             }
             else
@@ -543,7 +550,7 @@ Body_Intercept2009::selectBestSolutionVerbose( const PlayerAgent * agent,
             if ( behind_ball )
             {
                 const double score = 0.005 * s.end_stamina
-                    + 100.0 / std::max( s.end_ball_dist, 1.0e-10 );
+                                     + 100.0 / std::max( s.end_ball_dist, 1.0e-10 );
                 c.offerStamina( s, score );
             }
         }
@@ -626,14 +633,14 @@ Body_Intercept2009::selectBestSolutionVerbose( const PlayerAgent * agent,
         const double area = T.kickableArea() * 0.8;
 
         const auto ball_arrives = [&]( const InterceptSolution & s )
-            {
-                const int n = s.reachCycle();
-                const Vector2D p = wm.ball().predictPos( n );
-                const double cycles = ball_travel_cycles( wm.ball().pos().dist( p ), ball_speed );
-                return cycles >= 0.0
-                    && std::ceil( cycles ) >= n
-                    && ball_line.dist( p ) < area;
-            };
+        {
+            const int n = s.reachCycle();
+            const Vector2D p = wm.ball().predictPos( n );
+            const double cycles = ball_travel_cycles( wm.ball().pos().dist( p ), ball_speed );
+            return cycles >= 0.0
+                   && std::ceil( cycles ) >= n
+                   && ball_line.dist( p ) < area;
+        };
 
         if ( ball_arrives( *c.nearest ) )
         {

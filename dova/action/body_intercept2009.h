@@ -25,15 +25,14 @@ class Body_Intercept2009
     : public BodyAction {
 private:
     const bool M_save_recovery;
-    const Vector2D M_face_point; //!< invalid: a default by uniform number
+    const Vector2D M_face_point;  //!< invalid: a default by uniform number
 
 public:
-    explicit
-    Body_Intercept2009( const bool save_recovery = true,
-                        const Vector2D & face_point = Vector2D::INVALID )
+    explicit Body_Intercept2009( const bool save_recovery = true,
+                                 const Vector2D & face_point = Vector2D::INVALID )
         : M_save_recovery( save_recovery ),
           M_face_point( face_point )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 

@@ -22,7 +22,8 @@ Body_KickCollideWithBall::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
-        std::cerr << "dova/action/body_kick_collide_with_ball" << ": " << 60
+        std::cerr << "dova/action/body_kick_collide_with_ball"
+                  << ": " << 60
                   << " not ball kickable!" << std::endl;
         debugLog.addText( Logger::ACTION,
                           "dova/action/body_kick_collide_with_ball:  not kickable" );

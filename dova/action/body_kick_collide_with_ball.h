@@ -14,7 +14,7 @@ class Body_KickCollideWithBall
     : public BodyAction {
 public:
     Body_KickCollideWithBall()
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 };

@@ -73,7 +73,8 @@ Body_KickOneStep::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
-        std::cerr << "dova/action/body_kick_one_step" << ": " << 66
+        std::cerr << "dova/action/body_kick_one_step"
+                  << ": " << 66
                   << " not ball kickable!--Body_KickOneStep" << std::endl;
         return false;
     }

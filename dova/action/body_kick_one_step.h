@@ -16,8 +16,8 @@ class Body_KickOneStep
     : public BodyAction {
 private:
     Vector2D M_target_point;
-    double M_first_speed; //!< limited to ball_speed_max when executed
-    bool M_force_mode; //!< kick even with an unknown ball velocity or out of reach
+    double M_first_speed;  //!< limited to ball_speed_max when executed
+    bool M_force_mode;  //!< kick even with an unknown ball velocity or out of reach
 
     // the predicted result of the kick
     Vector2D M_ball_result_pos;
@@ -34,7 +34,7 @@ public:
           M_ball_result_pos( Vector2D::INVALID ),
           M_ball_result_vel( Vector2D::INVALID ),
           M_kick_step( 0 )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 
@@ -42,10 +42,9 @@ public:
       \brief the fastest ball velocity in dir one kick can give; where no kick
       reaches that direction, the kick that brakes the ball most.
      */
-    static
-    Vector2D maxFirstVelocity( const AngleDeg & dir,
-                               const double kick_rate,
-                               const Vector2D & ball_vel );
+    static Vector2D maxFirstVelocity( const AngleDeg & dir,
+                                      const double kick_rate,
+                                      const Vector2D & ball_vel );
 };
 
 }  // namespace dova

@@ -26,9 +26,9 @@ kick_rate_at( const WorldModel & wm,
     const ServerParam & SP = ServerParam::instance();
     const PlayerType & T = wm.self().playerType();
     return T.kickPowerRate()
-        * ( 1.0
-            - 0.25 * std::fabs( AngleDeg::normalize( dir_from_body ) ) / 180.0
-            - 0.25 * ( dist - SP.ballSize() - T.playerSize() ) / T.kickableMargin() );
+           * ( 1.0
+               - 0.25 * std::fabs( AngleDeg::normalize( dir_from_body ) ) / 180.0
+               - 0.25 * ( dist - SP.ballSize() - T.playerSize() ) / T.kickableMargin() );
 }
 
 double
@@ -53,8 +53,8 @@ Body_KickToRelative::searchSubTargets( const WorldModel & wm,
     std::vector< Vector2D > points;
     points.reserve( 5 );
     points.push_back( wm.ball().rposCount() == 0
-                      ? wm.ball().rpos()
-                      : wm.ball().pos() - wm.self().pos() );
+                          ? wm.ball().rpos()
+                          : wm.ball().pos() - wm.self().pos() );
     points.push_back( Vector2D::fromPolar( M_target_dist,
                                            ( wm.self().body() + M_target_angle ).degree() ) );
 
@@ -160,7 +160,8 @@ Body_KickToRelative::execute( PlayerAgent * agent )
     if ( M_stop
          && std::fabs( M_target_dist - wm.ball().distFromSelf() ) <= 0.1
          && std::fabs( AngleDeg::normalize( M_target_angle
-                                            - ( wm.ball().angleFromSelf() - wm.self().body() ).degree() ) ) < 4.0 )
+                                            - ( wm.ball().angleFromSelf() - wm.self().body() ).degree() ) )
+                < 4.0 )
     {
         debugLog.addText( Logger::ACTION,
                           "%s:%d: already there. stop ball",

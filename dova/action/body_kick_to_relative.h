@@ -18,8 +18,8 @@ class Body_KickToRelative
     : public BodyAction {
 private:
     double M_target_dist;
-    double M_target_angle; //!< degrees, relative to the body
-    bool M_stop; //!< the ball must also be stoppable there
+    double M_target_angle;  //!< degrees, relative to the body
+    bool M_stop;  //!< the ball must also be stoppable there
 
 public:
     Body_KickToRelative( const double target_dist,
@@ -28,7 +28,7 @@ public:
         : M_target_dist( target_dist ),
           M_target_angle( target_angle ),
           M_stop( stop )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 

@@ -74,7 +74,7 @@ bool
 in_pass_area( const Vector2D & p )
 {
     return -49.5 <= p.x && p.x <= 49.5
-        && -31.0 <= p.y && p.y <= 31.0;
+           && -31.0 <= p.y && p.y <= 31.0;
 }
 
 //! the speed after the kick that leaves end_speed at the end of dist
@@ -184,7 +184,8 @@ Body_Pass::execute( PlayerAgent * agent )
     if ( ! Body_SmartKick( target_point,
                            first_speed,
                            first_speed * 0.96,
-                           multi_kick ? 3 : 1 ).execute( agent ) )
+                           multi_kick ? 3 : 1 )
+               .execute( agent ) )
     {
         if ( multi_kick )
         {
@@ -219,7 +220,7 @@ Body_Pass::execute( PlayerAgent * agent )
          || body->type() != PlayerCommand::KICK
          || ! next_ball_pos.isValid()
          || effector.queuedNextSelfPos().dist( next_ball_pos )
-            <= wm.self().playerType().kickableArea() )
+                <= wm.self().playerType().kickableArea() )
     {
         return true;
     }
@@ -435,7 +436,7 @@ Body_Pass::make_lead_pass( const WorldModel & wm,
     const AngleDeg base_dir = ( rpos - ball_pos ).angle();
 
     const double circum = 2.0 * AngleDeg::PI * dist;
-    double angle_step = 2.0 / circum * 360.0; // the angle of a 2 m arc
+    double angle_step = 2.0 / circum * 360.0;  // the angle of a 2 m arc
     if ( angle_step <= 5.0 ) angle_step = 5.0;
     if ( angle_step >= 31.0 )
     {
@@ -605,12 +606,12 @@ Body_Pass::evaluate_pass_routes( const WorldModel & wm )
         const double crowd_factor = ( wm.existOpponentIn( ahead, 10, true ) ? 0.95 : 1.0 );
 
         r.score = 1000.0
-            * opp_factor
-            * forward_factor
-            * receiver_factor
-            * view_factor
-            * width_factor
-            * crowd_factor;
+                  * opp_factor
+                  * forward_factor
+                  * receiver_factor
+                  * view_factor
+                  * width_factor
+                  * crowd_factor;
         if ( r.one_step )
         {
             r.score *= 1.2;

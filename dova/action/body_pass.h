@@ -13,12 +13,12 @@ class WorldModel;
 
 //! one candidate pass
 struct PassRoute {
-    int type; //!< 1 direct, 2 leading, 3 through
-    const PlayerObject * receiver; //!< owned by the world model
-    Vector2D receive_point; //!< where the ball is sent
-    double first_speed; //!< ball speed right after the kick
-    bool one_step; //!< one kick can give first_speed now
-    double score; //!< set by the evaluation
+    int type;  //!< 1 direct, 2 leading, 3 through
+    const PlayerObject * receiver;  //!< owned by the world model
+    Vector2D receive_point;  //!< where the ball is sent
+    double first_speed;  //!< ball speed right after the kick
+    bool one_step;  //!< one kick can give first_speed now
+    double score;  //!< set by the evaluation
 
     PassRoute( const int type_,
                const PlayerObject * receiver_,
@@ -31,7 +31,7 @@ struct PassRoute {
           first_speed( first_speed_ ),
           one_step( one_step_ ),
           score( 0.0 )
-      { }
+    {}
 };
 
 /*!
@@ -45,7 +45,7 @@ class Body_Pass
     : public BodyAction {
 public:
     Body_Pass()
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 
@@ -54,11 +54,10 @@ public:
       cached. Null out-pointers are skipped.
       \return true when some pass route exists
      */
-    static
-    bool get_best_pass( const WorldModel & world,
-                        Vector2D * target_point = nullptr,
-                        double * first_speed = nullptr,
-                        int * receiver = nullptr );
+    static bool get_best_pass( const WorldModel & world,
+                               Vector2D * target_point = nullptr,
+                               double * first_speed = nullptr,
+                               int * receiver = nullptr );
 
 private:
     static void create_pass_routes( const WorldModel & world );

@@ -19,7 +19,8 @@ Body_SmartKick::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
-        std::cerr << "dova/action/body_smart_kick" << ": " << 65
+        std::cerr << "dova/action/body_smart_kick"
+                  << ": " << 65
                   << " not ball kickable!--Body_SmartKick" << std::endl;
         return false;
     }
@@ -45,8 +46,8 @@ Body_SmartKick::execute( PlayerAgent * agent )
          && ! M_sequence.pos_list.empty() )
     {
         const Vector2D accel = M_sequence.pos_list.front()
-            - wm.ball().pos()
-            - wm.ball().vel();
+                               - wm.ball().pos()
+                               - wm.ball().vel();
         // the kick decides the result: a refused kick is no success
         return agent->doKick( accel.length() / wm.self().kickRate(),
                               accel.angle() - wm.self().body() );

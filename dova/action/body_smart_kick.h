@@ -17,8 +17,8 @@ class Body_SmartKick
     : public BodyAction {
 private:
     Vector2D M_target_point;
-    double M_first_speed; //!< wanted after the last kick
-    double M_first_speed_thr; //!< lowest speed still accepted
+    double M_first_speed;  //!< wanted after the last kick
+    double M_first_speed_thr;  //!< lowest speed still accepted
     int M_max_step;
 
     KickTable::Sequence M_sequence;
@@ -32,7 +32,7 @@ public:
           M_first_speed( first_speed ),
           M_first_speed_thr( first_speed_thr ),
           M_max_step( max_step )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 

@@ -64,7 +64,8 @@ Body_StopBall::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
-        std::cerr << "dova/action/body_stop_ball" << ": " << 62
+        std::cerr << "dova/action/body_stop_ball"
+                  << ": " << 62
                   << " not ball kickable!" << std::endl;
         debugLog.addText( Logger::ACTION,
                           "dova/action/body_stop_ball:  not kickable" );

@@ -15,7 +15,7 @@ class Body_StopBall
     : public BodyAction {
 public:
     Body_StopBall()
-      { }
+    {}
 
     //! true when a kick was registered
     bool execute( PlayerAgent * agent ) override;

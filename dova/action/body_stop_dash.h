@@ -16,10 +16,9 @@ private:
     const bool M_save_recovery;
 
 public:
-    explicit
-    Body_StopDash( const bool save_recovery )
+    explicit Body_StopDash( const bool save_recovery )
         : M_save_recovery( save_recovery )
-      { }
+    {}
 
     //! true when the dash was registered; nothing is registered for a
     //! dash too weak to matter

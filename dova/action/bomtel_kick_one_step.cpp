@@ -27,14 +27,15 @@ BomTel_KickOneStep::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
-        std::cerr << "dova/action/bomtel_kick_one_step" << ": " << 64
+        std::cerr << "dova/action/bomtel_kick_one_step"
+                  << ": " << 64
                   << " not ball kickable!--Body_KickOneStep" << std::endl;
         return false;
     }
 
     const Vector2D ball_vel = ( wm.ball().velValid()
-                                ? wm.ball().vel()
-                                : Vector2D( 0.0, 0.0 ) );
+                                    ? wm.ball().vel()
+                                    : Vector2D( 0.0, 0.0 ) );
 
     M_first_speed = std::min( M_first_speed, SP.ballSpeedMax() );
 

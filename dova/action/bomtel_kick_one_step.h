@@ -16,7 +16,7 @@ class BomTel_KickOneStep
     : public BodyAction {
 private:
     Vector2D M_target_point;
-    double M_first_speed; //!< limited to ball_speed_max, but the kick is capped at 2.85
+    double M_first_speed;  //!< limited to ball_speed_max, but the kick is capped at 2.85
 
     Vector2D M_ball_result_pos;
     Vector2D M_ball_result_vel;
@@ -30,14 +30,13 @@ public:
           M_ball_result_pos( Vector2D::INVALID ),
           M_ball_result_vel( Vector2D::INVALID ),
           M_kick_step( 0 )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 
-    static
-    Vector2D maxFirstVelocity( const AngleDeg & dir,
-                               const double kick_rate,
-                               const Vector2D & ball_vel );
+    static Vector2D maxFirstVelocity( const AngleDeg & dir,
+                                      const double kick_rate,
+                                      const Vector2D & ball_vel );
 };
 
 }  // namespace dova

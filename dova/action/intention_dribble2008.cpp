@@ -201,10 +201,10 @@ IntentionDribble2008::doDash( PlayerAgent * agent )
     const PlayerType & ptype = wm.self().playerType();
 
     const AngleDeg dash_dir = ( M_back_dash
-                                ? wm.self().body() - 180.0
-                                : wm.self().body() );
+                                    ? wm.self().body() - 180.0
+                                    : wm.self().body() );
     double power = wm.self().staminaModel().limitDashPowerByStamina( ptype,
-                                                                      M_back_dash ? -M_dash_power : M_dash_power );
+                                                                     M_back_dash ? -M_dash_power : M_dash_power );
     const double accel_mag = Body_Dribble2008::dashAccelWithinSpeedMax( ptype, wm.self().vel(), dash_dir,
                                                                         wm.self().effort(), power );
 

@@ -19,10 +19,10 @@ class IntentionDribble2008
     : public SoccerIntention {
 private:
     Vector2D M_target_point;
-    double M_dist_thr; //!< for the facing margin
-    int M_turn_step; //!< queued turns still to run
-    int M_dash_step; //!< queued dashes still to run
-    double M_dash_power; //!< a magnitude; the direction is in M_back_dash
+    double M_dist_thr;  //!< for the facing margin
+    int M_turn_step;  //!< queued turns still to run
+    int M_dash_step;  //!< queued dashes still to run
+    double M_dash_power;  //!< a magnitude; the direction is in M_back_dash
     bool M_back_dash;
     GameTime M_last_execute_time;
 
@@ -36,7 +36,7 @@ public:
                           const GameTime & start_time );
 
     ~IntentionDribble2008() override
-      { }
+    {}
 
     bool finished( PlayerAgent * agent ) override;
 
@@ -48,10 +48,10 @@ public:
 
 private:
     void clear()
-      {
-          M_turn_step = 0;
-          M_dash_step = 0;
-      }
+    {
+        M_turn_step = 0;
+        M_dash_step = 0;
+    }
 
     bool doTurn( PlayerAgent * agent );
     bool doDash( PlayerAgent * agent );

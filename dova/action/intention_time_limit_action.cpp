@@ -63,8 +63,8 @@ IntentionTimeLimitAction::execute( PlayerAgent * agent )
     M_last_execute_time = agent->world().time();
 
     const bool body_result = ( M_body_action
-                               ? M_body_action->execute( agent )
-                               : false );
+                                   ? M_body_action->execute( agent )
+                                   : false );
 
     if ( M_view_action )
     {
@@ -73,8 +73,8 @@ IntentionTimeLimitAction::execute( PlayerAgent * agent )
 
     // the agent deletes what it is handed, so it gets a copy
     agent->setNeckAction( M_neck_action
-                          ? M_neck_action->clone()
-                          : new Neck_TurnToBallOrScan( 0 ) );
+                              ? M_neck_action->clone()
+                              : new Neck_TurnToBallOrScan( 0 ) );
 
     if ( body_result )
     {

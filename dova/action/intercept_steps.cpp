@@ -36,7 +36,7 @@ double
 InterceptSteps::attackScore( const Vector2D & ball_point )
 {
     return ( 100.0 - std::min( ball_point.dist( ATTACK_POINT ), 100.0 ) ) / 100.0
-        * std::exp( -std::pow( 47.0 - ball_point.x, 2 ) / 200.0 );
+           * std::exp( -std::pow( 47.0 - ball_point.x, 2 ) / 200.0 );
 }
 
 /*-------------------------------------------------------------------*/
@@ -174,7 +174,8 @@ InterceptSteps::attackOpponent( PlayerAgent * agent,
         debugLog.addText( Logger::INTERCEPT, "%s", log_text );
     }
     Body_GoToPoint2010( opp_next, 0.1, std::fabs( SP.maxDashPower() ),
-                        -1.0, 1, true, 15.0, false ).execute( agent );
+                        -1.0, 1, true, 15.0, false )
+        .execute( agent );
     return true;
 }
 
@@ -201,7 +202,7 @@ InterceptSteps::dash( PlayerAgent * agent,
     }
 
     const double x = ( ball_point - wm.self().pos() ).rotatedBy( -wm.self().body().degree() ).x
-        - keep;
+                     - keep;
 
     double power = solution.dash_power;
     const double dash_rate = wm.self().effort() * T.dashPowerRate();
@@ -283,8 +284,8 @@ InterceptSteps::waitTurn( PlayerAgent * agent,
     const double ball_angle
         = std::fabs( ( wm.ball().vel().angle() - wm.self().body() ).degree() );
     const double extra = ( ball_angle < 10.0 || ball_angle > 170.0
-                           ? 0.0
-                           : 0.1 * extra_cycle );
+                               ? 0.0
+                               : 0.1 * extra_cycle );
 
     if ( dist > T.kickableArea() - 0.3 + extra - 0.1 * wm.ball().seenPosCount() )
     {
@@ -309,7 +310,7 @@ InterceptSteps::waitTurn( PlayerAgent * agent,
     const double face_angle = ( face - my_point ).angle().degree();
     const Vector2D offset = ( ball_point - my_point ).rotatedBy( -face_angle );
     const double ball_move = ( 1.0 - std::pow( SP.ballDecay(), n ) ) * wm.ball().vel().length()
-        / ( 1.0 - SP.ballDecay() );
+                             / ( 1.0 - SP.ballDecay() );
     if ( std::fabs( offset.y ) > T.kickableArea() - ball_move * SP.ballRand() - 0.2 )
     {
         return false;

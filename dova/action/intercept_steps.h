@@ -25,11 +25,11 @@ public:
 
     //! what the filter of a pass asks of a solution
     struct PassRule {
-        bool save_recovery = true; //!< only solutions that keep the stamina
+        bool save_recovery = true;  //!< only solutions that keep the stamina
         double pitch_x = PITCH_X;
         double pitch_y = PITCH_Y;
-        double attack_front_x = 35.0; //!< an attacking run ends beyond this x or the offside line
-        double limit_scale = 1.0; //!< widens the margin kept on the opponents
+        double attack_front_x = 35.0;  //!< an attacking run ends beyond this x or the offside line
+        double limit_scale = 1.0;  //!< widens the margin kept on the opponents
     };
 
     //! a solution the filter admitted, with what it found out about it
@@ -37,7 +37,7 @@ public:
         int n = 0;
         Vector2D ball_point;
         Vector2D ball_vel;
-        bool attack = false; //!< a fast run toward the opponents' goal
+        bool attack = false;  //!< a fast run toward the opponents' goal
     };
 
     //! the best solutions of a pass by each measure; ties keep the earlier
@@ -54,25 +54,45 @@ public:
         double stamina_score = -1.0e10;
 
         void offerAttacker( const InterceptSolution & s, const double score )
-          {
-              if ( score > attacker_score ) { attacker = &s; attacker_score = score; }
-          }
+        {
+            if ( score > attacker_score )
+            {
+                attacker = &s;
+                attacker_score = score;
+            }
+        }
         void offerForward( const InterceptSolution & s, const double score )
-          {
-              if ( score > forward_score ) { forward = &s; forward_score = score; }
-          }
+        {
+            if ( score > forward_score )
+            {
+                forward = &s;
+                forward_score = score;
+            }
+        }
         void offerNearest( const InterceptSolution & s, const double dist2 )
-          {
-              if ( dist2 < nearest_dist2 ) { nearest = &s; nearest_dist2 = dist2; }
-          }
+        {
+            if ( dist2 < nearest_dist2 )
+            {
+                nearest = &s;
+                nearest_dist2 = dist2;
+            }
+        }
         void offerNoturn( const InterceptSolution & s, const int n )
-          {
-              if ( n < noturn_cycle ) { noturn = &s; noturn_cycle = n; }
-          }
+        {
+            if ( n < noturn_cycle )
+            {
+                noturn = &s;
+                noturn_cycle = n;
+            }
+        }
         void offerStamina( const InterceptSolution & s, const double score )
-          {
-              if ( score > stamina_score ) { stamina = &s; stamina_score = score; }
-          }
+        {
+            if ( score > stamina_score )
+            {
+                stamina = &s;
+                stamina_score = score;
+            }
+        }
     };
 
     //! the ball's velocity after n cycles without a kick

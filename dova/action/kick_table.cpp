@@ -120,8 +120,8 @@ sort_paths( KickTable::Table & table,
             while ( i < mid && j < hi )
             {
                 ( *dst )[k++] = ( path_before( ( *src )[j], ( *src )[i] )
-                                  ? ( *src )[j++]
-                                  : ( *src )[i++] );
+                                      ? ( *src )[j++]
+                                      : ( *src )[i++] );
             }
             while ( i < mid ) ( *dst )[k++] = ( *src )[i++];
             while ( j < hi ) ( *dst )[k++] = ( *src )[j++];
@@ -147,60 +147,59 @@ private:
     int M_line_number;
 
 public:
-    explicit
-    TableFileReader( std::istream & in )
+    explicit TableFileReader( std::istream & in )
         : M_in( in ),
           M_pos( M_line ),
           M_line_number( 0 )
-      {
-          M_line[0] = '\0';
-      }
+    {
+        M_line[0] = '\0';
+    }
 
     int lineNumber() const { return M_line_number; }
 
     //! false at the end of the file or on a line too long to be a record
     bool nextLine()
-      {
-          ++M_line_number;
-          M_in.getline( M_line, sizeof( M_line ) );
-          if ( M_in.fail() )
-          {
-              return false;
-          }
-          M_pos = M_line;
-          return true;
-      }
+    {
+        ++M_line_number;
+        M_in.getline( M_line, sizeof( M_line ) );
+        if ( M_in.fail() )
+        {
+            return false;
+        }
+        M_pos = M_line;
+        return true;
+    }
 
     bool readInt( int & value, const int min_value, const int max_value )
-      {
-          char * end = nullptr;
-          errno = 0;
-          const long v = std::strtol( M_pos, &end, 10 );
-          if ( end == M_pos
-               || errno == ERANGE
-               || v < min_value
-               || v > max_value )
-          {
-              return false;
-          }
-          M_pos = end;
-          value = static_cast< int >( v );
-          return true;
-      }
+    {
+        char * end = nullptr;
+        errno = 0;
+        const long v = std::strtol( M_pos, &end, 10 );
+        if ( end == M_pos
+             || errno == ERANGE
+             || v < min_value
+             || v > max_value )
+        {
+            return false;
+        }
+        M_pos = end;
+        value = static_cast< int >( v );
+        return true;
+    }
 
     bool readReal( double & value )
-      {
-          char * end = nullptr;
-          const double v = std::strtod( M_pos, &end );
-          if ( end == M_pos
-               || ! std::isfinite( v ) )
-          {
-              return false;
-          }
-          M_pos = end;
-          value = v;
-          return true;
-      }
+    {
+        char * end = nullptr;
+        const double v = std::strtod( M_pos, &end );
+        if ( end == M_pos
+             || ! std::isfinite( v ) )
+        {
+            return false;
+        }
+        M_pos = end;
+        value = v;
+        return true;
+    }
 };
 
 /*!
@@ -217,7 +216,7 @@ struct OpponentInfo {
     bool ghost;
     bool tackling;
     double dist_from_ball;
-    const PlayerType * type; //!< never null: the default type stands in
+    const PlayerType * type;  //!< never null: the default type stands in
 };
 
 // the opponents of the last state update, nearest to the ball first
@@ -260,8 +259,8 @@ bool
 in_their_penalty_area( const Vector2D & p )
 {
     return p.x >= ServerParam::pitchHalfLength() - ServerParam::penaltyAreaLength()
-        && p.x <= ServerParam::pitchHalfLength()
-        && std::fabs( p.y ) <= ServerParam::penaltyAreaHalfWidth();
+           && p.x <= ServerParam::pitchHalfLength()
+           && std::fabs( p.y ) <= ServerParam::penaltyAreaHalfWidth();
 }
 
 double
@@ -285,8 +284,8 @@ relative_to_facing( const OpponentInfo & o,
                     const Vector2D & p )
 {
     const AngleDeg facing = ( o.body_count > 1
-                              ? ( p - q ).angle()
-                              : o.body );
+                                  ? ( p - q ).angle()
+                                  : o.body );
     return ( p - q ).rotate( -facing.degree() );
 }
 
@@ -302,7 +301,7 @@ tackle_succeeds( const Vector2D & rel,
         return false;
     }
     const double fail = std::pow( std::fabs( rel.x ) / td, SP.tackleExponent() )
-        + std::pow( std::fabs( rel.y ) / SP.tackleWidth(), SP.tackleExponent() );
+                        + std::pow( std::fabs( rel.y ) / SP.tackleWidth(), SP.tackleExponent() );
     return fail < 1.0 && 1.0 - fail > threshold;
 }
 
@@ -316,39 +315,39 @@ scaled_or_same( const Vector2D & v,
 //! the noise of the first kick, shared by the two- and three-kick plans
 struct KickNoise {
     double self_noise;
-    double rate; // pos_rate + speed_rate
+    double rate;  // pos_rate + speed_rate
     double kick_rate;
     const PlayerType * type;
 
-    explicit
-    KickNoise( const WorldModel & world )
-      {
-          const ServerParam & SP = ServerParam::instance();
-          const PlayerType & T = world.self().playerType();
-          type = &T;
-          kick_rate = world.self().kickRate();
-          self_noise = world.self().vel().length() * SP.playerRand();
-          const double pos_rate = 0.5 + 0.25 * ( ( world.ball().distFromSelf() - T.playerSize() - SP.ballSize() )
-                                                 / T.kickableMargin()
-                                                 + std::fabs( ( world.ball().angleFromSelf() - world.self().body() ).degree() )
-                                                 / 180.0 );
-          const double speed_rate = 0.5 + 0.5 * world.ball().vel().length()
-              / ( SP.ballSpeedMax() * SP.ballDecay() );
-          rate = pos_rate + speed_rate;
-      }
+    explicit KickNoise( const WorldModel & world )
+    {
+        const ServerParam & SP = ServerParam::instance();
+        const PlayerType & T = world.self().playerType();
+        type = &T;
+        kick_rate = world.self().kickRate();
+        self_noise = world.self().vel().length() * SP.playerRand();
+        // clang-format off
+        const double pos_rate = 0.5 + 0.25 * ( ( world.ball().distFromSelf() - T.playerSize() - SP.ballSize() )
+                                               / T.kickableMargin()
+                                               + std::fabs( ( world.ball().angleFromSelf() - world.self().body() ).degree() )
+                                               / 180.0 );
+        // clang-format on
+        const double speed_rate = 0.5 + 0.5 * world.ball().vel().length() / ( SP.ballSpeedMax() * SP.ballDecay() );
+        rate = pos_rate + speed_rate;
+    }
 
     int missFlag( const Vector2D & ball_move,
                   const double accel,
                   const double reached_dist ) const
-      {
-          const ServerParam & SP = ServerParam::instance();
-          const double noise = ball_move.length() * SP.ballRand()
-              + self_noise
-              + type->kickRand() * ( accel / kick_rate ) / SP.maxPower() * rate;
-          return ( noise > type->kickableArea() - reached_dist - 0.05
-                   ? KickTable::KICK_MISS_POSSIBILITY
-                   : 0 );
-      }
+    {
+        const ServerParam & SP = ServerParam::instance();
+        const double noise = ball_move.length() * SP.ballRand()
+                             + self_noise
+                             + type->kickRand() * ( accel / kick_rate ) / SP.maxPower() * rate;
+        return ( noise > type->kickableArea() - reached_dist - 0.05
+                     ? KickTable::KICK_MISS_POSSIBILITY
+                     : 0 );
+    }
 };
 
 }  // namespace
@@ -477,7 +476,7 @@ KickTable::createTable( const double angle,
 bool
 KickTable::createTables()
 {
-    const PlayerType player_type; // the default type of the current parameters
+    const PlayerType player_type;  // the default type of the current parameters
     const double ball_size = ServerParam::instance().ballSize();
 
     if ( std::fabs( M_player_size - player_type.playerSize() ) < 1.0e-10
@@ -527,7 +526,8 @@ KickTable::read( const std::string & file_path )
 
     TableFileReader reader( fin );
 
-    const auto failed = [&reader]() {
+    const auto failed = [&reader]()
+    {
         std::cerr << "read kick table ... failed. line=" << reader.lineNumber()
                   << std::endl;
         return false;
@@ -767,7 +767,8 @@ KickTable::refreshStates( const WorldModel & world )
         for ( int j = 0; j < n; ++j )
         {
             const Vector2D & table_pos = M_state_list[j].pos;
-            const double r = radius[ j < 8 ? 0 : j < 20 ? 1 : 2 ];
+            const double r = radius[j < 8 ? 0 : j < 20 ? 1
+                                                       : 2];
             Vector2D rel = table_pos.rotatedBy( body );
             if ( rel.length() >= 1.0e-6 )
             {
@@ -869,7 +870,8 @@ KickTable::checkSelfCollision( const WorldModel & world,
     const Vector2D self_2 = self_1 + self_vel * S.playerDecay();
     const Vector2D self_3 = self_2 + self_vel * ( S.playerDecay() * S.playerDecay() );
 
-    const auto check = [&]( State & s, const Vector2D & self_pos ) {
+    const auto check = [&]( State & s, const Vector2D & self_pos )
+    {
         const Vector2D released = s.pos + scaled_or_same( target - s.pos, first_speed );
         if ( self_pos.dist( released ) < collide )
         {
@@ -1237,8 +1239,10 @@ KickTable::evaluate( const double first_speed,
 
         if ( n >= 2 )
         {
-            if ( seq.power > 0.94 * max_power ) seq.score -= 75.0;
-            else if ( seq.power > 0.9 * max_power ) seq.score -= 25.0;
+            if ( seq.power > 0.94 * max_power )
+                seq.score -= 75.0;
+            else if ( seq.power > 0.9 * max_power )
+                seq.score -= 25.0;
         }
 
         seq.score -= 0.5 * seq.power;

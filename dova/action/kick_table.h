@@ -47,7 +47,7 @@ public:
     struct State {
         int index;
         double dist;
-        Vector2D pos; //!< body coordinates in the state list, pitch coordinates per cycle
+        Vector2D pos;  //!< body coordinates in the state list, pitch coordinates per cycle
         double kick_rate;
         int flag;
 
@@ -57,7 +57,7 @@ public:
               pos( 0.0, 0.0 ),
               kick_rate( 0.0 ),
               flag( 0xffff )
-          { }
+        {}
 
         State( const int i,
                const double d,
@@ -68,7 +68,7 @@ public:
               pos( p ),
               kick_rate( rate ),
               flag( 0 )
-          { }
+        {}
     };
 
     //! one two-kick path of a direction table
@@ -83,7 +83,7 @@ public:
               dest( 0 ),
               max_speed( 0.0 ),
               power( 0.0 )
-          { }
+        {}
 
         Path( const int o,
               const int d,
@@ -93,13 +93,13 @@ public:
               dest( d ),
               max_speed( speed ),
               power( pow )
-          { }
+        {}
     };
 
     //! one planned kick sequence
     struct Sequence {
         int flag;
-        std::vector< Vector2D > pos_list; //!< the ball one cycle after each kick
+        std::vector< Vector2D > pos_list;  //!< the ball one cycle after each kick
         double speed;
         double power;
         double score;
@@ -109,7 +109,7 @@ public:
               speed( 0.0 ),
               power( 10000.0 ),
               score( 0.0 )
-          { }
+        {}
     };
 
     typedef std::vector< Path > Table;
@@ -126,7 +126,7 @@ private:
     std::array< std::vector< State >, 2 > M_next_states;
     std::vector< Sequence > M_candidates;
 
-    GameTime M_update_time; //!< the game time of the last state update
+    GameTime M_update_time;  //!< the game time of the last state update
 
     KickTable();
 
@@ -134,8 +134,7 @@ public:
     KickTable( const KickTable & ) = delete;
     KickTable & operator=( const KickTable & ) = delete;
 
-    static
-    KickTable & instance();
+    static KickTable & instance();
 
     /*!
       \brief builds the states and the 72 direction tables for the default
@@ -152,10 +151,9 @@ public:
       \brief the fastest ball velocity in dir that one kick can give a ball
       moving with ball_vel; (0, 0) when no kick sends it that way.
      */
-    static
-    Vector2D maxOneKickVelocity( const AngleDeg & dir,
-                                 const double kick_rate,
-                                 const Vector2D & ball_vel );
+    static Vector2D maxOneKickVelocity( const AngleDeg & dir,
+                                        const double kick_rate,
+                                        const Vector2D & ball_vel );
 
     //! loads the tables from a file; false (tables untouched) on any error
     bool read( const std::string & file_path );
@@ -224,7 +222,6 @@ private:
     void planThreeKicks( const WorldModel & world,
                          const Vector2D & target,
                          const double first_speed );
-
 };
 
 //! ring radii of the states for a player type

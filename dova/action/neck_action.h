@@ -15,13 +15,12 @@ class NeckAction
     : public AbstractAction {
 public:
     ~NeckAction() override
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override = 0;
 
     //! a new heap copy with a new id; the caller owns it
-    virtual
-    NeckAction * clone() const = 0;
+    virtual NeckAction * clone() const = 0;
 };
 
 }  // namespace dova

@@ -22,7 +22,7 @@ struct ScanCache {
         : time( 0, 0 ),
           view_width( ViewWidth::NORMAL ),
           direction( 0.0 )
-      { }
+    {}
 };
 
 ScanCache &
@@ -38,7 +38,7 @@ in_box( const Vector2D & p,
         const double min_y, const double max_y )
 {
     return min_x <= p.x && p.x <= max_x
-        && min_y <= p.y && p.y <= max_y;
+           && min_y <= p.y && p.y <= max_y;
 }
 
 //! the goal box beyond the opponents' goal line also counts as looking in
@@ -63,7 +63,7 @@ looks_into_pitch( const Vector2D & my,
     const Vector2D l = my + Vector2D::fromPolar( 20.0, centre - view_width * 0.5 );
     const Vector2D r = my + Vector2D::fromPolar( 20.0, centre + view_width * 0.5 );
     return ( in_box( l, -55.5, 55.5, -37.0, 37.0 ) || in_goal_box( l ) )
-        && ( in_box( r, -55.5, 55.5, -37.0, 37.0 ) || in_goal_box( r ) );
+           && ( in_box( r, -55.5, 55.5, -37.0, 37.0 ) || in_goal_box( r ) );
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ struct ScanPlayersCache {
           min_neck( Neck_ScanPlayers::INVALID_ANGLE ),
           max_neck( Neck_ScanPlayers::INVALID_ANGLE ),
           direction( Neck_ScanPlayers::INVALID_ANGLE )
-      { }
+    {}
 };
 
 ScanPlayersCache &
@@ -92,11 +92,11 @@ Neck_ScanPlayers::bestCoverageAngle( const PlayerAgent * agent,
 
     const double min_neck = ( min_neck_angle == INVALID_ANGLE
                               || min_neck_angle <= SP.minNeckAng() )
-        ? SP.minNeckAng()
-        : min_neck_angle;
+                                ? SP.minNeckAng()
+                                : min_neck_angle;
     const double max_neck = ( max_neck_angle == INVALID_ANGLE )
-        ? SP.maxNeckAng()
-        : std::min( max_neck_angle, SP.maxNeckAng() );
+                                ? SP.maxNeckAng()
+                                : std::min( max_neck_angle, SP.maxNeckAng() );
 
     if ( min_neck >= max_neck + 0.5 )
     {

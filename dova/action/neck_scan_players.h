@@ -24,12 +24,11 @@ private:
     const double M_max_neck_angle;
 
 public:
-    explicit
-    Neck_ScanPlayers( const double min_neck_angle = INVALID_ANGLE,
-                      const double max_neck_angle = INVALID_ANGLE )
+    explicit Neck_ScanPlayers( const double min_neck_angle = INVALID_ANGLE,
+                               const double max_neck_angle = INVALID_ANGLE )
         : M_min_neck_angle( min_neck_angle ),
           M_max_neck_angle( max_neck_angle )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 

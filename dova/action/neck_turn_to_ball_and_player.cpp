@@ -90,8 +90,8 @@ Neck_TurnToBallAndPlayer::execute( PlayerAgent * agent )
 
     // the two directions in the order that makes their arc the shorter one
     const AngleDeg face_dir = ( ( player_angle - ball_angle ).degree() > 0.0
-                                ? AngleDeg::arcBisector( ball_angle, player_angle )
-                                : AngleDeg::arcBisector( player_angle, ball_angle ) );
+                                    ? AngleDeg::arcBisector( ball_angle, player_angle )
+                                    : AngleDeg::arcBisector( player_angle, ball_angle ) );
 
     debugLog.addText( Logger::ACTION, "%s: face to ball and player %d (%.1f %.1f), face_dir = %.1f ",
                       PATH, M_player->unum(), player_next.x, player_next.y, face_dir.degree() );

@@ -23,7 +23,7 @@ public:
                               const int count_thr )
         : M_player( player ),
           M_count_thr( count_thr )
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override;
 

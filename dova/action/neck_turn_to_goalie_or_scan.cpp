@@ -67,8 +67,8 @@ Neck_TurnToGoalieOrScan::execute( PlayerAgent * agent )
     // seen now: keep it at one edge and use the rest of the view
     const bool self_above = ( next_pos.y > goalie_next.y );
     const AngleDeg edge_angle = ( self_above
-                                  ? goalie_angle - ( half - 7.0 )
-                                  : goalie_angle + ( half - 7.0 ) );
+                                      ? goalie_angle - ( half - 7.0 )
+                                      : goalie_angle + ( half - 7.0 ) );
     if ( std::fabs( ( edge_angle - next_body ).degree() ) < SP.maxNeckAng() )
     {
         debugLog.addText( Logger::ACTION, "%s: neck to goalie and other area. angle=%.0f",
@@ -84,8 +84,8 @@ Neck_TurnToGoalieOrScan::execute( PlayerAgent * agent )
         // the two directions in the order that makes their arc the shorter one
         const bool goal_left = ( ( goalie_angle - goal_angle ).degree() > 0.0 );
         const AngleDeg mid = ( goal_left
-                               ? AngleDeg::arcBisector( goal_angle, goalie_angle )
-                               : AngleDeg::arcBisector( goalie_angle, goal_angle ) );
+                                   ? AngleDeg::arcBisector( goal_angle, goalie_angle )
+                                   : AngleDeg::arcBisector( goalie_angle, goal_angle ) );
         debugLog.addText( Logger::ACTION, "%s: neck to goalie and goal. angle=%.0f", PATH, mid.degree() );
         return agent->doTurnNeck( ( mid - next_body ) - neck );
     }

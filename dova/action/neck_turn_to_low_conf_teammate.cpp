@@ -63,7 +63,7 @@ Neck_TurnToLowConfTeammate::execute( PlayerAgent * agent )
         if ( p->posCount() >= best_count
              && p->pos().x > best_x
              && std::fabs( ( ( next - next_pos ).angle() - next_body ).degree() )
-                < half + SP.maxNeckAng() - 5.0 )
+                    < half + SP.maxNeckAng() - 5.0 )
         {
             target = p;
             best_count = p->posCount();
@@ -138,8 +138,8 @@ Neck_TurnToLowConfTeammate::execute( PlayerAgent * agent )
                 }
 
                 const double w = ( p->isGhost() && p->seenPosCount() >= 2 )
-                    ? 3.0
-                    : p->seenPosCount() + 1.0;
+                                     ? 3.0
+                                     : p->seenPosCount() + 1.0;
                 score += 2.0 * w * std::exp( -std::pow( p->distFromSelf(), 2 ) / 3200.0 );
                 edge = std::min( edge,
                                  std::min( std::fabs( ( d - cone_right ).degree() ),

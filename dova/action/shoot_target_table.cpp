@@ -108,7 +108,8 @@ ShootTargetTable::createShoots( const WorldModel & wm,
     const double one_kick_speed
         = KickTable::maxOneKickVelocity( AngleDeg( angle ),
                                          wm.self().kickRate(),
-                                         wm.ball().vel() ).length();
+                                         wm.ball().vel() )
+              .length();
 
     const double m = std::max( 0.0, std::fabs( target.y ) - 4.0 );
     const double y_factor = std::exp( -( m * m ) / SP.goalWidth() );
@@ -223,7 +224,7 @@ ShootTargetTable::checkPlayer( const WorldModel & wm,
 
     const double line_dist = Line2D( ball_pos, shot.point ).dist( p.pos() );
     int n = static_cast< int >( std::ceil( ( line_dist - kickable ) / type.realSpeedMax() ) )
-        - std::min( p.posCount(), 5 );
+            - std::min( p.posCount(), 5 );
     n = std::max( n, 1 );
     if ( reach < n )
     {
@@ -248,8 +249,8 @@ ShootTargetTable::checkPlayer( const WorldModel & wm,
         }
 
         const double allowed = ( dist <= kickable
-                                 ? 180.0
-                                 : std::max( 12.0, AngleDeg::asinDeg( kickable / dist ) ) );
+                                     ? 180.0
+                                     : std::max( 12.0, AngleDeg::asinDeg( kickable / dist ) ) );
         int turn = 0;
         double speed = p.vel().length();
         while ( angle > allowed
@@ -292,7 +293,7 @@ ShootTargetTable::checkGoalie( const WorldModel & wm,
 
     const double line_dist = Line2D( ball_pos, shot.point ).dist( g.pos() );
     int n = static_cast< int >( std::ceil( ( line_dist - catchable - noise ) / SP.realSpeedMax() ) )
-        - std::min( g.posCount(), 5 );
+            - std::min( g.posCount(), 5 );
     n = std::max( n, 1 );
 
     Vector2D ball = inertia_point_after( ball_pos, shot.vel, n, SP.ballDecay() );
@@ -321,8 +322,8 @@ ShootTargetTable::checkGoalie( const WorldModel & wm,
         }
 
         const double allowed = ( catchable / d >= 1.0
-                                 ? 90.0
-                                 : std::max( 15.0, AngleDeg::asinDeg( catchable / d ) ) );
+                                     ? 90.0
+                                     : std::max( 15.0, AngleDeg::asinDeg( catchable / d ) ) );
         int turn = 0;
         double speed = g.vel().length();
         while ( diff > allowed

@@ -23,11 +23,11 @@ class ShootTargetTable {
 public:
     //! one shot candidate
     struct Shot {
-        Vector2D point; //!< the target on the goal line
-        Vector2D vel; //!< the ball's first velocity
-        double speed; //!< the ball's first speed
-        double angle; //!< direction from the ball to point, degrees
-        bool goalie_never_reach; //!< cleared when the goalie gets close to the path
+        Vector2D point;  //!< the target on the goal line
+        Vector2D vel;  //!< the ball's first velocity
+        double speed;  //!< the ball's first speed
+        double angle;  //!< direction from the ball to point, degrees
+        bool goalie_never_reach;  //!< cleared when the goalie gets close to the path
         int score;
 
         Shot( const Vector2D & p,
@@ -40,21 +40,21 @@ public:
               angle( a ),
               goalie_never_reach( true ),
               score( 0 )
-          { }
+        {}
     };
 
     typedef std::vector< Shot > ShotCont;
 
 private:
-    int M_total_count; //!< targets tried in the last update
+    int M_total_count;  //!< targets tried in the last update
     ShotCont M_shots;
-    GameTime M_time; //!< game time of the last update
+    GameTime M_time;  //!< game time of the last update
 
 public:
     ShootTargetTable()
         : M_total_count( 0 ),
           M_time( 0, 0 )
-      { }
+    {}
 
     //! rebuilds the candidates, once per game time
     void update( PlayerAgent * agent );

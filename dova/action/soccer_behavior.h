@@ -14,7 +14,7 @@ class SoccerBehavior
     : public AbstractAction {
 public:
     ~SoccerBehavior() override
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override = 0;
 };

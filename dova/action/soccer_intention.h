@@ -12,17 +12,14 @@ class PlayerAgent;
  */
 class SoccerIntention {
 public:
-    virtual
-    ~SoccerIntention()
-      { }
+    virtual ~SoccerIntention()
+    {}
 
     //! true when the plan is over; the agent then drops it unexecuted
-    virtual
-    bool finished( PlayerAgent * agent ) = 0;
+    virtual bool finished( PlayerAgent * agent ) = 0;
 
     //! this cycle's step; false when it did not act
-    virtual
-    bool execute( PlayerAgent * agent ) = 0;
+    virtual bool execute( PlayerAgent * agent ) = 0;
 };
 
 }  // namespace dova

@@ -15,13 +15,12 @@ class ViewAction
     : public AbstractAction {
 public:
     ~ViewAction() override
-      { }
+    {}
 
     bool execute( PlayerAgent * agent ) override = 0;
 
     //! a new heap copy with a new id; the caller owns it
-    virtual
-    ViewAction * clone() const = 0;
+    virtual ViewAction * clone() const = 0;
 };
 
 }  // namespace dova

@@ -21,8 +21,8 @@ View_Synch::execute( PlayerAgent * agent )
     {
         // a see that comes with the sense_body would lose its phase in narrow
         return agent->doChangeView( agent->seeState().timing() == SeeState::TIME_0_00
-                                    ? ViewWidth::NORMAL
-                                    : ViewWidth::NARROW );
+                                        ? ViewWidth::NORMAL
+                                        : ViewWidth::NARROW );
     }
 
     if ( agent->world().gameMode().type() == GameMode::PlayOn )

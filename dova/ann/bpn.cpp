@@ -10,8 +10,7 @@ namespace dova {
 
 namespace {
 
-inline
-double
+inline double
 sigmoid( const double z )
 {
     return 1.0 / ( std::exp( -z ) + 1.0 );
@@ -133,7 +132,7 @@ BackPropNet::train( const double input[INPUT],
         for ( std::size_t j = 0; j < HIDDEN + 1; ++j )
         {
             M_output_changes[k][j] = M_eta * out_delta[k] * M_hidden_out[j]
-                + M_alpha * M_output_changes[k][j];
+                                     + M_alpha * M_output_changes[k][j];
             M_output_weights[k][j] += M_output_changes[k][j];
         }
     }
@@ -144,7 +143,7 @@ BackPropNet::train( const double input[INPUT],
         for ( std::size_t i = 0; i < INPUT + 1; ++i )
         {
             M_hidden_changes[j][i] = M_eta * hidden_delta[j] * in[i]
-                + M_alpha * M_hidden_changes[j][i];
+                                     + M_alpha * M_hidden_changes[j][i];
             M_hidden_weights[j][i] += M_hidden_changes[j][i];
         }
     }

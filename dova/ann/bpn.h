@@ -23,8 +23,8 @@ public:
     static constexpr std::size_t WEIGHT_COUNT = HIDDEN * ( INPUT + 1 ) + OUTPUT * ( HIDDEN + 1 );
 
 private:
-    double M_eta;   //!< learning rate
-    double M_alpha; //!< momentum
+    double M_eta;  //!< learning rate
+    double M_alpha;  //!< momentum
 
     double M_hidden_weights[HIDDEN][INPUT + 1];
     double M_hidden_changes[HIDDEN][INPUT + 1];

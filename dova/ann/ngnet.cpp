@@ -26,8 +26,7 @@ report( const int line )
     return std::cerr << "dova/ann/ngnet:" << line;
 }
 
-inline
-double
+inline double
 squaredDistance( const double a[2],
                  const double b[2] )
 {
@@ -151,7 +150,7 @@ NormalizedGaussianNet::train( const double input[2],
 
     propagate( input, output );
     return ( teacher[0] - output[0] ) * ( teacher[0] - output[0] )
-        + ( teacher[1] - output[1] ) * ( teacher[1] - output[1] );
+           + ( teacher[1] - output[1] ) * ( teacher[1] - output[1] );
 }
 
 void

@@ -18,9 +18,9 @@ public:
     struct Unit {
         double center[2];
         double weights[2];
-        double delta_weights[2]; //!< the last change, for the momentum
+        double delta_weights[2];  //!< the last change, for the momentum
         double sigma;
-        double delta_sigma;      //!< never trained; shown by dumpUnits
+        double delta_sigma;  //!< never trained; shown by dumpUnits
 
         Unit();
 
@@ -32,8 +32,8 @@ public:
     };
 
 private:
-    double M_eta;   //!< learning rate
-    double M_alpha; //!< momentum
+    double M_eta;  //!< learning rate
+    double M_alpha;  //!< momentum
     double M_min_weight;
     double M_max_weight;
     double M_initial_sigma;

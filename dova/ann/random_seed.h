@@ -41,24 +41,24 @@ public:
     public:
         Generator()
             : M_generation( 0 )
-          { }
+        {}
 
         std::mt19937 & engine()
-          {
-              if ( M_generation != RandomSeed::generation() )
-              {
-                  M_engine.seed( RandomSeed::draw() );
-                  M_generation = RandomSeed::generation();
-              }
-              return M_engine;
-          }
+        {
+            if ( M_generation != RandomSeed::generation() )
+            {
+                M_engine.seed( RandomSeed::draw() );
+                M_generation = RandomSeed::generation();
+            }
+            return M_engine;
+        }
 
         //! uniform in [lo, hi)
         double uniform( const double lo,
                         const double hi )
-          {
-              return std::uniform_real_distribution< double >( lo, hi )( engine() );
-          }
+        {
+            return std::uniform_real_distribution< double >( lo, hi )( engine() );
+        }
     };
 };
 

@@ -239,7 +239,8 @@ RadialBasisNet::dumpUnits( std::ostream & os ) const
     {
         os << "unit " << ++count << ": center = (";
         for ( const double c : u.center ) os << c << ' ';
-        os << ")" << " sigma = " << u.sigma << " delta = " << u.delta_sigma
+        os << ")"
+           << " sigma = " << u.sigma << " delta = " << u.delta_sigma
            << "  weights(delta) : ";
         for ( std::size_t k = 0; k < u.weights.size(); ++k )
         {

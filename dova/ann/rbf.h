@@ -22,9 +22,9 @@ public:
     struct Unit {
         std::vector< double > center;
         std::vector< double > weights;
-        std::vector< double > delta_weights; //!< the last change, for the momentum
+        std::vector< double > delta_weights;  //!< the last change, for the momentum
         double sigma;
-        double delta_sigma; //!< never trained; shown by dumpUnits
+        double delta_sigma;  //!< never trained; shown by dumpUnits
 
         Unit( const std::size_t input_size,
               const std::size_t output_size );
@@ -40,8 +40,8 @@ private:
     std::size_t M_input_size;
     std::size_t M_output_size;
 
-    double M_eta;   //!< learning rate
-    double M_alpha; //!< momentum
+    double M_eta;  //!< learning rate
+    double M_alpha;  //!< momentum
     double M_min_weight;
     double M_max_weight;
     double M_initial_sigma;

@@ -11,14 +11,13 @@ namespace dova {
   \brief reads one number of a network's text form
   \return false when it is missing, does not scan or is not finite
 */
-inline
-bool
+inline bool
 read_finite( std::istream & is,
              double & value )
 {
     return is.good()
-        && static_cast< bool >( is >> value )
-        && std::isfinite( value );
+           && static_cast< bool >( is >> value )
+           && std::isfinite( value );
 }
 
 }  // namespace dova

@@ -52,8 +52,8 @@ public:
     CoachAgent();
     ~CoachAgent() override;
 
-    CoachAgent(const CoachAgent &) = delete;
-    CoachAgent & operator=(const CoachAgent &) = delete;
+    CoachAgent( const CoachAgent & ) = delete;
+    CoachAgent & operator=( const CoachAgent & ) = delete;
 
     const CoachOptions & config() const { return M_config; }
     const GlobalWorldModel & world() const { return M_world; }
@@ -67,30 +67,30 @@ public:
     const std::set<TileIndex> & teamGraphicOkSet() const { return M_team_graphic_ok_set; }
 
     //! writes the command's text and sends it; an empty text is not sent
-    bool sendCommand(const CoachCommand & com);
+    bool sendCommand( const CoachCommand & com );
 
     bool doCheckBall();
     bool doLook();
     bool doTeamNames();
-    bool doEye(const bool on);
-    bool doChangePlayerType(const int unum, const int type);
+    bool doEye( const bool on );
+    bool doChangePlayerType( const int unum, const int type );
     //! one change command per pair; the result of the last
-    bool doChangePlayerTypes(const std::vector<std::pair<int, int>> & types);
+    bool doChangePlayerTypes( const std::vector<std::pair<int, int>> & types );
     //! a freeform message, or the old say form below version 7
-    bool doSayFreeform(const std::string & message);
+    bool doSayFreeform( const std::string & message );
     //! one tile; at most max_team_graphic_per_cycle tries per game time
-    bool doTeamGraphic(const int x, const int y, const TeamGraphic & team_graphic);
+    bool doTeamGraphic( const int x, const int y, const TeamGraphic & team_graphic );
 
-    void addSayMessageParser(const std::shared_ptr<SayMessageParser> & parser);
-    void removeSayMessageParser(const char header);
+    void addSayMessageParser( const std::shared_ptr<SayMessageParser> & parser );
+    void removeSayMessageParser( const char header );
 
 protected:
-    bool configure(CmdLineParser & cmd_parser) override;
+    bool configure( CmdLineParser & cmd_parser ) override;
     bool handleStart() override;
     bool handleStartOffline() override;
     void handleMessage() override;
     void handleMessageOffline() override;
-    void handleTimeout(const int timeout_count, const int waited_msec) override;
+    void handleTimeout( const int timeout_count, const int waited_msec ) override;
     void handleExit() override;
 
     //! the concrete coach's decision

@@ -28,8 +28,8 @@ public:
         double dir_;  //!< always 0: the coach hears without direction
         std::string message_;
 
-        PlayerMessage(const int unum, const double dir, const std::string & message)
-            : unum_(unum), dir_(dir), message_(message)
+        PlayerMessage( const int unum, const double dir, const std::string & message )
+            : unum_( unum ), dir_( dir ), message_( message )
         {
         }
     };
@@ -47,16 +47,16 @@ private:
 public:
     CoachAudioSensor();
 
-    void setTeamName(const std::string & team_name);
+    void setTeamName( const std::string & team_name );
 
-    void addParser(const std::shared_ptr<SayMessageParser> & parser);
-    void removeParser(const char header);
+    void addParser( const std::shared_ptr<SayMessageParser> & parser );
+    void removeParser( const char header );
 
     //! one "(hear " message whose sender is a player
-    void parsePlayerMessage(const char * msg, const GameTime & current);
+    void parsePlayerMessage( const char * msg, const GameTime & current );
 
     //! one "(hear " message of the trainer
-    void parseTrainerMessage(const char * msg, const GameTime & current);
+    void parseTrainerMessage( const char * msg, const GameTime & current );
 
     const GameTime & teammateMessageTime() const { return M_teammate_message_time; }
     const std::vector<PlayerMessage> & teammateMessages() const { return M_teammate_messages; }
@@ -64,7 +64,7 @@ public:
     const std::string & trainerMessage() const { return M_trainer_message; }
 
 private:
-    void parseTeammateMessage(const PlayerMessage & message);
+    void parseTeammateMessage( const PlayerMessage & message );
 };
 
 }  // namespace dova

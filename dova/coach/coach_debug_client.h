@@ -51,29 +51,29 @@ public:
     CoachDebugClient();
     ~CoachDebugClient();
 
-    CoachDebugClient(const CoachDebugClient &) = delete;
-    CoachDebugClient & operator=(const CoachDebugClient &) = delete;
+    CoachDebugClient( const CoachDebugClient & ) = delete;
+    CoachDebugClient & operator=( const CoachDebugClient & ) = delete;
 
-    bool connect(const std::string & host, const int port);
+    bool connect( const std::string & host, const int port );
     //! opens log_dir/<team_name>-coach.dcl for writing
-    bool open(const std::string & log_dir, const std::string & team_name);
+    bool open( const std::string & log_dir, const std::string & team_name );
 
     //! builds the cycle's record, sends and writes it, then clears
-    void writeAll(const GlobalWorldModel & world);
+    void writeAll( const GlobalWorldModel & world );
     void send();
-    void writeToFile(const GameTime & time);
+    void writeToFile( const GameTime & time );
     void clear();
     void close();
 
-    void addMessage(const char * format, ...)
+    void addMessage( const char * format, ... )
 #ifdef __GNUC__
-        __attribute__((format(printf, 2, 3)))
+        __attribute__( ( format( printf, 2, 3 ) ) )
 #endif
         ;
-    void addLine(const Vector2D & from, const Vector2D & to);
-    void addTriangle(const Triangle2D & t);
-    void addRectangle(const Rect2D & r);
-    void addCircle(const Circle2D & c);
+    void addLine( const Vector2D & from, const Vector2D & to );
+    void addTriangle( const Triangle2D & t );
+    void addRectangle( const Rect2D & r );
+    void addCircle( const Circle2D & c );
 
     bool isOn() const { return M_on; }
     bool isConnected() const { return M_connected; }
@@ -82,7 +82,7 @@ public:
     const std::string & mainBuffer() const { return M_main_buffer; }
 
 private:
-    void toStr(const GlobalWorldModel & world);
+    void toStr( const GlobalWorldModel & world );
 };
 
 }  // namespace dova

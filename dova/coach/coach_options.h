@@ -58,7 +58,7 @@ public:
     CoachOptions();
 
     //! registers the 49 options, bound to this object, in their order
-    void buildOptionGroup(ParamMap & param_map);
+    void buildOptionGroup( ParamMap & param_map );
 
     const std::string & teamName() const { return M_team_name; }
     double version() const { return M_version; }
@@ -91,7 +91,7 @@ public:
     const std::string & debugLogExt() const { return M_debug_log_ext; }
 
     //! the switch of the i-th level (0: system ... 20: action_chain)
-    bool debugLevel(const int i) const { return 0 <= i && i < DEBUG_LEVEL_COUNT && M_debug_levels[i]; }
+    bool debugLevel( const int i ) const { return 0 <= i && i < DEBUG_LEVEL_COUNT && M_debug_levels[i]; }
     bool debugSystem() const { return M_debug_levels[0]; }
     bool debugSensor() const { return M_debug_levels[1]; }
     bool debugWorld() const { return M_debug_levels[2]; }
@@ -115,7 +115,7 @@ public:
     bool debugActionChain() const { return M_debug_levels[20]; }
 
     //! the debug-log level bit of the i-th switch
-    static std::int32_t debugLevelBit(const int i) { return static_cast<std::int32_t>(1) << i; }
+    static std::int32_t debugLevelBit( const int i ) { return static_cast<std::int32_t>( 1 ) << i; }
 };
 
 }  // namespace dova

@@ -43,15 +43,15 @@ public:
     CoachPlayerObject();
 
     //! the id and the type's parameters; null for an id the type set lacks
-    void setPlayerType(const int id);
+    void setPlayerType( const int id );
 
-    void setRecovery(const double recovery) { M_recovery = recovery; }
-    void setCard(const Card card) { M_card = card; }
+    void setRecovery( const double recovery ) { M_recovery = recovery; }
+    void setCard( const Card card ) { M_card = card; }
 
     //! merges a newer sighting of the same player; type, recovery and card stay
-    void update(const CoachPlayerObject & seen);
+    void update( const CoachPlayerObject & seen );
 
-    std::ostream & print(std::ostream & os) const;
+    std::ostream & print( std::ostream & os ) const;
 
     int side() const { return M_side; }
     int unum() const { return M_unum; }

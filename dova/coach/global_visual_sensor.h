@@ -35,10 +35,10 @@ public:
     CoachVisualSensor();
 
     //! stores current as the time, then reads the form of the client version
-    void parse(const char * message, const double client_version, const GameTime & current);
+    void parse( const char * message, const double client_version, const GameTime & current );
 
-    void parseSeeGlobal(const char * message);
-    void parseSeeOld(const char * message);
+    void parseSeeGlobal( const char * message );
+    void parseSeeOld( const char * message );
 
     const GameTime & time() const { return M_time; }
     const std::string & teamNameLeft() const { return M_team_name_left; }
@@ -47,10 +47,10 @@ public:
     const Vector2D & ballVel() const { return M_ball_vel; }
     const std::vector<CoachPlayerObject> & players() const { return M_players; }
 
-    std::ostream & print(std::ostream & os) const;
+    std::ostream & print( std::ostream & os ) const;
 
 private:
-    void parsePlayers(const char * msg, const bool global_form, std::string * first_name, std::string * second_name);
+    void parsePlayers( const char * msg, const bool global_form, std::string * first_name, std::string * second_name );
 };
 
 }  // namespace dova

@@ -72,25 +72,25 @@ private:
 public:
     GlobalWorldModel();
 
-    GlobalWorldModel(const GlobalWorldModel &) = delete;
-    GlobalWorldModel & operator=(const GlobalWorldModel &) = delete;
+    GlobalWorldModel( const GlobalWorldModel & ) = delete;
+    GlobalWorldModel & operator=( const GlobalWorldModel & ) = delete;
 
-    void init(const int our_side, const int client_version);
-    void setAudioMemory(std::shared_ptr<const AudioMemory> memory);
+    void init( const int our_side, const int client_version );
+    void setAudioMemory( std::shared_ptr<const AudioMemory> memory );
     void setServerParam();
     void setPlayerParam();
 
-    void updateAfterSeeGlobal(const CoachVisualSensor & sensor, const GameTime & current);
-    void updateJustBeforeDecision(const GameTime & current);
+    void updateAfterSeeGlobal( const CoachVisualSensor & sensor, const GameTime & current );
+    void updateJustBeforeDecision( const GameTime & current );
     void updateTeammateStamina();
-    void updateGameMode(const GameMode & mode, const GameTime & current);
+    void updateGameMode( const GameMode & mode, const GameTime & current );
 
-    void setTeamName(const int side, const std::string & name);
+    void setTeamName( const int side, const std::string & name );
     //! type -1: changed to a type the server did not tell
-    void changePlayerType(const int side, const int unum, const int type);
-    void setYellowCard(const int side, const int unum);
-    void setRedCard(const int side, const int unum);
-    void setTrainingTime(const GameTime & current) { M_training_time = current; }
+    void changePlayerType( const int side, const int unum, const int type );
+    void setYellowCard( const int side, const int unum );
+    void setRedCard( const int side, const int unum );
+    void setTrainingTime( const GameTime & current ) { M_training_time = current; }
     void incFreeformSendCount() { ++M_freeform_send_count; }
 
     const GameTime & time() const { return M_time; }
@@ -112,34 +112,34 @@ public:
     long lastPlayOnStart() const { return M_last_playon_start; }
     int freeformAllowedCount() const { return M_freeform_allowed_count; }
     int freeformSendCount() const { return M_freeform_send_count; }
-    int substituteCount(const int side) const
+    int substituteCount( const int side ) const
     {
         return side == 1 ? M_substitute_count_left : M_substitute_count_right;
     }
 
-    const CoachPlayerObject * teammate(const int unum) const;
-    const CoachPlayerObject * opponent(const int unum) const;
+    const CoachPlayerObject * teammate( const int unum ) const;
+    const CoachPlayerObject * opponent( const int unum ) const;
 
-    int playerTypeId(const int side, const int unum) const;
-    bool isYellowCarded(const int side, const int unum) const;
-    bool isRedCarded(const int side, const int unum) const;
+    int playerTypeId( const int side, const int unum ) const;
+    bool isYellowCarded( const int side, const int unum ) const;
+    bool isRedCarded( const int side, const int unum ) const;
 
-    bool canSubstitute(const int unum, const int type) const;
+    bool canSubstitute( const int unum, const int type ) const;
     bool canSendFreeform() const;
 
     BallStatus ballStatus() const;
     bool existKickablePlayer() const;
 
     //! the player nearest the point, null when none is within 447 m
-    const CoachPlayerObject * getPlayerNearestTo(const Vector2D & point) const;
+    const CoachPlayerObject * getPlayerNearestTo( const Vector2D & point ) const;
 
-    std::ostream & print(std::ostream & os) const;
+    std::ostream & print( std::ostream & os ) const;
 
 private:
-    void updatePlayers(const CoachVisualSensor & sensor);
+    void updatePlayers( const CoachVisualSensor & sensor );
     void updatePlayerType();
-    void recountUsedTypes(const int side);
-    CoachPlayerObject * findPlayer(const int side, const int unum);
+    void recountUsedTypes( const int side );
+    CoachPlayerObject * findPlayer( const int side, const int unum );
 };
 
 }  // namespace dova

@@ -26,14 +26,14 @@ public:
         bool M_turned;
         bool M_kicked;
         bool M_tackling;
-        bool M_ignored;     //!< moved by the referee or far outside the field
+        bool M_ignored;  //!< moved by the referee or far outside the field
         bool M_collided;
         bool M_maybe_kick;
         Vector2D M_pos;
         Vector2D M_vel;
-        double M_body;      //!< -360: not known
+        double M_body;  //!< -360: not known
         std::vector<int> M_invalid_flags;  //!< 1: that type is ruled out
-        int M_type;         //!< -1 while analysed
+        int M_type;  //!< -1 while analysed
 
         Data();
 
@@ -54,21 +54,21 @@ private:
     std::vector<int> M_used_count;
 
 public:
-    explicit PlayerTypeAnalyzer(const GlobalWorldModel & world);
+    explicit PlayerTypeAnalyzer( const GlobalWorldModel & world );
 
-    PlayerTypeAnalyzer(const PlayerTypeAnalyzer &) = delete;
-    PlayerTypeAnalyzer & operator=(const PlayerTypeAnalyzer &) = delete;
+    PlayerTypeAnalyzer( const PlayerTypeAnalyzer & ) = delete;
+    PlayerTypeAnalyzer & operator=( const PlayerTypeAnalyzer & ) = delete;
 
     //! after each see update of the world model
     void update();
 
     //! restarts the analysis of opponent unum
-    void reset(const int unum);
+    void reset( const int unum );
 
     //! the opponent's type, -1 while analysed
-    int playerTypeId(const int unum) const;
+    int playerTypeId( const int unum ) const;
 
-    const Data & opponentData(const int unum) const { return M_opponent_data[unum - 1]; }
+    const Data & opponentData( const int unum ) const { return M_opponent_data[unum - 1]; }
     const std::vector<int> & usedCount() const { return M_used_count; }
 
 private:

@@ -30,7 +30,7 @@ public:
 
     struct InterceptInfo {
         int sender;
-        int unum;   // 1-11 within its side; the list tells the side
+        int unum;  // 1-11 within its side; the list tells the side
         int cycle;
     };
 
@@ -42,9 +42,9 @@ public:
 
     struct Player {
         int sender;
-        int unum;        // 1-11 teammates, 12-22 opponents 1-11
+        int unum;  // 1-11 teammates, 12-22 opponents 1-11
         Vector2D pos;
-        double body;     // -360 when not said
+        double body;  // -360 when not said
         double stamina;  // -1 when not said
     };
 
@@ -138,29 +138,29 @@ public:
     AudioMemory();
     virtual ~AudioMemory() = default;
 
-    AudioMemory(const AudioMemory &) = delete;
-    AudioMemory & operator=(const AudioMemory &) = delete;
+    AudioMemory( const AudioMemory & ) = delete;
+    AudioMemory & operator=( const AudioMemory & ) = delete;
 
-    virtual void setBall(int sender, const Vector2D & pos, const Vector2D & vel, const GameTime & current);
-    virtual void setPass(int sender, int receiver, const Vector2D & receive_pos, const GameTime & current);
-    virtual void setIntercept(int sender, int unum, int cycle, const GameTime & current);
-    virtual void setOpponentGoalie(int sender, const Vector2D & pos, const AngleDeg & body,
-                                   const GameTime & current);
-    virtual void setPlayer(int sender, int unum, const Vector2D & pos, const GameTime & current);
-    virtual void setPlayerWithBody(int sender, int unum, const Vector2D & pos, const double & body,
-                                   const double & stamina, const GameTime & current);
-    virtual void setOffsideLine(int sender, const double & x, const GameTime & current);
-    virtual void setDefenseLine(int sender, const double & x, const GameTime & current);
-    virtual void setWaitRequest(int sender, const GameTime & current);
-    virtual void setPassRequest(int sender, const Vector2D & pos, const GameTime & current);
-    virtual void setRunRequest(int sender, int runner, const Vector2D & pos, const GameTime & current);
-    virtual void setStamina(int sender, const double & rate, const GameTime & current);
-    virtual void setRecovery(int sender, const double & rate, const GameTime & current);
-    virtual void setDribbleTarget(int sender, const Vector2D & target, int queue_count,
-                                  const GameTime & current);
-    virtual void setFreeMessage(int sender, const std::string & message, const GameTime & current);
+    virtual void setBall( int sender, const Vector2D & pos, const Vector2D & vel, const GameTime & current );
+    virtual void setPass( int sender, int receiver, const Vector2D & receive_pos, const GameTime & current );
+    virtual void setIntercept( int sender, int unum, int cycle, const GameTime & current );
+    virtual void setOpponentGoalie( int sender, const Vector2D & pos, const AngleDeg & body,
+                                    const GameTime & current );
+    virtual void setPlayer( int sender, int unum, const Vector2D & pos, const GameTime & current );
+    virtual void setPlayerWithBody( int sender, int unum, const Vector2D & pos, const double & body,
+                                    const double & stamina, const GameTime & current );
+    virtual void setOffsideLine( int sender, const double & x, const GameTime & current );
+    virtual void setDefenseLine( int sender, const double & x, const GameTime & current );
+    virtual void setWaitRequest( int sender, const GameTime & current );
+    virtual void setPassRequest( int sender, const Vector2D & pos, const GameTime & current );
+    virtual void setRunRequest( int sender, int runner, const Vector2D & pos, const GameTime & current );
+    virtual void setStamina( int sender, const double & rate, const GameTime & current );
+    virtual void setRecovery( int sender, const double & rate, const GameTime & current );
+    virtual void setDribbleTarget( int sender, const Vector2D & target, int queue_count,
+                                   const GameTime & current );
+    virtual void setFreeMessage( int sender, const std::string & message, const GameTime & current );
 
-    virtual std::ostream & print(std::ostream & os) const;
+    virtual std::ostream & print( std::ostream & os ) const;
 
     const GameTime & time() const { return M_time; }
 

@@ -50,8 +50,7 @@ private:
 public:
     BasicClient();
 
-    virtual
-    ~BasicClient();
+    virtual ~BasicClient();
 
     //! runs the loop of the current mode, then the agent's exit handler
     void run( SoccerAgent * agent );
@@ -61,24 +60,24 @@ public:
                     const long & interval_msec );
 
     void setServerAlive( const bool alive )
-      {
-          M_server_alive = alive;
-      }
+    {
+        M_server_alive = alive;
+    }
 
     bool isServerAlive() const
-      {
-          return M_server_alive;
-      }
+    {
+        return M_server_alive;
+    }
 
     void setClientMode( const ClientMode mode )
-      {
-          M_client_mode = mode;
-      }
+    {
+        M_client_mode = mode;
+    }
 
     ClientMode clientMode() const
-      {
-          return M_client_mode;
-      }
+    {
+        return M_client_mode;
+    }
 
     //! the wait's time-out; values below 10 are refused
     void setIntervalMSec( const long & interval_msec );
@@ -94,9 +93,9 @@ public:
 
     //! the last message received or replayed
     const std::string & message() const
-      {
-          return M_received_message;
-      }
+    {
+        return M_received_message;
+    }
 
     bool openOfflineLog( const std::string & filepath );
 

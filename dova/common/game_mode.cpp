@@ -134,7 +134,6 @@ GameMode::GameMode()
       M_score_left( 0 ),
       M_score_right( 0 )
 {
-
 }
 
 GameMode::Pair
@@ -204,7 +203,8 @@ GameMode::update( std::string_view mode_str,
 bool
 GameMode::isServerCycleStoppedMode() const
 {
-    switch ( M_type ) {
+    switch ( M_type )
+    {
     case BeforeKickOff:
     case AfterGoal:
     case OffSide:
@@ -223,7 +223,8 @@ GameMode::isServerCycleStoppedMode() const
 bool
 GameMode::isOurSetPlay( const int our_side ) const
 {
-    switch ( M_type ) {
+    switch ( M_type )
+    {
     case KickOff:
     case KickIn:
     case FreeKick:
@@ -249,7 +250,8 @@ int
 GameMode::serverPlayModeIndex() const
 {
     const bool left = ( M_side == LEFT );
-    switch ( M_type ) {
+    switch ( M_type )
+    {
     case BeforeKickOff: return 1;
     case TimeOver: return 2;
     case PlayOn: return 3;
@@ -288,7 +290,8 @@ GameMode::print( std::ostream & os ) const
 {
     os << M_time;
 
-    switch ( M_type ) {
+    switch ( M_type )
+    {
     case BeforeKickOff: os << " before_kick_off"; break;
     case TimeOver: os << " game_over"; break;
     case PlayOn: os << " play_on"; break;
@@ -318,10 +321,14 @@ GameMode::print( std::ostream & os ) const
     default: os << " Unexpected playmode"; break;
     }
 
-    if ( M_side == NEUTRAL ) os << " Neutral";
-    else if ( M_side > 0 ) os << " Left";
-    else if ( M_side == RIGHT ) os << " Right";
-    else os << " Unknown Side";
+    if ( M_side == NEUTRAL )
+        os << " Neutral";
+    else if ( M_side > 0 )
+        os << " Left";
+    else if ( M_side == RIGHT )
+        os << " Right";
+    else
+        os << " Unknown Side";
 
     os << '\n';
     os.flush();

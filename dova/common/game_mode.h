@@ -17,37 +17,37 @@ namespace dova {
 class GameMode {
 public:
     enum Type {
-        BeforeKickOff,       // 0
+        BeforeKickOff,  // 0
         TimeOver,
         PlayOn,
         KickOff,
         KickIn,
-        FreeKick,            // 5
+        FreeKick,  // 5
         CornerKick,
         GoalKick,
         AfterGoal,
         OffSide,
-        PenaltyKick,         // 10
+        PenaltyKick,  // 10
         FirstHalfOver,
         Pause,
         HumanJudge,
         FoulCharge,
-        FoulPush,            // 15
+        FoulPush,  // 15
         FoulMultipleAttack,
         FoulBallOut,
         BackPass,
         FreeKickFault,
-        CatchFault,          // 20
+        CatchFault,  // 20
         IndirectFreeKick,
         PenaltySetup,
         PenaltyReady,
         PenaltyTaken,
-        PenaltyMiss,         // 25
+        PenaltyMiss,  // 25
         PenaltyScore,
         PenaltyOnfield,
         PenaltyFoul,
         GoalieCatchBall,
-        TimeExtended,        // 30
+        TimeExtended,  // 30
         ModeUnknown,
     };
 
@@ -87,14 +87,14 @@ public:
     bool isServerCycleStoppedMode() const;
 
     bool isGameOver() const
-      {
-          return M_type == TimeOver;
-      }
+    {
+        return M_type == TimeOver;
+    }
 
     bool isPenaltyKickMode() const
-      {
-          return PenaltySetup <= M_type && M_type <= PenaltyFoul;
-      }
+    {
+        return PenaltySetup <= M_type && M_type <= PenaltyFoul;
+    }
 
     //! ask about the opponents' set play by passing their side
     bool isOurSetPlay( const int our_side ) const;

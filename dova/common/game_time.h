@@ -17,12 +17,11 @@ private:
     std::int64_t M_stopped;
 
 public:
-    constexpr
-    GameTime( const std::int64_t cycle = 0,
-              const std::int64_t stopped = 0 )
+    constexpr GameTime( const std::int64_t cycle = 0,
+                        const std::int64_t stopped = 0 )
         : M_cycle( cycle ),
           M_stopped( stopped )
-      { }
+    {}
 
     constexpr std::int64_t cycle() const { return M_cycle; }
     constexpr std::int64_t stopped() const { return M_stopped; }
@@ -32,23 +31,23 @@ public:
 
     const GameTime & assign( const std::int64_t cycle,
                              const std::int64_t stopped )
-      {
-          M_cycle = cycle;
-          M_stopped = stopped;
-          return *this;
-      }
+    {
+        M_cycle = cycle;
+        M_stopped = stopped;
+        return *this;
+    }
 
     // the same time only when both counts agree
     constexpr bool operator==( const GameTime & other ) const
-      {
-          return M_cycle == other.M_cycle
-              && M_stopped == other.M_stopped;
-      }
+    {
+        return M_cycle == other.M_cycle
+               && M_stopped == other.M_stopped;
+    }
 
     constexpr bool operator!=( const GameTime & other ) const
-      {
-          return ! ( *this == other );
-      }
+    {
+        return ! ( *this == other );
+    }
 };
 
 //! writes "[cycle, stopped]", the one form every diagnostic uses

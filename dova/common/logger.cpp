@@ -26,15 +26,15 @@ double
 sector_span( const Sector2D & sector )
 {
     double span = std::fmod( sector.rightAngle().degree()
-                             - sector.leftAngle().degree(), 360.0 );
+                                 - sector.leftAngle().degree(),
+                             360.0 );
     if ( span < 0.0 ) span += 360.0;
     if ( span >= 360.0 ) span -= 360.0;  // -tiny + 360 rounds to 360
     if ( span == 0.0 ) span = 360.0;
     return span;
 }
 
-inline
-char
+inline char
 kind( const char filled,
       const char outline,
       const bool fill )

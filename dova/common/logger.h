@@ -75,14 +75,14 @@ public:
     void open( const std::string & filepath );
 
     bool isOpen() const
-      {
-          return M_fout != nullptr;
-      }
+    {
+        return M_fout != nullptr;
+    }
 
     bool isEnabled( const std::int32_t level ) const
-      {
-          return ( M_flags & level ) != 0;
-      }
+    {
+        return ( M_flags & level ) != 0;
+    }
 
     //! writes the collected records to the file (or drops them without one)
     void flush();
@@ -98,7 +98,7 @@ public:
                   const char * msg,
                   ... )
 #ifdef __GNUC__
-        __attribute__ ( ( format( printf, 3, 4 ) ) )
+        __attribute__( ( format( printf, 3, 4 ) ) )
 #endif
         ;
 
@@ -209,11 +209,11 @@ public:
 
 private:
     bool accepts( const std::int32_t level ) const
-      {
-          return M_fout
-              && ( M_flags & level ) != 0
-              && M_time;
-      }
+    {
+        return M_fout
+               && ( M_flags & level ) != 0
+               && M_time;
+    }
 
     void appendDrawing( const char * head,
                         const char * color );

@@ -60,6 +60,7 @@ PlayerParam::setDefaults()
 void
 PlayerParam::createParamMap()
 {
+    // clang-format off
     M_param_map->add()
         ( "player_types", "", &M_player_types, "" )
         ( "subs_max", "", &M_subs_max, "" )
@@ -91,6 +92,7 @@ PlayerParam::createParamMap()
         ( "catchable_area_l_stretch_min", "", &M_catchable_area_l_stretch_min, "" )
         ( "catchable_area_l_stretch_max", "", &M_catchable_area_l_stretch_max, "" )
         ;
+    // clang-format on
 }
 
 bool
@@ -117,20 +119,20 @@ PlayerParam::parsePositional( const char * msg )
 {
     PositionalParamReader in( msg );
     int count = 0;
-    auto value = [&]( auto & v ) { if ( ! in.read( v ) ) return false; ++count; return true; };
+    auto value = [&]( auto & v )
+    { if ( ! in.read( v ) ) return false; ++count; return true; };
 
-    const bool ok =
-        value( M_player_types ) && value( M_subs_max ) && value( M_pt_max )
-        && value( M_player_speed_max_delta_min ) && value( M_player_speed_max_delta_max )
-        && value( M_stamina_inc_max_delta_factor )
-        && value( M_player_decay_delta_min ) && value( M_player_decay_delta_max )
-        && value( M_inertia_moment_delta_factor )
-        && value( M_dash_power_rate_delta_min ) && value( M_dash_power_rate_delta_max )
-        && value( M_player_size_delta_factor )
-        && value( M_kickable_margin_delta_min ) && value( M_kickable_margin_delta_max )
-        && value( M_kick_rand_delta_factor )
-        && value( M_extra_stamina_delta_min ) && value( M_extra_stamina_delta_max )
-        && value( M_effort_max_delta_factor ) && value( M_effort_min_delta_factor );
+    const bool ok = value( M_player_types ) && value( M_subs_max ) && value( M_pt_max )
+                    && value( M_player_speed_max_delta_min ) && value( M_player_speed_max_delta_max )
+                    && value( M_stamina_inc_max_delta_factor )
+                    && value( M_player_decay_delta_min ) && value( M_player_decay_delta_max )
+                    && value( M_inertia_moment_delta_factor )
+                    && value( M_dash_power_rate_delta_min ) && value( M_dash_power_rate_delta_max )
+                    && value( M_player_size_delta_factor )
+                    && value( M_kickable_margin_delta_min ) && value( M_kickable_margin_delta_max )
+                    && value( M_kick_rand_delta_factor )
+                    && value( M_extra_stamina_delta_min ) && value( M_extra_stamina_delta_max )
+                    && value( M_effort_max_delta_factor ) && value( M_effort_min_delta_factor );
 
     if ( ! ok )
     {
@@ -177,11 +179,21 @@ PlayerParam::toRecord( rcg::PlayerParamRecord & rec ) const
         rec.setRaw16( f[i].offset, intToNetShort( ints[i] ) );
     }
     const double reals[16] = {
-        M_player_speed_max_delta_min, M_player_speed_max_delta_max, M_stamina_inc_max_delta_factor,
-        M_player_decay_delta_min, M_player_decay_delta_max, M_inertia_moment_delta_factor,
-        M_dash_power_rate_delta_min, M_dash_power_rate_delta_max, M_player_size_delta_factor,
-        M_kickable_margin_delta_min, M_kickable_margin_delta_max, M_kick_rand_delta_factor,
-        M_extra_stamina_delta_min, M_extra_stamina_delta_max, M_effort_max_delta_factor,
+        M_player_speed_max_delta_min,
+        M_player_speed_max_delta_max,
+        M_stamina_inc_max_delta_factor,
+        M_player_decay_delta_min,
+        M_player_decay_delta_max,
+        M_inertia_moment_delta_factor,
+        M_dash_power_rate_delta_min,
+        M_dash_power_rate_delta_max,
+        M_player_size_delta_factor,
+        M_kickable_margin_delta_min,
+        M_kickable_margin_delta_max,
+        M_kick_rand_delta_factor,
+        M_extra_stamina_delta_min,
+        M_extra_stamina_delta_max,
+        M_effort_max_delta_factor,
         M_effort_min_delta_factor,
     };
     for ( int i = 0; i < 16; ++i )
@@ -190,9 +202,14 @@ PlayerParam::toRecord( rcg::PlayerParamRecord & rec ) const
     }
     rec.setRaw32( 72, intToNetInt32( M_random_seed ) );
     const double later[8] = {
-        M_new_dash_power_rate_delta_min, M_new_dash_power_rate_delta_max, M_new_stamina_inc_max_delta_factor,
-        M_kick_power_rate_delta_min, M_kick_power_rate_delta_max, M_foul_detect_probability_delta_factor,
-        M_catchable_area_l_stretch_min, M_catchable_area_l_stretch_max,
+        M_new_dash_power_rate_delta_min,
+        M_new_dash_power_rate_delta_max,
+        M_new_stamina_inc_max_delta_factor,
+        M_kick_power_rate_delta_min,
+        M_kick_power_rate_delta_max,
+        M_foul_detect_probability_delta_factor,
+        M_catchable_area_l_stretch_min,
+        M_catchable_area_l_stretch_max,
     };
     for ( int i = 0; i < 8; ++i )
     {
@@ -209,11 +226,21 @@ PlayerParam::fromRecord( const rcg::PlayerParamRecord & rec )
     M_subs_max = netShortToInt( rec.raw16( 2 ) );
     M_pt_max = netShortToInt( rec.raw16( 4 ) );
     double * const reals[16] = {
-        &M_player_speed_max_delta_min, &M_player_speed_max_delta_max, &M_stamina_inc_max_delta_factor,
-        &M_player_decay_delta_min, &M_player_decay_delta_max, &M_inertia_moment_delta_factor,
-        &M_dash_power_rate_delta_min, &M_dash_power_rate_delta_max, &M_player_size_delta_factor,
-        &M_kickable_margin_delta_min, &M_kickable_margin_delta_max, &M_kick_rand_delta_factor,
-        &M_extra_stamina_delta_min, &M_extra_stamina_delta_max, &M_effort_max_delta_factor,
+        &M_player_speed_max_delta_min,
+        &M_player_speed_max_delta_max,
+        &M_stamina_inc_max_delta_factor,
+        &M_player_decay_delta_min,
+        &M_player_decay_delta_max,
+        &M_inertia_moment_delta_factor,
+        &M_dash_power_rate_delta_min,
+        &M_dash_power_rate_delta_max,
+        &M_player_size_delta_factor,
+        &M_kickable_margin_delta_min,
+        &M_kickable_margin_delta_max,
+        &M_kick_rand_delta_factor,
+        &M_extra_stamina_delta_min,
+        &M_extra_stamina_delta_max,
+        &M_effort_max_delta_factor,
         &M_effort_min_delta_factor,
     };
     for ( int i = 0; i < 16; ++i )
@@ -222,9 +249,14 @@ PlayerParam::fromRecord( const rcg::PlayerParamRecord & rec )
     }
     M_random_seed = netInt32ToInt( rec.raw32( 72 ) );
     double * const later[8] = {
-        &M_new_dash_power_rate_delta_min, &M_new_dash_power_rate_delta_max, &M_new_stamina_inc_max_delta_factor,
-        &M_kick_power_rate_delta_min, &M_kick_power_rate_delta_max, &M_foul_detect_probability_delta_factor,
-        &M_catchable_area_l_stretch_min, &M_catchable_area_l_stretch_max,
+        &M_new_dash_power_rate_delta_min,
+        &M_new_dash_power_rate_delta_max,
+        &M_new_stamina_inc_max_delta_factor,
+        &M_kick_power_rate_delta_min,
+        &M_kick_power_rate_delta_max,
+        &M_foul_detect_probability_delta_factor,
+        &M_catchable_area_l_stretch_min,
+        &M_catchable_area_l_stretch_max,
     };
     for ( int i = 0; i < 8; ++i )
     {

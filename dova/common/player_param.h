@@ -65,12 +65,11 @@ public:
     PlayerParam( const PlayerParam & ) = delete;
     PlayerParam & operator=( const PlayerParam & ) = delete;
 
-    static
-    PlayerParam & instance()
-      {
-          static PlayerParam s_instance;
-          return s_instance;
-      }
+    static PlayerParam & instance()
+    {
+        static PlayerParam s_instance;
+        return s_instance;
+    }
 
     /*!
       \brief replace the members carried by a "(player_param " message.

@@ -34,70 +34,69 @@ struct Cursor {
     const char * pos;
     const char * end;
 
-    explicit
-    Cursor( const char * msg )
+    explicit Cursor( const char * msg )
         : pos( msg ),
           end( msg + std::strlen( msg ) )
-      { }
+    {}
 
     bool atEnd() const { return pos == end; }
 
     void skipSpace()
-      {
-          while ( pos != end && is_space( *pos ) ) ++pos;
-      }
+    {
+        while ( pos != end && is_space( *pos ) ) ++pos;
+    }
 
     //! a run of non-blank characters; a longer one than a name can be is
     //! a read error, not a longer buffer
     bool readWord( std::string_view & word )
-      {
-          skipSpace();
-          const char * begin = pos;
-          while ( pos != end && ! is_space( *pos ) ) ++pos;
-          const std::size_t len = static_cast< std::size_t >( pos - begin );
-          if ( len == 0 || len > MAX_NAME_LENGTH )
-          {
-              return false;
-          }
-          word = std::string_view( begin, len );
-          return true;
-      }
+    {
+        skipSpace();
+        const char * begin = pos;
+        while ( pos != end && ! is_space( *pos ) ) ++pos;
+        const std::size_t len = static_cast< std::size_t >( pos - begin );
+        if ( len == 0 || len > MAX_NAME_LENGTH )
+        {
+            return false;
+        }
+        word = std::string_view( begin, len );
+        return true;
+    }
 
     template < typename T >
     bool readNumber( T & value )
-      {
-          skipSpace();
-          const std::from_chars_result r = std::from_chars( pos, end, value );
-          if ( r.ec != std::errc() )
-          {
-              return false;
-          }
-          pos = r.ptr;
-          return true;
-      }
+    {
+        skipSpace();
+        const std::from_chars_result r = std::from_chars( pos, end, value );
+        if ( r.ec != std::errc() )
+        {
+            return false;
+        }
+        pos = r.ptr;
+        return true;
+    }
 
     bool readChar( const char c )
-      {
-          skipSpace();
-          if ( pos == end || *pos != c )
-          {
-              return false;
-          }
-          ++pos;
-          return true;
-      }
+    {
+        skipSpace();
+        if ( pos == end || *pos != c )
+        {
+            return false;
+        }
+        ++pos;
+        return true;
+    }
 
     bool readKeyword( const std::string_view keyword )
-      {
-          skipSpace();
-          if ( static_cast< std::size_t >( end - pos ) < keyword.size()
-               || std::string_view( pos, keyword.size() ) != keyword )
-          {
-              return false;
-          }
-          pos += keyword.size();
-          return true;
-      }
+    {
+        skipSpace();
+        if ( static_cast< std::size_t >( end - pos ) < keyword.size()
+             || std::string_view( pos, keyword.size() ) != keyword )
+        {
+            return false;
+        }
+        pos += keyword.size();
+        return true;
+    }
 };
 
 }  // namespace
@@ -182,20 +181,34 @@ PlayerType::parseNamed( const char * msg )
         }
         in.skipSpace();
 
-        if ( word == "player_speed_max" ) M_player_speed_max = value;
-        else if ( word == "stamina_inc_max" ) M_stamina_inc_max = value;
-        else if ( word == "player_decay" ) M_player_decay = value;
-        else if ( word == "inertia_moment" ) M_inertia_moment = value;
-        else if ( word == "dash_power_rate" ) M_dash_power_rate = value;
-        else if ( word == "player_size" ) M_player_size = value;
-        else if ( word == "kickable_margin" ) M_kickable_margin = value;
-        else if ( word == "kick_rand" ) M_kick_rand = value;
-        else if ( word == "extra_stamina" ) M_extra_stamina = value;
-        else if ( word == "effort_max" ) M_effort_max = value;
-        else if ( word == "effort_min" ) M_effort_min = value;
-        else if ( word == "kick_power_rate" ) M_kick_power_rate = value;
-        else if ( word == "foul_detect_probability" ) M_foul_detect_probability = value;
-        else if ( word == "catchable_area_l_stretch" ) M_catchable_area_l_stretch = value;
+        if ( word == "player_speed_max" )
+            M_player_speed_max = value;
+        else if ( word == "stamina_inc_max" )
+            M_stamina_inc_max = value;
+        else if ( word == "player_decay" )
+            M_player_decay = value;
+        else if ( word == "inertia_moment" )
+            M_inertia_moment = value;
+        else if ( word == "dash_power_rate" )
+            M_dash_power_rate = value;
+        else if ( word == "player_size" )
+            M_player_size = value;
+        else if ( word == "kickable_margin" )
+            M_kickable_margin = value;
+        else if ( word == "kick_rand" )
+            M_kick_rand = value;
+        else if ( word == "extra_stamina" )
+            M_extra_stamina = value;
+        else if ( word == "effort_max" )
+            M_effort_max = value;
+        else if ( word == "effort_min" )
+            M_effort_min = value;
+        else if ( word == "kick_power_rate" )
+            M_kick_power_rate = value;
+        else if ( word == "foul_detect_probability" )
+            M_foul_detect_probability = value;
+        else if ( word == "catchable_area_l_stretch" )
+            M_catchable_area_l_stretch = value;
         else
         {
             std::cerr << "player_type: param name error " << in.pos << std::endl;
@@ -223,7 +236,8 @@ PlayerType::parsePositional( const char * msg )
 
     // each value must fill its word; the closing parenthesis may follow
     // the last one directly
-    auto value_ends = [&]() { return in.atEnd() || *in.pos == ')' || is_space( *in.pos ); };
+    auto value_ends = [&]()
+    { return in.atEnd() || *in.pos == ')' || is_space( *in.pos ); };
 
     int id = -1;
     if ( ! in.readNumber( id ) || ! value_ends() )
@@ -233,10 +247,17 @@ PlayerType::parsePositional( const char * msg )
     M_id = id;
 
     double * const fields[] = {
-        &M_player_speed_max, &M_stamina_inc_max, &M_player_decay,
-        &M_inertia_moment, &M_dash_power_rate, &M_player_size,
-        &M_kickable_margin, &M_kick_rand, &M_extra_stamina,
-        &M_effort_max, &M_effort_min,
+        &M_player_speed_max,
+        &M_stamina_inc_max,
+        &M_player_decay,
+        &M_inertia_moment,
+        &M_dash_power_rate,
+        &M_player_size,
+        &M_kickable_margin,
+        &M_kick_rand,
+        &M_extra_stamina,
+        &M_effort_max,
+        &M_effort_min,
     };
     for ( double * field : fields )
     {
@@ -360,7 +381,7 @@ PlayerType::dashPowerForMaxSpeed( const double & effort ) const
 {
     return std::min( ServerParam::instance().maxDashPower(),
                      ( 1.0 - M_player_decay ) * M_player_speed_max
-                     / ( effort * M_dash_power_rate ) );
+                         / ( effort * M_dash_power_rate ) );
 }
 
 int
@@ -382,8 +403,8 @@ PlayerType::dashCyclesToMaxSpeed( const double & dash_power ) const
         return 0;
     }
     return ( n < static_cast< double >( std::numeric_limits< int >::max() )
-             ? static_cast< int >( n )
-             : std::numeric_limits< int >::max() );
+                 ? static_cast< int >( n )
+                 : std::numeric_limits< int >::max() );
 }
 
 bool
@@ -469,7 +490,8 @@ PlayerType::reliableCatchableDist( double prob ) const
     const double stretch = ( M_catchable_area_l_stretch - 1.0 ) * catch_l;
     const double catch_half_w = SP.catchableAreaW() * 0.5;
     return std::sqrt( std::pow( ( catch_l - stretch )
-                                + 2.0 * stretch * ( 1.0 - prob / catch_prob ), 2 )
+                                    + 2.0 * stretch * ( 1.0 - prob / catch_prob ),
+                                2 )
                       + std::pow( catch_half_w, 2 ) );
 }
 
@@ -501,12 +523,12 @@ PlayerType::getCatchProbability( double dist ) const
     const double catch_half_w = SP.catchableAreaW() * 0.5;
     if ( stretch <= 0.0 )
     {
-        return 0.0; // no linear part: beyond the reliable distance is a miss
+        return 0.0;  // no linear part: beyond the reliable distance is a miss
     }
 
     const double along = std::sqrt( dist * dist - catch_half_w * catch_half_w );
     return SP.catchProbability()
-        * ( 1.0 - ( along - ( catch_l - stretch ) ) / ( 2.0 * stretch ) );
+           * ( 1.0 - ( along - ( catch_l - stretch ) ) / ( 2.0 * stretch ) );
 }
 
 void
@@ -588,8 +610,8 @@ PlayerType::dashCyclesKeepingRecovery( const double & dash_power,
 
     const double n = std::floor( available / net_cost );
     return ( n < static_cast< double >( std::numeric_limits< int >::max() )
-             ? static_cast< int >( n )
-             : std::numeric_limits< int >::max() );
+                 ? static_cast< int >( n )
+                 : std::numeric_limits< int >::max() );
 }
 
 void
@@ -676,7 +698,7 @@ PlayerTypeSet::insert( const PlayerType & type )
 
     if ( ! M_player_types.emplace( type.id(), type ).second )
     {
-        return; // the first type of an id stays
+        return;  // the first type of an id stays
     }
 
     if ( static_cast< int >( M_player_types.size() ) == types )
@@ -689,7 +711,7 @@ void
 PlayerTypeSet::rebuildDefaultType()
 {
     const PlayerType default_type;
-    insert( default_type ); // replaces an earlier type 0
+    insert( default_type );  // replaces an earlier type 0
     M_default_type = default_type;
 }
 
@@ -726,8 +748,17 @@ PlayerType::PlayerType( const rcg::PlayerTypeRecord & rec )
     initFromServerParam();
     M_id = netShortToInt( rec.id() );
     double * const values[11] = {
-        &M_player_speed_max, &M_stamina_inc_max, &M_player_decay, &M_inertia_moment, &M_dash_power_rate,
-        &M_player_size, &M_kickable_margin, &M_kick_rand, &M_extra_stamina, &M_effort_max, &M_effort_min,
+        &M_player_speed_max,
+        &M_stamina_inc_max,
+        &M_player_decay,
+        &M_inertia_moment,
+        &M_dash_power_rate,
+        &M_player_size,
+        &M_kickable_margin,
+        &M_kick_rand,
+        &M_extra_stamina,
+        &M_effort_max,
+        &M_effort_min,
     };
     for ( int i = 0; i < 11; ++i )
     {
@@ -752,9 +783,20 @@ PlayerType::toRecord( rcg::PlayerTypeRecord & rec ) const
     rec = PlayerTypeRecord();
     rec.setId( intToNetShort( M_id ) );
     const double values[14] = {
-        M_player_speed_max, M_stamina_inc_max, M_player_decay, M_inertia_moment, M_dash_power_rate,
-        M_player_size, M_kickable_margin, M_kick_rand, M_extra_stamina, M_effort_max, M_effort_min,
-        M_kick_power_rate, M_foul_detect_probability, M_catchable_area_l_stretch,
+        M_player_speed_max,
+        M_stamina_inc_max,
+        M_player_decay,
+        M_inertia_moment,
+        M_dash_power_rate,
+        M_player_size,
+        M_kickable_margin,
+        M_kick_rand,
+        M_extra_stamina,
+        M_effort_max,
+        M_effort_min,
+        M_kick_power_rate,
+        M_foul_detect_probability,
+        M_catchable_area_l_stretch,
     };
     for ( int i = 0; i < 14; ++i )
     {

@@ -29,7 +29,7 @@ struct PlayerTypeRecord;
 */
 class PlayerType {
 private:
-    int M_id; //!< 0 the default type, -1 when a message's id was unreadable
+    int M_id;  //!< 0 the default type, -1 when a message's id was unreadable
 
     double M_player_speed_max;
     double M_stamina_inc_max;
@@ -53,8 +53,8 @@ private:
     double M_real_speed_max;
     double M_player_speed_max2;
     double M_real_speed_max2;
-    int M_cycles_to_reach_max_speed; //!< -1: not within the table
-    std::vector< double > M_dash_distance_table; //!< distance after i + 1 dashes
+    int M_cycles_to_reach_max_speed;  //!< -1: not within the table
+    std::vector< double > M_dash_distance_table;  //!< distance after i + 1 dashes
 
     void parseNamed( const char * msg );
     void parsePositional( const char * msg );
@@ -76,8 +76,7 @@ public:
       \brief a type from a game log's binary record: the default type's
       values, then the record's; three later values only when present.
     */
-    explicit
-    PlayerType( const rcg::PlayerTypeRecord & rec );
+    explicit PlayerType( const rcg::PlayerTypeRecord & rec );
 
     //! the binary form of the game logs
     void toRecord( rcg::PlayerTypeRecord & rec ) const;
@@ -117,49 +116,49 @@ public:
     //! direction relative to the body
     double kickRate( const double & ball_dist,
                      const double & dir_diff ) const
-      {
-          return M_kick_power_rate
-              * ( 1.0
-                  - 0.25 * std::fabs( dir_diff ) / 180.0
-                  - 0.25 * ( ball_dist - ServerParam::instance().ballSize() - M_player_size )
-                  / M_kickable_margin );
-      }
+    {
+        return M_kick_power_rate
+               * ( 1.0
+                   - 0.25 * std::fabs( dir_diff ) / 180.0
+                   - 0.25 * ( ball_dist - ServerParam::instance().ballSize() - M_player_size )
+                         / M_kickable_margin );
+    }
 
     //! the acceleration rate of a dash in that direction relative to the body
     double dashRate( const double & effort,
                      const double & dir ) const
-      {
-          return effort * M_dash_power_rate * ServerParam::instance().dashDirectionRate( dir );
-      }
+    {
+        return effort * M_dash_power_rate * ServerParam::instance().dashDirectionRate( dir );
+    }
 
     //! the dash power that keeps a player at its maximum speed
     double dashPowerForMaxSpeed( const double & effort ) const;
 
     //! the number of full-power dashes from rest needed to cover dist
     int dashCyclesForDistance( const double & dist ) const
-      {
-          if ( dist <= 0.001 )
-          {
-              return 0;
-          }
+    {
+        if ( dist <= 0.001 )
+        {
+            return 0;
+        }
 
-          const std::vector< double >::const_iterator it
-              = std::lower_bound( M_dash_distance_table.begin(),
-                                  M_dash_distance_table.end(),
-                                  dist - 0.001 );
-          if ( it != M_dash_distance_table.end() )
-          {
-              return static_cast< int >( it - M_dash_distance_table.begin() ) + 1;
-          }
+        const std::vector< double >::const_iterator it
+            = std::lower_bound( M_dash_distance_table.begin(),
+                                M_dash_distance_table.end(),
+                                dist - 0.001 );
+        if ( it != M_dash_distance_table.end() )
+        {
+            return static_cast< int >( it - M_dash_distance_table.begin() ) + 1;
+        }
 
-          const double n = static_cast< double >( M_dash_distance_table.size() )
-              + std::ceil( ( dist - M_dash_distance_table.back() ) / M_real_speed_max );
-          // no speed (or a senseless one) or an absurd distance: out of
-          // reach, never an int overflow
-          return ( n >= 0.0 && n < static_cast< double >( std::numeric_limits< int >::max() )
-                   ? static_cast< int >( n )
-                   : std::numeric_limits< int >::max() );
-      }
+        const double n = static_cast< double >( M_dash_distance_table.size() )
+                         + std::ceil( ( dist - M_dash_distance_table.back() ) / M_real_speed_max );
+        // no speed (or a senseless one) or an absurd distance: out of
+        // reach, never an int overflow
+        return ( n >= 0.0 && n < static_cast< double >( std::numeric_limits< int >::max() )
+                     ? static_cast< int >( n )
+                     : std::numeric_limits< int >::max() );
+    }
 
     int dashCyclesToMaxSpeed( const double & dash_power ) const;
 
@@ -226,12 +225,11 @@ public:
     PlayerTypeSet( const PlayerTypeSet & ) = delete;
     PlayerTypeSet & operator=( const PlayerTypeSet & ) = delete;
 
-    static
-    PlayerTypeSet & instance()
-      {
-          static PlayerTypeSet s_instance;
-          return s_instance;
-      }
+    static PlayerTypeSet & instance()
+    {
+        static PlayerTypeSet s_instance;
+        return s_instance;
+    }
 
     /*!
       \brief the type of that id; -1 gives the default type.

@@ -18,74 +18,73 @@ private:
     const char * M_pos;
 
     void skipSpace()
-      {
-          while ( *M_pos == ' ' || *M_pos == '\t' || *M_pos == '\n' || *M_pos == '\r' )
-          {
-              ++M_pos;
-          }
-      }
+    {
+        while ( *M_pos == ' ' || *M_pos == '\t' || *M_pos == '\n' || *M_pos == '\r' )
+        {
+            ++M_pos;
+        }
+    }
 
     const char * wordEnd() const
-      {
-          const char * end = M_pos;
-          while ( *end != '\0' && *end != ' ' && *end != '\t' && *end != '\n' && *end != '\r' )
-          {
-              ++end;
-          }
-          return end;
-      }
+    {
+        const char * end = M_pos;
+        while ( *end != '\0' && *end != ' ' && *end != '\t' && *end != '\n' && *end != '\r' )
+        {
+            ++end;
+        }
+        return end;
+    }
 
 public:
-    explicit
-    PositionalParamReader( const char * msg )
+    explicit PositionalParamReader( const char * msg )
         : M_pos( msg )
-      {
-          // the message name is not examined
-          skipSpace();
-          M_pos = wordEnd();
-      }
+    {
+        // the message name is not examined
+        skipSpace();
+        M_pos = wordEnd();
+    }
 
     template < typename T >
     bool read( T & value )
-      {
-          skipSpace();
-          const char * end = wordEnd();
-          T v{};
-          const std::from_chars_result r = std::from_chars( M_pos, end, v );
-          if ( r.ec != std::errc()
-               || ( r.ptr != end
-                    && ! ( *r.ptr == ')' && r.ptr + 1 == end ) ) )
-          {
-              return false;
-          }
-          value = v;
-          M_pos = r.ptr; // a closing parenthesis stays for closed()
-          return true;
-      }
+    {
+        skipSpace();
+        const char * end = wordEnd();
+        T v{};
+        const std::from_chars_result r = std::from_chars( M_pos, end, v );
+        if ( r.ec != std::errc()
+             || ( r.ptr != end
+                  && ! ( *r.ptr == ')' && r.ptr + 1 == end ) ) )
+        {
+            return false;
+        }
+        value = v;
+        M_pos = r.ptr;  // a closing parenthesis stays for closed()
+        return true;
+    }
 
     bool readFlag( bool & value )
-      {
-          int v = 0;
-          const char * saved = M_pos;
-          if ( ! read( v ) )
-          {
-              return false;
-          }
-          if ( v != 0 && v != 1 )
-          {
-              M_pos = saved;
-              return false;
-          }
-          value = ( v == 1 );
-          return true;
-      }
+    {
+        int v = 0;
+        const char * saved = M_pos;
+        if ( ! read( v ) )
+        {
+            return false;
+        }
+        if ( v != 0 && v != 1 )
+        {
+            M_pos = saved;
+            return false;
+        }
+        value = ( v == 1 );
+        return true;
+    }
 
     //! true when the message is closed after the last value read
     bool closed()
-      {
-          skipSpace();
-          return *M_pos == ')';
-      }
+    {
+        skipSpace();
+        return *M_pos == ')';
+    }
 };
 
 
@@ -95,8 +94,7 @@ public:
   one. A cut or garbled datagram is refused as a whole instead of being
   applied up to where it breaks.
 */
-inline
-bool
+inline bool
 is_whole_param_message( const char * msg )
 {
     int depth = 0;

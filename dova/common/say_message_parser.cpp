@@ -15,10 +15,12 @@ namespace {
 
 // Whether text holds at least n characters before its end; reads no further.
 inline bool
-hasLength(const char * text, int n)
+hasLength( const char * text, int n )
 {
-    for (int i = 0; i < n; ++i) {
-        if (text[i] == '\0') {
+    for ( int i = 0; i < n; ++i )
+    {
+        if ( text[i] == '\0' )
+        {
             return false;
         }
     }
@@ -26,46 +28,46 @@ hasLength(const char * text, int n)
 }
 
 inline int
-textLength(const char * text)
+textLength( const char * text )
 {
-    return static_cast<int>(std::strlen(text));
+    return static_cast<int>( std::strlen( text ) );
 }
 
 // the n characters after the header
 inline std::string
-payload(const char * text, int n)
+payload( const char * text, int n )
 {
-    return std::string(text + 1, static_cast<std::size_t>(n));
+    return std::string( text + 1, static_cast<std::size_t>( n ) );
 }
 
 inline bool
-startsWith(const char * text, char header)
+startsWith( const char * text, char header )
 {
     return text && *text == header;
 }
 
 // The goalie as the goalie kinds send it; value keeps the higher digits.
 void
-decodeGoalie(std::int64_t & value, Vector2D * pos, AngleDeg * body)
+decodeGoalie( std::int64_t & value, Vector2D * pos, AngleDeg * body )
 {
-    const int ib = static_cast<int>(value % 360);
+    const int ib = static_cast<int>( value % 360 );
     value /= 360;
-    const int iy = static_cast<int>(value % 400);
+    const int iy = static_cast<int>( value % 400 );
     value /= 400;
-    const int ix = static_cast<int>(value % 160);
+    const int ix = static_cast<int>( value % 160 );
     value /= 160;
-    *pos = Vector2D(37.0 + ix * 0.1, -20.0 + iy * 0.1);
-    *body = AngleDeg(ib - 180.0);
+    *pos = Vector2D( 37.0 + ix * 0.1, -20.0 + iy * 0.1 );
+    *body = AngleDeg( ib - 180.0 );
 }
 
 // One player value of the one, two and three player kinds.
 void
-decodePlayerValue(std::int64_t value, int * number, Vector2D * pos)
+decodePlayerValue( std::int64_t value, int * number, Vector2D * pos )
 {
-    const int py = static_cast<int>(value % 109);
-    const int px = static_cast<int>((value / 109) % 168);
-    *number = static_cast<int>((value / 18312) % 22) + 1;
-    *pos = Vector2D(-52.5 + px * 0.63, -34.0 + py * 0.63);
+    const int py = static_cast<int>( value % 109 );
+    const int px = static_cast<int>( ( value / 109 ) % 168 );
+    *number = static_cast<int>( ( value / 18312 ) % 22 ) + 1;
+    *pos = Vector2D( -52.5 + px * 0.63, -34.0 + py * 0.63 );
 }
 
 constexpr std::int64_t PLAYER_VALUE_COUNT = 22 * 168 * 109;
@@ -76,23 +78,26 @@ constexpr std::int64_t PLAYER_VALUE_COUNT = 22 * 168 * 109;
   it is cut or does not decode, 1 with the value otherwise.
 */
 int
-readIntegerPayload(const char * text, char header, int length, int digits, const char * parser,
-                   const char * info, std::int64_t * value)
+readIntegerPayload( const char * text, char header, int length, int digits, const char * parser,
+                    const char * info, std::int64_t * value )
 {
-    if (!startsWith(text, header)) {
+    if ( ! startsWith( text, header ) )
+    {
         return 0;
     }
 
-    if (!hasLength(text, length)) {
+    if ( ! hasLength( text, length ) )
+    {
         std::cerr << parser << "::parse()"
-                  << " Illegal message [" << text << "] len = " << textLength(text) << std::endl;
+                  << " Illegal message [" << text << "] len = " << textLength( text ) << std::endl;
         return -1;
     }
 
-    if (!AudioCodec::instance().decodeStrToInt64(payload(text, digits), value)) {
+    if ( ! AudioCodec::instance().decodeStrToInt64( payload( text, digits ), value ) )
+    {
         std::cerr << parser << "::parse()"
                   << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "%s: Failed to decode %s [%s]", parser, info, text + 1);
+        debugLog.addText( Logger::SENSOR, "%s: Failed to decode %s [%s]", parser, info, text + 1 );
         return -1;
     }
 
@@ -106,31 +111,34 @@ readIntegerPayload(const char * text, char header, int length, int digits, const
 //
 
 int
-BallMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+BallMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if (!startsWith(text, header())) {
+    if ( ! startsWith( text, header() ) )
+    {
         return 0;
     }
 
-    if (!hasLength(text, LENGTH)) {
+    if ( ! hasLength( text, LENGTH ) )
+    {
         std::cerr << "***ERROR*** BallMessageParser::parse()"
                   << " Illegal ball message [" << text << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "BallMessageParser: Illegal ball info [%s]", text);
+        debugLog.addText( Logger::SENSOR, "BallMessageParser: Illegal ball info [%s]", text );
         return -1;
     }
 
     Vector2D pos;
     Vector2D vel;
-    if (!AudioCodec::decodeStr5ToBallState(payload(text, 5), &pos, &vel)) {
+    if ( ! AudioCodec::decodeStr5ToBallState( payload( text, 5 ), &pos, &vel ) )
+    {
         std::cerr << "***ERROR*** BallMessageParser::parse()"
                   << " Failed to decode ball [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "BallMessageParser: Failed to decode Ball Info [%s]", text + 1);
+        debugLog.addText( Logger::SENSOR, "BallMessageParser: Failed to decode Ball Info [%s]", text + 1 );
         return -1;
     }
 
-    debugLog.addText(Logger::SENSOR, "BallMessageParser::parse() success! pos(%.1f %.1f) vel(%.1f %.1f)",
-                     pos.x, pos.y, vel.x, vel.y);
-    M_memory->setBall(sender, pos, vel, current);
+    debugLog.addText( Logger::SENSOR, "BallMessageParser::parse() success! pos(%.1f %.1f) vel(%.1f %.1f)",
+                      pos.x, pos.y, vel.x, vel.y );
+    M_memory->setBall( sender, pos, vel, current );
     return LENGTH;
 }
 
@@ -139,51 +147,56 @@ BallMessageParser::parse(int sender, const double &, const char * text, const Ga
 //
 
 int
-PassMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+PassMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if (!startsWith(text, header())) {
+    if ( ! startsWith( text, header() ) )
+    {
         return 0;
     }
 
-    if (!hasLength(text, LENGTH)) {
+    if ( ! hasLength( text, LENGTH ) )
+    {
         std::cerr << "PassMessageParser::parse()"
-                  << " Illegal pass pass message [" << text << "] len = " << textLength(text) << std::endl;
-        debugLog.addText(Logger::SENSOR, "PassMessageParser Failed to decode Pass Info [%s]", text);
+                  << " Illegal pass pass message [" << text << "] len = " << textLength( text ) << std::endl;
+        debugLog.addText( Logger::SENSOR, "PassMessageParser Failed to decode Pass Info [%s]", text );
         return -1;
     }
 
     int receiver = 0;
     Vector2D receive_pos;
-    if (!AudioCodec::decodeStr4ToPlayerPos(payload(text, 4), &receiver, &receive_pos)) {
+    if ( ! AudioCodec::decodeStr4ToPlayerPos( payload( text, 4 ), &receiver, &receive_pos ) )
+    {
         std::cerr << "PassMessageParser::parse()"
                   << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "PassMessageParser: Failed to decode Pass Info [%s]", text + 1);
+        debugLog.addText( Logger::SENSOR, "PassMessageParser: Failed to decode Pass Info [%s]", text + 1 );
         return -1;
     }
 
     // four bits can say 0 and 12-15; readers index teammates with it
-    if (receiver < 1 || 11 < receiver) {
+    if ( receiver < 1 || 11 < receiver )
+    {
         std::cerr << "PassMessageParser::parse()"
                   << " Illegal receiver " << receiver << " [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "PassMessageParser: Failed to decode Pass Info [%s]", text + 1);
+        debugLog.addText( Logger::SENSOR, "PassMessageParser: Failed to decode Pass Info [%s]", text + 1 );
         return -1;
     }
 
     Vector2D ball_pos;
     Vector2D ball_vel;
-    if (!AudioCodec::decodeStr5ToBallState(std::string(text + 5, 5), &ball_pos, &ball_vel)) {
+    if ( ! AudioCodec::decodeStr5ToBallState( std::string( text + 5, 5 ), &ball_pos, &ball_vel ) )
+    {
         std::cerr << "***ERROR*** PassMessageParser::parse()"
                   << " Failed to decode ball [" << text + 5 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "PassMessageParser: Failed to decode Ball Info [%s]", text + 5);
+        debugLog.addText( Logger::SENSOR, "PassMessageParser: Failed to decode Ball Info [%s]", text + 5 );
         return -1;
     }
 
-    debugLog.addText(Logger::SENSOR,
-                     "PassMessageParser::parse() success! receiver %d recv_pos(%.1f %.1f)"
-                     " bpos(%.1f %.1f) bvel(%.1f %.1f)",
-                     receiver, receive_pos.x, receive_pos.y, ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y);
-    M_memory->setPass(sender, receiver, receive_pos, current);
-    M_memory->setBall(sender, ball_pos, ball_vel, current);
+    debugLog.addText( Logger::SENSOR,
+                      "PassMessageParser::parse() success! receiver %d recv_pos(%.1f %.1f)"
+                      " bpos(%.1f %.1f) bvel(%.1f %.1f)",
+                      receiver, receive_pos.x, receive_pos.y, ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y );
+    M_memory->setPass( sender, receiver, receive_pos, current );
+    M_memory->setBall( sender, ball_pos, ball_vel, current );
     return LENGTH;
 }
 
@@ -192,39 +205,43 @@ PassMessageParser::parse(int sender, const double &, const char * text, const Ga
 //
 
 int
-InterceptMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+InterceptMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if (!startsWith(text, header())) {
+    if ( ! startsWith( text, header() ) )
+    {
         return 0;
     }
 
-    if (!hasLength(text, LENGTH)) {
+    if ( ! hasLength( text, LENGTH ) )
+    {
         std::cerr << "InterceptMessageParser::parse()"
                   << " Illegal message = [" << text << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "AudioSensor: Failed to decode intercept info [%s]", text);
+        debugLog.addText( Logger::SENSOR, "AudioSensor: Failed to decode intercept info [%s]", text );
         return -1;
     }
 
     const AudioCodec & codec = AudioCodec::instance();
 
-    const int number = codec.digitOf(text[1]);
-    if (number < 1 || 22 < number) {
+    const int number = codec.digitOf( text[1] );
+    if ( number < 1 || 22 < number )
+    {
         std::cerr << "InterceptMessageParser::parse() "
                   << " Illegal player number. message = [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "InterceptMessageParser: Failed to decode intercept info [%s]", text + 1);
+        debugLog.addText( Logger::SENSOR, "InterceptMessageParser: Failed to decode intercept info [%s]", text + 1 );
         return -1;
     }
 
-    const int cycle = codec.digitOf(text[2]);
-    if (cycle < 0) {
+    const int cycle = codec.digitOf( text[2] );
+    if ( cycle < 0 )
+    {
         std::cerr << "InterceptMessageParser::parse() "
                   << " Illegal cycle. message = [" << text + 2 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "InterceptMessageParser: Failed to decode intercept info [%s]", text + 2);
+        debugLog.addText( Logger::SENSOR, "InterceptMessageParser: Failed to decode intercept info [%s]", text + 2 );
         return -1;
     }
 
-    debugLog.addText(Logger::SENSOR, "InterceptMessageParser: success! number=%d cycle=%d", number, cycle);
-    M_memory->setIntercept(sender, number, cycle, current);
+    debugLog.addText( Logger::SENSOR, "InterceptMessageParser: success! number=%d cycle=%d", number, cycle );
+    M_memory->setIntercept( sender, number, cycle, current );
     return LENGTH;
 }
 
@@ -233,34 +250,37 @@ InterceptMessageParser::parse(int sender, const double &, const char * text, con
 //
 
 int
-GoalieMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+GoalieMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if (!startsWith(text, header())) {
+    if ( ! startsWith( text, header() ) )
+    {
         return 0;
     }
 
-    if (!hasLength(text, LENGTH)) {
+    if ( ! hasLength( text, LENGTH ) )
+    {
         std::cerr << "GoalieMessageParser::parse()."
-                  << " Illegal message [" << text << "] len = " << textLength(text) << std::endl;
-        debugLog.addText(Logger::SENSOR, "GoalieMessageParser: Failed to decode Goalie Info [%s]", text);
+                  << " Illegal message [" << text << "] len = " << textLength( text ) << std::endl;
+        debugLog.addText( Logger::SENSOR, "GoalieMessageParser: Failed to decode Goalie Info [%s]", text );
         return -1;
     }
 
     std::int64_t value = 0;
-    if (!AudioCodec::instance().decodeStrToInt64(payload(text, 4), &value)) {
+    if ( ! AudioCodec::instance().decodeStrToInt64( payload( text, 4 ), &value ) )
+    {
         std::cerr << "GoalieMessageParser::parse()"
                   << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "GoalieMessageParser: Failed to decode Goalie Info [%s]", text + 1);
+        debugLog.addText( Logger::SENSOR, "GoalieMessageParser: Failed to decode Goalie Info [%s]", text + 1 );
         return -1;
     }
 
     Vector2D pos;
     AngleDeg body;
-    decodeGoalie(value, &pos, &body);
+    decodeGoalie( value, &pos, &body );
 
-    debugLog.addText(Logger::SENSOR, "GoalieMessageParser: success! goalie pos = (%.2f %.2f) body = %.1f",
-                     pos.x, pos.y, body.degree());
-    M_memory->setOpponentGoalie(sender, pos, body, current);
+    debugLog.addText( Logger::SENSOR, "GoalieMessageParser: success! goalie pos = (%.2f %.2f) body = %.1f",
+                      pos.x, pos.y, body.degree() );
+    M_memory->setOpponentGoalie( sender, pos, body, current );
     return LENGTH;
 }
 
@@ -269,45 +289,48 @@ GoalieMessageParser::parse(int sender, const double &, const char * text, const 
 //
 
 int
-GoalieAndPlayerMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+GoalieAndPlayerMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if (!startsWith(text, header())) {
+    if ( ! startsWith( text, header() ) )
+    {
         return 0;
     }
 
-    if (!hasLength(text, LENGTH)) {
+    if ( ! hasLength( text, LENGTH ) )
+    {
         std::cerr << "Goalie1PlayerMessageParser::parse()."
-                  << " Illegal message [" << text << "] len = " << textLength(text) << std::endl;
-        debugLog.addText(Logger::SENSOR, "Goalie1PlayerMessageParser: Failed to decode Goalie Info [%s]", text);
+                  << " Illegal message [" << text << "] len = " << textLength( text ) << std::endl;
+        debugLog.addText( Logger::SENSOR, "Goalie1PlayerMessageParser: Failed to decode Goalie Info [%s]", text );
         return -1;
     }
 
     std::int64_t value = 0;
-    if (!AudioCodec::instance().decodeStrToInt64(payload(text, 7), &value)) {
+    if ( ! AudioCodec::instance().decodeStrToInt64( payload( text, 7 ), &value ) )
+    {
         std::cerr << "Goalie1PlayerMessageParser::parse()"
                   << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "Goalie1PlayerMessageParser: Failed to decode Goalie Info [%s]", text + 1);
+        debugLog.addText( Logger::SENSOR, "Goalie1PlayerMessageParser: Failed to decode Goalie Info [%s]", text + 1 );
         return -1;
     }
 
-    const int py = static_cast<int>(value % 124);
+    const int py = static_cast<int>( value % 124 );
     value /= 124;
-    const int px = static_cast<int>(value % 191);
+    const int px = static_cast<int>( value % 191 );
     value /= 191;
-    const int number = static_cast<int>(value % 22) + 1;
+    const int number = static_cast<int>( value % 22 ) + 1;
     value /= 22;
 
     Vector2D goalie_pos;
     AngleDeg goalie_body;
-    decodeGoalie(value, &goalie_pos, &goalie_body);
+    decodeGoalie( value, &goalie_pos, &goalie_body );
 
-    const Vector2D player_pos(-52.5 + px * 0.555, -34.0 + py * 0.555);
+    const Vector2D player_pos( -52.5 + px * 0.555, -34.0 + py * 0.555 );
 
-    debugLog.addText(Logger::SENSOR, "GoalieAndPlayerMessageParser: success! goalie pos=(%.2f %.2f) body=%.1f",
-                     goalie_pos.x, goalie_pos.y, goalie_body.degree());
-    debugLog.addText(Logger::SENSOR, "____ player number=%d pos=(%.2f %.2f)", number, player_pos.x, player_pos.y);
-    M_memory->setOpponentGoalie(sender, goalie_pos, goalie_body, current);
-    M_memory->setPlayer(sender, number, player_pos, current);
+    debugLog.addText( Logger::SENSOR, "GoalieAndPlayerMessageParser: success! goalie pos=(%.2f %.2f) body=%.1f",
+                      goalie_pos.x, goalie_pos.y, goalie_body.degree() );
+    debugLog.addText( Logger::SENSOR, "____ player number=%d pos=(%.2f %.2f)", number, player_pos.x, player_pos.y );
+    M_memory->setOpponentGoalie( sender, goalie_pos, goalie_body, current );
+    M_memory->setPlayer( sender, number, player_pos, current );
     return LENGTH;
 }
 
@@ -316,11 +339,12 @@ GoalieAndPlayerMessageParser::parse(int sender, const double &, const char * tex
 //
 
 int
-BallGoalieMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+BallGoalieMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload(text, header(), LENGTH, 9, "BallGoalieMessageParser", "Goalie Info", &value);
-    if (read <= 0) {
+    const int read = readIntegerPayload( text, header(), LENGTH, 9, "BallGoalieMessageParser", "Goalie Info", &value );
+    if ( read <= 0 )
+    {
         return read;
     }
 
@@ -328,32 +352,32 @@ BallGoalieMessageParser::parse(int sender, const double &, const char * text, co
     const double max_speed = SP.ballSpeedMax() * SP.ballDecay();
     const double vel_step = 2.0 * max_speed / 63.0;
 
-    const int ib = static_cast<int>(value % 360);
+    const int ib = static_cast<int>( value % 360 );
     value /= 360;
-    const int gy = static_cast<int>(value % 400);
+    const int gy = static_cast<int>( value % 400 );
     value /= 400;
-    const int gx = static_cast<int>(value % 160);
+    const int gx = static_cast<int>( value % 160 );
     value /= 160;
-    const int vy = static_cast<int>(value % 63);
+    const int vy = static_cast<int>( value % 63 );
     value /= 63;
-    const int vx = static_cast<int>(value % 63);
+    const int vx = static_cast<int>( value % 63 );
     value /= 63;
-    const int by = static_cast<int>(value % 680);
+    const int by = static_cast<int>( value % 680 );
     value /= 680;
-    const int bx = static_cast<int>(value % 1050);
+    const int bx = static_cast<int>( value % 1050 );
 
-    const Vector2D ball_pos(-52.5 + bx * 0.1, -34.0 + by * 0.1);
-    const Vector2D ball_vel(-max_speed + vx * vel_step, -max_speed + vy * vel_step);
-    const Vector2D goalie_pos(36.5 + gx * 0.1, -20.0 + gy * 0.1);
-    const AngleDeg goalie_body(ib - 180.0);
+    const Vector2D ball_pos( -52.5 + bx * 0.1, -34.0 + by * 0.1 );
+    const Vector2D ball_vel( -max_speed + vx * vel_step, -max_speed + vy * vel_step );
+    const Vector2D goalie_pos( 36.5 + gx * 0.1, -20.0 + gy * 0.1 );
+    const AngleDeg goalie_body( ib - 180.0 );
 
-    debugLog.addText(Logger::SENSOR,
-                     "BallGoalieMessageParser: success! sender = %d  bpos(%.1f %.1f) bvel(%.1f %.1f)"
-                     " gpos(%.1f %.1f) gbody %.1f",
-                     sender, ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y, goalie_pos.x, goalie_pos.y,
-                     goalie_body.degree());
-    M_memory->setBall(sender, ball_pos, ball_vel, current);
-    M_memory->setOpponentGoalie(sender, goalie_pos, goalie_body, current);
+    debugLog.addText( Logger::SENSOR,
+                      "BallGoalieMessageParser: success! sender = %d  bpos(%.1f %.1f) bvel(%.1f %.1f)"
+                      " gpos(%.1f %.1f) gbody %.1f",
+                      sender, ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y, goalie_pos.x, goalie_pos.y,
+                      goalie_body.degree() );
+    M_memory->setBall( sender, ball_pos, ball_vel, current );
+    M_memory->setOpponentGoalie( sender, goalie_pos, goalie_body, current );
     return LENGTH;
 }
 
@@ -362,31 +386,34 @@ BallGoalieMessageParser::parse(int sender, const double &, const char * text, co
 //
 
 int
-OffsideLineMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+OffsideLineMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if (!startsWith(text, header())) {
+    if ( ! startsWith( text, header() ) )
+    {
         return 0;
     }
 
-    if (!hasLength(text, LENGTH)) {
+    if ( ! hasLength( text, LENGTH ) )
+    {
         std::cerr << "OffsideLineMessageParser::parse()"
                   << " Illegal message [" << text << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]", text);
+        debugLog.addText( Logger::SENSOR, "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]", text );
         return -1;
     }
 
-    const double rate = AudioCodec::instance().decodeCharToPercentage(text[1]);
-    if (rate == AudioCodec::ERROR_VALUE) {
+    const double rate = AudioCodec::instance().decodeCharToPercentage( text[1] );
+    if ( rate == AudioCodec::ERROR_VALUE )
+    {
         std::cerr << "OffsideLineMessageParser::parse()"
                   << " Failed to read offside line" << std::endl;
-        debugLog.addText(Logger::SENSOR, "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]",
-                         text + 1);
+        debugLog.addText( Logger::SENSOR, "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]",
+                          text + 1 );
         return -1;
     }
 
     const double x = 42.0 * rate + 10.0;
-    debugLog.addText(Logger::SENSOR, "OffsideLineMessageParser: success! x=%.1f rate=%.3f", x, rate);
-    M_memory->setOffsideLine(sender, x, current);
+    debugLog.addText( Logger::SENSOR, "OffsideLineMessageParser: success! x=%.1f rate=%.3f", x, rate );
+    M_memory->setOffsideLine( sender, x, current );
     return LENGTH;
 }
 
@@ -395,29 +422,32 @@ OffsideLineMessageParser::parse(int sender, const double &, const char * text, c
 //
 
 int
-DefenseLineMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+DefenseLineMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if (!startsWith(text, header())) {
+    if ( ! startsWith( text, header() ) )
+    {
         return 0;
     }
 
-    if (!hasLength(text, LENGTH)) {
+    if ( ! hasLength( text, LENGTH ) )
+    {
         std::cerr << "DefenseLineMessageParser::parse()"
                   << " Illegal message [" << text << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]", text);
+        debugLog.addText( Logger::SENSOR, "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]", text );
         return -1;
     }
 
-    const double rate = AudioCodec::instance().decodeCharToPercentage(text[1]);
-    if (rate == AudioCodec::ERROR_VALUE) {
-        debugLog.addText(Logger::SENSOR, "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]",
-                         text + 1);
+    const double rate = AudioCodec::instance().decodeCharToPercentage( text[1] );
+    if ( rate == AudioCodec::ERROR_VALUE )
+    {
+        debugLog.addText( Logger::SENSOR, "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]",
+                          text + 1 );
         return -1;
     }
 
     const double x = 42.0 * rate - 52.0;
-    debugLog.addText(Logger::SENSOR, "DefenseLineMessageParser::parse() success! x=%.1f rate=%.3f", x, rate);
-    M_memory->setDefenseLine(sender, x, current);
+    debugLog.addText( Logger::SENSOR, "DefenseLineMessageParser::parse() success! x=%.1f rate=%.3f", x, rate );
+    M_memory->setDefenseLine( sender, x, current );
     return LENGTH;
 }
 
@@ -426,13 +456,14 @@ DefenseLineMessageParser::parse(int sender, const double &, const char * text, c
 //
 
 int
-WaitRequestMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+WaitRequestMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if (!startsWith(text, header())) {
+    if ( ! startsWith( text, header() ) )
+    {
         return 0;
     }
 
-    M_memory->setWaitRequest(sender, current);
+    M_memory->setWaitRequest( sender, current );
     return LENGTH;
 }
 
@@ -441,29 +472,32 @@ WaitRequestMessageParser::parse(int sender, const double &, const char * text, c
 //
 
 int
-PassRequestMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+PassRequestMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if (!startsWith(text, header())) {
+    if ( ! startsWith( text, header() ) )
+    {
         return 0;
     }
 
-    if (!hasLength(text, LENGTH)) {
+    if ( ! hasLength( text, LENGTH ) )
+    {
         std::cerr << "PassRequestMessageParser::parse()"
-                  << " Illegal pass request message [" << text << "] len = " << textLength(text) << std::endl;
+                  << " Illegal pass request message [" << text << "] len = " << textLength( text ) << std::endl;
         return -1;
     }
 
     Vector2D pos;
-    if (!AudioCodec::decodeStr3ToTargetPos(payload(text, 3), &pos)) {
+    if ( ! AudioCodec::decodeStr3ToTargetPos( payload( text, 3 ), &pos ) )
+    {
         std::cerr << "PassRequestMessage::parse()"
                   << " Failed to decode pass request potiiton. [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "AudioSensor: Failed to decode hey pass potiiton");
+        debugLog.addText( Logger::SENSOR, "AudioSensor: Failed to decode hey pass potiiton" );
         return -1;
     }
 
-    debugLog.addText(Logger::SENSOR, "PassRequestMessageParser: success! sender = %d  request pos = (%.2f %.2f)",
-                     sender, pos.x, pos.y);
-    M_memory->setPassRequest(sender, pos, current);
+    debugLog.addText( Logger::SENSOR, "PassRequestMessageParser: success! sender = %d  request pos = (%.2f %.2f)",
+                      sender, pos.x, pos.y );
+    M_memory->setPassRequest( sender, pos, current );
     return LENGTH;
 }
 
@@ -472,30 +506,33 @@ PassRequestMessageParser::parse(int sender, const double &, const char * text, c
 //
 
 int
-StaminaMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+StaminaMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if (!startsWith(text, header())) {
+    if ( ! startsWith( text, header() ) )
+    {
         return 0;
     }
 
-    if (!hasLength(text, LENGTH)) {
+    if ( ! hasLength( text, LENGTH ) )
+    {
         std::cerr << "StaminaMessageParser::parse()"
                   << " Illegal message [" << text << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "StaminaMessageParser: Failed to decode Stamina Rate [%s]", text);
+        debugLog.addText( Logger::SENSOR, "StaminaMessageParser: Failed to decode Stamina Rate [%s]", text );
         return -1;
     }
 
-    const double rate = AudioCodec::instance().decodeCharToPercentage(text[1]);
-    if (rate < 0.0 || 1.00001 < rate) {
+    const double rate = AudioCodec::instance().decodeCharToPercentage( text[1] );
+    if ( rate < 0.0 || 1.00001 < rate )
+    {
         std::cerr << "StaminaMessageParser::parser()"
                   << " Failed to read stamina rate [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "StaminaMessageParser: Failed to decode Stamina Rate [%s]", text + 1);
+        debugLog.addText( Logger::SENSOR, "StaminaMessageParser: Failed to decode Stamina Rate [%s]", text + 1 );
         return -1;
     }
 
-    debugLog.addText(Logger::SENSOR, "StaminaMessageParser::parse() success! rate=%f stamina=%.1f",
-                     rate, rate * ServerParam::instance().staminaMax());
-    M_memory->setStamina(sender, rate, current);
+    debugLog.addText( Logger::SENSOR, "StaminaMessageParser::parse() success! rate=%f stamina=%.1f",
+                      rate, rate * ServerParam::instance().staminaMax() );
+    M_memory->setStamina( sender, rate, current );
     return LENGTH;
 }
 
@@ -504,31 +541,34 @@ StaminaMessageParser::parse(int sender, const double &, const char * text, const
 //
 
 int
-RecoveryMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+RecoveryMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if (!startsWith(text, header())) {
+    if ( ! startsWith( text, header() ) )
+    {
         return 0;
     }
 
-    if (!hasLength(text, LENGTH)) {
+    if ( ! hasLength( text, LENGTH ) )
+    {
         std::cerr << "RecoveryMessageParser::parse()"
                   << " Illegal message [" << text << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "RecoveryMessageParser: Failed to decode Recovery Rate [%s]", text);
+        debugLog.addText( Logger::SENSOR, "RecoveryMessageParser: Failed to decode Recovery Rate [%s]", text );
         return -1;
     }
 
-    const double rate = AudioCodec::instance().decodeCharToPercentage(text[1]);
-    if (rate == AudioCodec::ERROR_VALUE) {
+    const double rate = AudioCodec::instance().decodeCharToPercentage( text[1] );
+    if ( rate == AudioCodec::ERROR_VALUE )
+    {
         std::cerr << "RecoveryMessageParser::parser()"
                   << " Failed to read recovery rate [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "RecoveryMessageParser: Failed to decode Recovery Rate [%s]", text + 1);
+        debugLog.addText( Logger::SENSOR, "RecoveryMessageParser: Failed to decode Recovery Rate [%s]", text + 1 );
         return -1;
     }
 
     const ServerParam & SP = ServerParam::instance();
-    debugLog.addText(Logger::SENSOR, "RecoverMessageParser::parse() success! rate=%f recovery=%.3f",
-                     rate, SP.recoverMin() + rate * (SP.recoverInit() - SP.recoverMin()));
-    M_memory->setRecovery(sender, rate, current);
+    debugLog.addText( Logger::SENSOR, "RecoverMessageParser::parse() success! rate=%f recovery=%.3f",
+                      rate, SP.recoverMin() + rate * ( SP.recoverInit() - SP.recoverMin() ) );
+    M_memory->setRecovery( sender, rate, current );
     return LENGTH;
 }
 
@@ -537,32 +577,34 @@ RecoveryMessageParser::parse(int sender, const double &, const char * text, cons
 //
 
 int
-DribbleMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+DribbleMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload(text, header(), LENGTH, 3, "DribbleMessageParser", "Dribble Info", &value);
-    if (read <= 0) {
+    const int read = readIntegerPayload( text, header(), LENGTH, 3, "DribbleMessageParser", "Dribble Info", &value );
+    if ( read <= 0 )
+    {
         return read;
     }
 
-    const int count = static_cast<int>(value % 10) + 1;
+    const int count = static_cast<int>( value % 10 ) + 1;
     value /= 10;
-    const int iy = static_cast<int>(value % 136);
-    const int ix = static_cast<int>(value / 136);
+    const int iy = static_cast<int>( value % 136 );
+    const int ix = static_cast<int>( value / 136 );
 
     // three digits reach past the pitch; no encoder sends such a value
-    if (ix > 210) {
+    if ( ix > 210 )
+    {
         std::cerr << "DribbleMessageParser::parse()"
                   << " Illegal target [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "DribbleMessageParser: Failed to decode Dribble Info [%s]", text + 1);
+        debugLog.addText( Logger::SENSOR, "DribbleMessageParser: Failed to decode Dribble Info [%s]", text + 1 );
         return -1;
     }
 
-    const Vector2D target(ix * 0.5 - 52.5, iy * 0.5 - 34.0);
+    const Vector2D target( ix * 0.5 - 52.5, iy * 0.5 - 34.0 );
 
-    debugLog.addText(Logger::SENSOR, "DribbleMessageParser: success! sender = %d  target_pos=(%.2f %.2f) count=%d",
-                     sender, target.x, target.y, count);
-    M_memory->setDribbleTarget(sender, target, count, current);
+    debugLog.addText( Logger::SENSOR, "DribbleMessageParser: success! sender = %d  target_pos=(%.2f %.2f) count=%d",
+                      sender, target.x, target.y, count );
+    M_memory->setDribbleTarget( sender, target, count, current );
     return LENGTH;
 }
 
@@ -571,70 +613,73 @@ DribbleMessageParser::parse(int sender, const double &, const char * text, const
 //
 
 int
-OnePlayerMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+OnePlayerMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload(text, header(), LENGTH, 3, "OnePlayerMessageParser", "Player Info", &value);
-    if (read <= 0) {
+    const int read = readIntegerPayload( text, header(), LENGTH, 3, "OnePlayerMessageParser", "Player Info", &value );
+    if ( read <= 0 )
+    {
         return read;
     }
 
     int number = 0;
     Vector2D pos;
-    decodePlayerValue(value, &number, &pos);
+    decodePlayerValue( value, &number, &pos );
 
-    debugLog.addText(Logger::SENSOR, "OnePlayerMessageParser: success! unum = %d  pos(%.1f %.1f)",
-                     number, pos.x, pos.y);
-    M_memory->setPlayer(sender, number, pos, current);
+    debugLog.addText( Logger::SENSOR, "OnePlayerMessageParser: success! unum = %d  pos(%.1f %.1f)",
+                      number, pos.x, pos.y );
+    M_memory->setPlayer( sender, number, pos, current );
     return LENGTH;
 }
 
 int
-TwoPlayerMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+TwoPlayerMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload(text, header(), LENGTH, 6, "TwoPlayerMessageParser", "Player Info", &value);
-    if (read <= 0) {
+    const int read = readIntegerPayload( text, header(), LENGTH, 6, "TwoPlayerMessageParser", "Player Info", &value );
+    if ( read <= 0 )
+    {
         return read;
     }
 
     int number[2];
     Vector2D pos[2];
-    decodePlayerValue(value % PLAYER_VALUE_COUNT, &number[1], &pos[1]);
-    decodePlayerValue(value / PLAYER_VALUE_COUNT, &number[0], &pos[0]);
+    decodePlayerValue( value % PLAYER_VALUE_COUNT, &number[1], &pos[1] );
+    decodePlayerValue( value / PLAYER_VALUE_COUNT, &number[0], &pos[0] );
 
-    debugLog.addText(Logger::SENSOR,
-                     "TwoPlayerMessageParser: success! (unum=%d (%.2f %.2f)), (unum=%d (%.2f %.2f)) ",
-                     number[0], pos[0].x, pos[0].y, number[1], pos[1].x, pos[1].y);
-    M_memory->setPlayer(sender, number[0], pos[0], current);
-    M_memory->setPlayer(sender, number[1], pos[1], current);
+    debugLog.addText( Logger::SENSOR,
+                      "TwoPlayerMessageParser: success! (unum=%d (%.2f %.2f)), (unum=%d (%.2f %.2f)) ",
+                      number[0], pos[0].x, pos[0].y, number[1], pos[1].x, pos[1].y );
+    M_memory->setPlayer( sender, number[0], pos[0], current );
+    M_memory->setPlayer( sender, number[1], pos[1], current );
     return LENGTH;
 }
 
 int
-ThreePlayerMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+ThreePlayerMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload(text, header(), LENGTH, 9, "ThreePlayerMessageParser", "Player Info", &value);
-    if (read <= 0) {
+    const int read = readIntegerPayload( text, header(), LENGTH, 9, "ThreePlayerMessageParser", "Player Info", &value );
+    if ( read <= 0 )
+    {
         return read;
     }
 
     int number[3];
     Vector2D pos[3];
-    decodePlayerValue(value % PLAYER_VALUE_COUNT, &number[2], &pos[2]);
+    decodePlayerValue( value % PLAYER_VALUE_COUNT, &number[2], &pos[2] );
     value /= PLAYER_VALUE_COUNT;
-    decodePlayerValue(value % PLAYER_VALUE_COUNT, &number[1], &pos[1]);
+    decodePlayerValue( value % PLAYER_VALUE_COUNT, &number[1], &pos[1] );
     value /= PLAYER_VALUE_COUNT;
-    decodePlayerValue(value, &number[0], &pos[0]);
+    decodePlayerValue( value, &number[0], &pos[0] );
 
-    debugLog.addText(Logger::SENSOR,
-                     "ThreePlayerMessageParser: success! (unum=%d (%.2f %.2f)), (unum=%d (%.2f %.2f)),"
-                     " (unum=%d (%.2f %.2f)) ",
-                     number[0], pos[0].x, pos[0].y, number[1], pos[1].x, pos[1].y, number[2], pos[2].x, pos[2].y);
-    M_memory->setPlayer(sender, number[0], pos[0], current);
-    M_memory->setPlayer(sender, number[1], pos[1], current);
-    M_memory->setPlayer(sender, number[2], pos[2], current);
+    debugLog.addText( Logger::SENSOR,
+                      "ThreePlayerMessageParser: success! (unum=%d (%.2f %.2f)), (unum=%d (%.2f %.2f)),"
+                      " (unum=%d (%.2f %.2f)) ",
+                      number[0], pos[0].x, pos[0].y, number[1], pos[1].x, pos[1].y, number[2], pos[2].x, pos[2].y );
+    M_memory->setPlayer( sender, number[0], pos[0], current );
+    M_memory->setPlayer( sender, number[1], pos[1], current );
+    M_memory->setPlayer( sender, number[2], pos[2], current );
     return LENGTH;
 }
 
@@ -643,26 +688,27 @@ ThreePlayerMessageParser::parse(int sender, const double &, const char * text, c
 //
 
 int
-SelfMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+SelfMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload(text, header(), LENGTH, 4, "SelfMessageParser", "Player Info", &value);
-    if (read <= 0) {
+    const int read = readIntegerPayload( text, header(), LENGTH, 4, "SelfMessageParser", "Player Info", &value );
+    if ( read <= 0 )
+    {
         return read;
     }
 
-    const int ss = static_cast<int>(value % 11);
-    const int sb = static_cast<int>((value / 11) % 60);
-    const int sy = static_cast<int>((value / 660) % 171);
-    const int sx = static_cast<int>((value / 112860) % 264);
+    const int ss = static_cast<int>( value % 11 );
+    const int sb = static_cast<int>( ( value / 11 ) % 60 );
+    const int sy = static_cast<int>( ( value / 660 ) % 171 );
+    const int sx = static_cast<int>( ( value / 112860 ) % 264 );
 
-    const Vector2D pos(-52.5 + sx * 0.4, -34.0 + sy * 0.4);
-    const double body = AngleDeg(sb * 6.0 - 180.0).degree();
+    const Vector2D pos( -52.5 + sx * 0.4, -34.0 + sy * 0.4 );
+    const double body = AngleDeg( sb * 6.0 - 180.0 ).degree();
     const double stamina = ss * ServerParam::instance().staminaMax() / 10.0;
 
-    debugLog.addText(Logger::SENSOR, "SelfMessageParser: success! unum = %d  pos(%.1f %.1f) body=%.1f stamina=%f",
-                     sender, pos.x, pos.y, body, stamina);
-    M_memory->setPlayerWithBody(sender, sender, pos, body, stamina, current);
+    debugLog.addText( Logger::SENSOR, "SelfMessageParser: success! unum = %d  pos(%.1f %.1f) body=%.1f stamina=%f",
+                      sender, pos.x, pos.y, body, stamina );
+    M_memory->setPlayerWithBody( sender, sender, pos, body, stamina, current );
     return LENGTH;
 }
 
@@ -675,55 +721,57 @@ namespace {
 // number 1-11 within its side, position and body of the teammate and
 // opponent kinds
 void
-decodePlayerWithBody(std::int64_t value, int * number, Vector2D * pos, double * body)
+decodePlayerWithBody( std::int64_t value, int * number, Vector2D * pos, double * body )
 {
-    const int tb = static_cast<int>(value % 180);
-    const int ty = static_cast<int>((value / 180) % 98);
-    const int tx = static_cast<int>((value / 17640) % 151);
-    *number = static_cast<int>((value / 2663640) % 11) + 1;
-    *pos = Vector2D(-52.5 + tx * 0.7, -34.0 + ty * 0.7);
-    *body = AngleDeg(tb * 2.0 - 180.0).degree();
+    const int tb = static_cast<int>( value % 180 );
+    const int ty = static_cast<int>( ( value / 180 ) % 98 );
+    const int tx = static_cast<int>( ( value / 17640 ) % 151 );
+    *number = static_cast<int>( ( value / 2663640 ) % 11 ) + 1;
+    *pos = Vector2D( -52.5 + tx * 0.7, -34.0 + ty * 0.7 );
+    *body = AngleDeg( tb * 2.0 - 180.0 ).degree();
 }
 
 }  // namespace
 
 int
-TeammateMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+TeammateMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload(text, header(), LENGTH, 4, "TeammateMessageParser", "Player Info", &value);
-    if (read <= 0) {
+    const int read = readIntegerPayload( text, header(), LENGTH, 4, "TeammateMessageParser", "Player Info", &value );
+    if ( read <= 0 )
+    {
         return read;
     }
 
     int unum = 0;
     Vector2D pos;
     double body = 0.0;
-    decodePlayerWithBody(value, &unum, &pos, &body);
+    decodePlayerWithBody( value, &unum, &pos, &body );
 
-    debugLog.addText(Logger::SENSOR, "TeammateMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
-                     unum, pos.x, pos.y, body);
-    M_memory->setPlayerWithBody(sender, unum, pos, body, -1.0, current);
+    debugLog.addText( Logger::SENSOR, "TeammateMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
+                      unum, pos.x, pos.y, body );
+    M_memory->setPlayerWithBody( sender, unum, pos, body, -1.0, current );
     return LENGTH;
 }
 
 int
-OpponentMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+OpponentMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload(text, header(), LENGTH, 4, "OpponentMessageParser", "Player Info", &value);
-    if (read <= 0) {
+    const int read = readIntegerPayload( text, header(), LENGTH, 4, "OpponentMessageParser", "Player Info", &value );
+    if ( read <= 0 )
+    {
         return read;
     }
 
     int unum = 0;
     Vector2D pos;
     double body = 0.0;
-    decodePlayerWithBody(value, &unum, &pos, &body);
+    decodePlayerWithBody( value, &unum, &pos, &body );
 
-    debugLog.addText(Logger::SENSOR, "OpponentMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
-                     unum, pos.x, pos.y, body);
-    M_memory->setPlayerWithBody(sender, unum + 11, pos, body, -1.0, current);
+    debugLog.addText( Logger::SENSOR, "OpponentMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
+                      unum, pos.x, pos.y, body );
+    M_memory->setPlayerWithBody( sender, unum + 11, pos, body, -1.0, current );
     return LENGTH;
 }
 
@@ -732,47 +780,51 @@ OpponentMessageParser::parse(int sender, const double &, const char * text, cons
 //
 
 int
-BallPlayerMessageParser::parse(int sender, const double &, const char * text, const GameTime & current)
+BallPlayerMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if (!startsWith(text, header())) {
+    if ( ! startsWith( text, header() ) )
+    {
         return 0;
     }
 
-    if (!hasLength(text, LENGTH)) {
+    if ( ! hasLength( text, LENGTH ) )
+    {
         return -1;
     }
 
     Vector2D ball_pos;
     Vector2D ball_vel;
-    if (!AudioCodec::decodeStr5ToBallState(payload(text, 5), &ball_pos, &ball_vel)) {
+    if ( ! AudioCodec::decodeStr5ToBallState( payload( text, 5 ), &ball_pos, &ball_vel ) )
+    {
         std::cerr << "***ERROR*** BallPlayerMessageParser::parse()"
                   << " Failed to decode ball [" << text + 1 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "BallPlayerMessageParser: Failed to decode Ball Info [%s]", text + 1);
+        debugLog.addText( Logger::SENSOR, "BallPlayerMessageParser: Failed to decode Ball Info [%s]", text + 1 );
         return -1;
     }
 
     std::int64_t value = 0;
-    if (!AudioCodec::instance().decodeStrToInt64(std::string(text + 6, 4), &value)) {
+    if ( ! AudioCodec::instance().decodeStrToInt64( std::string( text + 6, 4 ), &value ) )
+    {
         std::cerr << "BallPlayerMessageParser::parse()"
                   << " Failed to parse [" << text + 6 << "]" << std::endl;
-        debugLog.addText(Logger::SENSOR, "BallPlayerMessageParser: Failed to decode Player Info [%s]", text + 6);
+        debugLog.addText( Logger::SENSOR, "BallPlayerMessageParser: Failed to decode Player Info [%s]", text + 6 );
         return -1;
     }
 
-    const int bb = static_cast<int>(value % 180);
-    const int by = static_cast<int>((value / 180) % 69);
-    const int bx = static_cast<int>((value / 12420) % 106);
-    const int number = static_cast<int>((value / 1316520) % 22) + 1;
+    const int bb = static_cast<int>( value % 180 );
+    const int by = static_cast<int>( ( value / 180 ) % 69 );
+    const int bx = static_cast<int>( ( value / 12420 ) % 106 );
+    const int number = static_cast<int>( ( value / 1316520 ) % 22 ) + 1;
 
-    const Vector2D pos(bx - 52.5, by - 34.0);
-    const double body = AngleDeg(bb * 2.0 - 180.0).degree();
+    const Vector2D pos( bx - 52.5, by - 34.0 );
+    const double body = AngleDeg( bb * 2.0 - 180.0 ).degree();
 
-    debugLog.addText(Logger::SENSOR,
-                     "BallPlayerMessageParser: success!  bpos(%.1f %.1f) bvel(%.1f %.1f)"
-                     " unum=%d  pos(%.1f %.1f) body %.1f",
-                     ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y, number, pos.x, pos.y, body);
-    M_memory->setBall(sender, ball_pos, ball_vel, current);
-    M_memory->setPlayerWithBody(sender, number, pos, body, -1.0, current);
+    debugLog.addText( Logger::SENSOR,
+                      "BallPlayerMessageParser: success!  bpos(%.1f %.1f) bvel(%.1f %.1f)"
+                      " unum=%d  pos(%.1f %.1f) body %.1f",
+                      ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y, number, pos.x, pos.y, body );
+    M_memory->setBall( sender, ball_pos, ball_vel, current );
+    M_memory->setPlayerWithBody( sender, number, pos, body, -1.0, current );
     return LENGTH;
 }
 

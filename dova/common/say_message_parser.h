@@ -15,8 +15,8 @@ protected:
     SayMessageParser() = default;
 
 public:
-    SayMessageParser(const SayMessageParser &) = delete;
-    SayMessageParser & operator=(const SayMessageParser &) = delete;
+    SayMessageParser( const SayMessageParser & ) = delete;
+    SayMessageParser & operator=( const SayMessageParser & ) = delete;
     virtual ~SayMessageParser() = default;
 
     virtual char header() const = 0;
@@ -25,7 +25,7 @@ public:
     // its end (NUL). Returns the characters consumed, 0 when text does not
     // begin with this kind's header, or -1 for a short or damaged message,
     // in which case nothing is stored.
-    virtual int parse(int sender, const double & direction, const char * text, const GameTime & current) = 0;
+    virtual int parse( int sender, const double & direction, const char * text, const GameTime & current ) = 0;
 };
 
 class BallMessageParser : public SayMessageParser {
@@ -33,12 +33,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit BallMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit BallMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 6;
 
     char header() const override { return 'b'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class PassMessageParser : public SayMessageParser {
@@ -46,12 +46,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit PassMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit PassMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 10;
 
     char header() const override { return 'p'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class InterceptMessageParser : public SayMessageParser {
@@ -59,12 +59,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit InterceptMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit InterceptMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 3;
 
     char header() const override { return 'i'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class GoalieMessageParser : public SayMessageParser {
@@ -72,12 +72,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit GoalieMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit GoalieMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 5;
 
     char header() const override { return 'g'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class GoalieAndPlayerMessageParser : public SayMessageParser {
@@ -85,12 +85,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit GoalieAndPlayerMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit GoalieAndPlayerMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 8;
 
     char header() const override { return 'e'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class BallGoalieMessageParser : public SayMessageParser {
@@ -98,12 +98,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit BallGoalieMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit BallGoalieMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 10;
 
     char header() const override { return 'G'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class OffsideLineMessageParser : public SayMessageParser {
@@ -111,12 +111,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit OffsideLineMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit OffsideLineMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 2;
 
     char header() const override { return 'o'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class DefenseLineMessageParser : public SayMessageParser {
@@ -124,12 +124,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit DefenseLineMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit DefenseLineMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 2;
 
     char header() const override { return 'd'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class WaitRequestMessageParser : public SayMessageParser {
@@ -137,12 +137,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit WaitRequestMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit WaitRequestMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 1;
 
     char header() const override { return 'w'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class PassRequestMessageParser : public SayMessageParser {
@@ -150,12 +150,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit PassRequestMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit PassRequestMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 4;
 
     char header() const override { return 'h'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class StaminaMessageParser : public SayMessageParser {
@@ -163,12 +163,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit StaminaMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit StaminaMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 2;
 
     char header() const override { return 's'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class RecoveryMessageParser : public SayMessageParser {
@@ -176,12 +176,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit RecoveryMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit RecoveryMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 2;
 
     char header() const override { return 'r'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class DribbleMessageParser : public SayMessageParser {
@@ -189,12 +189,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit DribbleMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit DribbleMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 4;
 
     char header() const override { return 'D'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class OnePlayerMessageParser : public SayMessageParser {
@@ -202,12 +202,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit OnePlayerMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit OnePlayerMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 4;
 
     char header() const override { return 'P'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class TwoPlayerMessageParser : public SayMessageParser {
@@ -215,12 +215,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit TwoPlayerMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit TwoPlayerMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 7;
 
     char header() const override { return 'Q'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class ThreePlayerMessageParser : public SayMessageParser {
@@ -228,12 +228,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit ThreePlayerMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit ThreePlayerMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 10;
 
     char header() const override { return 'R'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class SelfMessageParser : public SayMessageParser {
@@ -241,12 +241,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit SelfMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit SelfMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 5;
 
     char header() const override { return 'S'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class TeammateMessageParser : public SayMessageParser {
@@ -254,12 +254,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit TeammateMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit TeammateMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 5;
 
     char header() const override { return 'T'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class OpponentMessageParser : public SayMessageParser {
@@ -267,12 +267,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit OpponentMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit OpponentMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 5;
 
     char header() const override { return 'O'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 class BallPlayerMessageParser : public SayMessageParser {
@@ -280,12 +280,12 @@ private:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit BallPlayerMessageParser(const std::shared_ptr<AudioMemory> & memory) : M_memory(memory) {}
+    explicit BallPlayerMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
     static constexpr int LENGTH = 10;
 
     char header() const override { return 'B'; }
-    int parse(int sender, const double & direction, const char * text, const GameTime & current) override;
+    int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
 }  // namespace dova

@@ -238,6 +238,7 @@ ServerParam::setDefaults()
 void
 ServerParam::createParamMap()
 {
+    // clang-format off
     M_param_map->add()
         ( "goal_width", "", &M_goal_width, "" )
         ( "inertia_moment", "", &M_inertia_moment, "" )
@@ -434,6 +435,7 @@ ServerParam::createParamMap()
         ( "min_catch_probability", "", &M_min_catch_probability, "" )
         ( "reliable_catch_area_l", "", &M_reliable_catch_area_l, "" )
         ;
+    // clang-format on
 }
 
 void
@@ -444,7 +446,7 @@ ServerParam::updateDerived()
                                   + std::pow( M_catchable_area_w * 0.5, 2 ) );
     M_control_radius_width = M_control_radius - M_player_size;
     M_real_speed_max = std::min( M_max_dash_power * M_dash_power_rate * M_effort_init
-                                 / ( 1.0 - M_player_decay ),
+                                     / ( 1.0 - M_player_decay ),
                                  M_player_speed_max );
 }
 
@@ -481,57 +483,59 @@ ServerParam::parsePositional( const char * msg )
     PositionalParamReader in( msg );
     int count = 0;
     // every value read counts, so that the report says where reading stopped
-    auto real = [&]( double & v ) { if ( ! in.read( v ) ) return false; ++count; return true; };
-    auto integer = [&]( int & v ) { if ( ! in.read( v ) ) return false; ++count; return true; };
-    auto flag = [&]( bool & v ) { if ( ! in.readFlag( v ) ) return false; ++count; return true; };
+    auto real = [&]( double & v )
+    { if ( ! in.read( v ) ) return false; ++count; return true; };
+    auto integer = [&]( int & v )
+    { if ( ! in.read( v ) ) return false; ++count; return true; };
+    auto flag = [&]( bool & v )
+    { if ( ! in.readFlag( v ) ) return false; ++count; return true; };
 
-    const bool ok =
-        real( M_goal_width ) && real( M_inertia_moment ) && real( M_player_size )
-        && real( M_player_decay ) && real( M_player_rand ) && real( M_player_weight )
-        && real( M_player_speed_max ) && real( M_player_accel_max ) && real( M_stamina_max )
-        && real( M_stamina_inc_max ) && real( M_recover_init ) && real( M_recover_dec_thr )
-        && real( M_recover_min ) && real( M_recover_dec ) && real( M_effort_init )
-        && real( M_effort_dec_thr ) && real( M_effort_min ) && real( M_effort_dec )
-        && real( M_effort_inc_thr ) && real( M_effort_inc ) && real( M_kick_rand )
-        && flag( M_team_actuator_noise )
-        && real( M_prand_factor_l ) && real( M_prand_factor_r )
-        && real( M_kick_rand_factor_l ) && real( M_kick_rand_factor_r )
-        && real( M_ball_size ) && real( M_ball_decay ) && real( M_ball_rand )
-        && real( M_ball_weight ) && real( M_ball_speed_max ) && real( M_ball_accel_max )
-        && real( M_dash_power_rate ) && real( M_kick_power_rate ) && real( M_kickable_margin )
-        && real( M_control_radius )
-        && real( M_control_radius_width )
-        && real( M_maxpower ) && real( M_minpower ) && real( M_maxmoment ) && real( M_minmoment )
-        && real( M_maxneckmoment ) && real( M_minneckmoment )
-        && real( M_maxneckang ) && real( M_minneckang )
-        && real( M_visible_angle ) && real( M_visible_distance )
-        && real( M_wind_dir ) && real( M_wind_force ) && real( M_wind_ang ) && real( M_wind_rand )
-        && real( M_kickable_area )
-        && real( M_catchable_area_l ) && real( M_catchable_area_w ) && real( M_catch_probability )
-        && integer( M_goalie_max_moves )
-        && real( M_ckick_margin ) && real( M_offside_active_area_size )
-        && flag( M_wind_none ) && flag( M_wind_random )
-        && integer( M_say_coach_cnt_max ) && integer( M_say_coach_msg_size )
-        && integer( M_clang_win_size ) && integer( M_clang_define_win )
-        && integer( M_clang_meta_win ) && integer( M_clang_advice_win )
-        && integer( M_clang_info_win ) && integer( M_clang_mess_delay )
-        && integer( M_clang_mess_per_cycle ) && integer( M_half_time )
-        && integer( M_simulator_step ) && integer( M_send_step )
-        && integer( M_recv_step ) && integer( M_sense_body_step )
-        && integer( M_positional_int )
-        && integer( M_say_msg_size ) && integer( M_hear_max ) && integer( M_hear_inc )
-        && integer( M_hear_decay ) && integer( M_catch_ban_cycle ) && integer( M_slow_down_factor )
-        && flag( M_use_offside ) && flag( M_forbid_kick_off_offside )
-        && real( M_offside_kick_margin ) && real( M_audio_cut_dist )
-        && real( M_quantize_step ) && real( M_quantize_step_l )
-        && real( M_positional_real_1 ) && real( M_positional_real_2 ) && real( M_positional_real_3 )
-        && real( M_positional_real_4 ) && real( M_positional_real_5 ) && real( M_positional_real_6 )
-        && real( M_positional_real_7 )
-        && flag( M_coach ) && flag( M_coach_w_referee ) && flag( M_old_coach_hear )
-        && integer( M_send_vi_step )
-        && integer( M_start_goal_l ) && integer( M_start_goal_r )
-        && flag( M_fullstate_l ) && flag( M_fullstate_r )
-        && integer( M_drop_ball_time );
+    const bool ok = real( M_goal_width ) && real( M_inertia_moment ) && real( M_player_size )
+                    && real( M_player_decay ) && real( M_player_rand ) && real( M_player_weight )
+                    && real( M_player_speed_max ) && real( M_player_accel_max ) && real( M_stamina_max )
+                    && real( M_stamina_inc_max ) && real( M_recover_init ) && real( M_recover_dec_thr )
+                    && real( M_recover_min ) && real( M_recover_dec ) && real( M_effort_init )
+                    && real( M_effort_dec_thr ) && real( M_effort_min ) && real( M_effort_dec )
+                    && real( M_effort_inc_thr ) && real( M_effort_inc ) && real( M_kick_rand )
+                    && flag( M_team_actuator_noise )
+                    && real( M_prand_factor_l ) && real( M_prand_factor_r )
+                    && real( M_kick_rand_factor_l ) && real( M_kick_rand_factor_r )
+                    && real( M_ball_size ) && real( M_ball_decay ) && real( M_ball_rand )
+                    && real( M_ball_weight ) && real( M_ball_speed_max ) && real( M_ball_accel_max )
+                    && real( M_dash_power_rate ) && real( M_kick_power_rate ) && real( M_kickable_margin )
+                    && real( M_control_radius )
+                    && real( M_control_radius_width )
+                    && real( M_maxpower ) && real( M_minpower ) && real( M_maxmoment ) && real( M_minmoment )
+                    && real( M_maxneckmoment ) && real( M_minneckmoment )
+                    && real( M_maxneckang ) && real( M_minneckang )
+                    && real( M_visible_angle ) && real( M_visible_distance )
+                    && real( M_wind_dir ) && real( M_wind_force ) && real( M_wind_ang ) && real( M_wind_rand )
+                    && real( M_kickable_area )
+                    && real( M_catchable_area_l ) && real( M_catchable_area_w ) && real( M_catch_probability )
+                    && integer( M_goalie_max_moves )
+                    && real( M_ckick_margin ) && real( M_offside_active_area_size )
+                    && flag( M_wind_none ) && flag( M_wind_random )
+                    && integer( M_say_coach_cnt_max ) && integer( M_say_coach_msg_size )
+                    && integer( M_clang_win_size ) && integer( M_clang_define_win )
+                    && integer( M_clang_meta_win ) && integer( M_clang_advice_win )
+                    && integer( M_clang_info_win ) && integer( M_clang_mess_delay )
+                    && integer( M_clang_mess_per_cycle ) && integer( M_half_time )
+                    && integer( M_simulator_step ) && integer( M_send_step )
+                    && integer( M_recv_step ) && integer( M_sense_body_step )
+                    && integer( M_positional_int )
+                    && integer( M_say_msg_size ) && integer( M_hear_max ) && integer( M_hear_inc )
+                    && integer( M_hear_decay ) && integer( M_catch_ban_cycle ) && integer( M_slow_down_factor )
+                    && flag( M_use_offside ) && flag( M_forbid_kick_off_offside )
+                    && real( M_offside_kick_margin ) && real( M_audio_cut_dist )
+                    && real( M_quantize_step ) && real( M_quantize_step_l )
+                    && real( M_positional_real_1 ) && real( M_positional_real_2 ) && real( M_positional_real_3 )
+                    && real( M_positional_real_4 ) && real( M_positional_real_5 ) && real( M_positional_real_6 )
+                    && real( M_positional_real_7 )
+                    && flag( M_coach ) && flag( M_coach_w_referee ) && flag( M_old_coach_hear )
+                    && integer( M_send_vi_step )
+                    && integer( M_start_goal_l ) && integer( M_start_goal_r )
+                    && flag( M_fullstate_l ) && flag( M_fullstate_r )
+                    && integer( M_drop_ball_time );
 
     if ( ! ok )
     {
@@ -728,14 +732,14 @@ struct RecordReader {
 
     const rcg::ParamField & next() { return rcg::serverParamFields()[index++]; }
     void operator()( double & v )
-      {
-          const rcg::ParamField & f = next();
-          const double d = rcg::netLongToDouble( rec.raw32( f.offset ) );
-          if ( acceptsRecordValue( f.name, d ) )
-          {
-              v = d;
-          }
-      }
+    {
+        const rcg::ParamField & f = next();
+        const double d = rcg::netLongToDouble( rec.raw32( f.offset ) );
+        if ( acceptsRecordValue( f.name, d ) )
+        {
+            v = d;
+        }
+    }
     void operator()( int & v ) { v = rcg::netShortToInt( rec.raw16( next().offset ) ); }
     void operator()( bool & v ) { v = rcg::netShortToBool( rec.raw16( next().offset ) ); }
 };

@@ -258,12 +258,11 @@ public:
     ServerParam( const ServerParam & ) = delete;
     ServerParam & operator=( const ServerParam & ) = delete;
 
-    static
-    ServerParam & instance()
-      {
-          static ServerParam s_instance;
-          return s_instance;
-      }
+    static ServerParam & instance()
+    {
+        static ServerParam s_instance;
+        return s_instance;
+    }
 
     /*!
       \brief replace the members carried by a "(server_param " message.
@@ -292,33 +291,33 @@ public:
       against a forward dash; within [0.00001, 1].
     */
     double dashDirectionRate( const double & dir ) const
-      {
-          double d = dir;
-          if ( d < M_min_dash_angle )
-          {
-              d = M_min_dash_angle;
-          }
-          else if ( d > M_max_dash_angle )
-          {
-              d = M_max_dash_angle;
-          }
+    {
+        double d = dir;
+        if ( d < M_min_dash_angle )
+        {
+            d = M_min_dash_angle;
+        }
+        else if ( d > M_max_dash_angle )
+        {
+            d = M_max_dash_angle;
+        }
 
-          // a step that is not a number counts as a step
-          if ( ! ( M_dash_angle_step < 1.0e-10 ) )
-          {
-              d = std::rint( d / M_dash_angle_step ) * M_dash_angle_step;
-          }
+        // a step that is not a number counts as a step
+        if ( ! ( M_dash_angle_step < 1.0e-10 ) )
+        {
+            d = std::rint( d / M_dash_angle_step ) * M_dash_angle_step;
+        }
 
-          const double a = std::fabs( d );
-          const double r = ( a > 90.0
-                             ? M_back_dash_rate - ( M_back_dash_rate - M_side_dash_rate ) * ( 1.0 - ( a - 90.0 ) / 90.0 )
-                             : M_side_dash_rate + ( 1.0 - M_side_dash_rate ) * ( 1.0 - a / 90.0 ) );
-          if ( r <= 0.00001 )
-          {
-              return 0.00001;
-          }
-          return std::min( r, 1.0 );
-      }
+        const double a = std::fabs( d );
+        const double r = ( a > 90.0
+                               ? M_back_dash_rate - ( M_back_dash_rate - M_side_dash_rate ) * ( 1.0 - ( a - 90.0 ) / 90.0 )
+                               : M_side_dash_rate + ( 1.0 - M_side_dash_rate ) * ( 1.0 - a / 90.0 ) );
+        if ( r <= 0.00001 )
+        {
+            return 0.00001;
+        }
+        return std::min( r, 1.0 );
+    }
 
     //! the registered members in the form of the server's message
     std::string toMessageString() const;
@@ -530,7 +529,6 @@ public:
     double reliableCatchAreaL() const { return M_reliable_catch_area_l; }
     double catchableArea() const { return M_catchable_area; }
     double realSpeedMax() const { return M_real_speed_max; }
-
 };
 
 }  // namespace dova

@@ -18,16 +18,15 @@ private:
     friend class BasicClient;
 
 protected:
-    BasicClient * M_client; //!< not owned; set by init
+    BasicClient * M_client;  //!< not owned; set by init
 
 public:
     SoccerAgent()
         : M_client( nullptr )
-      { }
+    {}
 
-    virtual
-    ~SoccerAgent()
-      { }
+    virtual ~SoccerAgent()
+    {}
 
     /*!
       \brief prints the library banner, keeps the client and reads the
@@ -40,37 +39,31 @@ public:
 
 protected:
     //! registers the agent's option groups with the parser and reads them
-    virtual
-    bool configure( CmdLineParser & cmd_parser ) = 0;
+    virtual bool configure( CmdLineParser & cmd_parser ) = 0;
 
     //! online start: must connect the client and send the first command
-    virtual
-    bool handleStart() = 0;
+    virtual bool handleStart() = 0;
 
     //! offline start: must open the log for replay and set the client alive
-    virtual
-    bool handleStartOffline()
-      {
-          return true;
-      }
+    virtual bool handleStartOffline()
+    {
+        return true;
+    }
 
     //! a datagram is waiting: drain the client with receiveMessage
-    virtual
-    void handleMessage() = 0;
+    virtual void handleMessage() = 0;
 
     //! one pass of the replay: read and handle one line
-    virtual
-    void handleMessageOffline()
-      { }
+    virtual void handleMessageOffline()
+    {}
 
     //! a wait ended without a datagram
-    virtual
-    void handleTimeout( const int timeout_count,
-                        const int waited_msec ) = 0;
+    virtual void handleTimeout( const int timeout_count,
+                                const int waited_msec )
+        = 0;
 
     //! the run ends; may be called twice
-    virtual
-    void handleExit() = 0;
+    virtual void handleExit() = 0;
 };
 
 }  // namespace dova

@@ -55,8 +55,8 @@ StaminaModel::limitDashPowerByStamina( const PlayerType & type,
     // once the regainable stamina is used up, the server lets a player dash
     // into its extra stamina; before that, keep above the recovery threshold
     const double reserve = ( 0.0 <= M_capacity && M_capacity <= 0.00001
-                             ? -type.extraStamina()
-                             : SP.recoverDecThr() * SP.staminaMax() + 1.0 );
+                                 ? -type.extraStamina()
+                                 : SP.recoverDecThr() * SP.staminaMax() + 1.0 );
     const double available = std::max( 0.0, M_stamina - reserve );
 
     double allowed = std::min( available, required );

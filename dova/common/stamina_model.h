@@ -23,7 +23,7 @@ private:
     double M_stamina;
     double M_effort;
     double M_recovery;
-    double M_capacity; //!< negative: no limit, or not known
+    double M_capacity;  //!< negative: no limit, or not known
 
 public:
     StaminaModel()
@@ -31,7 +31,7 @@ public:
           M_effort( 1.0 ),
           M_recovery( 1.0 ),
           M_capacity( -1.0 )
-      { }
+    {}
 
     StaminaModel( const double & stamina,
                   const double & effort,
@@ -41,7 +41,7 @@ public:
           M_effort( effort ),
           M_recovery( recovery ),
           M_capacity( capacity )
-      { }
+    {}
 
     double stamina() const { return M_stamina; }
     double effort() const { return M_effort; }
@@ -67,39 +67,39 @@ public:
     //! one cycle with a dash of that power
     void applyDash( const PlayerType & type,
                     const double & dash_power )
-      {
-          const double cost = ( dash_power >= 0.0 ? dash_power : -2.0 * dash_power );
-          M_stamina = std::max( 0.0, M_stamina - cost );
-          applyWait( type );
-      }
+    {
+        const double cost = ( dash_power >= 0.0 ? dash_power : -2.0 * dash_power );
+        M_stamina = std::max( 0.0, M_stamina - cost );
+        applyWait( type );
+    }
 
     void applyDashes( const PlayerType & type,
                       const int n,
                       const double & dash_power )
-      {
-          for ( int i = 0; i < n; ++i )
-          {
-              applyDash( type, dash_power );
-          }
-      }
+    {
+        for ( int i = 0; i < n; ++i )
+        {
+            applyDash( type, dash_power );
+        }
+    }
 
     void applyWaits( const PlayerType & type,
                      const int n )
-      {
-          for ( int i = 0; i < n; ++i )
-          {
-              applyWait( type );
-          }
-      }
+    {
+        for ( int i = 0; i < n; ++i )
+        {
+            applyWait( type );
+        }
+    }
 
     void applyWaitsAndDashes( const PlayerType & type,
                               const int n_wait,
                               const int n_dash,
                               const double & dash_power )
-      {
-          applyWaits( type, n_wait );
-          applyDashes( type, n_dash, dash_power );
-      }
+    {
+        applyWaits( type, n_wait );
+        applyDashes( type, n_dash, dash_power );
+    }
 
     /*!
       \brief the dash power to use instead of dash_power so that the dash
@@ -109,8 +109,7 @@ public:
                                     const double & dash_power ) const;
 };
 
-inline
-void
+inline void
 StaminaModel::applyWait( const PlayerType & type )
 {
     const ServerParam & SP = ServerParam::instance();

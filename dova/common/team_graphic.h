@@ -42,7 +42,7 @@ public:
         std::vector<std::string> M_data;
 
     public:
-        XpmTile(const int width, const int height, const int cpp);
+        XpmTile( const int width, const int height, const int cpp );
 
         int width() const { return M_width; }
         int height() const { return M_height; }
@@ -50,11 +50,11 @@ public:
         const std::list<ColorPtr> & colors() const { return M_colors; }
         const std::vector<std::string> & data() const { return M_data; }
 
-        void addColor(const ColorPtr & color) { M_colors.push_back(color); }
-        void addData(const std::string & row) { M_data.push_back(row); }
+        void addColor( const ColorPtr & color ) { M_colors.push_back( color ); }
+        void addData( const std::string & row ) { M_data.push_back( row ); }
 
         //! the quoted header, colour lines and rows, separated by blanks
-        std::ostream & print(std::ostream & os) const;
+        std::ostream & print( std::ostream & os ) const;
     };
 
     using Ptr = std::shared_ptr<XpmTile>;
@@ -77,30 +77,30 @@ public:
       \brief reads an XPM file and cuts it into tiles.
       \return false, the graphic unchanged, for a missing or bad file
     */
-    bool readXpmFile(const char * file_path);
+    bool readXpmFile( const char * file_path );
 
     /*!
       \brief builds the graphic from XPM lines without quotes: the header,
       the colour lines, then the pixel rows.
       \return false, the graphic unchanged, for bad data
     */
-    bool createXpmTiles(const char * const * xpm_data);
+    bool createXpmTiles( const char * const * xpm_data );
 
     /*!
       \brief adds the tile of one server team-graphic message; a tile at an
       index already held is kept.
       \return false for a message that is not a good tile
     */
-    bool parse(const char * msg);
+    bool parse( const char * msg );
 
     //! whether the tiles form a complete rectangle of the image
     bool isValid() const;
 
     //! one line per tile: "(x y <tile>)"
-    std::ostream & print(std::ostream & os) const;
+    std::ostream & print( std::ostream & os ) const;
 
     //! the held colour line equal to color, or an empty pointer
-    ColorPtr findColor(const std::string & color) const;
+    ColorPtr findColor( const std::string & color ) const;
 
     int width() const { return M_width; }
     int height() const { return M_height; }

@@ -70,7 +70,7 @@ TimeStamp::msecFrom( const TimeStamp & old_time ) const
     std::int64_t sec_diff = 0, usec_diff = 0;
     calc_time_diff( *this, old_time, sec_diff, usec_diff );
     return static_cast< double >( sec_diff * 1000 )
-        + static_cast< double >( usec_diff ) * 0.001;
+           + static_cast< double >( usec_diff ) * 0.001;
 }
 
 std::int64_t
@@ -101,7 +101,8 @@ double
 TimeStamp::elapsedIn( const int unit ) const
 {
     const double m = elapsedMSec();
-    switch ( unit ) {
+    switch ( unit )
+    {
     case MSEC:
         return m;
     case SEC:
@@ -122,7 +123,8 @@ std::int64_t
 TimeStamp::elapsedWholeIn( const int unit ) const
 {
     const std::int64_t m = elapsedMSecInt();
-    switch ( unit ) {
+    switch ( unit )
+    {
     case MSEC:
         return m;
     case SEC:

@@ -30,12 +30,11 @@ private:
     std::int64_t M_usec;
 
 public:
-    constexpr
-    TimeStamp( const std::int64_t sec = 0,
-               const std::int64_t usec = 0 )
+    constexpr TimeStamp( const std::int64_t sec = 0,
+                         const std::int64_t usec = 0 )
         : M_sec( sec ),
           M_usec( usec )
-      { }
+    {}
 
     constexpr std::int64_t sec() const { return M_sec; }
     constexpr std::int64_t usec() const { return M_usec; }

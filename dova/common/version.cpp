@@ -12,7 +12,9 @@ const char *
 library_banner()
 {
     return "******************************************************************\n"
-           " dova soccer agent library " "0.1.0" "\n"
+           " dova soccer agent library "
+           "0.1.0"
+           "\n"
            " a base for RoboCup Soccer Simulation 2D teams\n"
            "******************************************************************\n";
 }

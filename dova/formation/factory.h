@@ -31,9 +31,9 @@ template < typename Key >
 struct less {
     bool operator()( const Key & lhs,
                      const Key & rhs ) const
-      {
-          return lhs < rhs;
-      }
+    {
+        return lhs < rhs;
+    }
 };
 
 template < typename Creator,
@@ -56,49 +56,49 @@ public:
 
     void registerCreator( Creator creator,
                           const Key & key )
-      {
-          M_creators[key].push_back( creator );
-      }
+    {
+        M_creators[key].push_back( creator );
+    }
 
     //! pops the newest creator of the key; a key without creators is erased
     void unregisterCreator( const Key & key )
-      {
-          typename Map::iterator it = M_creators.find( key );
-          if ( it == M_creators.end() )
-          {
-              return;
-          }
+    {
+        typename Map::iterator it = M_creators.find( key );
+        if ( it == M_creators.end() )
+        {
+            return;
+        }
 
-          if ( ! it->second.empty() )
-          {
-              it->second.pop_back();
-          }
+        if ( ! it->second.empty() )
+        {
+            it->second.pop_back();
+        }
 
-          if ( it->second.empty() )
-          {
-              M_creators.erase( it );
-          }
-      }
+        if ( it->second.empty() )
+        {
+            M_creators.erase( it );
+        }
+    }
 
     //! looks the key up without inserting anything
     bool newestCreator( const Key & key,
                         Creator & out ) const
-      {
-          typename Map::const_iterator it = M_creators.find( key );
-          if ( it == M_creators.end()
-               || it->second.empty() )
-          {
-              return false;
-          }
+    {
+        typename Map::const_iterator it = M_creators.find( key );
+        if ( it == M_creators.end()
+             || it->second.empty() )
+        {
+            return false;
+        }
 
-          out = it->second.back();
-          return true;
-      }
+        out = it->second.back();
+        return true;
+    }
 
     bool contains( const Key & key ) const
-      {
-          return M_creators.find( key ) != M_creators.end();
-      }
+    {
+        return M_creators.find( key ) != M_creators.end();
+    }
 
     std::size_t size() const { return M_creators.size(); }
 };
@@ -124,14 +124,14 @@ public:
                const typename FactoryType::KeyType & key )
         : M_factory( factory ),
           M_key( key )
-      {
-          M_factory.registerCreator( creator, M_key );
-      }
+    {
+        M_factory.registerCreator( creator, M_key );
+    }
 
     ~AutoReger() override
-      {
-          M_factory.unregisterCreator( M_key );
-      }
+    {
+        M_factory.unregisterCreator( M_key );
+    }
 
     AutoReger( const AutoReger & ) = delete;
     AutoReger & operator=( const AutoReger & ) = delete;

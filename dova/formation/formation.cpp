@@ -102,8 +102,8 @@ bool
 Formation::isCommentLine( const std::string & line )
 {
     return line.empty()
-        || line[0] == '#'
-        || line.compare( 0, 2, "//" ) == 0;
+           || line[0] == '#'
+           || line.compare( 0, 2, "//" ) == 0;
 }
 
 bool
@@ -445,7 +445,7 @@ Formation::addRoleWith( const RoleReports & where,
 }
 
 void
-Formation::setRoleNameIn( std::string ( & names )[11],
+Formation::setRoleNameIn( std::string ( &names )[11],
                           const RoleReports & where,
                           const int unum,
                           const std::string & role_name )
@@ -460,7 +460,7 @@ Formation::setRoleNameIn( std::string ( & names )[11],
 }
 
 std::string
-Formation::roleNameIn( const std::string ( & names )[11],
+Formation::roleNameIn( const std::string ( &names )[11],
                        const RoleReports & where,
                        const int unum )
 {
@@ -547,7 +547,7 @@ Formation::readRolesSection( std::istream & is,
 
 std::ostream &
 Formation::writeRolesSection( std::ostream & os,
-                              const std::string ( & names )[11] ) const
+                              const std::string ( &names )[11] ) const
 {
     os << "Begin Roles\n";
     for ( int unum = 1; unum <= 11; ++unum )
@@ -563,8 +563,8 @@ Formation::readHomeLines( std::istream & is,
                           const char * path,
                           const int bad_line_line,
                           const int count_line,
-                          std::string ( & names )[11],
-                          Vector2D ( & homes )[11] )
+                          std::string ( &names )[11],
+                          Vector2D ( &homes )[11] )
 {
     int count = 0;
     std::string line;

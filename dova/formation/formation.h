@@ -59,9 +59,9 @@ public:
 
     //! 0 for a number outside 1 to 11
     int symmetryNumber( const int unum ) const
-      {
-          return ( 1 <= unum && unum <= 11 ) ? M_symmetry_number[unum - 1] : 0;
-      }
+    {
+        return ( 1 <= unum && unum <= 11 ) ? M_symmetry_number[unum - 1] : 0;
+    }
 
     const std::shared_ptr< formation::SampleDataSet > & samples() const { return M_samples; }
 
@@ -69,9 +69,11 @@ public:
     virtual std::string typeName() const = 0;
     virtual void addRole( const int unum,
                           const std::string & role_name,
-                          const int side_type ) = 0;
+                          const int side_type )
+        = 0;
     virtual void setRoleName( const int unum,
-                              const std::string & role_name ) = 0;
+                              const std::string & role_name )
+        = 0;
     virtual std::string roleName( const int unum ) const = 0;
     virtual Vector2D position( const int unum,
                                const Vector2D & focus_point ) const = 0;
@@ -126,19 +128,19 @@ public:
                       const int unum,
                       const std::string & role_name,
                       const int side_type );
-    static void setRoleNameIn( std::string ( & names )[11],
+    static void setRoleNameIn( std::string ( &names )[11],
                                const RoleReports & where,
                                const int unum,
                                const std::string & role_name );
-    static std::string roleNameIn( const std::string ( & names )[11],
+    static std::string roleNameIn( const std::string ( &names )[11],
                                    const RoleReports & where,
                                    const int unum );
 
     //! a uniform number of our eleven
     static bool validUnum( const int unum )
-      {
-          return 1 <= unum && unum <= 11;
-      }
+    {
+        return 1 <= unum && unum <= 11;
+    }
 
 protected:
     //! a center (0), side (negative) or mirror (the mirrored number) player of the role
@@ -150,7 +152,7 @@ protected:
     bool readRolesSection( std::istream & is,
                            const RolesSectionReports & where );
     std::ostream & writeRolesSection( std::ostream & os,
-                                      const std::string ( & names )[11] ) const;
+                                      const std::string ( &names )[11] ) const;
 
     /*!
       \brief the lines "<unum> <role name> <x> <y>" of players 1 to 11;
@@ -161,8 +163,8 @@ protected:
                                const char * path,
                                const int bad_line_line,
                                const int count_line,
-                               std::string ( & names )[11],
-                               Vector2D ( & homes )[11] );
+                               std::string ( &names )[11],
+                               Vector2D ( &homes )[11] );
 
 protected:
     //! the roles of the default 4-3-3: players 3, 5, 8 and 10 mirror 2, 4, 7 and 9
@@ -193,9 +195,9 @@ public:
 
     //! true when the role name fits the format
     static bool isValidRoleNameLength( const std::string & name )
-      {
-          return ! name.empty() && name.size() <= MAX_ROLE_NAME_LENGTH;
-      }
+    {
+        return ! name.empty() && name.size() <= MAX_ROLE_NAME_LENGTH;
+    }
 };
 
 }  // namespace dova

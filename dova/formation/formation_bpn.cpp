@@ -16,8 +16,8 @@ const std::string FormationBPN::NAME( "BPN" );
 namespace {
 
 rcss::RegistrationHolder s_bpn_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                               &FormationBPN::create,
-                                                                               FormationBPN::NAME ) );
+                                                                                &FormationBPN::create,
+                                                                                FormationBPN::NAME ) );
 
 RandomSeed::Generator &
 generator()
@@ -218,7 +218,8 @@ FormationBPN::position( const int unum,
     }
 
     const int symmetry = symmetryNumber( unum );
-    const int kind = ( symmetry > 0 ? 1 : symmetry == 0 ? 0 : -1 );
+    const int kind = ( symmetry > 0 ? 1 : symmetry == 0 ? 0
+                                                        : -1 );
     return param->position( focus_point, kind );
 }
 

@@ -50,9 +50,9 @@ public:
     ~FormationBPN() override;
 
     static Formation::Ptr create()
-      {
-          return Formation::Ptr( new FormationBPN() );
-      }
+    {
+        return Formation::Ptr( new FormationBPN() );
+    }
 
     //! pitch coordinates to network values in [0, 1] and back
     static double normalizeX( const double x );

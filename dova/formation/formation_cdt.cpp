@@ -12,8 +12,8 @@ const std::string FormationCDT::NAME( "ConstrainedDelaunayTriangulation" );
 namespace {
 
 rcss::RegistrationHolder s_cdt_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                               &FormationCDT::create,
-                                                                               FormationCDT::NAME ) );
+                                                                                &FormationCDT::create,
+                                                                                FormationCDT::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_cdt";
 
@@ -56,7 +56,7 @@ FormationCDT::makeDefaultRoles()
 namespace {
 const Formation::RolesSectionReports ROLES_SECTION_REPORTS = { FILE_PATH, "readRolesV2()", 468, 504, 549 };
 const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 175, 191, " ***ERROR*** Invalid side type ", 137, 155 };
-}
+}  // namespace
 
 void
 FormationCDT::addRole( const int unum,

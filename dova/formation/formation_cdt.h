@@ -37,9 +37,9 @@ public:
     ~FormationCDT() override;
 
     static Formation::Ptr create()
-      {
-          return Formation::Ptr( new FormationCDT() );
-      }
+    {
+        return Formation::Ptr( new FormationCDT() );
+    }
 
     const std::vector< formation::SampleData > & sampleVector() const { return M_sample_vector; }
     const ConstrainedTriangulation & triangulation() const { return M_triangulation; }

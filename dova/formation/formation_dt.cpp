@@ -15,8 +15,8 @@ const std::string FormationDT::NAME( "DelaunayTriangulation" );
 namespace {
 
 rcss::RegistrationHolder s_dt_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                              &FormationDT::create,
-                                                                              FormationDT::NAME ) );
+                                                                               &FormationDT::create,
+                                                                               FormationDT::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_dt";
 
@@ -60,7 +60,7 @@ FormationDT::makeDefaultRoles()
 namespace {
 const Formation::RolesSectionReports ROLES_SECTION_REPORTS = { FILE_PATH, "readRolesV2()", 735, 771, 816 };
 const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 260, 276, " ***ERROR*** Invalid side type ", 222, 240 };
-}
+}  // namespace
 
 void
 FormationDT::addRole( const int unum,
@@ -206,8 +206,8 @@ bool
 FormationDT::readBody( std::istream & is )
 {
     const bool result = ( M_version < 2
-                          ? readV1( is )
-                          : readV2( is ) );
+                              ? readV1( is )
+                              : readV2( is ) );
 
     if ( M_version == 0 )
     {
@@ -319,8 +319,8 @@ FormationDT::readSamples( std::istream & is )
         {
             readReport( 650 ) << " *** WARNING *** dropped the sample [" << line << "]"
                               << ( result == formation::SampleDataSet::SET_FULL
-                                   ? " too many samples"
-                                   : " too near to another sample" )
+                                       ? " too many samples"
+                                       : " too near to another sample" )
                               << std::endl;
         }
     }

@@ -36,9 +36,9 @@ public:
     ~FormationDT() override;
 
     static Formation::Ptr create()
-      {
-          return Formation::Ptr( new FormationDT() );
-      }
+    {
+        return Formation::Ptr( new FormationDT() );
+    }
 
     const std::vector< formation::SampleData > & sampleVector() const { return M_sample_vector; }
     const DelaunayTriangulation & triangulation() const { return M_triangulation; }

@@ -45,7 +45,7 @@ public:
     public:
         Param()
             : formation::NetParam< Net >( Traits::makeNet() )
-          { }
+        {}
 
         //! the network's answer, limited to the area around the pitch
         Vector2D position( const Vector2D & ball ) const;
@@ -59,17 +59,17 @@ private:
 protected:
     FormationKernelNet()
         : FormationNetwork( Traits::PATH )
-      { }
+    {}
 
 public:
     //! the player's entry
     ParamPtr findParam( const int unum ) const;
 
     void makeDefaultRoles() override
-      {
-          addDefaultRoles();
-          addDefaultSample();
-      }
+    {
+        addDefaultRoles();
+        addDefaultSample();
+    }
 
     void addRole( const int unum,
                   const std::string & role_name,
@@ -96,9 +96,9 @@ private:
     static double bound( const double lo,
                          const double v,
                          const double hi )
-      {
-          return ! ( v > lo ) ? lo : std::min( v, hi );
-      }
+    {
+        return ! ( v > lo ) ? lo : std::min( v, hi );
+    }
 };
 
 template < typename Net >

@@ -14,8 +14,8 @@ const std::string FormationKNN::NAME( "k-NN" );
 namespace {
 
 rcss::RegistrationHolder s_knn_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                               &FormationKNN::create,
-                                                                               FormationKNN::NAME ) );
+                                                                                &FormationKNN::create,
+                                                                                FormationKNN::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_knn";
 
@@ -58,7 +58,7 @@ FormationKNN::makeDefaultRoles()
 namespace {
 const Formation::RolesSectionReports ROLES_SECTION_REPORTS = { FILE_PATH, "readRoles()", 520, 556, 601 };
 const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 246, 262, " ***ERROR*** Unsupported side type ", 208, 226 };
-}
+}  // namespace
 
 void
 FormationKNN::addRole( const int unum,

@@ -31,9 +31,9 @@ public:
     ~FormationKNN() override;
 
     static Formation::Ptr create()
-      {
-          return Formation::Ptr( new FormationKNN() );
-      }
+    {
+        return Formation::Ptr( new FormationKNN() );
+    }
 
     std::size_t k() const { return M_k; }
 
@@ -49,7 +49,7 @@ public:
                        const Vector2D & focus_point ) const override;
     void positions( const Vector2D & focus_point,
                     std::vector< Vector2D > & out ) const override;
-    void train() override { }
+    void train() override {}
 
 protected:
     bool readBody( std::istream & is ) override;
@@ -68,7 +68,6 @@ private:
                             const int last,
                             std::vector< const formation::SampleData * > & nearest,
                             std::vector< Vector2D > & out ) const;
-
 };
 
 }  // namespace dova

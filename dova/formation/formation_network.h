@@ -38,7 +38,8 @@ protected:
     //! reads the entry lines after the player line; false when they do not read
     virtual bool readEntry( const int unum,
                             const int symmetry,
-                            std::istream & is ) = 0;
+                            std::istream & is )
+        = 0;
 
     //! writes the entry lines after the player line
     virtual void writeEntry( const int unum,
@@ -49,7 +50,8 @@ protected:
 
     //! trains one player on one sample in the given pass; the error after the step
     typedef std::function< double( const formation::SampleData & sample,
-                                   const int pass ) > TrainingStep;
+                                   const int pass ) >
+        TrainingStep;
 
     /*!
       \brief passes over the samples that hold the player until the largest

@@ -8,8 +8,8 @@ const std::string FormationNGNet::NAME( "NGNet" );
 namespace {
 
 rcss::RegistrationHolder s_ngnet_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                 &FormationNGNet::create,
-                                                                                 FormationNGNet::NAME ) );
+                                                                                  &FormationNGNet::create,
+                                                                                  FormationNGNet::NAME ) );
 
 }  // namespace
 

@@ -20,29 +20,29 @@ struct KernelNetTraits< NormalizedGaussianNet > {
     static bool propagate( const NormalizedGaussianNet & net,
                            const Vector2D & ball,
                            double output[2] )
-      {
-          const double input[2] = { ball.x, ball.y };
-          net.propagate( input, output );
-          return true;
-      }
+    {
+        const double input[2] = { ball.x, ball.y };
+        net.propagate( input, output );
+        return true;
+    }
 
     static Vector2D notFound() { return Vector2D( 0.0, 0.0 ); }
 
     static void addCenter( NormalizedGaussianNet & net,
                            const Vector2D & ball )
-      {
-          const double center[2] = { ball.x, ball.y };
-          net.addCenter( center );
-      }
+    {
+        const double center[2] = { ball.x, ball.y };
+        net.addCenter( center );
+    }
 
     static double train( NormalizedGaussianNet & net,
                          const Vector2D & ball,
                          const Vector2D & teacher )
-      {
-          const double input[2] = { ball.x, ball.y };
-          const double target[2] = { teacher.x, teacher.y };
-          return net.train( input, target );
-      }
+    {
+        const double input[2] = { ball.x, ball.y };
+        const double target[2] = { teacher.x, teacher.y };
+        return net.train( input, target );
+    }
 
     static void dumpUnits( const NormalizedGaussianNet & net ) { net.dumpUnits(); }
 };
@@ -60,9 +60,9 @@ public:
     ~FormationNGNet() override;
 
     static Formation::Ptr create()
-      {
-          return Formation::Ptr( new FormationNGNet() );
-      }
+    {
+        return Formation::Ptr( new FormationNGNet() );
+    }
 
     std::string typeName() const override { return NAME; }
 };

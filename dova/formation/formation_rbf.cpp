@@ -8,8 +8,8 @@ const std::string FormationRBF::NAME( "RBF" );
 namespace {
 
 rcss::RegistrationHolder s_rbf_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                               &FormationRBF::create,
-                                                                               FormationRBF::NAME ) );
+                                                                                &FormationRBF::create,
+                                                                                FormationRBF::NAME ) );
 
 }  // namespace
 

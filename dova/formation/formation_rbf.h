@@ -22,32 +22,32 @@ struct KernelNetTraits< RadialBasisNet > {
     static bool propagate( const RadialBasisNet & net,
                            const Vector2D & ball,
                            double output[2] )
-      {
-          std::vector< double > out;
-          net.propagate( { ball.x, ball.y }, out );
-          if ( out.size() < 2 )
-          {
-              return false;
-          }
-          output[0] = out[0];
-          output[1] = out[1];
-          return true;
-      }
+    {
+        std::vector< double > out;
+        net.propagate( { ball.x, ball.y }, out );
+        if ( out.size() < 2 )
+        {
+            return false;
+        }
+        output[0] = out[0];
+        output[1] = out[1];
+        return true;
+    }
 
     static Vector2D notFound() { return Vector2D::INVALID; }
 
     static void addCenter( RadialBasisNet & net,
                            const Vector2D & ball )
-      {
-          net.addCenter( { ball.x, ball.y } );
-      }
+    {
+        net.addCenter( { ball.x, ball.y } );
+    }
 
     static double train( RadialBasisNet & net,
                          const Vector2D & ball,
                          const Vector2D & teacher )
-      {
-          return net.train( { ball.x, ball.y }, { teacher.x, teacher.y } );
-      }
+    {
+        return net.train( { ball.x, ball.y }, { teacher.x, teacher.y } );
+    }
 
     static void dumpUnits( const RadialBasisNet & net ) { net.dumpUnits( std::cerr ); }
 };
@@ -65,9 +65,9 @@ public:
     ~FormationRBF() override;
 
     static Formation::Ptr create()
-      {
-          return Formation::Ptr( new FormationRBF() );
-      }
+    {
+        return Formation::Ptr( new FormationRBF() );
+    }
 
     std::string typeName() const override { return NAME; }
 };

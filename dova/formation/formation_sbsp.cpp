@@ -18,8 +18,8 @@ const std::string FormationSBSP::NAME( "SBSP" );
 namespace {
 
 rcss::RegistrationHolder s_sbsp_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                &FormationSBSP::create,
-                                                                                FormationSBSP::NAME ) );
+                                                                                 &FormationSBSP::create,
+                                                                                 FormationSBSP::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_sbsp";
 
@@ -117,7 +117,7 @@ FormationSBSP::makeDefaultRoles()
 namespace {
 // the role-name operations report at these lines with texts of their own
 const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 515, 531, " ***ERROR*** Invalid side type ", 477, 495 };
-}
+}  // namespace
 
 void
 FormationSBSP::addRole( const int unum,
@@ -253,7 +253,8 @@ FormationSBSP::readBody( std::istream & is )
 
         if ( r.number == -1 )
         {
-            report( 239 ) << " ***ERROR*** player number is not read " << " at " << p << std::endl;
+            report( 239 ) << " ***ERROR*** player number is not read "
+                          << " at " << p << std::endl;
             return false;
         }
 

@@ -22,10 +22,10 @@ public:
 
     //! one player's role
     struct Role {
-        int number;       //!< -1 until a body is read
+        int number;  //!< -1 until a body is read
         int symmetry;
         std::string name;
-        Vector2D pos;         //!< the home position for the ball at the centre
+        Vector2D pos;  //!< the home position for the ball at the centre
         Vector2D attraction;  //!< metres per metre of ball x and of ball y
         Rect2D range;
         bool behind_ball;
@@ -50,9 +50,9 @@ public:
     ~FormationSBSP() override;
 
     static Formation::Ptr create()
-      {
-          return Formation::Ptr( new FormationSBSP() );
-      }
+    {
+        return Formation::Ptr( new FormationSBSP() );
+    }
 
     const std::string & title() const { return M_title; }
 
@@ -71,7 +71,7 @@ public:
                        const Vector2D & focus_point ) const override;
     void positions( const Vector2D & focus_point,
                     std::vector< Vector2D > & out ) const override;
-    void train() override { }
+    void train() override {}
 
 protected:
     bool readBody( std::istream & is ) override;

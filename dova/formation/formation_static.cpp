@@ -14,8 +14,8 @@ const std::string FormationStatic::NAME( "Static" );
 namespace {
 
 rcss::RegistrationHolder s_static_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                  &FormationStatic::create,
-                                                                                  FormationStatic::NAME ) );
+                                                                                   &FormationStatic::create,
+                                                                                   FormationStatic::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_static";
 
@@ -46,7 +46,7 @@ FormationStatic::makeDefaultRoles()
 namespace {
 // the role-name operations report at these lines with texts of their own
 const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 104, 120, " ***ERROR*** Invalid side type ", 140, 158 };
-}
+}  // namespace
 
 void
 FormationStatic::addRole( const int unum,

@@ -27,9 +27,9 @@ public:
     ~FormationStatic() override;
 
     static Formation::Ptr create()
-      {
-          return Formation::Ptr( new FormationStatic() );
-      }
+    {
+        return Formation::Ptr( new FormationStatic() );
+    }
 
     void makeDefaultRoles() override;
     std::string typeName() const override { return NAME; }
@@ -43,7 +43,7 @@ public:
                        const Vector2D & focus_point ) const override;
     void positions( const Vector2D & focus_point,
                     std::vector< Vector2D > & out ) const override;
-    void train() override { }
+    void train() override {}
 
 protected:
     bool readBody( std::istream & is ) override;

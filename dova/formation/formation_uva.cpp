@@ -14,8 +14,8 @@ const std::string FormationUvA::NAME( "UvA" );
 namespace {
 
 rcss::RegistrationHolder s_uva_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                               &FormationUvA::create,
-                                                                               FormationUvA::NAME ) );
+                                                                                &FormationUvA::create,
+                                                                                FormationUvA::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_uva";
 
@@ -68,7 +68,7 @@ FormationUvA::makeDefaultRoles()
 namespace {
 // the role-name operations report at these lines with texts of their own
 const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 187, 203, " ***ERROR*** Invalid side type ", 223, 241 };
-}
+}  // namespace
 
 void
 FormationUvA::addRole( const int unum,
@@ -195,7 +195,8 @@ FormationUvA::readRoleParams( std::istream & is )
         double attr_x = 0.0, attr_y = 0.0, min_x = 0.0, max_x = 0.0;
         int behind = 0;
         if ( std::sscanf( line.c_str(), " %s %lf %lf %d %lf %lf ",
-                          name.data(), &attr_x, &attr_y, &behind, &min_x, &max_x ) != 6 )
+                          name.data(), &attr_x, &attr_y, &behind, &min_x, &max_x )
+             != 6 )
         {
             continue;
         }

@@ -35,7 +35,7 @@ public:
               behind_ball( false ),
               min_x( 0.0 ),
               max_x( 0.0 )
-          { }
+        {}
 
         RoleParam( const std::string & n,
                    const double ax,
@@ -49,7 +49,7 @@ public:
               behind_ball( behind ),
               min_x( minx ),
               max_x( maxx )
-          { }
+        {}
     };
 
     typedef std::map< std::string, RoleParam > RoleParamMap;
@@ -67,9 +67,9 @@ public:
     ~FormationUvA() override;
 
     static Formation::Ptr create()
-      {
-          return Formation::Ptr( new FormationUvA() );
-      }
+    {
+        return Formation::Ptr( new FormationUvA() );
+    }
 
     const RoleParamMap & roleParams() const { return M_role_param; }
 
@@ -85,7 +85,7 @@ public:
                        const Vector2D & focus_point ) const override;
     void positions( const Vector2D & focus_point,
                     std::vector< Vector2D > & out ) const override;
-    void train() override { }
+    void train() override {}
 
 protected:
     bool readBody( std::istream & is ) override;

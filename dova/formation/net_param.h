@@ -27,7 +27,7 @@ public:
 
     explicit NetParam( const Net & net )
         : M_net( net )
-      { }
+    {}
 
     const std::string & roleName() const { return M_role_name; }
     void setRoleName( const std::string & name ) { M_role_name = name; }
@@ -37,12 +37,12 @@ public:
 
     //! the role line and the network line
     std::ostream & write( std::ostream & os ) const
-      {
-          os << "Role " << ( M_role_name.empty() ? std::string( "Default" ) : M_role_name ) << '\n';
-          M_net.write( os );
-          os << '\n';
-          return os << std::flush;
-      }
+    {
+        os << "Role " << ( M_role_name.empty() ? std::string( "Default" ) : M_role_name ) << '\n';
+        M_net.write( os );
+        os << '\n';
+        return os << std::flush;
+    }
 
     bool read( std::istream & is );
 };

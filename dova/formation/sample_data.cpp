@@ -715,13 +715,15 @@ SampleDataSet::readV2( std::istream & is,
 {
     if ( data_size < 0 )
     {
-        std::cerr << "Formationdata::readV2()" << " illegal data size =" << data_size << std::endl;
+        std::cerr << "Formationdata::readV2()"
+                  << " illegal data size =" << data_size << std::endl;
         return false;
     }
 
     if ( static_cast< std::size_t >( data_size ) > MAX_DATA_SIZE )
     {
-        std::cerr << "Formationdata::readV2()" << " illegal data size =" << data_size
+        std::cerr << "Formationdata::readV2()"
+                  << " illegal data size =" << data_size
                   << " max=" << MAX_DATA_SIZE << std::endl;
         return false;
     }
@@ -854,14 +856,16 @@ SampleDataSet::readConstraints( std::istream & is )
     {
         if ( ! std::getline( is, line ) )
         {
-            report( 1234 ) << " readConstraints()" << " Could not read a new line" << std::endl;
+            report( 1234 ) << " readConstraints()"
+                           << " Could not read a new line" << std::endl;
             return false;
         }
 
         int first = 0, second = 0;
         if ( std::sscanf( line.c_str(), " %d %d ", &first, &second ) != 2 )
         {
-            report( 1246 ) << " readConstraints()" << " Illegal format. [" << line << "]" << std::endl;
+            report( 1246 ) << " readConstraints()"
+                           << " Illegal format. [" << line << "]" << std::endl;
             return false;
         }
 

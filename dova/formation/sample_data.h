@@ -19,14 +19,14 @@ namespace formation {
 
 //! one training sample: a ball position and the eleven players' positions
 struct SampleData {
-    int index; //!< position in its set, -1 outside a set
+    int index;  //!< position in its set, -1 outside a set
     Vector2D ball;
-    std::vector< Vector2D > players; //!< element 0 is player 1
+    std::vector< Vector2D > players;  //!< element 0 is player 1
 
     SampleData()
         : index( -1 ),
           ball( 0.0, 0.0 )
-      { }
+    {}
 };
 
 /*!
@@ -64,7 +64,7 @@ public:
                     const SampleData * s )
             : first( f ),
               second( s )
-          { }
+        {}
     };
 
     typedef std::list< SampleData > DataCont;

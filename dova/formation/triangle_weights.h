@@ -15,10 +15,10 @@ namespace formation {
   to C; the focus lies s of the way from A to that point.
 */
 struct TriangleWeights {
-    bool at_a = false;     //!< the focus is the corner A
-    bool no_cross = false; //!< the line A-focus misses the side BC
-    double t = 0.0;        //!< share of the way from B to C
-    double s = 0.0;        //!< share of the way from A to the side BC
+    bool at_a = false;  //!< the focus is the corner A
+    bool no_cross = false;  //!< the line A-focus misses the side BC
+    double t = 0.0;  //!< share of the way from B to C
+    double s = 0.0;  //!< share of the way from A to the side BC
 
     /*!
       \brief the split of the triangle by the focus. A line that misses BC

@@ -62,10 +62,11 @@ Circle2D::intersection( const Line2D & line,
         qc = cx * cx + k * k - M_radius * M_radius;
     }
 
-    const auto to_point = [&]( const double root ) {
+    const auto to_point = [&]( const double root )
+    {
         return solve_for_y
-            ? Vector2D( line.getX( root ), root )
-            : Vector2D( root, -lc / lb );
+                   ? Vector2D( line.getX( root ), root )
+                   : Vector2D( root, -lc / lb );
     };
 
     const double d = qb * qb - 4.0 * qa * qc;
@@ -107,7 +108,7 @@ Circle2D::intersection( const Circle2D & other,
     const Line2D radical( -2.0 * ( x2 - x1 ),
                           -2.0 * ( y2 - y1 ),
                           x2 * x2 + y2 * y2 - r2 * r2
-                          - x1 * x1 - y1 * y1 + r1 * r1 );
+                              - x1 * x1 - y1 * y1 + r1 * r1 );
     return intersection( radical, sol1, sol2 );
 }
 

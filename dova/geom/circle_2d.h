@@ -23,7 +23,7 @@ public:
     Circle2D()
         : M_center(),
           M_radius( 0.0 )
-      { }
+    {}
 
     //! a negative radius is reported and taken as 0
     Circle2D( const Vector2D & center,
@@ -35,9 +35,9 @@ public:
     double area() const override { return AngleDeg::PI * M_radius * M_radius; }
 
     bool contains( const Vector2D & p ) const override
-      {
-          return M_center.distSquared( p ) < M_radius * M_radius;
-      }
+    {
+        return M_center.distSquared( p ) < M_radius * M_radius;
+    }
 
     int intersection( const Line2D & line,
                       Vector2D * sol1,
@@ -67,19 +67,18 @@ public:
                                 const Vector2D & a,
                                 const Vector2D & b,
                                 const Vector2D & c )
-      {
-          const double h = 2.0 * ( ( b.x - a.x ) * ( c.y - b.y )
-                                   - ( b.y - a.y ) * ( c.x - b.x ) );
-          if ( std::fabs( h ) < 1.0e-10 )
-          {
-              return false;
-          }
-          const double pp = b.lengthSquared() - a.lengthSquared();
-          const double qq = c.lengthSquared() - a.lengthSquared();
-          const Vector2D center( ( pp * ( c.y - a.y ) - qq * ( b.y - a.y ) ) / h,
-                                 ( ( b.x - a.x ) * qq - ( c.x - a.x ) * pp ) / h );
-          return center.distSquared( a ) - 1.0e-12 > center.distSquared( p );
-      }
+    {
+        const double h = 2.0 * ( ( b.x - a.x ) * ( c.y - b.y ) - ( b.y - a.y ) * ( c.x - b.x ) );
+        if ( std::fabs( h ) < 1.0e-10 )
+        {
+            return false;
+        }
+        const double pp = b.lengthSquared() - a.lengthSquared();
+        const double qq = c.lengthSquared() - a.lengthSquared();
+        const Vector2D center( ( pp * ( c.y - a.y ) - qq * ( b.y - a.y ) ) / h,
+                               ( ( b.x - a.x ) * qq - ( c.x - a.x ) * pp ) / h );
+        return center.distSquared( a ) - 1.0e-12 > center.distSquared( p );
+    }
 };
 
 }  // namespace dova

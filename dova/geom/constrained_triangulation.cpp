@@ -20,7 +20,6 @@ ConstrainedTriangulation::ConstrainedTriangulation()
     : M_want_triangles( true ),
       M_want_edges( true )
 {
-
 }
 
 /*-------------------------------------------------------------------*/
@@ -167,4 +166,4 @@ ConstrainedTriangulation::closestPointIndex( const Vector2D & p ) const
     return best;
 }
 
-}
+}  // namespace dova

@@ -24,7 +24,6 @@ namespace dova {
 */
 class ConstrainedTriangulation {
 public:
-
     typedef std::uint64_t Index;
 
     //! three point indices, in the order the mesh engine lists the corners
@@ -39,7 +38,7 @@ public:
             : v0( a ),
               v1( b ),
               v2( c )
-          { }
+        {}
     };
 
     //! two point indices
@@ -51,14 +50,13 @@ public:
               const Index b )
             : v0( a ),
               v1( b )
-          { }
+        {}
     };
 
     //! (smaller index, larger index)
     typedef std::pair< Index, Index > Constraint;
 
 private:
-
     bool M_want_triangles;
     bool M_want_edges;
 
@@ -69,14 +67,13 @@ private:
     std::vector< Edge > M_edges;
 
 public:
-
     ConstrainedTriangulation();
 
     bool addPoint( const Vector2D & p )
-      {
-          M_points.push_back( p );
-          return true;
-      }
+    {
+        M_points.push_back( p );
+        return true;
+    }
 
     std::size_t addPoints( const std::vector< Vector2D > & points );
 
@@ -97,17 +94,17 @@ public:
     int closestPointIndex( const Vector2D & p ) const;
 
     void clearResults()
-      {
-          M_triangles.clear();
-          M_edges.clear();
-      }
+    {
+        M_triangles.clear();
+        M_edges.clear();
+    }
 
     void clear()
-      {
-          M_points.clear();
-          M_constraints.clear();
-          clearResults();
-      }
+    {
+        M_points.clear();
+        M_constraints.clear();
+        clearResults();
+    }
 
     const std::vector< Vector2D > & points() const { return M_points; }
     const std::set< Constraint > & constraints() const { return M_constraints; }
@@ -115,6 +112,6 @@ public:
     const std::vector< Edge > & edges() const { return M_edges; }
 };
 
-}
+}  // namespace dova
 
 #endif

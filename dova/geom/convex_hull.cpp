@@ -20,8 +20,7 @@ namespace {
 // below this cross product three points count as collinear
 const double COLLINEAR_EPS = 1.0e-6;
 
-inline
-double
+inline double
 cross( const Vector2D & o,
        const Vector2D & a,
        const Vector2D & b )
@@ -38,27 +37,25 @@ struct AngleLess {
 
     bool operator()( const Vector2D & a,
                      const Vector2D & b ) const
-      {
-          const double c = cross( pivot, a, b );
-          if ( c > 0.0 ) return true;
-          if ( c < 0.0 ) return false;
-          return pivot.distSquared( a ) < pivot.distSquared( b );
-      }
+    {
+        const double c = cross( pivot, a, b );
+        if ( c > 0.0 ) return true;
+        if ( c < 0.0 ) return false;
+        return pivot.distSquared( a ) < pivot.distSquared( b );
+    }
 };
 
-}
+}  // namespace
 
 /*-------------------------------------------------------------------*/
 ConvexHull::ConvexHull()
 {
-
 }
 
 /*-------------------------------------------------------------------*/
 ConvexHull::ConvexHull( const std::vector< Vector2D > & v )
     : M_points( v )
 {
-
 }
 
 /*-------------------------------------------------------------------*/
@@ -85,7 +82,8 @@ ConvexHull::compute( const MethodType type )
 {
     clearResults();
 
-    switch ( type ) {
+    switch ( type )
+    {
     case DIRECT_METHOD:
         computeDirectMethod();
         break;
@@ -156,8 +154,10 @@ ConvexHull::computeDirectMethod()
                     rejected = ( t < 0.0 || len2 < t );
                     continue;
                 }
-                if ( m > 0.0 ) left = true;
-                else right = true;
+                if ( m > 0.0 )
+                    left = true;
+                else
+                    right = true;
                 rejected = ( left && right );
             }
             if ( rejected ) continue;
@@ -165,8 +165,10 @@ ConvexHull::computeDirectMethod()
             ends.push_back( p );
             ends.push_back( s );
             // clockwise: the other points on the right
-            if ( right || ! left ) M_edges.emplace_back( p, s );
-            else M_edges.emplace_back( s, p );
+            if ( right || ! left )
+                M_edges.emplace_back( p, s );
+            else
+                M_edges.emplace_back( s, p );
         }
     }
 
@@ -185,7 +187,8 @@ ConvexHull::computeDirectMethod()
     for ( const Vector2D & p : ends )
     {
         if ( std::find_if( M_vertices.begin(), M_vertices.end(),
-                           [&p]( const Vector2D & v ) { return v.x == p.x && v.y == p.y; } )
+                           [&p]( const Vector2D & v )
+                           { return v.x == p.x && v.y == p.y; } )
              == M_vertices.end() )
         {
             M_vertices.push_back( p );
@@ -211,7 +214,7 @@ ConvexHull::computeWrappingMethod()
 
     M_vertices.push_back( M_points[start] );
     int current = start;
-    for ( std::size_t pass = 0; ; ++pass )
+    for ( std::size_t pass = 0;; ++pass )
     {
         const Vector2D & cur = M_points[current];
 
@@ -344,4 +347,4 @@ ConvexHull::printEdges( std::ostream & os ) const
     return os << std::flush;
 }
 
-}
+}  // namespace dova

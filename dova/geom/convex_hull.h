@@ -28,7 +28,6 @@ class Polygon2D;
 */
 class ConvexHull {
 public:
-
     enum MethodType : int {
         DIRECT_METHOD = 0,
         WRAPPING_METHOD = 1,
@@ -36,17 +35,14 @@ public:
     };
 
 private:
-
     std::vector< Vector2D > M_points;
     std::vector< Vector2D > M_vertices;
     std::vector< Segment2D > M_edges;
 
 public:
-
     ConvexHull();
 
-    explicit
-    ConvexHull( const std::vector< Vector2D > & v );
+    explicit ConvexHull( const std::vector< Vector2D > & v );
 
     //! clears the results and computes the hull by the method
     void compute( const MethodType type );
@@ -63,19 +59,18 @@ public:
     std::ostream & printEdges( std::ostream & os ) const;
 
     void clearResults()
-      {
-          M_vertices.clear();
-          M_edges.clear();
-      }
+    {
+        M_vertices.clear();
+        M_edges.clear();
+    }
 
     void clear()
-      {
-          M_points.clear();
-          clearResults();
-      }
+    {
+        M_points.clear();
+        clearResults();
+    }
 
 private:
-
     //! the point with the smallest x, then the smallest y; -1 with no points
     int minPointIndex() const;
 
@@ -84,6 +79,6 @@ private:
     void computeGrahamScan();
 };
 
-}
+}  // namespace dova
 
 #endif

@@ -22,23 +22,21 @@ namespace {
 // every report of the triangulation starts with this path and a line number
 const char * const SOURCE_PATH = "dova/geom/delaunay_triangulation";
 
-inline
-bool
+inline bool
 is_invalid( const Vector2D & v )
 {
     return v.x == Vector2D::INVALID_VALUE
-        || v.y == Vector2D::INVALID_VALUE;
+           || v.y == Vector2D::INVALID_VALUE;
 }
 
-inline
-double
+inline double
 cross( const Vector2D & a,
        const Vector2D & b )
 {
     return a.x * b.y - a.y * b.x;
 }
 
-}
+}  // namespace
 
 const int DelaunayTriangulation::EDGE_VERTEX_INDICES[3][2] = { { 0, 1 },
                                                                { 1, 2 },
@@ -64,8 +62,8 @@ DelaunayTriangulation::Triangle::Triangle( const int id,
     M_vertices[1] = e0->vertex( 1 );
     M_vertices[2] = ( e1->vertex( 0 ) != M_vertices[0]
                       && e1->vertex( 0 ) != M_vertices[1] )
-        ? e1->vertex( 0 )
-        : e1->vertex( 1 );
+                        ? e1->vertex( 0 )
+                        : e1->vertex( 1 );
 
     M_circumcenter = Triangle2D::circumcenter( M_vertices[0]->pos(),
                                                M_vertices[1]->pos(),
@@ -117,7 +115,6 @@ DelaunayTriangulation::DelaunayTriangulation()
     : M_next_edge_id( 0 ),
       M_next_triangle_id( 0 )
 {
-
 }
 
 /*-------------------------------------------------------------------*/
@@ -372,9 +369,10 @@ DelaunayTriangulation::locatePoint( const Vector2D & pos,
                                     Triangle ** tri ) const
 {
     // on a side when the point lies between the side's two corners
-    auto between = []( const Vector2D & a, const Vector2D & b ) {
+    auto between = []( const Vector2D & a, const Vector2D & b )
+    {
         return a.x * b.x <= 1.0e-10
-            && a.y * b.y <= 1.0e-10;
+               && a.y * b.y <= 1.0e-10;
     };
 
     for ( const auto & entry : M_triangles )
@@ -503,7 +501,8 @@ DelaunayTriangulation::updateOnlineVertex( const Vertex * new_vertex,
     {
         Edge * e = tri->edge( i );
         if ( std::fabs( cross( e->vertex( 0 )->pos() - v,
-                               e->vertex( 1 )->pos() - v ) ) <= 1.0e-10 )
+                               e->vertex( 1 )->pos() - v ) )
+             <= 1.0e-10 )
         {
             ++online_count;
             online_edge = e;
@@ -576,8 +575,8 @@ DelaunayTriangulation::updateOnlineVertex( const Vertex * new_vertex,
     }
 
     Triangle * adjacent = ( online_edge->triangle( 0 ) != tri
-                            ? online_edge->triangle( 0 )
-                            : online_edge->triangle( 1 ) );
+                                ? online_edge->triangle( 0 )
+                                : online_edge->triangle( 1 ) );
 
     Edge * adj_old_edges[2] = { nullptr, nullptr };
     Triangle * adj_new_tris[2] = { nullptr, nullptr };
@@ -642,7 +641,7 @@ DelaunayTriangulation::updateOnlineVertex( const Vertex * new_vertex,
     }
 
     return legalizeEdge( adj_new_tris[0], new_vertex, adj_old_edges[0] )
-        && legalizeEdge( adj_new_tris[1], new_vertex, adj_old_edges[1] );
+           && legalizeEdge( adj_new_tris[1], new_vertex, adj_old_edges[1] );
 }
 
 /*-------------------------------------------------------------------*/
@@ -657,8 +656,8 @@ DelaunayTriangulation::legalizeEdge( Triangle * new_tri,
     }
 
     Triangle * adjacent = ( old_edge->triangle( 0 ) != new_tri
-                            ? old_edge->triangle( 0 )
-                            : old_edge->triangle( 1 ) );
+                                ? old_edge->triangle( 0 )
+                                : old_edge->triangle( 1 ) );
     if ( ! adjacent )
     {
         // a boundary side
@@ -732,7 +731,7 @@ DelaunayTriangulation::legalizeEdge( Triangle * new_tri,
     removeEdge( old_edge );
 
     return legalizeEdge( tris[0], new_vertex, adj_edges[0] )
-        && legalizeEdge( tris[1], new_vertex, adj_edges[1] );
+           && legalizeEdge( tris[1], new_vertex, adj_edges[1] );
 }
 
 /*-------------------------------------------------------------------*/
@@ -763,4 +762,4 @@ DelaunayTriangulation::updateVoronoiVertex()
     }
 }
 
-}
+}  // namespace dova

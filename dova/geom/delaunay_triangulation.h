@@ -28,7 +28,6 @@ class Rect2D;
 */
 class DelaunayTriangulation {
 public:
-
     class Triangle;
 
     //! one input point
@@ -41,24 +40,23 @@ public:
         Vertex()
             : M_id( 0 ),
               M_pos( 0.0, 0.0 )
-          { }
+        {}
 
         Vertex( const int id,
                 const double x,
                 const double y )
             : M_id( id ),
               M_pos( x, y )
-          { }
+        {}
 
         Vertex( const int id,
                 const Vector2D & pos )
             : M_id( id ),
               M_pos( pos )
-          { }
+        {}
 
-        virtual
-        ~Vertex()
-          { }
+        virtual ~Vertex()
+        {}
 
         Vertex( const Vertex & ) = default;
         Vertex & operator=( const Vertex & ) = default;
@@ -81,7 +79,7 @@ public:
             : M_id( id ),
               M_vertices{ v0, v1 },
               M_triangles{ nullptr, nullptr }
-          { }
+        {}
 
         Edge( const Edge & ) = delete;
         Edge & operator=( const Edge & ) = delete;
@@ -90,35 +88,37 @@ public:
 
         //! end 0 or 1, nullptr for any other index
         const Vertex * vertex( const std::size_t i ) const
-          {
-              return i < 2 ? M_vertices[i] : nullptr;
-          }
+        {
+            return i < 2 ? M_vertices[i] : nullptr;
+        }
 
         //! triangle slot 0 or 1 (nullptr where there is none)
         Triangle * triangle( const std::size_t i ) const
-          {
-              return i < 2 ? M_triangles[i] : nullptr;
-          }
+        {
+            return i < 2 ? M_triangles[i] : nullptr;
+        }
 
         bool hasVertex( const Vertex * v ) const
-          {
-              return M_vertices[0] == v || M_vertices[1] == v;
-          }
+        {
+            return M_vertices[0] == v || M_vertices[1] == v;
+        }
 
         //! a new triangle takes the first free slot
         void setTriangle( Triangle * tri )
-          {
-              if ( M_triangles[0] == tri || M_triangles[1] == tri ) return;
-              if ( ! M_triangles[0] ) M_triangles[0] = tri;
-              else if ( ! M_triangles[1] ) M_triangles[1] = tri;
-          }
+        {
+            if ( M_triangles[0] == tri || M_triangles[1] == tri ) return;
+            if ( ! M_triangles[0] )
+                M_triangles[0] = tri;
+            else if ( ! M_triangles[1] )
+                M_triangles[1] = tri;
+        }
 
         //! clears every slot that points to tri
         void removeTriangle( const Triangle * tri )
-          {
-              if ( M_triangles[0] == tri ) M_triangles[0] = nullptr;
-              if ( M_triangles[1] == tri ) M_triangles[1] = nullptr;
-          }
+        {
+            if ( M_triangles[0] == tri ) M_triangles[0] = nullptr;
+            if ( M_triangles[1] == tri ) M_triangles[1] = nullptr;
+        }
     };
 
     //! a triangle of three edges with its circumcircle
@@ -147,41 +147,41 @@ public:
 
         //! corner 0, 1 or 2; nullptr (with a message) for any other index
         const Vertex * vertex( const std::size_t i ) const
-          {
-              return i < 3 ? M_vertices[i] : badVertexIndex( i );
-          }
+        {
+            return i < 3 ? M_vertices[i] : badVertexIndex( i );
+        }
 
         //! side 0, 1 or 2, nullptr for any other index
         Edge * edge( const std::size_t i ) const
-          {
-              return i < 3 ? M_edges[i] : nullptr;
-          }
+        {
+            return i < 3 ? M_edges[i] : nullptr;
+        }
 
         bool hasVertex( const Vertex * v ) const
-          {
-              return M_vertices[0] == v || M_vertices[1] == v || M_vertices[2] == v;
-          }
+        {
+            return M_vertices[0] == v || M_vertices[1] == v || M_vertices[2] == v;
+        }
 
         //! the side whose ends are v0 and v1 (either order), or nullptr
         Edge * findEdge( const Vertex * v0,
                          const Vertex * v1 ) const
-          {
-              for ( Edge * e : M_edges )
-              {
-                  if ( e->hasVertex( v0 ) && e->hasVertex( v1 ) ) return e;
-              }
-              return nullptr;
-          }
+        {
+            for ( Edge * e : M_edges )
+            {
+                if ( e->hasVertex( v0 ) && e->hasVertex( v1 ) ) return e;
+            }
+            return nullptr;
+        }
 
         //! the first corner that is neither end of the edge, or nullptr
         const Vertex * oppositeVertex( const Edge * e ) const
-          {
-              for ( const Vertex * v : M_vertices )
-              {
-                  if ( ! e->hasVertex( v ) ) return v;
-              }
-              return nullptr;
-          }
+        {
+            for ( const Vertex * v : M_vertices )
+            {
+                if ( ! e->hasVertex( v ) ) return v;
+            }
+            return nullptr;
+        }
 
         const Vector2D & circumcenter() const { return M_circumcenter; }
         double circumradius() const { return M_circumradius; }
@@ -195,9 +195,9 @@ public:
     };
 
     enum ContainedType {
-        NOT_CONTAINED = 0, //!< in no triangle
-        CONTAINED = 1,     //!< strictly inside a triangle
-        ONLINE = 2,        //!< on a side of a triangle
+        NOT_CONTAINED = 0,  //!< in no triangle
+        CONTAINED = 1,  //!< strictly inside a triangle
+        ONLINE = 2,  //!< on a side of a triangle
     };
 
     typedef std::map< int, Edge * > EdgeMap;
@@ -207,7 +207,6 @@ public:
     static const int EDGE_VERTEX_INDICES[3][2];
 
 private:
-
     int M_next_edge_id;
     int M_next_triangle_id;
 
@@ -218,7 +217,6 @@ private:
     TriangleMap M_triangles;
 
 public:
-
     DelaunayTriangulation();
 
     ~DelaunayTriangulation();
@@ -233,21 +231,21 @@ public:
                    const double y );
 
     int addVertex( const Vector2D & p )
-      {
-          return addVertex( p.x, p.y );
-      }
+    {
+        return addVertex( p.x, p.y );
+    }
 
     //! appends every point without the duplicate test
     void addVertices( const std::vector< Vector2D > & v );
 
     const Vertex * vertex( const int index ) const
-      {
-          if ( index < 0 || static_cast< std::size_t >( index ) >= M_vertices.size() )
-          {
-              return nullptr;
-          }
-          return &M_vertices[index];
-      }
+    {
+        if ( index < 0 || static_cast< std::size_t >( index ) >= M_vertices.size() )
+        {
+            return nullptr;
+        }
+        return &M_vertices[index];
+    }
 
     const std::vector< Vertex > & vertices() const { return M_vertices; }
     const EdgeMap & edges() const { return M_edges; }
@@ -267,10 +265,10 @@ public:
                                Triangle ** tri ) const;
 
     const Triangle * findTriangleContaining( const Vector2D & pos ) const
-      {
-          Triangle * tri = nullptr;
-          return locatePoint( pos, &tri ) == NOT_CONTAINED ? nullptr : tri;
-      }
+    {
+        Triangle * tri = nullptr;
+        return locatePoint( pos, &tri ) == NOT_CONTAINED ? nullptr : tri;
+    }
 
     //! the nearest vertex within about 3162.28, or nullptr
     const Vertex * closestVertex( const Vector2D & pos ) const;
@@ -280,13 +278,12 @@ public:
     void clearResults();
 
     void clear()
-      {
-          clearResults();
-          M_vertices.clear();
-      }
+    {
+        clearResults();
+        M_vertices.clear();
+    }
 
 private:
-
     void buildSuperTriangleAroundVertices();
     bool hasOnlySuperTriangle() const;
     void removeSuperTriangle();
@@ -308,6 +305,6 @@ private:
     void removeTriangle( Triangle * tri );
 };
 
-}
+}  // namespace dova
 
 #endif

@@ -34,13 +34,13 @@ public:
 
     //! inside every member; everything is inside an empty intersection
     bool contains( const Vector2D & p ) const override
-      {
-          for ( const RegionPtr & r : M_regions )
-          {
-              if ( ! r->contains( p ) ) return false;
-          }
-          return true;
-      }
+    {
+        for ( const RegionPtr & r : M_regions )
+        {
+            if ( ! r->contains( p ) ) return false;
+        }
+        return true;
+    }
 };
 
 }  // namespace dova

@@ -47,8 +47,7 @@ filter_points( int n,
   \brief adds p to the up to two points found so far unless it coincides
   with one of them (a corner reached through two edges).
 */
-inline
-void
+inline void
 add_distinct_point( Vector2D * points,
                     int & n,
                     const Vector2D & p )
@@ -69,12 +68,12 @@ struct InSegmentBox {
     const Segment2D & segment;
 
     bool operator()( const Vector2D & q ) const
-      {
-          const Vector2D & o = segment.origin();
-          const Vector2D & e = segment.terminal();
-          return ( q.x - o.x ) * ( q.x - e.x ) <= 1.0e-9
-              && ( q.y - o.y ) * ( q.y - e.y ) <= 1.0e-9;
-      }
+    {
+        const Vector2D & o = segment.origin();
+        const Vector2D & e = segment.terminal();
+        return ( q.x - o.x ) * ( q.x - e.x ) <= 1.0e-9
+               && ( q.y - o.y ) * ( q.y - e.y ) <= 1.0e-9;
+    }
 };
 
 //! the bearing from the ray's origin within 1 degree of its direction
@@ -82,9 +81,9 @@ struct InRayDirection {
     const Ray2D & ray;
 
     bool operator()( const Vector2D & q ) const
-      {
-          return ray.pointsTowards( q, 1.0 );
-      }
+    {
+        return ray.pointsTowards( q, 1.0 );
+    }
 };
 
 }  // namespace geom_detail

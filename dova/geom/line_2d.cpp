@@ -21,8 +21,7 @@ Line2D::perpendicular_bisector( const Vector2D & p1,
 
     return Line2D( p2.x - p1.x,
                    p2.y - p1.y,
-                   -0.5 * ( ( p2.x * p2.x - p1.x * p1.x )
-                            + ( p2.y * p2.y - p1.y * p1.y ) ) );
+                   -0.5 * ( ( p2.x * p2.x - p1.x * p1.x ) + ( p2.y * p2.y - p1.y * p1.y ) ) );
 }
 
 }  // namespace dova

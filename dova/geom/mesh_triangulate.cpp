@@ -35,8 +35,7 @@ struct Pt {
   determinant is summed exactly as a floating-point expansion.
 */
 
-inline
-void
+inline void
 two_sum( const double a, const double b, double & x, double & y )
 {
     x = a + b;
@@ -45,8 +44,7 @@ two_sum( const double a, const double b, double & x, double & y )
     y = ( a - av ) + ( b - bv );
 }
 
-inline
-void
+inline void
 two_diff( const double a, const double b, double & x, double & y )
 {
     x = a - b;
@@ -55,8 +53,7 @@ two_diff( const double a, const double b, double & x, double & y )
     y = ( a - av ) + ( bv - b );
 }
 
-inline
-void
+inline void
 two_product( const double a, const double b, double & x, double & y )
 {
     x = a * b;
@@ -68,27 +65,27 @@ struct Expansion {
     int n = 0;
 
     void add( double b )
-      {
-          // grow-expansion: keeps the components non-overlapping, smallest first
-          double q = b;
-          for ( int i = 0; i < n; ++i )
-          {
-              double h;
-              two_sum( q, c[i], q, h );
-              c[i] = h;
-          }
-          c[n++] = q;
-      }
+    {
+        // grow-expansion: keeps the components non-overlapping, smallest first
+        double q = b;
+        for ( int i = 0; i < n; ++i )
+        {
+            double h;
+            two_sum( q, c[i], q, h );
+            c[i] = h;
+        }
+        c[n++] = q;
+    }
 
     int sign() const
-      {
-          for ( int i = n - 1; i >= 0; --i )
-          {
-              if ( c[i] > 0.0 ) return 1;
-              if ( c[i] < 0.0 ) return -1;
-          }
-          return 0;
-      }
+    {
+        for ( int i = n - 1; i >= 0; --i )
+        {
+            if ( c[i] > 0.0 ) return 1;
+            if ( c[i] < 0.0 ) return -1;
+        }
+        return 0;
+    }
 };
 
 int
@@ -155,11 +152,11 @@ in_circle( const Pt & a, const Pt & b, const Pt & c, const Pt & d )
     const double clift = cdx * cdx + cdy * cdy;
 
     const double det = alift * ( bdxcdy - cdxbdy )
-        + blift * ( cdxady - adxcdy )
-        + clift * ( adxbdy - bdxady );
+                       + blift * ( cdxady - adxcdy )
+                       + clift * ( adxbdy - bdxady );
     const double permanent = ( std::fabs( bdxcdy ) + std::fabs( cdxbdy ) ) * alift
-        + ( std::fabs( cdxady ) + std::fabs( adxcdy ) ) * blift
-        + ( std::fabs( adxbdy ) + std::fabs( bdxady ) ) * clift;
+                             + ( std::fabs( cdxady ) + std::fabs( adxcdy ) ) * blift
+                             + ( std::fabs( adxbdy ) + std::fabs( bdxady ) ) * clift;
     return det > 1.0e-12 * permanent;
 }
 
@@ -175,13 +172,21 @@ circumcenter( const Pt & a, const Pt & b, const Pt & c )
                a.y + ( bx * c2 - cx * b2 ) / d };
 }
 
-inline int next3( const int i ) { return i == 2 ? 0 : i + 1; }
-inline int prev3( const int i ) { return i == 0 ? 2 : i - 1; }
+inline int
+next3( const int i )
+{
+    return i == 2 ? 0 : i + 1;
+}
+inline int
+prev3( const int i )
+{
+    return i == 0 ? 2 : i - 1;
+}
 
 //! a counter-clockwise triangle; side i is the one opposite corner v[i]
 struct Tri {
     int v[3];
-    int n[3];       //!< neighbour across side i, -1 on the hull
+    int n[3];  //!< neighbour across side i, -1 on the hull
     bool fixed[3];  //!< side i is a constraint segment
 };
 
@@ -189,13 +194,12 @@ class Mesh {
 private:
     const std::vector< Pt > & M_pts;
     std::vector< Tri > M_tris;
-    std::vector< int > M_chain; //!< sorted points when all are collinear
+    std::vector< int > M_chain;  //!< sorted points when all are collinear
 
 public:
-    explicit
-    Mesh( const std::vector< Pt > & pts )
+    explicit Mesh( const std::vector< Pt > & pts )
         : M_pts( pts )
-      { }
+    {}
 
     const std::vector< Tri > & tris() const { return M_tris; }
     const std::vector< int > & chain() const { return M_chain; }
@@ -206,9 +210,9 @@ public:
 
 private:
     int orientIds( const int a, const int b, const int c ) const
-      {
-          return orient( M_pts[a], M_pts[b], M_pts[c] );
-      }
+    {
+        return orient( M_pts[a], M_pts[b], M_pts[c] );
+    }
 
     void linkNeighbours();
     bool findEdge( int u, int w, int * tri, int * side ) const;
@@ -306,7 +310,7 @@ Mesh::build( const std::vector< int > & sorted )
             last = ( last + 1 ) % h;
         }
 
-        for ( std::size_t e = first; ; e = ( e + 1 ) % h )
+        for ( std::size_t e = first;; e = ( e + 1 ) % h )
         {
             const int a = hull[e];
             const int b = hull[( e + 1 ) % h];
@@ -316,7 +320,7 @@ Mesh::build( const std::vector< int > & sorted )
 
         // the new hull: from the end of the run round to its start, then p
         next_hull.clear();
-        for ( std::size_t e = ( last + 1 ) % h; ; e = ( e + 1 ) % h )
+        for ( std::size_t e = ( last + 1 ) % h;; e = ( e + 1 ) % h )
         {
             next_hull.push_back( hull[e] );
             if ( e == first ) break;
@@ -333,9 +337,10 @@ Mesh::linkNeighbours()
 {
     std::unordered_map< std::uint64_t, std::pair< int, int > > sides;
     sides.reserve( M_tris.size() * 3 );
-    auto key = []( int u, int w ) {
+    auto key = []( int u, int w )
+    {
         return ( static_cast< std::uint64_t >( static_cast< std::uint32_t >( u ) ) << 32 )
-            | static_cast< std::uint32_t >( w );
+               | static_cast< std::uint32_t >( w );
     };
 
     for ( int t = 0; t < static_cast< int >( M_tris.size() ); ++t )
@@ -449,11 +454,13 @@ Mesh::flip( const int t,
 
     if ( n_bd >= 0 )
     {
-        for ( int k = 0; k < 3; ++k ) if ( M_tris[n_bd].n[k] == u ) M_tris[n_bd].n[k] = t;
+        for ( int k = 0; k < 3; ++k )
+            if ( M_tris[n_bd].n[k] == u ) M_tris[n_bd].n[k] = t;
     }
     if ( n_ca >= 0 )
     {
-        for ( int k = 0; k < 3; ++k ) if ( M_tris[n_ca].n[k] == t ) M_tris[n_ca].n[k] = u;
+        for ( int k = 0; k < 3; ++k )
+            if ( M_tris[n_ca].n[k] == t ) M_tris[n_ca].n[k] = u;
     }
 }
 
@@ -528,7 +535,7 @@ Mesh::crosses( const int a,
 {
     if ( u == a || u == b || w == a || w == b ) return false;
     return orientIds( a, b, u ) * orientIds( a, b, w ) < 0
-        && orientIds( u, w, a ) * orientIds( u, w, b ) < 0;
+           && orientIds( u, w, a ) * orientIds( u, w, b ) < 0;
 }
 
 /*
@@ -586,7 +593,7 @@ Mesh::insertSegment( int a,
                     const int w = tr.v[prev3( s )];
                     if ( crosses( a, stop, u, w ) )
                     {
-                        if ( tr.fixed[s] ) return; // crosses an earlier segment: keep that one
+                        if ( tr.fixed[s] ) return;  // crosses an earlier segment: keep that one
                         crossing.emplace_back( u, w );
                     }
                 }
@@ -626,19 +633,19 @@ int *
 alloc_ints( const std::size_t count )
 {
     return count == 0
-        ? nullptr
-        : static_cast< int * >( std::malloc( count * sizeof( int ) ) );
+               ? nullptr
+               : static_cast< int * >( std::malloc( count * sizeof( int ) ) );
 }
 
 double *
 alloc_doubles( const std::size_t count )
 {
     return count == 0
-        ? nullptr
-        : static_cast< double * >( std::malloc( count * sizeof( double ) ) );
+               ? nullptr
+               : static_cast< double * >( std::malloc( count * sizeof( double ) ) );
 }
 
-}
+}  // namespace
 
 /*-------------------------------------------------------------------*/
 void
@@ -650,7 +657,8 @@ triangulate( const char * switches,
     if ( ! in || ! out ) return;
 
     const char * sw = ( switches ? switches : "" );
-    auto has = [sw]( char c ) { return std::strchr( sw, c ) != nullptr; };
+    auto has = [sw]( char c )
+    { return std::strchr( sw, c ) != nullptr; };
     const int base = has( 'z' ) ? 0 : 1;
     const bool use_segments = has( 'p' );
     const bool want_edges = has( 'e' );
@@ -674,9 +682,10 @@ triangulate( const char * switches,
         }
     }
     std::stable_sort( sorted.begin(), sorted.end(),
-                      [&pts]( int a, int b ) {
+                      [&pts]( int a, int b )
+                      {
                           return pts[a].x < pts[b].x
-                              || ( pts[a].x == pts[b].x && pts[a].y < pts[b].y );
+                                 || ( pts[a].x == pts[b].x && pts[a].y < pts[b].y );
                       } );
 
     // duplicates take part through their first copy
@@ -725,7 +734,7 @@ triangulate( const char * switches,
     const int tri_count = static_cast< int >( tris.size() );
 
     // edges: each side once, in triangle order; a collinear set gives its links
-    std::vector< std::array< int, 4 > > edges; // p, q, triangle, side
+    std::vector< std::array< int, 4 > > edges;  // p, q, triangle, side
     if ( tri_count > 0 )
     {
         for ( int t = 0; t < tri_count; ++t )
@@ -863,4 +872,4 @@ triangulate( const char * switches,
     }
 }
 
-}
+}  // namespace dova

@@ -20,23 +20,23 @@ namespace dova {
   zero ("z") or from one. Start every record zero-initialised.
 */
 struct TriangulateIO {
-    double * pointlist = nullptr;          //!< 2 * numberofpoints coordinates
-    double * pointattributelist = nullptr; //!< never filled: attributes are not supported
-    int * pointmarkerlist = nullptr;       //!< 1 for points on the hull, 0 otherwise
+    double * pointlist = nullptr;  //!< 2 * numberofpoints coordinates
+    double * pointattributelist = nullptr;  //!< never filled: attributes are not supported
+    int * pointmarkerlist = nullptr;  //!< 1 for points on the hull, 0 otherwise
     int numberofpoints = 0;
     int numberofpointattributes = 0;
 
-    int * trianglelist = nullptr;          //!< 3 corners per triangle, counter-clockwise
+    int * trianglelist = nullptr;  //!< 3 corners per triangle, counter-clockwise
     int numberoftriangles = 0;
     int numberofcorners = 0;
 
-    int * segmentlist = nullptr;           //!< input: constraint pairs; output: constrained edges
+    int * segmentlist = nullptr;  //!< input: constraint pairs; output: constrained edges
     int * segmentmarkerlist = nullptr;
     int numberofsegments = 0;
 
-    int * edgelist = nullptr;              //!< 2 point numbers per edge; -1 marks an infinite Voronoi edge
-    int * edgemarkerlist = nullptr;        //!< 1 for hull edges, 0 otherwise
-    double * normlist = nullptr;           //!< Voronoi only: direction of each infinite edge, (0, 0) for finite ones
+    int * edgelist = nullptr;  //!< 2 point numbers per edge; -1 marks an infinite Voronoi edge
+    int * edgemarkerlist = nullptr;  //!< 1 for hull edges, 0 otherwise
+    double * normlist = nullptr;  //!< Voronoi only: direction of each infinite edge, (0, 0) for finite ones
     int numberofedges = 0;
 };
 
@@ -70,6 +70,6 @@ void triangulate( const char * switches,
                   TriangulateIO * out,
                   TriangulateIO * vorout );
 
-}
+}  // namespace dova
 
 #endif

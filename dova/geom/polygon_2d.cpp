@@ -70,8 +70,8 @@ Polygon2D::contains( const Vector2D & p,
     if ( n == 1 )
     {
         return allow_boundary
-            && M_vertices[0].x == p.x
-            && M_vertices[0].y == p.y;
+               && M_vertices[0].x == p.x
+               && M_vertices[0].y == p.y;
     }
 
     const Rect2D box = boundingBox();
@@ -82,8 +82,7 @@ Polygon2D::contains( const Vector2D & p,
 
     // a horizontal test segment from p that surely leaves the polygon
     const Segment2D test( p,
-                          Vector2D( p.x + 3.0 * ( box.length() + box.width()
-                                                  + M_vertices[0].dist( p ) ),
+                          Vector2D( p.x + 3.0 * ( box.length() + box.width() + M_vertices[0].dist( p ) ),
                                     p.y ) );
 
     bool inside = false;
@@ -168,13 +167,17 @@ Polygon2D::scissorWithRect( const Rect2D & rect ) const
     a.reserve( M_vertices.size() + 4 );
     b.reserve( M_vertices.size() + 4 );
 
-    scissorWithLine( [right]( const Vector2D & p ) { return p.x <= right; },
+    scissorWithLine( [right]( const Vector2D & p )
+                     { return p.x <= right; },
                      M_vertices, a, Line2D( Vector2D( right, 0.0 ), AngleDeg( 90.0 ) ) );
-    scissorWithLine( [bottom]( const Vector2D & p ) { return p.y <= bottom; },
+    scissorWithLine( [bottom]( const Vector2D & p )
+                     { return p.y <= bottom; },
                      a, b, Line2D( Vector2D( 0.0, bottom ), AngleDeg( 0.0 ) ) );
-    scissorWithLine( [left]( const Vector2D & p ) { return p.x >= left; },
+    scissorWithLine( [left]( const Vector2D & p )
+                     { return p.x >= left; },
                      b, a, Line2D( Vector2D( left, 0.0 ), AngleDeg( 90.0 ) ) );
-    scissorWithLine( [top]( const Vector2D & p ) { return p.y >= top; },
+    scissorWithLine( [top]( const Vector2D & p )
+                     { return p.y >= top; },
                      a, b, Line2D( Vector2D( 0.0, top ), AngleDeg( 0.0 ) ) );
 
     return Polygon2D( b );

@@ -25,16 +25,15 @@ private:
 public:
     Polygon2D() = default;
 
-    explicit
-    Polygon2D( const std::vector< Vector2D > & points )
+    explicit Polygon2D( const std::vector< Vector2D > & points )
         : M_vertices( points )
-      { }
+    {}
 
     Polygon2D & assign( const std::vector< Vector2D > & points )
-      {
-          M_vertices = points;
-          return *this;
-      }
+    {
+        M_vertices = points;
+        return *this;
+    }
 
     void clear() { M_vertices.clear(); }
 
@@ -44,11 +43,11 @@ public:
     Rect2D boundingBox() const;
 
     Vector2D boundingBoxCenter() const
-      {
-          const Rect2D box = boundingBox();
-          return Vector2D( ( 2.0 * box.left() + box.length() ) * 0.5,
-                           ( 2.0 * box.top() + box.width() ) * 0.5 );
-      }
+    {
+        const Rect2D box = boundingBox();
+        return Vector2D( ( 2.0 * box.left() + box.length() ) * 0.5,
+                         ( 2.0 * box.top() + box.width() ) * 0.5 );
+    }
 
     //! positive when counter-clockwise; 0 for fewer than three vertices
     double doubledSignedArea() const;
@@ -63,9 +62,9 @@ public:
                    const bool allow_boundary ) const;
 
     bool contains( const Vector2D & p ) const override
-      {
-          return contains( p, true );
-      }
+    {
+        return contains( p, true );
+    }
 
     /*!
       \brief the distance from p to the boundary, or 0 for a point inside

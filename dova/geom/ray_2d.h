@@ -22,20 +22,20 @@ public:
     Ray2D()
         : M_origin(),
           M_direction()
-      { }
+    {}
 
     Ray2D( const Vector2D & origin,
            const AngleDeg & direction )
         : M_origin( origin ),
           M_direction( direction )
-      { }
+    {}
 
     //! towards point; direction 0 when both coincide
     Ray2D( const Vector2D & origin,
            const Vector2D & point )
         : M_origin( origin ),
           M_direction( ( point - origin ).angle() )
-      { }
+    {}
 
     const Vector2D & origin() const { return M_origin; }
     const AngleDeg & direction() const { return M_direction; }
@@ -45,32 +45,32 @@ public:
     //! whether the bearing of p from the origin is within threshold degrees
     bool pointsTowards( const Vector2D & p,
                         const double threshold ) const
-      {
-          const double diff = ( p - M_origin ).angle().degree() - M_direction.degree();
-          return std::fabs( AngleDeg::normalize( diff ) ) < threshold;
-      }
+    {
+        const double diff = ( p - M_origin ).angle().degree() - M_direction.degree();
+        return std::fabs( AngleDeg::normalize( diff ) ) < threshold;
+    }
 
     Vector2D intersection( const Line2D & l ) const
-      {
-          const Vector2D p = line().intersection( l );
-          if ( p.isValid() && pointsTowards( p, 10.0 ) )
-          {
-              return p;
-          }
-          return Vector2D::INVALID;
-      }
+    {
+        const Vector2D p = line().intersection( l );
+        if ( p.isValid() && pointsTowards( p, 10.0 ) )
+        {
+            return p;
+        }
+        return Vector2D::INVALID;
+    }
 
     Vector2D intersection( const Ray2D & other ) const
-      {
-          const Vector2D p = line().intersection( other.line() );
-          if ( p.isValid()
-               && pointsTowards( p, 10.0 )
-               && other.pointsTowards( p, 10.0 ) )
-          {
-              return p;
-          }
-          return Vector2D::INVALID;
-      }
+    {
+        const Vector2D p = line().intersection( other.line() );
+        if ( p.isValid()
+             && pointsTowards( p, 10.0 )
+             && other.pointsTowards( p, 10.0 ) )
+        {
+            return p;
+        }
+        return Vector2D::INVALID;
+    }
 };
 
 }  // namespace dova

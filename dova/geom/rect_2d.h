@@ -32,7 +32,7 @@ public:
         : M_top_left(),
           M_length( 0.0 ),
           M_width( 0.0 )
-      { }
+    {}
 
     Rect2D( const Vector2D & top_left,
             const double length,
@@ -40,7 +40,7 @@ public:
         : M_top_left( top_left ),
           M_length( std::fabs( length ) ),
           M_width( std::fabs( width ) )
-      { }
+    {}
 
     Rect2D( const double left,
             const double top,
@@ -49,16 +49,16 @@ public:
         : M_top_left( left, top ),
           M_length( std::fabs( length ) ),
           M_width( std::fabs( width ) )
-      { }
+    {}
 
     static Rect2D fromCenter( const Vector2D & center,
                               const double length,
                               const double width )
-      {
-          return Rect2D( Vector2D( center.x - length * 0.5,
-                                   center.y - width * 0.5 ),
-                         length, width );
-      }
+    {
+        return Rect2D( Vector2D( center.x - length * 0.5,
+                                 center.y - width * 0.5 ),
+                       length, width );
+    }
 
     const Vector2D & topLeft() const { return M_top_left; }
     double length() const { return M_length; }
@@ -73,70 +73,70 @@ public:
 
     //! edges included
     bool contains( const Vector2D & p ) const override
-      {
-          return left() <= p.x && p.x <= right()
-              && top() <= p.y && p.y <= bottom();
-      }
+    {
+        return left() <= p.x && p.x <= right()
+               && top() <= p.y && p.y <= bottom();
+    }
 
     Rect2D & setLength( const double length )
-      {
-          M_length = std::fabs( length );
-          return *this;
-      }
+    {
+        M_length = std::fabs( length );
+        return *this;
+    }
 
     Rect2D & setWidth( const double width )
-      {
-          M_width = std::fabs( width );
-          return *this;
-      }
+    {
+        M_width = std::fabs( width );
+        return *this;
+    }
 
     // The edge setters keep the opposite edge and re-sort, so the size
     // never turns negative.
     Rect2D & setLeft( const double x )
-      {
-          const double r = right();
-          M_top_left.x = std::min( x, r );
-          M_length = std::fabs( std::max( x, r ) - M_top_left.x );
-          return *this;
-      }
+    {
+        const double r = right();
+        M_top_left.x = std::min( x, r );
+        M_length = std::fabs( std::max( x, r ) - M_top_left.x );
+        return *this;
+    }
 
     Rect2D & setRight( const double x )
-      {
-          const double l = left();
-          M_top_left.x = std::min( x, l );
-          M_length = std::fabs( std::max( x, l ) - M_top_left.x );
-          return *this;
-      }
+    {
+        const double l = left();
+        M_top_left.x = std::min( x, l );
+        M_length = std::fabs( std::max( x, l ) - M_top_left.x );
+        return *this;
+    }
 
     Rect2D & setTop( const double y )
-      {
-          const double d = bottom();
-          M_top_left.y = std::min( y, d );
-          M_width = std::fabs( std::max( y, d ) - M_top_left.y );
-          return *this;
-      }
+    {
+        const double d = bottom();
+        M_top_left.y = std::min( y, d );
+        M_width = std::fabs( std::max( y, d ) - M_top_left.y );
+        return *this;
+    }
 
     Rect2D & setBottom( const double y )
-      {
-          const double t = top();
-          M_top_left.y = std::min( y, t );
-          M_width = std::fabs( std::max( y, t ) - M_top_left.y );
-          return *this;
-      }
+    {
+        const double t = top();
+        M_top_left.y = std::min( y, t );
+        M_width = std::fabs( std::max( y, t ) - M_top_left.y );
+        return *this;
+    }
 
     Rect2D & setTopLeft( const double x,
                          const double y )
-      {
-          setLeft( x );
-          return setTop( y );
-      }
+    {
+        setLeft( x );
+        return setTop( y );
+    }
 
     Rect2D & setBottomRight( const double x,
                              const double y )
-      {
-          setRight( x );
-          return setBottom( y );
-      }
+    {
+        setRight( x );
+        return setBottom( y );
+    }
 
     //! in place: the overlap, or all zero when there is none
     Rect2D & intersected( const Rect2D & other );

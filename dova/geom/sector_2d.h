@@ -43,22 +43,22 @@ public:
     const AngleDeg & rightAngle() const { return M_right_angle; }
 
     double area() const override
-      {
-          double span = AngleDeg::normalize( M_right_angle.degree()
-                                             - M_left_angle.degree() );
-          if ( span < 0.0 ) span += 360.0;
-          return span / 360.0 * AngleDeg::PI
-              * ( M_max_radius * M_max_radius - M_min_radius * M_min_radius );
-      }
+    {
+        double span = AngleDeg::normalize( M_right_angle.degree()
+                                           - M_left_angle.degree() );
+        if ( span < 0.0 ) span += 360.0;
+        return span / 360.0 * AngleDeg::PI
+               * ( M_max_radius * M_max_radius - M_min_radius * M_min_radius );
+    }
 
     bool contains( const Vector2D & p ) const override
-      {
-          const Vector2D rel = p - M_center;
-          const double d2 = rel.lengthSquared();
-          return M_min_radius * M_min_radius <= d2
-              && d2 <= M_max_radius * M_max_radius
-              && rel.angle().liesBetween( M_left_angle, M_right_angle );
-      }
+    {
+        const Vector2D rel = p - M_center;
+        const double d2 = rel.lengthSquared();
+        return M_min_radius * M_min_radius <= d2
+               && d2 <= M_max_radius * M_max_radius
+               && rel.angle().liesBetween( M_left_angle, M_right_angle );
+    }
 };
 
 }  // namespace dova

@@ -39,7 +39,7 @@ inertia_point_after( const Vector2D & position,
         return position + velocity * static_cast< double >( cycles );
     }
     return position
-        + velocity * ( ( 1.0 - int_pow( decay, cycles ) ) / ( 1.0 - decay ) );
+           + velocity * ( ( 1.0 - int_pow( decay, cycles ) ) / ( 1.0 - decay ) );
 }
 
 double

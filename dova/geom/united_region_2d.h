@@ -34,13 +34,13 @@ public:
 
     //! inside any member; nothing is inside an empty union
     bool contains( const Vector2D & p ) const override
-      {
-          for ( const RegionPtr & r : M_regions )
-          {
-              if ( r->contains( p ) ) return true;
-          }
-          return false;
-      }
+    {
+        for ( const RegionPtr & r : M_regions )
+        {
+            if ( r->contains( p ) ) return true;
+        }
+        return false;
+    }
 };
 
 }  // namespace dova

@@ -37,12 +37,11 @@ outward_direction( const Vector2D & p,
     return normal.angle();
 }
 
-}
+}  // namespace
 
 /*-------------------------------------------------------------------*/
 VoronoiDiagram::VoronoiDiagram()
 {
-
 }
 
 /*-------------------------------------------------------------------*/
@@ -54,7 +53,6 @@ VoronoiDiagram::VoronoiDiagram( const std::vector< Vector2D > & v )
 /*-------------------------------------------------------------------*/
 VoronoiDiagram::~VoronoiDiagram()
 {
-
 }
 
 /*-------------------------------------------------------------------*/
@@ -263,4 +261,4 @@ VoronoiDiagram::pointsOnSegments( const Vector2DCont & vertices,
     }
 }
 
-}
+}  // namespace dova

@@ -29,15 +29,14 @@ namespace dova {
 */
 class VoronoiDiagram {
 public:
-
     //! x first, then y; equal points are stored once
     struct VertexLess {
         bool operator()( const Vector2D & a,
                          const Vector2D & b ) const
-          {
-              return a.x < b.x
-                  || ( ! ( a.x > b.x ) && a.y < b.y );
-          }
+        {
+            return a.x < b.x
+                   || ( ! ( a.x > b.x ) && a.y < b.y );
+        }
     };
 
     typedef std::set< Vector2D, VertexLess > Vector2DCont;
@@ -45,7 +44,6 @@ public:
     typedef std::vector< Ray2D > Ray2DCont;
 
 private:
-
     std::unique_ptr< Rect2D > M_clip_rect;
     DelaunayTriangulation M_triangulation;
 
@@ -54,11 +52,9 @@ private:
     Ray2DCont M_rays;
 
 public:
-
     VoronoiDiagram();
 
-    explicit
-    VoronoiDiagram( const std::vector< Vector2D > & v );
+    explicit VoronoiDiagram( const std::vector< Vector2D > & v );
 
     ~VoronoiDiagram();
 
@@ -67,9 +63,9 @@ public:
 
     //! a point within 0.001 of an earlier one is dropped
     void addPoint( const Vector2D & p )
-      {
-          M_triangulation.addVertex( p );
-      }
+    {
+        M_triangulation.addVertex( p );
+    }
 
     void setClipRect( const Rect2D & rect );
 
@@ -101,6 +97,6 @@ public:
                                   std::vector< Vector2D > * result );
 };
 
-}
+}  // namespace dova
 
 #endif

@@ -25,20 +25,17 @@ const char * const SOURCE_PATH = "dova/geom/voronoi_diagram_triangle";
 /*-------------------------------------------------------------------*/
 TriangleVoronoiDiagram::TriangleVoronoiDiagram()
 {
-
 }
 
 /*-------------------------------------------------------------------*/
 TriangleVoronoiDiagram::TriangleVoronoiDiagram( const std::vector< Vector2D > & v )
     : M_points( v )
 {
-
 }
 
 /*-------------------------------------------------------------------*/
 TriangleVoronoiDiagram::~TriangleVoronoiDiagram()
 {
-
 }
 
 /*-------------------------------------------------------------------*/
@@ -93,7 +90,8 @@ TriangleVoronoiDiagram::compute()
     triangulate( "vBENPQ", &in, &out, &vorout );
 
     const int point_count = vorout.numberofpoints;
-    auto voronoi_point = [&vorout]( const int i ) {
+    auto voronoi_point = [&vorout]( const int i )
+    {
         return Vector2D( vorout.pointlist[2 * i], vorout.pointlist[2 * i + 1] );
     };
 
@@ -119,8 +117,8 @@ TriangleVoronoiDiagram::compute()
         {
             std::cerr << SOURCE_PATH << ':' << ( rect ? 302 : 374 ) << ':'
                       << ( rect
-                           ? "start_point_index has to be a positive value. "
-                           : "start_point_index have to be positive value. " )
+                               ? "start_point_index has to be a positive value. "
+                               : "start_point_index have to be positive value. " )
                       << a << std::endl;
             continue;
         }
@@ -134,8 +132,8 @@ TriangleVoronoiDiagram::compute()
         const double nx = vorout.normlist[2 * i];
         const double ny = vorout.normlist[2 * i + 1];
         const AngleDeg dir( ( nx == 0.0 && ny == 0.0 )
-                            ? 0.0
-                            : AngleDeg::atan2Deg( ny, nx ) );
+                                ? 0.0
+                                : AngleDeg::atan2Deg( ny, nx ) );
 
         const Vector2D pa = voronoi_point( a );
 
@@ -226,4 +224,4 @@ TriangleVoronoiDiagram::compute()
     std::free( vorout.trianglelist );
 }
 
-}
+}  // namespace dova

@@ -23,13 +23,11 @@ namespace dova {
 */
 class TriangleVoronoiDiagram {
 public:
-
     typedef VoronoiDiagram::Vector2DCont Vector2DCont;
     typedef VoronoiDiagram::Segment2DCont Segment2DCont;
     typedef VoronoiDiagram::Ray2DCont Ray2DCont;
 
 private:
-
     std::unique_ptr< Rect2D > M_clip_rect;
     std::vector< Vector2D > M_points;
 
@@ -38,11 +36,9 @@ private:
     Ray2DCont M_rays;
 
 public:
-
     TriangleVoronoiDiagram();
 
-    explicit
-    TriangleVoronoiDiagram( const std::vector< Vector2D > & v );
+    explicit TriangleVoronoiDiagram( const std::vector< Vector2D > & v );
 
     ~TriangleVoronoiDiagram();
 
@@ -60,16 +56,16 @@ public:
     void getPointsOnSegments( const double min_length,
                               const int max_division,
                               std::vector< Vector2D > * result ) const
-      {
-          VoronoiDiagram::pointsOnSegments( M_vertices, M_segments,
-                                            min_length, max_division, result );
-      }
+    {
+        VoronoiDiagram::pointsOnSegments( M_vertices, M_segments,
+                                          min_length, max_division, result );
+    }
 
     void clearResults();
 
     void clear();
 };
 
-}
+}  // namespace dova
 
 #endif

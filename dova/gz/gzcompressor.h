@@ -19,8 +19,7 @@ private:
     std::unique_ptr< GZCompressorImpl > M_impl;
 
 public:
-    explicit
-    GZCompressor( const int level = 6 );
+    explicit GZCompressor( const int level = 6 );
     ~GZCompressor();
 
     GZCompressor( const GZCompressor & ) = delete;

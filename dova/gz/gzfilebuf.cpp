@@ -59,7 +59,8 @@ gzfilebuf::makeModeString( std::ios_base::openmode mode,
         return std::string();
     }
 
-    switch ( strategy ) {
+    switch ( strategy )
+    {
     case 1:
         text += 'f';
         break;

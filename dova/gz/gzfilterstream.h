@@ -31,8 +31,7 @@ private:
 
 public:
     //! level is accepted and not used; a buffer size of 0 counts as 1
-    explicit
-    gzfilterstreambuf( std::streambuf & target, int level = -1, std::size_t buf_size = 8192 );
+    explicit gzfilterstreambuf( std::streambuf & target, int level = -1, std::size_t buf_size = 8192 );
     ~gzfilterstreambuf() override;
 
     gzfilterstreambuf( const gzfilterstreambuf & ) = delete;
@@ -55,10 +54,8 @@ private:
     gzfilterstreambuf M_buf;
 
 public:
-    explicit
-    gzfilterstream( std::streambuf & target, int level = -1, std::size_t buf_size = 8192 );
-    explicit
-    gzfilterstream( std::iostream & target, int level = -1, std::size_t buf_size = 8192 );
+    explicit gzfilterstream( std::streambuf & target, int level = -1, std::size_t buf_size = 8192 );
+    explicit gzfilterstream( std::iostream & target, int level = -1, std::size_t buf_size = 8192 );
 };
 
 //! an input stream that reads through a filter buffer
@@ -68,10 +65,8 @@ private:
     gzfilterstreambuf M_buf;
 
 public:
-    explicit
-    gzifilterstream( std::streambuf & src, int level = -1, std::size_t buf_size = 8192 );
-    explicit
-    gzifilterstream( std::istream & src, int level = -1, std::size_t buf_size = 8192 );
+    explicit gzifilterstream( std::streambuf & src, int level = -1, std::size_t buf_size = 8192 );
+    explicit gzifilterstream( std::istream & src, int level = -1, std::size_t buf_size = 8192 );
 };
 
 //! an output stream that writes through a filter buffer
@@ -81,10 +76,8 @@ private:
     gzfilterstreambuf M_buf;
 
 public:
-    explicit
-    gzofilterstream( std::streambuf & dest, int level = -1, std::size_t buf_size = 8192 );
-    explicit
-    gzofilterstream( std::ostream & dest, int level = -1, std::size_t buf_size = 8192 );
+    explicit gzofilterstream( std::streambuf & dest, int level = -1, std::size_t buf_size = 8192 );
+    explicit gzofilterstream( std::ostream & dest, int level = -1, std::size_t buf_size = 8192 );
 };
 
 }  // namespace dova

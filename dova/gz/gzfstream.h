@@ -18,8 +18,7 @@ private:
 
 public:
     gzifstream();
-    explicit
-    gzifstream( const std::string & path );
+    explicit gzifstream( const std::string & path );
 
     //! sets the fail bit: no file can be opened
     void open( const std::string & path );
@@ -34,8 +33,7 @@ private:
 
 public:
     gzofstream();
-    explicit
-    gzofstream( const std::string & path, int level = -1 );
+    explicit gzofstream( const std::string & path, int level = -1 );
 
     //! sets the fail bit: no file can be opened
     void open( const std::string & path, int level = -1 );

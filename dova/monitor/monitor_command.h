@@ -19,12 +19,12 @@ namespace dova {
 class MonitorCommand {
 public:
     enum Type {
-        INIT,         // 0
+        INIT,  // 0
         BYE,
         START,
         FOUL,
         PLAYER,
-        DISCARD,      // 5
+        DISCARD,  // 5
         CARD,
         COMPRESSION,
     };
@@ -37,7 +37,7 @@ public:
 
     virtual Type type() const = 0;
     //! the protocol text without a line end
-    virtual std::ostream & toStr(std::ostream & to) const = 0;
+    virtual std::ostream & toStr( std::ostream & to ) const = 0;
     virtual std::string name() const = 0;
 };
 
@@ -46,23 +46,23 @@ private:
     int M_version;  //!< 0: none
 
 public:
-    explicit MonitorInitCommand(const int version = 0) : M_version(version) {}
+    explicit MonitorInitCommand( const int version = 0 ) : M_version( version ) {}
     Type type() const override { return INIT; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "init"; }
 };
 
 class MonitorByeCommand : public MonitorCommand {
 public:
     Type type() const override { return BYE; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "dispbye"; }
 };
 
 class MonitorKickOffCommand : public MonitorCommand {
 public:
     Type type() const override { return START; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "dispstart"; }
 };
 
@@ -72,9 +72,9 @@ private:
     double M_y;
 
 public:
-    MonitorDropBallCommand(const double x, const double y) : M_x(x), M_y(y) {}
+    MonitorDropBallCommand( const double x, const double y ) : M_x( x ), M_y( y ) {}
     Type type() const override { return FOUL; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "dispfoul"; }
 };
 
@@ -85,9 +85,9 @@ private:
     int M_side;
 
 public:
-    MonitorFreeKickCommand(const double x, const double y, const int side) : M_x(x), M_y(y), M_side(side) {}
+    MonitorFreeKickCommand( const double x, const double y, const int side ) : M_x( x ), M_y( y ), M_side( side ) {}
     Type type() const override { return FOUL; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "dispfoul"; }
 };
 
@@ -101,9 +101,9 @@ private:
     double M_angle;
 
 public:
-    MonitorMovePlayerCommand(const int side, const int unum, const double x, const double y, const double angle);
+    MonitorMovePlayerCommand( const int side, const int unum, const double x, const double y, const double angle );
     Type type() const override { return PLAYER; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "dispplayer"; }
 };
 
@@ -114,9 +114,9 @@ private:
     int M_unum;
 
 public:
-    MonitorDiscardPlayerCommand(const int side, const int unum);
+    MonitorDiscardPlayerCommand( const int side, const int unum );
     Type type() const override { return DISCARD; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "dispdiscard"; }
 };
 
@@ -128,9 +128,9 @@ private:
     Card M_card;
 
 public:
-    MonitorCardCommand(const int side, const int unum, const Card card);
+    MonitorCardCommand( const int side, const int unum, const Card card );
     Type type() const override { return CARD; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "dispcard"; }
 };
 
@@ -139,9 +139,9 @@ private:
     int M_level;
 
 public:
-    explicit MonitorCompressionCommand(const int level) : M_level(level) {}
+    explicit MonitorCompressionCommand( const int level ) : M_level( level ) {}
     Type type() const override { return COMPRESSION; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "compression"; }
 };
 

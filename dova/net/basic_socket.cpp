@@ -18,20 +18,20 @@ namespace dova {
 struct AddrImpl {
     struct sockaddr_in peer_addr;
     int socket_type;
-    bool peer_resolved; //!< true once setAddr found the peer's host
+    bool peer_resolved;  //!< true once setAddr found the peer's host
 
     AddrImpl()
         : socket_type( -1 ),
           peer_resolved( false )
-      {
-          clearPeer();
-      }
+    {
+        clearPeer();
+    }
 
     void clearPeer()
-      {
-          std::memset( &peer_addr, 0, sizeof( peer_addr ) );
-          peer_resolved = false;
-      }
+    {
+        std::memset( &peer_addr, 0, sizeof( peer_addr ) );
+        peer_resolved = false;
+    }
 };
 
 BasicSocket::BasicSocket()
@@ -39,7 +39,6 @@ BasicSocket::BasicSocket()
       M_addr( new AddrImpl ),
       M_dropped_count( 0 )
 {
-
 }
 
 BasicSocket::~BasicSocket()
@@ -51,7 +50,8 @@ bool
 BasicSocket::open( const SocketType type )
 {
     int os_type = 0;
-    switch ( type ) {
+    switch ( type )
+    {
     case UDP:
         os_type = SOCK_DGRAM;
         break;
@@ -98,7 +98,8 @@ BasicSocket::bind( const int port )
 
     if ( ::bind( M_fd,
                  reinterpret_cast< struct sockaddr * >( &my_addr ),
-                 sizeof( my_addr ) ) == -1 )
+                 sizeof( my_addr ) )
+         == -1 )
     {
         std::cerr << "***ERROR*** BasicSocket::bind() failed to bind."
                   << std::endl;
@@ -201,7 +202,7 @@ BasicSocket::receiveDatagramPacket( void * buf,
                                     std::size_t len,
                                     const bool overwrite_dest_port )
 {
-    for ( ; ; )
+    for ( ;; )
     {
         struct sockaddr_in from_addr;
         socklen_t from_size = sizeof( from_addr );

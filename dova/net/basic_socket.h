@@ -35,30 +35,29 @@ protected:
     BasicSocket();
 
 public:
-    virtual
-    ~BasicSocket();
+    virtual ~BasicSocket();
 
-    virtual
-    int send( const void * data,
-              std::size_t len ) = 0;
+    virtual int send( const void * data,
+                      std::size_t len )
+        = 0;
 
-    virtual
-    int receive( void * buf,
-                 std::size_t len ) = 0;
+    virtual int receive( void * buf,
+                         std::size_t len )
+        = 0;
 
     //! the descriptor, -1 when no socket is open
     int fd() const
-      {
-          return M_fd;
-      }
+    {
+        return M_fd;
+    }
 
     int close();
 
     //! datagrams refused because they came from another host than the peer
     std::size_t droppedCount() const
-      {
-          return M_dropped_count;
-      }
+    {
+        return M_dropped_count;
+    }
 
 protected:
     bool open( const SocketType type );

@@ -20,8 +20,7 @@ public:
                const int port );
 
     //! a socket bound to the given local port, without a peer
-    explicit
-    UDPSocket( const int port );
+    explicit UDPSocket( const int port );
 
     int send( const void * data,
               std::size_t len ) override;

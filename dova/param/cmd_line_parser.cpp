@@ -24,7 +24,7 @@ looks_like_option( const std::string & arg )
              || ( arg.size() >= 2 && arg[0] == '-' ) );
 }
 
-} // namespace
+}  // namespace
 
 /*-------------------------------------------------------------------*/
 CmdLineParser::CmdLineParser( const int argc,
@@ -177,8 +177,8 @@ int
 CmdLineParser::timesParsed( const std::string & long_name ) const
 {
     return static_cast< int >( std::count( M_parsed_names.begin(),
-                                                   M_parsed_names.end(),
-                                                   long_name ) );
+                                           M_parsed_names.end(),
+                                           long_name ) );
 }
 
 /*-------------------------------------------------------------------*/
@@ -192,4 +192,4 @@ CmdLineParser::writeUnparsed( std::ostream & os ) const
     os << std::flush;
 }
 
-} // namespace dova
+}  // namespace dova

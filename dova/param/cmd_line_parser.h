@@ -31,10 +31,10 @@ private:
     //! one argument; a value cut from "--name=value" remembers where it came from
     struct Argument {
         std::string text_;
-        bool attached_; //!< the value part of a split "option=value"
+        bool attached_;  //!< the value part of a split "option=value"
     };
 
-    std::list< Argument > M_args; //!< not consumed yet
+    std::list< Argument > M_args;  //!< not consumed yet
     std::vector< std::string > M_positional_args;
     std::vector< std::string > M_parsed_names;
 
@@ -47,8 +47,7 @@ public:
                    const char * const * argv );
 
     //! keep the given arguments as they are
-    explicit
-    CmdLineParser( const std::list< std::string > & args );
+    explicit CmdLineParser( const std::list< std::string > & args );
 
     /*!
       \brief consume every argument that the group knows.
@@ -64,11 +63,11 @@ public:
 
     //! arguments that do not look like options, as of the latest parse
     const std::vector< std::string > & positionalArgs() const
-      {
-          return M_positional_args;
-      }
+    {
+        return M_positional_args;
+    }
 };
 
-} // namespace dova
+}  // namespace dova
 
 #endif

@@ -47,7 +47,7 @@ is_comment_or_blank( const std::string & line )
              || line.compare( pos, 2, "//" ) == 0 );
 }
 
-} // namespace
+}  // namespace
 
 /*-------------------------------------------------------------------*/
 ConfFileParser::ConfFileParser( const std::string & path,
@@ -57,7 +57,6 @@ ConfFileParser::ConfFileParser( const std::string & path,
       M_delimiters( delimiters ),
       M_group_name( group_name )
 {
-
 }
 
 /*-------------------------------------------------------------------*/
@@ -225,4 +224,4 @@ ConfFileParser::parseLine( ParamMap & param_map,
     }
 }
 
-} // namespace dova
+}  // namespace dova

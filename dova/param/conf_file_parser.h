@@ -34,7 +34,7 @@ public:
 private:
     std::string M_path;
     std::string M_delimiters;
-    std::string M_group_name; //!< when set, only "group::name value" lines of this group
+    std::string M_group_name;  //!< when set, only "group::name value" lines of this group
 
 public:
     ConfFileParser( const std::string & path,
@@ -54,6 +54,6 @@ private:
                     const long line_number ) const;
 };
 
-} // namespace dova
+}  // namespace dova
 
 #endif

@@ -23,7 +23,7 @@ namespace dova {
 namespace {
 
 const char * const BAD_CAST_TEXT
-= "bad lexical cast: source type value could not be interpreted as target";
+    = "bad lexical cast: source type value could not be interpreted as target";
 
 void
 report_bad_cast( const std::string & text )
@@ -88,7 +88,7 @@ read_truth_word( const std::string & text )
     return Truth::NOT_A_WORD;
 }
 
-} // namespace
+}  // namespace
 
 namespace param_detail {
 
@@ -149,7 +149,7 @@ print_value( std::ostream & os,
     return os << '"' << value << '"';
 }
 
-} // namespace param_detail
+}  // namespace param_detail
 
 /*-------------------------------------------------------------------*/
 ParamEntity::ParamEntity( const std::string & long_name,
@@ -159,7 +159,6 @@ ParamEntity::ParamEntity( const std::string & long_name,
       M_short_name( short_name ),
       M_description( description ? description : "" )
 {
-
 }
 
 /*-------------------------------------------------------------------*/
@@ -183,7 +182,8 @@ ParamGeneric< bool >::analyze( const std::string & value_text )
         return false;
     }
 
-    switch ( read_truth_word( value_text ) ) {
+    switch ( read_truth_word( value_text ) )
+    {
     case Truth::TRUE_WORD:
         *M_value_ptr = ! M_negate;
         return true;
@@ -213,9 +213,10 @@ bool
 ParamSwitch::analyze( const std::string & value_text )
 {
     const Truth truth = ( value_text.empty()
-                          ? Truth::TRUE_WORD
-                          : read_truth_word( value_text ) );
-    switch ( truth ) {
+                              ? Truth::TRUE_WORD
+                              : read_truth_word( value_text ) );
+    switch ( truth )
+    {
     case Truth::TRUE_WORD:
         *M_value_ptr = ! M_negate;
         return true;
@@ -269,7 +270,7 @@ check_null( const Ptr * ptr,
     return true;
 }
 
-} // namespace
+}  // namespace
 
 ParamMap::Builder &
 ParamMap::Builder::operator()( const std::string & long_name,
@@ -375,7 +376,6 @@ ParamMap::Builder::operator()( const std::string & long_name,
 ParamMap::ParamMap()
     : M_builder( this )
 {
-
 }
 
 /*-------------------------------------------------------------------*/
@@ -383,7 +383,6 @@ ParamMap::ParamMap( const std::string & group_name )
     : M_builder( this ),
       M_group_name( group_name )
 {
-
 }
 
 /*-------------------------------------------------------------------*/
@@ -413,7 +412,8 @@ ParamMap::add( ParamPtr param )
          || short_name.find( '=' ) != std::string::npos )
     {
         std::cerr << DOVA_PARAM_MAP_WHERE
-                  << " ***ERROR*** " << " the option name [" << long_name
+                  << " ***ERROR*** "
+                  << " the option name [" << long_name
                   << "] or [" << short_name
                   << "] contains an illegal character '='." << std::endl;
         return M_builder;
@@ -423,7 +423,8 @@ ParamMap::add( ParamPtr param )
          || short_name == "-" )
     {
         std::cerr << DOVA_PARAM_MAP_WHERE
-                  << " ***ERROR*** " << " '-' cannot be used as the option name." << std::endl;
+                  << " ***ERROR*** "
+                  << " '-' cannot be used as the option name." << std::endl;
         return M_builder;
     }
 
@@ -432,7 +433,8 @@ ParamMap::add( ParamPtr param )
               && M_short_name_map.find( short_name ) != M_short_name_map.end() ) )
     {
         std::cerr << DOVA_PARAM_MAP_WHERE
-                  << " ***ERROR*** " << " the option name [" << long_name
+                  << " ***ERROR*** "
+                  << " the option name [" << long_name
                   << "] or [" << short_name
                   << "] has already been registered." << std::endl;
         return M_builder;
@@ -454,7 +456,7 @@ ParamMap::removeOption( const std::string & long_name )
 {
     for ( auto it = M_parameters.begin(); it != M_parameters.end(); )
     {
-        if ( (*it)->longName() == long_name )
+        if ( ( *it )->longName() == long_name )
         {
             it = M_parameters.erase( it );
         }
@@ -481,8 +483,8 @@ ParamMap::lookupLong( const std::string & long_name ) const
 {
     NameMap::const_iterator it = M_long_name_map.find( long_name );
     return ( it != M_long_name_map.end()
-             ? it->second
-             : ParamPtr() );
+                 ? it->second
+                 : ParamPtr() );
 }
 
 /*-------------------------------------------------------------------*/
@@ -491,8 +493,8 @@ ParamMap::lookupShort( const std::string & short_name ) const
 {
     NameMap::const_iterator it = M_short_name_map.find( short_name );
     return ( it != M_short_name_map.end()
-             ? it->second
-             : ParamPtr() );
+                 ? it->second
+                 : ParamPtr() );
 }
 
 /*-------------------------------------------------------------------*/
@@ -579,7 +581,8 @@ ParamMap::writeHelp( std::ostream & os,
             if ( column > width
                  && column + word.size() > MAX_COLUMN )
             {
-                os << '\n' << indent << word << ' ';
+                os << '\n'
+                   << indent << word << ' ';
                 column = width + word.size() + 1;
             }
             else
@@ -607,4 +610,4 @@ ParamMap::writeValues( std::ostream & os ) const
     return os << std::flush;
 }
 
-} // namespace dova
+}  // namespace dova

@@ -67,7 +67,7 @@ bool analyze_value( const std::string & text, std::string * value );
 std::ostream & print_value( std::ostream & os, const int & value );
 std::ostream & print_value( std::ostream & os, const double & value );
 std::ostream & print_value( std::ostream & os, const std::string & value );
-} // namespace param_detail
+}  // namespace param_detail
 
 /*!
   \class ParamGeneric
@@ -86,19 +86,19 @@ public:
                   const char * description = "" )
         : ParamEntity( long_name, short_name, description ),
           M_value_ptr( value_ptr )
-      {
-          assert( value_ptr );
-      }
+    {
+        assert( value_ptr );
+    }
 
     bool analyze( const std::string & value_text ) override
-      {
-          return param_detail::analyze_value( value_text, M_value_ptr );
-      }
+    {
+        return param_detail::analyze_value( value_text, M_value_ptr );
+    }
 
     std::ostream & printValue( std::ostream & os ) const override
-      {
-          return param_detail::print_value( os, *M_value_ptr );
-      }
+    {
+        return param_detail::print_value( os, *M_value_ptr );
+    }
 };
 
 /*!
@@ -108,7 +108,7 @@ template <>
 class ParamGeneric< bool >
     : public ParamEntity {
 private:
-    bool M_negate; //!< the variable receives the inverse of the word given
+    bool M_negate;  //!< the variable receives the inverse of the word given
     bool * M_value_ptr;
 
 public:
@@ -120,9 +120,9 @@ public:
         : ParamEntity( long_name, short_name, description ),
           M_negate( negate ),
           M_value_ptr( value_ptr )
-      {
-          assert( value_ptr );
-      }
+    {
+        assert( value_ptr );
+    }
 
     bool analyze( const std::string & value_text ) override;
     std::ostream & printValue( std::ostream & os ) const override;
@@ -134,12 +134,11 @@ public:
 */
 struct BoolSwitch {
     bool * ptr_;
-    explicit
-    BoolSwitch( bool * ptr )
+    explicit BoolSwitch( bool * ptr )
         : ptr_( ptr )
-      {
-          assert( ptr );
-      }
+    {
+        assert( ptr );
+    }
 };
 
 /*!
@@ -148,10 +147,9 @@ struct BoolSwitch {
 */
 struct NegateBool {
     bool * ptr_;
-    explicit
-    NegateBool( bool * ptr )
+    explicit NegateBool( bool * ptr )
         : ptr_( ptr )
-      { }
+    {}
 };
 
 /*!
@@ -160,10 +158,9 @@ struct NegateBool {
 */
 struct NegateSwitch {
     bool * ptr_;
-    explicit
-    NegateSwitch( bool * ptr )
+    explicit NegateSwitch( bool * ptr )
         : ptr_( ptr )
-      { }
+    {}
 };
 
 /*!
@@ -184,9 +181,9 @@ public:
         : ParamEntity( long_name, short_name, description ),
           M_negate( false ),
           M_value_ptr( value_ptr )
-      {
-          assert( value_ptr );
-      }
+    {
+        assert( value_ptr );
+    }
 
     ParamSwitch( const std::string & long_name,
                  const std::string & short_name,
@@ -195,9 +192,9 @@ public:
         : ParamEntity( long_name, short_name, description ),
           M_negate( true ),
           M_value_ptr( value.ptr_ )
-      {
-          assert( value.ptr_ );
-      }
+    {
+        assert( value.ptr_ );
+    }
 
     bool isSwitch() const override { return true; }
     bool analyze( const std::string & value_text ) override;
@@ -227,10 +224,9 @@ public:
         ParamMap * M_param_map;
 
     public:
-        explicit
-        Builder( ParamMap * param_map )
+        explicit Builder( ParamMap * param_map )
             : M_param_map( param_map )
-          { }
+        {}
 
         Builder & operator()( const std::string & long_name,
                               const std::string & short_name,
@@ -267,14 +263,13 @@ public:
 private:
     Builder M_builder;
     std::string M_group_name;
-    std::vector< ParamPtr > M_parameters; //!< registration order
+    std::vector< ParamPtr > M_parameters;  //!< registration order
     NameMap M_long_name_map;
-    NameMap M_short_name_map; //!< only entries with a short name
+    NameMap M_short_name_map;  //!< only entries with a short name
 
 public:
     ParamMap();
-    explicit
-    ParamMap( const std::string & group_name );
+    explicit ParamMap( const std::string & group_name );
 
     ParamMap( const ParamMap & ) = delete;
     ParamMap & operator=( const ParamMap & ) = delete;
@@ -302,6 +297,6 @@ public:
     std::ostream & writeValues( std::ostream & os ) const;
 };
 
-} // namespace dova
+}  // namespace dova
 
 #endif

@@ -27,6 +27,6 @@ public:
     virtual bool parse( ParamMap & param_map ) = 0;
 };
 
-} // namespace dova
+}  // namespace dova
 
 #endif

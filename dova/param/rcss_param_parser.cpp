@@ -60,7 +60,7 @@ unquote( std::string_view value )
     return std::string( value );
 }
 
-} // namespace
+}  // namespace
 
 /*-------------------------------------------------------------------*/
 RCSSParamParser::RCSSParamParser( const char * message )
@@ -129,8 +129,8 @@ RCSSParamParser::split( const char * message )
         // "(" name " " value ")"
         const std::size_t blank = msg.find( ' ', item + 1 );
         const std::string_view name = ( blank == std::string_view::npos
-                                        ? std::string_view()
-                                        : msg.substr( item + 1, blank - item - 1 ) );
+                                            ? std::string_view()
+                                            : msg.substr( item + 1, blank - item - 1 ) );
         if ( blank == std::string_view::npos
              || name.empty()
              || name.find_first_of( "()\"" ) != std::string_view::npos )
@@ -189,7 +189,7 @@ RCSSParamParser::split( const char * message )
             std::size_t rest = item_end + 1;
             if ( msg[item_end] == '"' )
             {
-                ++rest; // past the item's ")"
+                ++rest;  // past the item's ")"
             }
             while ( rest < len && is_space( msg[rest] ) ) ++rest;
             bool closed = ( rest < len && msg[rest] == ')' );
@@ -235,4 +235,4 @@ RCSSParamParser::parse( ParamMap & param_map )
     return true;
 }
 
-} // namespace dova
+}  // namespace dova

@@ -37,11 +37,10 @@ public:
 
 private:
     std::string M_message_name;
-    std::vector< ParamPair > M_params; //!< in message order
+    std::vector< ParamPair > M_params;  //!< in message order
 
 public:
-    explicit
-    RCSSParamParser( const char * message );
+    explicit RCSSParamParser( const char * message );
 
     /*!
       \brief store every pair whose name the group knows.
@@ -56,6 +55,6 @@ private:
     bool split( const char * message );
 };
 
-} // namespace dova
+}  // namespace dova
 
 #endif

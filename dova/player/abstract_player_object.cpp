@@ -35,7 +35,6 @@ AbstractPlayerObject::AbstractPlayerObject()
       M_angle_from_ball( 0.0 ),
       M_dist_from_self( 1000.0 )
 {
-
 }
 
 void
@@ -49,8 +48,8 @@ double
 AbstractPlayerObject::kickRate() const
 {
     const PlayerType * type = ( M_player_type
-                                ? M_player_type
-                                : PlayerTypeSet::instance().get( -1 ) );
+                                    ? M_player_type
+                                    : PlayerTypeSet::instance().get( -1 ) );
     if ( ! type )
     {
         return 0.0;
@@ -80,8 +79,8 @@ AbstractPlayerObject::predictPos( const int n ) const
     const double d = M_player_type->playerDecay();
     // without decay the n steps simply add up
     const double k = ( std::fabs( 1.0 - d ) <= 1.0e-6
-                       ? static_cast< double >( n )
-                       : ( 1.0 - std::pow( d, n ) ) / ( 1.0 - d ) );
+                           ? static_cast< double >( n )
+                           : ( 1.0 - std::pow( d, n ) ) / ( 1.0 - d ) );
     return M_pos + M_vel * k;
 }
 

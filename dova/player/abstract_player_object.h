@@ -20,13 +20,13 @@ class PlayerType;
 */
 class AbstractPlayerObject {
 protected:
-    int M_side; //!< +1 left, -1 right, 0 unknown
-    int M_unum; //!< -1 unknown
+    int M_side;  //!< +1 left, -1 right, 0 unknown
+    int M_unum;  //!< -1 unknown
     int M_unum_count;
     bool M_goalie;
 
-    int M_player_type_id; //!< -1 unknown
-    const PlayerType * M_player_type; //!< not owned; null when unknown
+    int M_player_type_id;  //!< -1 unknown
+    const PlayerType * M_player_type;  //!< not owned; null when unknown
 
     Card M_card;
 
@@ -44,13 +44,13 @@ protected:
 
     AngleDeg M_body;
     int M_body_count;
-    AngleDeg M_face; //!< body plus neck
+    AngleDeg M_face;  //!< body plus neck
     int M_face_count;
 
-    bool M_kicked; //!< seen kicking in this cycle
+    bool M_kicked;  //!< seen kicking in this cycle
 
     double M_dist_from_ball;
-    AngleDeg M_angle_from_ball; //!< direction of the vector from the ball to the player
+    AngleDeg M_angle_from_ball;  //!< direction of the vector from the ball to the player
     double M_dist_from_self;
 
 public:

@@ -17,8 +17,7 @@ namespace dova {
 
 namespace {
 
-inline
-double
+inline double
 round_to_milli( const double v )
 {
     return std::rint( v * 1000.0 ) / 1000.0;
@@ -342,8 +341,8 @@ ActionEffector::setKick( const double power,
     const AngleDeg accel_dir = self.body() + rel_dir;
     M_kick_accel = Vector2D::fromPolar( p * self.kickRate(), accel_dir.degree() );
     const double err = ( SP.maxPower() > 0.0
-                         ? p * self.playerType().kickRand() / SP.maxPower()
-                         : 0.0 );
+                             ? p * self.playerType().kickRand() / SP.maxPower()
+                             : 0.0 );
     M_kick_accel_error = Vector2D( err, err );
 
     debugLog.addText( Logger::SYSTEM,
@@ -428,8 +427,8 @@ ActionEffector::setCatch()
     const double l = SP.catchableAreaL();
     const double half_w = SP.catchableAreaW() * 0.5;
     const double diagonal = ( l == 0.0 && half_w == 0.0
-                              ? 0.0
-                              : AngleDeg::atan2Deg( half_w, l ) );
+                                  ? 0.0
+                                  : AngleDeg::atan2Deg( half_w, l ) );
 
     const AngleDeg ball_dir = wm.ball().angleFromSelf() - wm.self().body();
     const AngleDeg catch_dir = ball_dir + diagonal;
@@ -492,8 +491,8 @@ ActionEffector::setTackle( const double power_or_dir,
     {
         M_tackle_power = value;
         M_tackle_dir = ( value > 0.0
-                         ? self.body().degree()
-                         : ( self.body() + 180.0 ).degree() );
+                             ? self.body().degree()
+                             : ( self.body() + 180.0 ).degree() );
     }
     M_tackle_foul = foul;
 }
@@ -593,8 +592,8 @@ ActionEffector::setAttentionto( const int side,
 
     const PlayerAttentiontoCommand::SideType side_type
         = ( side == M_agent.world().ourSide()
-            ? PlayerAttentiontoCommand::OUR
-            : PlayerAttentiontoCommand::OPP );
+                ? PlayerAttentiontoCommand::OUR
+                : PlayerAttentiontoCommand::OPP );
     M_command_attentionto.reset( new PlayerAttentiontoCommand( side_type, unum ) );
 }
 
@@ -629,9 +628,9 @@ ActionEffector::removeSayMessage( const char header )
     M_say_message_cont.erase( std::remove_if( M_say_message_cont.begin(),
                                               M_say_message_cont.end(),
                                               [header]( const std::unique_ptr< SayMessage > & m )
-                                                {
-                                                    return m->header() == header;
-                                                } ),
+                                              {
+                                                  return m->header() == header;
+                                              } ),
                               M_say_message_cont.end() );
     return M_say_message_cont.size() != before;
 }
@@ -721,7 +720,8 @@ ActionEffector::checkCommandCount( const SenseBodySensor & sense )
 
         M_command_counter[c.type] = c.server_count;
 
-        switch ( c.type ) {
+        switch ( c.type )
+        {
         case PlayerCommand::KICK:
             M_last_body_command_type = PlayerCommand::ILLEGAL;
             M_kick_accel = Vector2D( 0.0, 0.0 );
@@ -857,7 +857,7 @@ ActionEffector::queuedNextBallKickable() const
     }
 
     return queuedNextSelfPos().dist( ball )
-        < wm.self().playerType().kickableArea() - 0.06;
+           < wm.self().playerType().kickableArea() - 0.06;
 }
 
 AngleDeg
@@ -865,8 +865,8 @@ ActionEffector::queuedNextAngleFromBody( const Vector2D & target ) const
 {
     const Vector2D rel = target - queuedNextSelfPos();
     const AngleDeg dir = ( rel.x == 0.0 && rel.y == 0.0
-                           ? AngleDeg( 0.0 )
-                           : rel.angle() );
+                               ? AngleDeg( 0.0 )
+                               : rel.angle() );
     return dir - queuedNextSelfBody();
 }
 
@@ -923,7 +923,7 @@ ActionEffector::queuedNextCanSeeWithTurnNeck( const Vector2D & point,
 
     const double a = queuedNextAngleFromBody( point ).degree();
     const double h = ViewWidth::viewAngle( queuedNextViewWidth() )
-        - std::max( angle_buf, 0.0 );
+                     - std::max( angle_buf, 0.0 );
 
     return ( SP.minNeckAng() - h <= a
              && a <= SP.maxNeckAng() + h );

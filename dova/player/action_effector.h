@@ -70,8 +70,7 @@ private:
     ActionEffector & operator=( const ActionEffector & ) = delete;
 
 public:
-    explicit
-    ActionEffector( const PlayerAgent & agent );
+    explicit ActionEffector( const PlayerAgent & agent );
     ~ActionEffector();
 
     //! start of a decision
@@ -134,11 +133,11 @@ public:
     const PlayerAttentiontoCommand * attentiontoCommand() const { return M_command_attentionto.get(); }
 
     int commandCount( const int type ) const
-      {
-          return ( 0 <= type && type < PlayerCommand::ILLEGAL )
-              ? M_command_counter[type]
-              : 0;
-      }
+    {
+        return ( 0 <= type && type < PlayerCommand::ILLEGAL )
+                   ? M_command_counter[type]
+                   : 0;
+    }
 
     const GameTime & lastActionTime() const { return M_last_action_time; }
     PlayerCommand::Type lastBodyCommandType() const { return M_last_body_command_type; }

@@ -23,7 +23,7 @@ public:
         double dir = 0.0;
         std::string str;
 
-        PlayerMessage() { str.reserve(10); }
+        PlayerMessage() { str.reserve( 10 ); }
     };
 
     typedef std::map<char, std::shared_ptr<SayMessageParser>> ParserMap;
@@ -31,17 +31,17 @@ public:
 
     AudioSensor();
 
-    void addSayMessageParser(std::shared_ptr<SayMessageParser> parser);
-    void removeParser(char header);
-    void setFreeformParser(std::shared_ptr<FreeformParser> parser);
+    void addSayMessageParser( std::shared_ptr<SayMessageParser> parser );
+    void removeParser( char header );
+    void setFreeformParser( std::shared_ptr<FreeformParser> parser );
 
     // Each takes the whole NUL-terminated message beginning with "(hear ".
-    void parsePlayerMessage(const char * msg, const GameTime & current);
-    void parseCoachMessage(const char * msg, const GameTime & current);
-    void parseTrainerMessage(const char * msg, const GameTime & current);
+    void parsePlayerMessage( const char * msg, const GameTime & current );
+    void parseCoachMessage( const char * msg, const GameTime & current );
+    void parseTrainerMessage( const char * msg, const GameTime & current );
 
     // Walks a teammate's said text through the registered parsers.
-    void parseTeammateMessage(const PlayerMessage & message);
+    void parseTeammateMessage( const PlayerMessage & message );
 
     const ParserMap & parsers() const { return M_parsers; }
     const std::shared_ptr<FreeformParser> & freeformParser() const { return M_freeform_parser; }

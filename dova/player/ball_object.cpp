@@ -63,7 +63,6 @@ BallObject::State::State()
       lost_count( 0 ),
       ghost_count( 0 )
 {
-
 }
 
 BallObject::BallObject()
@@ -73,7 +72,6 @@ BallObject::BallObject()
       M_angle_from_self( 0.0 ),
       M_rpos_prev( Vector2D::INVALID )
 {
-
 }
 
 void
@@ -123,7 +121,8 @@ BallObject::update( const ActionEffector & act,
     }
 
     bool set_play_stop = false;
-    switch ( game_mode.type() ) {
+    switch ( game_mode.type() )
+    {
     case GameMode::PlayOn:
     case GameMode::GoalKick:
     case GameMode::PenaltyTaken:
@@ -297,16 +296,16 @@ BallObject::updateByHear( const ActionEffector & act,
 
     const bool vel_heard = ( heard_vel.isValid() && heard_speed > 0.001 );
     const auto accept = [&]( const char * reason )
-                        {
-                            M_state.pos = heard_pos;
-                            M_state.pos_count = 1;
-                            if ( vel_heard )
-                            {
-                                M_state.vel = heard_vel;
-                                M_state.vel_count = 1;
-                            }
-                            debugLog.addText( Logger::WORLD, "dova/player/ball_object (updateByHear) %s", reason );
-                        };
+    {
+        M_state.pos = heard_pos;
+        M_state.pos_count = 1;
+        if ( vel_heard )
+        {
+            M_state.vel = heard_vel;
+            M_state.vel_count = 1;
+        }
+        debugLog.addText( Logger::WORLD, "dova/player/ball_object (updateByHear) %s", reason );
+    };
 
     const double dist_diff = heard_pos.dist( M_state.pos );
 
@@ -432,8 +431,8 @@ BallObject::updateSelfRelated( const SelfObject & self )
         const Vector2D ball_move = ( std::fabs( decay ) > 1.0e-6 ? M_state.vel / decay : M_state.vel );
         const double self_decay = self.playerType().playerDecay();
         const Vector2D self_vel_err = ( std::fabs( self_decay ) > 1.0e-6
-                                        ? self.velError() / self_decay
-                                        : self.velError() );
+                                            ? self.velError() / self_decay
+                                            : self.velError() );
         M_state.rpos = M_rpos_prev + ball_move - self.lastMove();
         M_state.rpos_error += M_state.vel_error + self_vel_err;
     }

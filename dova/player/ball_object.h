@@ -47,8 +47,8 @@ public:
         Vector2D heard_vel;
         int heard_vel_count;
 
-        int lost_count; //!< cycles since it was found missing where it should have been seen
-        int ghost_count; //!< times in a row it was missing
+        int lost_count;  //!< cycles since it was found missing where it should have been seen
+        int ghost_count;  //!< times in a row it was missing
 
         State();
     };
@@ -61,12 +61,12 @@ private:
     static int S_vel_count_thr;
 
     State M_state;
-    std::deque< State > M_history; //!< newest first
+    std::deque< State > M_history;  //!< newest first
 
     double M_dist_from_self;
     AngleDeg M_angle_from_self;
 
-    Vector2D M_rpos_prev; //!< the relative position at the end of the previous cycle
+    Vector2D M_rpos_prev;  //!< the relative position at the end of the previous cycle
 
 public:
     BallObject();
@@ -134,15 +134,15 @@ public:
 
     //! the state n cycles back, 0 the newest; null beyond the history
     const State * historyState( const std::size_t n ) const
-      {
-          return n < M_history.size() ? &M_history[n] : nullptr;
-      }
+    {
+        return n < M_history.size() ? &M_history[n] : nullptr;
+    }
 
     //! position after n cycles without a kick
     Vector2D predictPos( const int n ) const
-      {
-          return pos() + predictMove( n );
-      }
+    {
+        return pos() + predictMove( n );
+    }
 
     //! travel over n cycles without a kick
     Vector2D predictMove( const int n ) const;

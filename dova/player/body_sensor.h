@@ -22,7 +22,7 @@ public:
     SenseBodySensor();
 
     // msg is the whole NUL-terminated message beginning with "(sense_body ".
-    void parse(const char * msg, const double & version, const GameTime & current);
+    void parse( const char * msg, const double & version, const GameTime & current );
 
     const GameTime & time() const { return M_time; }
     const ViewQuality & viewQuality() const { return M_view_quality; }
@@ -58,11 +58,11 @@ public:
     int foulCharged() const { return M_foul_charged; }
     Card card() const { return M_card; }
 
-    std::ostream & print(std::ostream & os) const;
+    std::ostream & print( std::ostream & os ) const;
 
 private:
-    const char * parseCollision(const char * p);
-    void parseFoul(const char * p);
+    const char * parseCollision( const char * p );
+    void parseFoul( const char * p );
 
     GameTime M_time;
     ViewQuality M_view_quality;

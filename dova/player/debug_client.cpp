@@ -16,8 +16,7 @@ namespace dova {
 
 namespace {
 
-inline
-double
+inline double
 round_to( const double v,
           const double step )
 {
@@ -58,8 +57,10 @@ write_player( std::ostream & os,
            << ' ' << round_to( p.vel().y, 0.1 ) << ')';
     }
     os << 'f' << p.faceCount();
-    if ( p.isTackling() ) os << 't';
-    else if ( p.kicked() ) os << 'k';
+    if ( p.isTackling() )
+        os << 't';
+    else if ( p.kicked() )
+        os << 'k';
     if ( p.card() == YELLOW ) os << 'y';
     os << "\"))";
 }
@@ -278,15 +279,15 @@ DebugClient::buildText( const WorldModel & world,
 
     std::ostringstream os;
     auto flush_element = [&]()
+    {
+        const std::string elem = os.str();
+        if ( M_main_buffer.size() + elem.size() <= limit )
         {
-            const std::string elem = os.str();
-            if ( M_main_buffer.size() + elem.size() <= limit )
-            {
-                M_main_buffer += elem;
-            }
-            os.str( std::string() );
-            os.clear();
-        };
+            M_main_buffer += elem;
+        }
+        os.str( std::string() );
+        os.clear();
+    };
 
     os << "((debug (format-version 3)) (time " << world.time().cycle() << ")";
     flush_element();

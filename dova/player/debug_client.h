@@ -87,7 +87,7 @@ public:
     void addMessage( const char * msg,
                      ... )
 #ifdef __GNUC__
-        __attribute__ ( ( format( printf, 2, 3 ) ) )
+        __attribute__( ( format( printf, 2, 3 ) ) )
 #endif
         ;
 
@@ -99,9 +99,9 @@ public:
 
     //! the point the player aims at, shown by the monitor
     void setTarget( const Vector2D & point )
-      {
-          if ( M_on ) M_target_point = point;
-      }
+    {
+        if ( M_on ) M_target_point = point;
+    }
 
     void buildText( const WorldModel & world,
                     const ActionEffector & effector );

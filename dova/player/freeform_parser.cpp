@@ -14,8 +14,8 @@ namespace {
 
 void
 report( const char * what,
-         const char * log_what,
-         const char * rest )
+        const char * log_what,
+        const char * rest )
 {
     std::cerr << "***ERROR*** FreeformParser::parse()"
               << what << rest << "]" << std::endl;

@@ -15,8 +15,7 @@ private:
     WorldModel & M_world;
 
 public:
-    explicit
-    FreeformParser( WorldModel & world );
+    explicit FreeformParser( WorldModel & world );
 
     virtual ~FreeformParser() = default;
 

@@ -20,7 +20,7 @@ public:
         bool goalie = false;
         int type = 0;
         Vector2D pos = Vector2D::INVALID;
-        Vector2D vel = Vector2D(0.0, 0.0);
+        Vector2D vel = Vector2D( 0.0, 0.0 );
         double body = 0.0;
         double neck = 0.0;
         double stamina = 0.0;
@@ -40,7 +40,7 @@ public:
     FullstateSensor();
 
     // msg is the whole NUL-terminated message beginning with "(fullstate ".
-    void parse(const char * msg, const double & version, const GameTime & current);
+    void parse( const char * msg, const double & version, const GameTime & current );
 
     // Mirrors the content for a player on the right side.
     void reverseSide();
@@ -53,12 +53,12 @@ public:
     int scoreLeft() const { return M_score_left; }
     int scoreRight() const { return M_score_right; }
 
-    std::ostream & print(std::ostream & os) const;
+    std::ostream & print( std::ostream & os ) const;
 
 private:
-    void parseV8(const char * msg);
-    void parseV7(const char * msg);
-    void addPlayer(const PlayerRecord & player);
+    void parseV8( const char * msg );
+    void parseV7( const char * msg );
+    void addPlayer( const PlayerRecord & player );
 
     GameTime M_time;
     Vector2D M_ball_pos;

@@ -223,17 +223,18 @@ InterceptTable::predictSelf()
 
 // what the prediction of one side writes, and how fresh a player must be
 struct InterceptTable::SideTexts {
-    const char * name;         //!< in the error line
-    int pos_count_thr;         //!< players seen this long ago or longer are skipped
+    const char * name;  //!< in the error line
+    int pos_count_thr;  //!< players seen this long ago or longer are skipped
     const char * kickable;
     const char * set_fastest;  //!< unum, x, y
-    const char * low_accuracy; //!< unum, x, y, pos count
-    const char * no_type;      //!< unum
-    const char * cycle;        //!< unum, x, y, type, cycle
+    const char * low_accuracy;  //!< unum, x, y, pos count
+    const char * no_type;  //!< unum
+    const char * cycle;  //!< unum, x, y, type, cycle
 };
 
 const InterceptTable::SideTexts InterceptTable::OPPONENT_TEXTS = {
-    "opponent", 15,
+    "opponent",
+    15,
     "Intercept Opponent. exist kickable opponent. no estimation loop!",
     "---> set fastest opponent %d (%.1f %.1f)",
     "Intercept Opponent %d.(%.1f %.1f) Low accuracy %d. skip...",
@@ -242,7 +243,8 @@ const InterceptTable::SideTexts InterceptTable::OPPONENT_TEXTS = {
 };
 
 const InterceptTable::SideTexts InterceptTable::TEAMMATE_TEXTS = {
-    "teammate", 10,
+    "teammate",
+    10,
     "Intercept Teammate. exist kickable teammate. no estimation loop!",
     "---> set fastest teammate %d (%.1f %.1f)",
     "Intercept Teammate %d.(%.1f %.1f) Low accuracy %d. skip...",
@@ -277,9 +279,9 @@ InterceptTable::predictPlayers( const InterceptWorld::PlayerPtrs & players,
                                 const bool exist_kickable,
                                 const SideTexts & texts,
                                 int * goalie_cycle,
-                                const PlayerObject * & fastest_player,
+                                const PlayerObject *& fastest_player,
                                 int & fastest_cycle,
-                                const PlayerObject * & second_player,
+                                const PlayerObject *& second_player,
                                 int & second_cycle )
 {
     if ( exist_kickable )

@@ -31,17 +31,17 @@ struct InterceptWorld {
     struct Self {
         int unum = -1;
         bool goalie = false;
-        bool pos_valid = false; //!< position count below the self threshold
+        bool pos_valid = false;  //!< position count below the self threshold
         bool kickable = false;
         Vector2D pos = Vector2D( 0.0, 0.0 );
         Vector2D vel = Vector2D( 0.0, 0.0 );
-        double body = 0.0; //!< degrees
+        double body = 0.0;  //!< degrees
         const PlayerType * type = nullptr;
         StaminaModel stamina;
     };
 
     struct Ball {
-        bool pos_valid = false; //!< position count below ball_pos_count_thr
+        bool pos_valid = false;  //!< position count below ball_pos_count_thr
         Vector2D pos = Vector2D( 0.0, 0.0 );
         Vector2D vel = Vector2D( 0.0, 0.0 );
         int pos_count = 1000;
@@ -69,16 +69,16 @@ struct InterceptWorld {
     //! the ball's position after n cycles without a kick
     Vector2D ballInertiaPoint( const int n,
                                const double & decay ) const
-      {
-          if ( n <= 0 )
-          {
-              return ball.pos;
-          }
-          const double k = ( std::fabs( 1.0 - decay ) < 1.0e-6
-                             ? static_cast< double >( n )
-                             : ( 1.0 - std::pow( decay, n ) ) / ( 1.0 - decay ) );
-          return ball.pos + ball.vel * k;
-      }
+    {
+        if ( n <= 0 )
+        {
+            return ball.pos;
+        }
+        const double k = ( std::fabs( 1.0 - decay ) < 1.0e-6
+                               ? static_cast< double >( n )
+                               : ( 1.0 - std::pow( decay, n ) ) / ( 1.0 - decay ) );
+        return ball.pos + ball.vel * k;
+    }
 };
 
 /*!
@@ -88,11 +88,11 @@ struct InterceptWorld {
 */
 class InterceptTable {
 private:
-    InterceptWorld M_world; //!< of the last update
+    InterceptWorld M_world;  //!< of the last update
 
     GameTime M_update_time;
 
-    std::vector< Vector2D > M_ball_cache; //!< entry n: the ball after n cycles
+    std::vector< Vector2D > M_ball_cache;  //!< entry n: the ball after n cycles
 
     int M_self_reach_cycle;
     int M_self_exhausted_reach_cycle;
@@ -107,7 +107,7 @@ private:
     const PlayerObject * M_fastest_opponent;
     const PlayerObject * M_second_opponent;
 
-    std::vector< InterceptSolution > M_self_solutions; //!< sorted
+    std::vector< InterceptSolution > M_self_solutions;  //!< sorted
 
     InterceptTable( const InterceptTable & ) = delete;
     InterceptTable & operator=( const InterceptTable & ) = delete;
@@ -162,9 +162,9 @@ private:
                          const bool exist_kickable,
                          const SideTexts & texts,
                          int * goalie_cycle,
-                         const PlayerObject * & fastest_player,
+                         const PlayerObject *& fastest_player,
                          int & fastest_cycle,
-                         const PlayerObject * & second_player,
+                         const PlayerObject *& second_player,
                          int & second_cycle );
 };
 

@@ -20,15 +20,15 @@ class Localization {
 public:
     //! one seen player placed on the pitch
     struct LocalizedPlayer {
-        int unum; //!< -1 when not seen
+        int unum;  //!< -1 when not seen
         bool goalie;
         Vector2D pos;
-        Vector2D rpos; //!< relative to the player, global axes
-        Vector2D vel; //!< invalid without change data
-        double body; //!< valid with has_face
-        double face; //!< valid with has_face
+        Vector2D rpos;  //!< relative to the player, global axes
+        Vector2D vel;  //!< invalid without change data
+        double body;  //!< valid with has_face
+        double face;  //!< valid with has_face
         bool has_face;
-        double pointto_angle; //!< valid with pointto
+        double pointto_angle;  //!< valid with pointto
         bool pointto;
         bool kicked;
         bool tackle;
@@ -46,7 +46,7 @@ public:
               pointto( false ),
               kicked( false ),
               tackle( false )
-          { }
+        {}
     };
 
     virtual ~Localization() = default;
@@ -56,7 +56,8 @@ public:
     //! the face from a seen line or two seen markers; error 0.5
     virtual bool estimateSelfFace( const VisualSensor & see,
                                    double * self_face,
-                                   double * self_face_err ) = 0;
+                                   double * self_face_err )
+        = 0;
 
     //! the position from the seen markers; invalid and a zero error when
     //! there is nothing to go on
@@ -64,7 +65,8 @@ public:
                                const double & self_face,
                                const double & self_face_err,
                                Vector2D * self_pos,
-                               Vector2D * self_pos_err ) = 0;
+                               Vector2D * self_pos_err )
+        = 0;
 
     //! the velocity outputs are written only when the ball carried change data
     virtual bool localizeBallRelative( const VisualSensor & see,

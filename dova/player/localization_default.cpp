@@ -52,7 +52,6 @@ polar( const double r,
 LocalizationDefault::Impl::Impl()
     : Impl( "dova/player/localization_default", false, resample_random() )
 {
-
 }
 
 LocalizationDefault::Impl::Impl( const char * path,
@@ -71,8 +70,8 @@ bool
 LocalizationDefault::Impl::tracing() const
 {
     return M_trace
-        && debugLog.isOpen()
-        && debugLog.isEnabled( Logger::WORLD );
+           && debugLog.isOpen()
+           && debugLog.isEnabled( Logger::WORLD );
 }
 
 double
@@ -91,7 +90,8 @@ LocalizationDefault::Impl::getFaceDirFromLines( const VisualSensor::LineCont & l
     const double r = ( line.dir >= 0.0 ? line.dir - 90.0 : line.dir + 90.0 );
 
     double face = 0.0;
-    switch ( line.id ) {
+    switch ( line.id )
+    {
     case Line_Left:
         face = 180.0 - r;
         break;
@@ -419,7 +419,7 @@ LocalizationDefault::Impl::getClosesetMarker( const VisualSensor::ObjectType typ
     for ( const ObjectTable::LandmarkMap::value_type & m : M_object_table.landmarkMap() )
     {
         const double d2 = m.second.distSquared( pos );
-        if ( d2 < min_dist2 ) // ties keep the lower id
+        if ( d2 < min_dist2 )  // ties keep the lower id
         {
             min_dist2 = d2;
             candidate = m.first;
@@ -757,7 +757,7 @@ LocalizationDefault::Impl::localizePlayer( const VisualSensor::SeenPlayer & from
         const double w = from.dir_chng * AngleDeg::DEG2RAD;
         to->vel = Vector2D( from.dist_chng * c - w * ave * s,
                             from.dist_chng * s + w * ave * c )
-            + self_vel;
+                  + self_vel;
     }
     else
     {
@@ -790,7 +790,6 @@ LocalizationDefault::Impl::localizePlayer( const VisualSensor::SeenPlayer & from
 LocalizationDefault::LocalizationDefault()
     : M_impl( new Impl() )
 {
-
 }
 
 LocalizationDefault::~LocalizationDefault() = default;

@@ -36,7 +36,7 @@ struct ShiftMemory {
     ShiftMemory()
         : move( 0.0, 0.0 ),
           time( -1, 0 )
-      { }
+    {}
 };
 
 ShiftMemory &
@@ -272,7 +272,6 @@ LocalizationPFilter::Impl::averageParticles( Vector2D * ave_pos,
 LocalizationPFilter::LocalizationPFilter()
     : M_impl( new Impl() )
 {
-
 }
 
 LocalizationPFilter::~LocalizationPFilter() = default;

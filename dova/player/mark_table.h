@@ -19,11 +19,12 @@ public:
     private:
         std::int32_t M_first;
         std::int32_t M_second;
+
     public:
         Entry()
             : M_first( 0 ),
               M_second( 0 )
-          { }
+        {}
 
         void clear() { M_first = M_second = 0; }
 
@@ -35,11 +36,10 @@ public:
 
 private:
     const WorldModel & M_world;
-    std::array< Entry, 11 > M_entries; //!< index: uniform number - 1
+    std::array< Entry, 11 > M_entries;  //!< index: uniform number - 1
 
 public:
-    explicit
-    MarkTable( const WorldModel & world );
+    explicit MarkTable( const WorldModel & world );
 
     void clear();
 
@@ -51,13 +51,13 @@ public:
     int firstTargetOfSelf() const;
     int secondTargetOfSelf() const;
     int firstTargetOf( const int unum ) const
-      {
-          return ( 1 <= unum && unum <= 11 ) ? M_entries[unum - 1].first() : 0;
-      }
+    {
+        return ( 1 <= unum && unum <= 11 ) ? M_entries[unum - 1].first() : 0;
+    }
     int secondTargetOf( const int unum ) const
-      {
-          return ( 1 <= unum && unum <= 11 ) ? M_entries[unum - 1].second() : 0;
-      }
+    {
+        return ( 1 <= unum && unum <= 11 ) ? M_entries[unum - 1].second() : 0;
+    }
 };
 
 }  // namespace dova

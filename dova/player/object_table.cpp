@@ -118,9 +118,9 @@ ObjectTable::createLandmarkMap()
 
     int id = 0;
     const auto add = [&]( const double x, const double y )
-                     {
-                         M_landmark_map[id++] = Vector2D( x, y );
-                     };
+    {
+        M_landmark_map[id++] = Vector2D( x, y );
+    };
 
     add( -pitch_x, 0.0 );
     add( pitch_x, 0.0 );
@@ -196,8 +196,8 @@ seen_dist_error_range( const double & seen_dist,
     const double low_edge = ( bucket - 0.5 ) * 0.1;
     // The lowest bucket reaches down to 0, where the logarithm has no value.
     const double lower = ( low_edge <= 0.0
-                           ? 0.0
-                           : std::exp( ( std::rint( std::log( low_edge ) / qstep ) - 0.5 ) * qstep ) - 1.0e-10 );
+                               ? 0.0
+                               : std::exp( ( std::rint( std::log( low_edge ) / qstep ) - 0.5 ) * qstep ) - 1.0e-10 );
     const double upper = std::exp( ( std::rint( std::log( ( bucket + 0.5 ) * 0.1 ) / qstep ) + 0.5 ) * qstep ) - 1.0e-10;
     return std::fabs( upper - lower );
 }

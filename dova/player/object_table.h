@@ -41,10 +41,10 @@ public:
 
     //! the landmark position of id, or null
     const Vector2D * landmark( const int id ) const
-      {
-          LandmarkMap::const_iterator it = M_landmark_map.find( id );
-          return it == M_landmark_map.end() ? nullptr : &it->second;
-      }
+    {
+        LandmarkMap::const_iterator it = M_landmark_map.find( id );
+        return it == M_landmark_map.end() ? nullptr : &it->second;
+    }
 
     /*!
       \brief lookup of a landmark distance.

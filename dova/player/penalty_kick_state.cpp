@@ -6,7 +6,7 @@ namespace dova {
 PenaltyKickState::PenaltyKickState()
     : M_state_time( 0, 0 ),
       M_field_side( 0 ),
-      M_taker_side( 0 ), // read only in penalty modes, after the first setup
+      M_taker_side( 0 ),  // read only in penalty modes, after the first setup
       M_our_kicks( 0 ),
       M_their_kicks( 0 ),
       M_our_goals( 0 ),
@@ -14,7 +14,6 @@ PenaltyKickState::PenaltyKickState()
       M_kicker_side( 0 ),
       M_kicker_unum( -1 )
 {
-
 }
 
 void
@@ -25,18 +24,25 @@ PenaltyKickState::update( const GameMode & mode,
     const GameMode::Type type = mode.type();
     const bool ours = ( mode.side() == our_side );
 
-    switch ( type ) {
+    switch ( type )
+    {
     case GameMode::PenaltySetup:
         M_state_time = current;
         M_taker_side = mode.side();
-        if ( ours ) ++M_our_kicks; else ++M_their_kicks;
+        if ( ours )
+            ++M_our_kicks;
+        else
+            ++M_their_kicks;
         break;
     case GameMode::PenaltyReady:
     case GameMode::PenaltyTaken:
         M_state_time = current;
         break;
     case GameMode::PenaltyScore:
-        if ( ours ) ++M_our_goals; else ++M_their_goals;
+        if ( ours )
+            ++M_our_goals;
+        else
+            ++M_their_goals;
         break;
     case GameMode::PenaltyOnfield:
         M_field_side = mode.side();

@@ -33,10 +33,10 @@ public:
 
     void setKicker( const int side,
                     const int unum )
-      {
-          M_kicker_side = side;
-          M_kicker_unum = unum;
-      }
+    {
+        M_kicker_side = side;
+        M_kicker_unum = unum;
+    }
 
     const GameTime & stateTime() const { return M_state_time; }
     int fieldSide() const { return M_field_side; }

@@ -40,14 +40,12 @@ public:
 
     PeriodicCallback()
         : finished( false )
-      { }
+    {}
 
-    virtual
-    ~PeriodicCallback()
-      { }
+    virtual ~PeriodicCallback()
+    {}
 
-    virtual
-    void execute() = 0;
+    virtual void execute() = 0;
 };
 
 /*!
@@ -190,15 +188,14 @@ protected:
     void handleExit() override;
 
     //! the team's decision
-    virtual
-    void decide() = 0;
+    virtual void decide() = 0;
 
-    virtual void communicate() { }
-    virtual void onActionStart() { }
-    virtual void onActionEnd() { }
-    virtual void onServerParam() { }
-    virtual void onPlayerParam() { }
-    virtual void onPlayerType() { }
+    virtual void communicate() {}
+    virtual void onActionStart() {}
+    virtual void onActionEnd() {}
+    virtual void onServerParam() {}
+    virtual void onPlayerParam() {}
+    virtual void onPlayerType() {}
 
     //! on a stop request: says goodbye and ends the client loop
     bool handleStopRequest();

@@ -18,27 +18,27 @@ namespace dova {
 class PlayerCommand {
 public:
     enum Type {
-        INIT,          // 0
+        INIT,  // 0
         RECONNECT,
         BYE,
         MOVE,
         DASH,
-        TURN,          // 5
+        TURN,  // 5
         KICK,
         CATCH,
         TACKLE,
         TURN_NECK,
-        CHANGE_VIEW,   // 10
+        CHANGE_VIEW,  // 10
         SAY,
         POINTTO,
         ATTENTIONTO,
         CLANG,
-        EAR,           // 15
+        EAR,  // 15
         SENSE_BODY,
         SCORE,
         COMPRESSION,
         DONE,
-        ILLEGAL,       // 20: no command
+        ILLEGAL,  // 20: no command
     };
 
 protected:
@@ -73,6 +73,7 @@ private:
     std::string M_team_name;
     double M_version;
     bool M_goalie;
+
 public:
     PlayerInitCommand( const std::string & team_name,
                        const double version,
@@ -80,7 +81,7 @@ public:
         : M_team_name( team_name ),
           M_version( version ),
           M_goalie( goalie )
-      { }
+    {}
     Type type() const override { return INIT; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "init"; }
@@ -91,12 +92,13 @@ class PlayerReconnectCommand
 private:
     std::string M_team_name;
     int M_unum;
+
 public:
     PlayerReconnectCommand( const std::string & team_name,
                             const int unum )
         : M_team_name( team_name ),
           M_unum( unum )
-      { }
+    {}
     Type type() const override { return RECONNECT; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "reconnect"; }
@@ -119,12 +121,13 @@ class PlayerMoveCommand
 private:
     double M_x;
     double M_y;
+
 public:
     PlayerMoveCommand( const double x,
                        const double y )
         : M_x( x ),
           M_y( y )
-      { }
+    {}
     Type type() const override { return MOVE; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "move"; }
@@ -140,7 +143,7 @@ public:
                        const double dir )
         : M_power( power ),
           M_dir( dir )
-      { }
+    {}
     Type type() const override { return DASH; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "dash"; }
@@ -150,11 +153,11 @@ class PlayerTurnCommand
     : public PlayerBodyCommand {
 private:
     double M_moment;
+
 public:
-    explicit
-    PlayerTurnCommand( const double moment )
+    explicit PlayerTurnCommand( const double moment )
         : M_moment( moment )
-      { }
+    {}
     Type type() const override { return TURN; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "turn"; }
@@ -170,7 +173,7 @@ public:
                        const double dir )
         : M_power( power ),
           M_dir( dir )
-      { }
+    {}
     Type type() const override { return KICK; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "kick"; }
@@ -181,10 +184,9 @@ class PlayerCatchCommand
 private:
     double M_dir;  // relative to the body
 public:
-    explicit
-    PlayerCatchCommand( const double dir )
+    explicit PlayerCatchCommand( const double dir )
         : M_dir( dir )
-      { }
+    {}
     Type type() const override { return CATCH; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "catch"; }
@@ -195,12 +197,13 @@ class PlayerTackleCommand
 private:
     double M_power_or_dir;
     bool M_foul;
+
 public:
     PlayerTackleCommand( const double power_or_dir,
                          const bool foul )
         : M_power_or_dir( power_or_dir ),
           M_foul( foul )
-      { }
+    {}
     Type type() const override { return TACKLE; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "tackle"; }
@@ -213,11 +216,11 @@ class PlayerTurnNeckCommand
     : public PlayerSupportCommand {
 private:
     double M_moment;
+
 public:
-    explicit
-    PlayerTurnNeckCommand( const double moment )
+    explicit PlayerTurnNeckCommand( const double moment )
         : M_moment( moment )
-      { }
+    {}
     Type type() const override { return TURN_NECK; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "turn_neck"; }
@@ -228,6 +231,7 @@ class PlayerChangeViewCommand
 private:
     ViewWidth M_width;
     ViewQuality M_quality;
+
 public:
     // the text is the same in every protocol version the player speaks
     PlayerChangeViewCommand( const ViewWidth & width,
@@ -235,7 +239,7 @@ public:
                              const double /*version*/ = 0.0 )
         : M_width( width ),
           M_quality( quality )
-      { }
+    {}
     Type type() const override { return CHANGE_VIEW; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "change_view"; }
@@ -249,12 +253,13 @@ class PlayerSayCommand
 private:
     std::string M_msg;
     double M_version;
+
 public:
     PlayerSayCommand( const std::string & msg,
                       const double version )
         : M_msg( msg ),
           M_version( version )
-      { }
+    {}
     Type type() const override { return SAY; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "say"; }
@@ -266,6 +271,7 @@ private:
     bool M_on;
     double M_dist;
     double M_dir;
+
 public:
     PlayerPointtoCommand( const bool on,
                           const double dist,
@@ -273,7 +279,7 @@ public:
         : M_on( on ),
           M_dist( dist ),
           M_dir( dir )
-      { }
+    {}
     Type type() const override { return POINTTO; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "pointto"; }
@@ -287,15 +293,17 @@ public:
         OPP = 1,
         NONE = 2,
     };
+
 private:
     SideType M_side;
     int M_unum;
+
 public:
     PlayerAttentiontoCommand( const SideType side,
                               const int unum )
         : M_side( side ),
           M_unum( unum )
-      { }
+    {}
     Type type() const override { return ATTENTIONTO; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "attentionto"; }
@@ -306,12 +314,13 @@ class PlayerCLangCommand
 private:
     int M_min;
     int M_max;
+
 public:
     PlayerCLangCommand( const int min,
                         const int max )
         : M_min( min ),
           M_max( max )
-      { }
+    {}
     Type type() const override { return CLANG; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "clang"; }
@@ -333,10 +342,12 @@ public:
         PARTIAL = 1,
         ALL = 2,
     };
+
 private:
     OnOff M_onoff;
     SideType M_side;
     Mode M_mode;
+
 public:
     PlayerEarCommand( const OnOff onoff,
                       const SideType side,
@@ -344,7 +355,7 @@ public:
         : M_onoff( onoff ),
           M_side( side ),
           M_mode( mode )
-      { }
+    {}
     Type type() const override { return EAR; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "ear"; }
@@ -372,11 +383,11 @@ class PlayerCompressionCommand
     : public PlayerSupportCommand {
 private:
     int M_level;
+
 public:
-    explicit
-    PlayerCompressionCommand( const int level )
+    explicit PlayerCompressionCommand( const int level )
         : M_level( level )
-      { }
+    {}
     Type type() const override { return COMPRESSION; }
     std::ostream & print( std::ostream & to ) const override;
     std::string name() const override { return "compression"; }

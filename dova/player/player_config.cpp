@@ -81,13 +81,13 @@ PlayerConfig::PlayerConfig()
       M_debug_analyzer( false ),
       M_debug_action_chain( false )
 {
-
 }
 
 /*-------------------------------------------------------------------*/
 void
 PlayerConfig::buildOptionGroup( ParamMap & group )
 {
+    // clang-format off
     group.add()
         ( "team_name", "t", &M_team_name, "specifies team name string." )
         ( "version", "v", &M_version, "specifies the protocol version to communicate with the rcssserver." )
@@ -151,6 +151,7 @@ PlayerConfig::buildOptionGroup( ParamMap & group )
         ( "debug_analyzer", "", BoolSwitch( &M_debug_analyzer ), "" )
         ( "debug_action_chain", "", BoolSwitch( &M_debug_action_chain ), "" )
         ;
+    // clang-format on
 }
 
 /*-------------------------------------------------------------------*/
@@ -191,4 +192,4 @@ PlayerConfig::checkTeamName() const
     return true;
 }
 
-} // namespace dova
+}  // namespace dova

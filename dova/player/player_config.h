@@ -171,6 +171,6 @@ public:
     bool debugActionChain() const { return M_debug_action_chain; }
 };
 
-} // namespace dova
+}  // namespace dova
 
 #endif

@@ -23,9 +23,9 @@ class XPosPlayerEvaluator
     : public PlayerEvaluator {
 public:
     double operator()( const AbstractPlayerObject & p ) const override
-      {
-          return p.pos().x;
-      }
+    {
+        return p.pos().x;
+    }
 };
 
 class AbsYDiffPlayerEvaluator
@@ -34,15 +34,14 @@ private:
     const Vector2D M_point;
 
 public:
-    explicit
-    AbsYDiffPlayerEvaluator( const Vector2D & point )
+    explicit AbsYDiffPlayerEvaluator( const Vector2D & point )
         : M_point( point )
-      { }
+    {}
 
     double operator()( const AbstractPlayerObject & p ) const override
-      {
-          return std::fabs( p.pos().y - M_point.y );
-      }
+    {
+        return std::fabs( p.pos().y - M_point.y );
+    }
 };
 
 class AbsAngleDiffPlayerEvaluator
@@ -56,13 +55,13 @@ public:
                                  const double dir )
         : M_origin( origin ),
           M_dir( dir )
-      { }
+    {}
 
     double operator()( const AbstractPlayerObject & p ) const override
-      {
-          const double a = ( p.pos() - M_origin ).angle().degree();
-          return std::fabs( AngleDeg::normalize( a - M_dir ) );
-      }
+    {
+        const double a = ( p.pos() - M_origin ).angle().degree();
+        return std::fabs( AngleDeg::normalize( a - M_dir ) );
+    }
 };
 
 class DistFromPosPlayerEvaluator
@@ -71,15 +70,14 @@ private:
     const Vector2D M_point;
 
 public:
-    explicit
-    DistFromPosPlayerEvaluator( const Vector2D & point )
+    explicit DistFromPosPlayerEvaluator( const Vector2D & point )
         : M_point( point )
-      { }
+    {}
 
     double operator()( const AbstractPlayerObject & p ) const override
-      {
-          return p.pos().dist( M_point );
-      }
+    {
+        return p.pos().dist( M_point );
+    }
 };
 
 /*!

@@ -34,7 +34,6 @@ PlayerObject::PlayerObject()
       M_tackle_count( COUNT_MAX ),
       M_stamina( -1.0 )
 {
-
 }
 
 PlayerObject::PlayerObject( const int side,

@@ -20,7 +20,7 @@ private:
     static int S_face_count_thr;
 
     AngleDeg M_angle_from_self;
-    int M_ghost_count; //!< times missing where it should have been seen
+    int M_ghost_count;  //!< times missing where it should have been seen
 
     Vector2D M_rpos;
     int M_rpos_count;
@@ -30,7 +30,7 @@ private:
 
     int M_tackle_count;
 
-    double M_stamina; //!< last heard, worn down each cycle; -1 unknown
+    double M_stamina;  //!< last heard, worn down each cycle; -1 unknown
 
 public:
     PlayerObject();
@@ -84,11 +84,11 @@ public:
     void setTeam( const int side,
                   const int unum,
                   const bool goalie )
-      {
-          M_side = side;
-          M_unum = unum;
-          M_goalie = goalie;
-      }
+    {
+        M_side = side;
+        M_unum = unum;
+        M_goalie = goalie;
+    }
 
     bool posValid() const { return M_pos_count < S_pos_count_thr; }
     bool velValid() const { return M_vel_count < S_vel_count_thr; }

@@ -36,18 +36,18 @@ public:
                              const int self_unum )
         : M_our_side( our_side ),
           M_self_unum( self_unum )
-      { }
+    {}
 
     bool operator()( const AbstractPlayerObject & p ) const override
-      {
-          return p.side() == M_our_side
-              && p.unum() != M_self_unum;
-      }
+    {
+        return p.side() == M_our_side
+               && p.unum() != M_self_unum;
+    }
 
     PlayerPredicate * clone() const override
-      {
-          return new TeammatePlayerPredicate( M_our_side, M_self_unum );
-      }
+    {
+        return new TeammatePlayerPredicate( M_our_side, M_self_unum );
+    }
 };
 
 //! any side other than ours, unknown included
@@ -57,20 +57,19 @@ private:
     const int M_our_side;
 
 public:
-    explicit
-    OpponentOrUnknownPlayerPredicate( const int our_side )
+    explicit OpponentOrUnknownPlayerPredicate( const int our_side )
         : M_our_side( our_side )
-      { }
+    {}
 
     bool operator()( const AbstractPlayerObject & p ) const override
-      {
-          return p.side() != M_our_side;
-      }
+    {
+        return p.side() != M_our_side;
+    }
 
     PlayerPredicate * clone() const override
-      {
-          return new OpponentOrUnknownPlayerPredicate( M_our_side );
-      }
+    {
+        return new OpponentOrUnknownPlayerPredicate( M_our_side );
+    }
 };
 
 class CoordinateAccuratePlayerPredicate
@@ -79,20 +78,19 @@ private:
     const int M_threshold;
 
 public:
-    explicit
-    CoordinateAccuratePlayerPredicate( const int threshold )
+    explicit CoordinateAccuratePlayerPredicate( const int threshold )
         : M_threshold( threshold )
-      { }
+    {}
 
     bool operator()( const AbstractPlayerObject & p ) const override
-      {
-          return p.posCount() <= M_threshold;
-      }
+    {
+        return p.posCount() <= M_threshold;
+    }
 
     PlayerPredicate * clone() const override
-      {
-          return new CoordinateAccuratePlayerPredicate( M_threshold );
-      }
+    {
+        return new CoordinateAccuratePlayerPredicate( M_threshold );
+    }
 };
 
 class XCoordinateForwardPlayerPredicate
@@ -101,20 +99,19 @@ private:
     const double M_x;
 
 public:
-    explicit
-    XCoordinateForwardPlayerPredicate( const double x )
+    explicit XCoordinateForwardPlayerPredicate( const double x )
         : M_x( x )
-      { }
+    {}
 
     bool operator()( const AbstractPlayerObject & p ) const override
-      {
-          return p.pos().x >= M_x;
-      }
+    {
+        return p.pos().x >= M_x;
+    }
 
     PlayerPredicate * clone() const override
-      {
-          return new XCoordinateForwardPlayerPredicate( M_x );
-      }
+    {
+        return new XCoordinateForwardPlayerPredicate( M_x );
+    }
 };
 
 class XCoordinateBackwardPlayerPredicate
@@ -123,20 +120,19 @@ private:
     const double M_x;
 
 public:
-    explicit
-    XCoordinateBackwardPlayerPredicate( const double x )
+    explicit XCoordinateBackwardPlayerPredicate( const double x )
         : M_x( x )
-      { }
+    {}
 
     bool operator()( const AbstractPlayerObject & p ) const override
-      {
-          return p.pos().x <= M_x;
-      }
+    {
+        return p.pos().x <= M_x;
+    }
 
     PlayerPredicate * clone() const override
-      {
-          return new XCoordinateBackwardPlayerPredicate( M_x );
-      }
+    {
+        return new XCoordinateBackwardPlayerPredicate( M_x );
+    }
 };
 
 class YCoordinatePlusPlayerPredicate
@@ -145,20 +141,19 @@ private:
     const double M_y;
 
 public:
-    explicit
-    YCoordinatePlusPlayerPredicate( const double y )
+    explicit YCoordinatePlusPlayerPredicate( const double y )
         : M_y( y )
-      { }
+    {}
 
     bool operator()( const AbstractPlayerObject & p ) const override
-      {
-          return p.pos().y >= M_y;
-      }
+    {
+        return p.pos().y >= M_y;
+    }
 
     PlayerPredicate * clone() const override
-      {
-          return new YCoordinatePlusPlayerPredicate( M_y );
-      }
+    {
+        return new YCoordinatePlusPlayerPredicate( M_y );
+    }
 };
 
 class YCoordinateMinusPlayerPredicate
@@ -167,20 +162,19 @@ private:
     const double M_y;
 
 public:
-    explicit
-    YCoordinateMinusPlayerPredicate( const double y )
+    explicit YCoordinateMinusPlayerPredicate( const double y )
         : M_y( y )
-      { }
+    {}
 
     bool operator()( const AbstractPlayerObject & p ) const override
-      {
-          return p.pos().y <= M_y;
-      }
+    {
+        return p.pos().y <= M_y;
+    }
 
     PlayerPredicate * clone() const override
-      {
-          return new YCoordinateMinusPlayerPredicate( M_y );
-      }
+    {
+        return new YCoordinateMinusPlayerPredicate( M_y );
+    }
 };
 
 class PointNearPlayerPredicate
@@ -189,31 +183,31 @@ private:
     const Vector2D M_point;
     const double M_threshold2;
 
-    struct Squared { };
+    struct Squared {};
     PointNearPlayerPredicate( const Vector2D & point,
                               const double threshold2,
                               Squared )
         : M_point( point ),
           M_threshold2( threshold2 )
-      { }
+    {}
 
 public:
     PointNearPlayerPredicate( const Vector2D & point,
                               const double threshold )
         : M_point( point ),
           M_threshold2( threshold * threshold )
-      { }
+    {}
 
     bool operator()( const AbstractPlayerObject & p ) const override
-      {
-          return p.pos().distSquared( M_point ) <= M_threshold2;
-      }
+    {
+        return p.pos().distSquared( M_point ) <= M_threshold2;
+    }
 
     PlayerPredicate * clone() const override
-      {
-          // the stored square is copied as it is, not squared again
-          return new PointNearPlayerPredicate( M_point, M_threshold2, Squared() );
-      }
+    {
+        // the stored square is copied as it is, not squared again
+        return new PointNearPlayerPredicate( M_point, M_threshold2, Squared() );
+    }
 };
 
 /*!
@@ -227,10 +221,9 @@ private:
     typedef std::shared_ptr< const PlayerPredicate > PredPtr;
     std::vector< PredPtr > M_predicates;
 
-    explicit
-    AndPlayerPredicate( const std::vector< PredPtr > & predicates )
+    explicit AndPlayerPredicate( const std::vector< PredPtr > & predicates )
         : M_predicates( predicates )
-      { }
+    {}
 
 public:
     AndPlayerPredicate( const PlayerPredicate * p1,
@@ -255,21 +248,21 @@ public:
                         const PlayerPredicate * p6 );
 
     bool operator()( const AbstractPlayerObject & p ) const override
-      {
-          for ( const PredPtr & pred : M_predicates )
-          {
-              if ( ! ( *pred )( p ) )
-              {
-                  return false;
-              }
-          }
-          return true;
-      }
+    {
+        for ( const PredPtr & pred : M_predicates )
+        {
+            if ( ! ( *pred )( p ) )
+            {
+                return false;
+            }
+        }
+        return true;
+    }
 
     PlayerPredicate * clone() const override
-      {
-          return new AndPlayerPredicate( M_predicates );
-      }
+    {
+        return new AndPlayerPredicate( M_predicates );
+    }
 };
 
 }  // namespace dova

@@ -22,8 +22,7 @@ constexpr double PENALTY_AREA_Y = 40.32 / 2.0;
 // "not reachable": keeps the sums below far from overflow
 constexpr int MAX_COUNT = 1000;
 
-inline
-int
+inline int
 dash_cycles( const PlayerType & type,
              const double & dist )
 {
@@ -48,14 +47,14 @@ PlayerReachPredictor::makeBase( const PlayerObject & player ) const
     }
 
     base.vel = ( player.velCount() < player.seenVelCount()
-                 ? player.vel()
-                 : player.seenVel() );
+                     ? player.vel()
+                     : player.seenVel() );
 
     base.teammate = ( player.side() == M_world.our_side );
 
     base.tackle_wait = ( player.isTackling()
-                         ? std::max( 0, ServerParam::instance().tackleCycles() - player.tackleCount() - 2 )
-                         : 0 );
+                             ? std::max( 0, ServerParam::instance().tackleCycles() - player.tackleCount() - 2 )
+                             : 0 );
     return base;
 }
 
@@ -66,8 +65,8 @@ PlayerReachPredictor::inertiaPoint( const Base & base,
 {
     const double d = type.playerDecay();
     const double k = ( std::fabs( 1.0 - d ) < 1.0e-6
-                       ? static_cast< double >( n )
-                       : ( 1.0 - std::pow( d, n ) ) / ( 1.0 - d ) );
+                           ? static_cast< double >( n )
+                           : ( 1.0 - std::pow( d, n ) ) / ( 1.0 - d ) );
     return base.pos + base.vel * k;
 }
 
@@ -98,7 +97,7 @@ PlayerReachPredictor::reachCycle( const PlayerObject & player,
     const double first = std::floor( lateral / type.realSpeedMax() );
     const int start = std::max( 0,
                                 ( first < MAX_COUNT ? static_cast< int >( first ) : MAX_COUNT )
-                                + base.tackle_wait - base.count );
+                                    + base.tackle_wait - base.count );
 
     if ( bound >= start )
     {
@@ -108,7 +107,7 @@ PlayerReachPredictor::reachCycle( const PlayerObject & player,
             const Vector2D & ball_point = M_ball_cache[i];
             const double control_area = controlArea( player, type, ball_point );
             if ( base.pos.dist( ball_point )
-                 <= ( base.count + i ) * type.realSpeedMax() + control_area + 0.5
+                     <= ( base.count + i ) * type.realSpeedMax() + control_area + 0.5
                  && canReachAfterTurns( i, player, base, type, control_area, ball_point ) )
             {
                 return i;
@@ -131,8 +130,8 @@ PlayerReachPredictor::turnCount( const int cycle,
     const double dist = rel.length();
 
     const double margin = ( dist <= control_area
-                            ? 180.0
-                            : std::max( 12.0, AngleDeg::asinDeg( control_area / dist ) ) );
+                                ? 180.0
+                                : std::max( 12.0, AngleDeg::asinDeg( control_area / dist ) ) );
 
     double diff = std::fabs( AngleDeg::normalize( rel.angle().degree() - player.body().degree() ) );
     if ( dist < 5.0
@@ -181,8 +180,8 @@ PlayerReachPredictor::canReachByDashes( const int n_turn,
     const int stale = std::max( 0, base.count - n_turn );
     const int ball_seen = M_world.ball.seen_pos_count;
     const int bonus = ( base.teammate
-                        ? std::min( 1, ball_seen )
-                        : std::min( 6, ball_seen + 1 ) );
+                            ? std::min( 1, ball_seen )
+                            : std::min( 6, ball_seen + 1 ) );
     need -= std::min( bonus, stale );
     need += base.tackle_wait;
 
@@ -218,8 +217,8 @@ PlayerReachPredictor::finalPointCycle( const PlayerObject & player,
     const int need = dash_cycles( type, rest );
     const int stale = std::max( base.count - n_turn, 0 );
     const int allowance = ( base.teammate
-                            ? std::min( stale, 1 )
-                            : std::min( stale, 10 ) );
+                                ? std::min( stale, 1 )
+                                : std::min( stale, 10 ) );
 
     return std::max( cache_size, n_turn + std::max( 1, need - allowance ) );
 }

@@ -32,7 +32,7 @@ public:
                           const std::vector< Vector2D > & ball_cache )
         : M_world( world ),
           M_ball_cache( ball_cache )
-      { }
+    {}
 
     //! the scan stops at bound; a player that cannot beat it gets its final-point cycle
     int reachCycle( const PlayerObject & player,

@@ -17,7 +17,6 @@ SeeState::SeeState()
       M_view_width( ViewWidth::NORMAL ),
       M_view_quality( ViewQuality::HIGH )
 {
-
 }
 
 void
@@ -157,7 +156,8 @@ SeeState::setViewMode( const ViewWidth & width,
 
     if ( S_synch_see_mode )
     {
-        switch ( width.type() ) {
+        switch ( width.type() )
+        {
         case ViewWidth::NARROW: M_cycles_till_next_see = 1; break;
         case ViewWidth::NORMAL: M_cycles_till_next_see = 2; break;
         case ViewWidth::WIDE: M_cycles_till_next_see = 3; break;
@@ -166,7 +166,8 @@ SeeState::setViewMode( const ViewWidth & width,
         return;
     }
 
-    switch ( width.type() ) {
+    switch ( width.type() )
+    {
     case ViewWidth::NARROW:
         if ( M_timing == TIME_0_00 )
         {
@@ -216,12 +217,13 @@ SeeState::canChangeViewTo( const ViewWidth & width,
         return true;
     }
 
-    switch ( width.type() ) {
+    switch ( width.type() )
+    {
     case ViewWidth::NARROW:
         return M_timing != TIME_0_00;
     case ViewWidth::NORMAL:
         return M_timing == TIME_0_00
-            || M_timing == TIME_50_0;
+               || M_timing == TIME_50_0;
     case ViewWidth::WIDE:
         return true;
     default:
@@ -248,21 +250,25 @@ SeeState::nextTiming( const ViewWidth & width,
     }
 
     // the see period of each width moves the phase by a fixed step
-    switch ( M_timing ) {
+    switch ( M_timing )
+    {
     case TIME_0_00:
-        switch ( width.type() ) {
+        switch ( width.type() )
+        {
         case ViewWidth::NORMAL: return TIME_50_0;
         case ViewWidth::WIDE: return TIME_0_00;
         default: return TIME_NOSYNCH;
         }
     case TIME_22_5:
-        switch ( width.type() ) {
+        switch ( width.type() )
+        {
         case ViewWidth::NARROW: return TIME_0_00;
         case ViewWidth::WIDE: return TIME_22_5;
         default: return TIME_NOSYNCH;
         }
     case TIME_50_0:
-        switch ( width.type() ) {
+        switch ( width.type() )
+        {
         case ViewWidth::NARROW: return TIME_22_5;
         case ViewWidth::NORMAL: return TIME_0_00;
         case ViewWidth::WIDE: return TIME_50_0;

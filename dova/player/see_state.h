@@ -47,14 +47,14 @@ public:
 
     //! switches the process-wide synch_see mode on, for good
     static void setSynchSeeMode()
-      {
-          S_synch_see_mode = true;
-      }
+    {
+        S_synch_see_mode = true;
+    }
 
     static bool synchSeeMode()
-      {
-          return S_synch_see_mode;
-      }
+    {
+        return S_synch_see_mode;
+    }
 
     void updateBySenseBody( const GameTime & sense_time,
                             const ViewWidth & width,
@@ -69,53 +69,53 @@ public:
                       const ViewQuality & quality );
 
     void setTiming( const int timing )
-      {
-          M_timing = timing;
-      }
+    {
+        M_timing = timing;
+    }
 
     int timing() const
-      {
-          return M_timing;
-      }
+    {
+        return M_timing;
+    }
 
     const ViewWidth & viewWidth() const
-      {
-          return M_view_width;
-      }
+    {
+        return M_view_width;
+    }
 
     const ViewQuality & viewQuality() const
-      {
-          return M_view_quality;
-      }
+    {
+        return M_view_quality;
+    }
 
     bool isSynch() const
-      {
-          return S_synch_see_mode
-              || M_timing == TIME_0_00
-              || M_timing == TIME_22_5
-              || M_timing == TIME_50_0;
-      }
+    {
+        return S_synch_see_mode
+               || M_timing == TIME_0_00
+               || M_timing == TIME_22_5
+               || M_timing == TIME_50_0;
+    }
 
     int cyclesTillNextSee() const
-      {
-          return M_cycles_till_next_see;
-      }
+    {
+        return M_cycles_till_next_see;
+    }
 
     //! the previous cycle had 2 sees and the one before it 3
     bool hasSeeCountPattern23() const
-      {
-          return M_see_count[1] == 2
-              && M_see_count[2] == 3;
-      }
+    {
+        return M_see_count[1] == 2
+               && M_see_count[2] == 3;
+    }
 
     //! the current cycle and the three before had 2, 3, 2, 3 sees
     bool hasSeeCountPattern2323() const
-      {
-          return M_see_count[0] == 2
-              && M_see_count[1] == 3
-              && M_see_count[2] == 2
-              && M_see_count[3] == 3;
-      }
+    {
+        return M_see_count[0] == 2
+               && M_see_count[1] == 3
+               && M_see_count[2] == 2
+               && M_see_count[3] == 3;
+    }
 
     //! whether changing to the width keeps the see messages in phase
     bool canChangeViewTo( const ViewWidth & width,

@@ -31,16 +31,14 @@ constexpr double FAR_PITCH_Y = 44.0;
 // the one reach value for "no way": sums of counts stay far from overflow
 constexpr int MAX_COUNT = 1000;
 
-inline
-bool
+inline bool
 capacity_is_empty( const double & capacity )
 {
     return 0.0 <= capacity && capacity <= 1.0e-5;
 }
 
 //! sum of d^k for k = 0..n-1
-inline
-double
+inline double
 decay_sum( const double & d,
            const int n )
 {
@@ -52,8 +50,7 @@ decay_sum( const double & d,
 }
 
 //! the server's dash direction for a raw sweep value
-inline
-double
+inline double
 dash_dir_from_sweep( const ServerParam & SP,
                      const double & m )
 {
@@ -96,8 +93,7 @@ sweep_dash_dirs( const ServerParam & SP,
 }
 
 //! the component of (p - origin) across the direction dir
-inline
-double
+inline double
 lateral_offset( const Vector2D & p,
                 const Vector2D & origin,
                 const double & dir )
@@ -105,8 +101,7 @@ lateral_offset( const Vector2D & p,
     return ( p - origin ).rotatedBy( -dir ).y;
 }
 
-inline
-double
+inline double
 inner_product( const Vector2D & a,
                const Vector2D & b )
 {
@@ -149,7 +144,7 @@ SelfInterceptV13::selfInertiaPoint( const int n ) const
         return Vector2D::INVALID;
     }
     return M_world.self.pos
-        + M_world.self.vel * decay_sum( type().playerDecay(), n );
+           + M_world.self.vel * decay_sum( type().playerDecay(), n );
 }
 
 Vector2D
@@ -164,9 +159,9 @@ SelfInterceptV13::catchableAt( const Vector2D & ball_point,
                                const double & box_y ) const
 {
     return M_world.self.goalie
-        && M_world.last_kicker_side != M_world.our_side
-        && ball_point.x < box_x
-        && std::fabs( ball_point.y ) < box_y;
+           && M_world.last_kicker_side != M_world.our_side
+           && ball_point.x < box_x
+           && std::fabs( ball_point.y ) < box_y;
 }
 
 double
@@ -175,8 +170,8 @@ SelfInterceptV13::controlArea( const Vector2D & ball_point,
                                const double & box_y ) const
 {
     return ( catchableAt( ball_point, box_x, box_y )
-             ? ServerParam::instance().catchableArea()
-             : type().kickableArea() );
+                 ? ServerParam::instance().catchableArea()
+                 : type().kickableArea() );
 }
 
 double
@@ -190,18 +185,18 @@ int
 SelfInterceptV13::modeByStamina( const StaminaModel & model ) const
 {
     return ( model.stamina() < recoveryThreshold()
-             && ! capacity_is_empty( model.capacity() )
-             ? InterceptSolution::ModeExhausted
-             : InterceptSolution::ModeNormal );
+                     && ! capacity_is_empty( model.capacity() )
+                 ? InterceptSolution::ModeExhausted
+                 : InterceptSolution::ModeNormal );
 }
 
 int
 SelfInterceptV13::modeByRecovery( const StaminaModel & model ) const
 {
     return ( model.recovery() < M_world.self.stamina.recovery()
-             && ! capacity_is_empty( model.capacity() )
-             ? InterceptSolution::ModeExhausted
-             : InterceptSolution::ModeNormal );
+                     && ! capacity_is_empty( model.capacity() )
+                 ? InterceptSolution::ModeExhausted
+                 : InterceptSolution::ModeNormal );
 }
 
 /*-------------------------------------------------------------------*/
@@ -447,7 +442,7 @@ SelfInterceptV13::fitOneDash( const double & dash_angle,
     }
 
     const Vector2D end_pos = M_world.self.pos + M_world.self.vel
-        + Vector2D::fromPolar( power * rate, dash_angle );
+                             + Vector2D::fromPolar( power * rate, dash_angle );
 
     StaminaModel stamina = M_world.self.stamina;
     stamina.applyDash( T, power );
@@ -630,8 +625,8 @@ SelfInterceptV13::nearTurnCount( const int cycle,
 
     const double diff = AngleDeg::normalize( target_angle - dash_angle );
     const double margin = ( dist <= turn_margin_dist
-                            ? 180.0
-                            : std::max( 12.5, AngleDeg::asinDeg( turn_margin_dist / dist ) ) );
+                                ? 180.0
+                                : std::max( 12.5, AngleDeg::asinDeg( turn_margin_dist / dist ) ) );
 
     if ( std::fabs( diff ) <= margin )
     {
@@ -646,13 +641,12 @@ SelfInterceptV13::nearTurnCount( const int cycle,
         angle -= SP.maxMoment() / ( 1.0 + T.inertiaMoment() * speed );
         speed *= T.playerDecay();
         ++n_turn;
-    }
-    while ( angle > margin && n_turn < MAX_COUNT );
+    } while ( angle > margin && n_turn < MAX_COUNT );
 
     const double rest = std::max( 0.0, angle );
     dash_angle = AngleDeg::normalize( diff > 0.0
-                                      ? target_angle - rest
-                                      : target_angle + rest );
+                                          ? target_angle - rest
+                                          : target_angle + rest );
     return n_turn;
 }
 
@@ -705,15 +699,16 @@ SelfInterceptV13::nearDashRun( const int cycle,
         const double rate = stamina.effort() * T.dashPowerRate();
 
         double needed = ( inner_product( ball_pos - pos, unit ) * ( 1.0 - d ) / ( 1.0 - std::pow( d, r ) )
-                          - inner_product( vel, unit ) ) / rate;
+                          - inner_product( vel, unit ) )
+                        / rate;
         if ( back_dash )
         {
             needed = -needed;
         }
 
         const double available = ( save_recovery
-                                   ? std::max( 0.0, stamina.stamina() - ( thr + 1.0 ) )
-                                   : stamina.stamina() + T.extraStamina() );
+                                       ? std::max( 0.0, stamina.stamina() - ( thr + 1.0 ) )
+                                       : stamina.stamina() + T.extraStamina() );
 
         double power;
         if ( back_dash )
@@ -812,10 +807,11 @@ SelfInterceptV13::nearSideDash( const int cycle,
                              const double rate = stamina.effort() * T.dashPowerRate();
                              const double needed
                                  = ( inner_product( ball_pos - pos, body_unit ) * ( 1.0 - d ) / ( 1.0 - std::pow( d, r ) )
-                                     - inner_product( vel, body_unit ) ) / rate;
+                                     - inner_product( vel, body_unit ) )
+                                   / rate;
                              const double available = ( save_recovery
-                                                        ? std::max( 0.0, stamina.stamina() - ( thr + 1.0 ) )
-                                                        : stamina.stamina() + T.extraStamina() );
+                                                            ? std::max( 0.0, stamina.stamina() - ( thr + 1.0 ) )
+                                                            : stamina.stamina() + T.extraStamina() );
                              const double power = std::min( available,
                                                             std::min( SP.maxDashPower(),
                                                                       std::max( 0.0, needed ) ) );
@@ -828,9 +824,9 @@ SelfInterceptV13::nearSideDash( const int cycle,
                          const Vector2D moved = pos - M_world.self.pos;
                          const double moved_dist = moved.length();
                          const double ball_along = ( moved_dist > 0.0
-                                                     ? std::fabs( inner_product( ball_pos - M_world.self.pos,
-                                                                                 moved / moved_dist ) )
-                                                     : 0.0 );
+                                                         ? std::fabs( inner_product( ball_pos - M_world.self.pos,
+                                                                                     moved / moved_dist ) )
+                                                         : 0.0 );
                          if ( pos.dist( ball_pos ) < control_area - 0.15
                               || moved_dist > ball_along )
                          {
@@ -861,9 +857,9 @@ SelfInterceptV13::sideDashRun( const int cycle,
 
     // distance from the line through the ball along the body
     auto line_dist = [&]( const Vector2D & p )
-        {
-            return std::fabs( lateral_offset( p, ball_pos, body ) );
-        };
+    {
+        return std::fabs( lateral_offset( p, ball_pos, body ) );
+    };
 
     if ( line_dist( selfInertiaPoint( cycle ) ) < control_area - 0.4 )
     {
@@ -880,15 +876,15 @@ SelfInterceptV13::sideDashRun( const int cycle,
     {
         const int j = cycle - i + 1;
         const double needed_speed = ( 1.0 - d ) * line_dist( pos ) / ( 1.0 - std::pow( d, j ) )
-            - inner_product( vel, unit );
+                                    - inner_product( vel, unit );
         if ( std::fabs( needed_speed ) < 0.01 )
         {
             return i - 1;
         }
 
         const double available = ( save_recovery
-                                   ? std::max( 0.0, stamina.stamina() - ( thr + 1.0 ) )
-                                   : stamina.stamina() + T.extraStamina() );
+                                       ? std::max( 0.0, stamina.stamina() - ( thr + 1.0 ) )
+                                       : stamina.stamina() + T.extraStamina() );
         const double power = std::min( available,
                                        std::min( SP.maxDashPower(),
                                                  std::max( 0.0, needed_speed / rate ) ) );
@@ -927,8 +923,9 @@ SelfInterceptV13::addFarSolutions( const int max_cycle,
 
     const double first = std::ceil( ( std::fabs( offset ) - T.kickableArea() - 0.2 ) / T.realSpeedMax() );
     int i = ( first <= 5.0
-              ? 6
-              : first < MAX_COUNT ? static_cast< int >( first ) : MAX_COUNT );
+                  ? 6
+              : first < MAX_COUNT ? static_cast< int >( first )
+                                  : MAX_COUNT );
 
     Vector2D ball_pos = M_world.ballInertiaPoint( i, SP.ballDecay() );
 
@@ -1026,8 +1023,8 @@ SelfInterceptV13::farTurnCount( const int cycle,
 
     const double margin_dist = std::max( 0.5, control_area - 0.25 );
     const double margin = ( dist <= margin_dist
-                            ? 180.0
-                            : std::max( 12.5, AngleDeg::asinDeg( margin_dist / dist ) ) );
+                                ? 180.0
+                                : std::max( 12.5, AngleDeg::asinDeg( margin_dist / dist ) ) );
 
     if ( backDashAllowed( cycle, angle ) )
     {
@@ -1048,13 +1045,12 @@ SelfInterceptV13::farTurnCount( const int cycle,
         angle -= ( 1.0 - SP.playerRand() ) * SP.maxMoment() / ( 1.0 + T.inertiaMoment() * speed );
         speed *= T.playerDecay();
         ++n_turn;
-    }
-    while ( angle > margin && n_turn < MAX_COUNT );
+    } while ( angle > margin && n_turn < MAX_COUNT );
 
     const double rest = std::max( 0.0, angle );
     dash_angle = AngleDeg::normalize( diff > 0.0
-                                      ? target_angle + rest
-                                      : target_angle - rest );
+                                          ? target_angle + rest
+                                          : target_angle - rest );
     return n_turn;
 }
 
@@ -1093,8 +1089,8 @@ SelfInterceptV13::backDashAllowed( const int cycle,
 
     const StaminaModel & M = M_world.self.stamina;
     return ( M.stamina()
-             + 2.0 * SP.minDashPower() * cycle
-             + T.staminaIncMax() * M.recovery() * ( cycle - 1 )
+                 + 2.0 * SP.minDashPower() * cycle
+                 + T.staminaIncMax() * M.recovery() * ( cycle - 1 )
              >= recoveryThreshold() + 205.0 );
 }
 
@@ -1144,8 +1140,8 @@ SelfInterceptV13::farDashRun( const int n_turn,
     for ( int k = 1; k <= n_dash; ++k )
     {
         double available = ( save_recovery
-                             ? std::max( 0.0, stamina.stamina() - thr )
-                             : stamina.stamina() + T.extraStamina() );
+                                 ? std::max( 0.0, stamina.stamina() - thr )
+                                 : stamina.stamina() + T.extraStamina() );
         if ( back_dash )
         {
             available *= 0.5;
@@ -1205,8 +1201,7 @@ SelfInterceptV13::farDashRun( const int n_turn,
 
     const Vector2D move( move_x, move_y );
     const double miss = target.dist( move );
-    const double allowed = std::max( control_area - ( move.length() * SP.playerRand() * 0.5
-                                                      + 0.2 + ball_noise ),
+    const double allowed = std::max( control_area - ( move.length() * SP.playerRand() * 0.5 + 0.2 + ball_noise ),
                                      control_area - 0.225 );
     if ( miss >= allowed )
     {
@@ -1232,8 +1227,8 @@ SelfInterceptV13::addFinalPointSolution( const int max_cycle,
     const Vector2D ball_final = M_world.ballInertiaPoint( 100, SP.ballDecay() );
 
     const double control_area = ( catchableAt( ball_final, GOALIE_BOX_X, GOALIE_BOX_Y )
-                                  ? SP.catchableArea() - 0.15
-                                  : T.kickableArea() );
+                                      ? SP.catchableArea() - 0.15
+                                      : T.kickableArea() );
 
     double dash_angle = M_world.self.body;
     bool back_dash = false;
@@ -1242,8 +1237,8 @@ SelfInterceptV13::addFinalPointSolution( const int max_cycle,
                                  T.dashCyclesForDistance( self_final.dist( ball_final ) - control_area ) );
 
     const int dashes = ( n_turn + n_dash < max_cycle
-                         ? max_cycle - n_turn
-                         : n_dash );
+                             ? max_cycle - n_turn
+                             : n_dash );
 
     StaminaModel stamina = M_world.self.stamina;
     stamina.applyWaits( T, n_turn );

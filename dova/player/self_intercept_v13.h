@@ -20,15 +20,15 @@ struct InterceptWorld;
 struct InterceptSolution {
     enum Mode {
         ModeNormal = 0,
-        ModeExhausted = 100, //!< the plan drains stamina below the recovery threshold
+        ModeExhausted = 100,  //!< the plan drains stamina below the recovery threshold
     };
 
     bool valid = false;
     int mode = ModeExhausted;
-    int turn_count = 10000; //!< a solution without dash has 1: one cycle of waiting or turning
+    int turn_count = 10000;  //!< a solution without dash has 1: one cycle of waiting or turning
     int dash_count = 10000;
-    double dash_power = 100000.0; //!< signed power of the first dash
-    double dash_dir = 0.0; //!< relative to the body after the turns
+    double dash_power = 100000.0;  //!< signed power of the first dash
+    double dash_dir = 0.0;  //!< relative to the body after the turns
     Vector2D end_pos = Vector2D( -10000.0, 0.0 );
     double end_ball_dist = 10000000.0;
     double end_stamina = 0.0;
@@ -52,17 +52,17 @@ struct InterceptSolution {
           end_pos( end_pos_ ),
           end_ball_dist( end_ball_dist_ ),
           end_stamina( end_stamina_ )
-      { }
+    {}
 
     int reachCycle() const { return turn_count + dash_count; }
 
     //! the table's order: earlier first, then fewer turns
     bool operator<( const InterceptSolution & other ) const
-      {
-          const int a = reachCycle();
-          const int b = other.reachCycle();
-          return a < b || ( a == b && turn_count < other.turn_count );
-      }
+    {
+        const int a = reachCycle();
+        const int b = other.reachCycle();
+        return a < b || ( a == b && turn_count < other.turn_count );
+    }
 };
 
 /*!
@@ -87,7 +87,7 @@ public:
                       const std::vector< Vector2D > & ball_cache )
         : M_world( world ),
           M_ball_cache( ball_cache )
-      { }
+    {}
 
     //! appends every solution found up to max_cycle and sorts the list
     void computeSolutions( const int max_cycle,

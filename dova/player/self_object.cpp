@@ -91,8 +91,8 @@ const PlayerType &
 SelfObject::playerType() const
 {
     return M_player_type
-        ? *M_player_type
-        : *PlayerTypeSet::instance().get( -1 );
+               ? *M_player_type
+               : *PlayerTypeSet::instance().get( -1 );
 }
 
 Vector2D
@@ -123,7 +123,8 @@ SelfObject::update( const ActionEffector & act,
     double turn = 0.0;
     double turn_err = 0.0;
 
-    switch ( act.lastBodyCommandType() ) {
+    switch ( act.lastBodyCommandType() )
+    {
     case PlayerCommand::MOVE:
         M_pos = act.movePos();
         break;
@@ -397,18 +398,18 @@ SelfObject::updatePosBySee( const Vector2D & pos,
         const auto fuse = []( const double seen, const double seen_err,
                               const double predicted, const double predicted_err,
                               double * result, double * result_err )
-                          {
-                              if ( seen_err > predicted_err )
-                              {
-                                  *result = seen + ( predicted - seen ) * ( seen_err / ( predicted_err + seen_err ) );
-                                  *result_err = ( seen_err + predicted_err ) * 0.5;
-                              }
-                              else
-                              {
-                                  *result = seen;
-                                  *result_err = seen_err;
-                              }
-                          };
+        {
+            if ( seen_err > predicted_err )
+            {
+                *result = seen + ( predicted - seen ) * ( seen_err / ( predicted_err + seen_err ) );
+                *result_err = ( seen_err + predicted_err ) * 0.5;
+            }
+            else
+            {
+                *result = seen;
+                *result_err = seen_err;
+            }
+        };
 
         Vector2D new_pos, new_err;
         fuse( pos.x, pos_err.x, M_pos.x, M_pos_error.x, &new_pos.x, &new_err.x );

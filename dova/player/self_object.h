@@ -30,14 +30,14 @@ private:
     static int S_vel_count_thr;
     static int S_face_count_thr;
 
-    GameTime M_time; //!< last prediction or vision update
+    GameTime M_time;  //!< last prediction or vision update
     GameTime M_sense_body_time;
 
-    Vector2D M_pos_error; //!< half-widths per axis
-    Vector2D M_prev_pos; //!< before the last prediction
+    Vector2D M_pos_error;  //!< half-widths per axis
+    Vector2D M_prev_pos;  //!< before the last prediction
     Vector2D M_vel_error;
 
-    AngleDeg M_neck; //!< relative to the body
+    AngleDeg M_neck;  //!< relative to the body
     double M_face_error;
 
     ViewWidth M_view_width;
@@ -54,11 +54,11 @@ private:
     int M_attentionto_side;
     int M_attentionto_unum;
 
-    Vector2D M_last_move; //!< own movement in the last cycle; invalid when unknown
-    std::array< Vector2D, 3 > M_last_moves; //!< newest first
+    Vector2D M_last_move;  //!< own movement in the last cycle; invalid when unknown
+    std::array< Vector2D, 3 > M_last_moves;  //!< newest first
 
     bool M_collided;
-    bool M_none_collided; //!< the sense_body said no collision
+    bool M_none_collided;  //!< the sense_body said no collision
     bool M_ball_collided;
     bool M_player_collided;
     bool M_post_collided;
@@ -68,7 +68,7 @@ private:
     double M_catch_probability;
     double M_tackle_probability;
     double M_foul_probability;
-    bool M_tackle_from_next_ball; //!< the probabilities are for the ball's next position
+    bool M_tackle_from_next_ball;  //!< the probabilities are for the ball's next position
 
 public:
     SelfObject();
@@ -121,10 +121,10 @@ public:
 
     void updateByCollision( const Vector2D & pos,
                             const Vector2D & pos_err )
-      {
-          M_pos = pos;
-          M_pos_error = pos_err;
-      }
+    {
+        M_pos = pos;
+        M_pos_error = pos_err;
+    }
 
     //! kickable, kick rate, catch, tackle and foul probabilities for the
     //! coming decision
@@ -140,24 +140,24 @@ public:
     // written by the world model after a decision
     void setViewMode( const ViewWidth & width,
                       const ViewQuality & quality )
-      {
-          M_view_width = width;
-          M_view_quality = quality;
-      }
+    {
+        M_view_width = width;
+        M_view_quality = quality;
+    }
 
     void setPointto( const Vector2D & point,
                      const GameTime & done_time )
-      {
-          M_pointto_pos = point;
-          M_last_pointto_time = done_time;
-      }
+    {
+        M_pointto_pos = point;
+        M_last_pointto_time = done_time;
+    }
 
     void setAttentionto( const int side,
                          const int unum )
-      {
-          M_attentionto_side = side;
-          M_attentionto_unum = unum;
-      }
+    {
+        M_attentionto_side = side;
+        M_attentionto_unum = unum;
+    }
 
     //! never null: the default type stands in for an unknown one
     const PlayerType & playerType() const;
@@ -197,9 +197,9 @@ public:
     const Vector2D & lastMove() const { return M_last_move; }
     //! n = 0 is the newest; invalid beyond the kept moves
     const Vector2D & lastMove( const std::size_t n ) const
-      {
-          return n < M_last_moves.size() ? M_last_moves[n] : Vector2D::INVALID;
-      }
+    {
+        return n < M_last_moves.size() ? M_last_moves[n] : Vector2D::INVALID;
+    }
 
     bool collided() const { return M_collided; }
     bool noneCollided() const { return M_none_collided; }

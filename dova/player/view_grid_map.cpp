@@ -43,13 +43,12 @@ struct ViewGridMap::Impl {
 
     Impl()
         : counts( GRID_SIZE, 0 )
-      { }
+    {}
 };
 
 ViewGridMap::ViewGridMap()
     : M_impl( new Impl )
 {
-
 }
 
 ViewGridMap::~ViewGridMap() = default;
@@ -68,12 +67,12 @@ ViewGridMap::seenCount( const Vector2D & p ) const
 {
     // clamped before the conversion: far or invalid points read a border cell
     const auto index = []( const double v, const int size )
-                       {
-                           const double c = std::ceil( v );
-                           if ( ! ( c > 0.0 ) ) return 0;
-                           if ( c >= size - 1 ) return size - 1;
-                           return static_cast< int >( c );
-                       };
+    {
+        const double c = std::ceil( v );
+        if ( ! ( c > 0.0 ) ) return 0;
+        if ( c >= size - 1 ) return size - 1;
+        return static_cast< int >( c );
+    };
     const int i = index( ( p.x - MIN_X ) / GRID_LENGTH, COLUMNS );
     const int j = index( ( p.y - MIN_Y ) / GRID_LENGTH, ROWS );
     return M_impl->counts[i * ROWS + j];
@@ -124,8 +123,8 @@ ViewGridMap::update( const GameTime & current,
             }
 
             const double half_size = ( CELL_HALF_DIAGONAL / d >= 1.0
-                                       ? 90.0
-                                       : std::asin( CELL_HALF_DIAGONAL / d ) * AngleDeg::RAD2DEG );
+                                           ? 90.0
+                                           : std::asin( CELL_HALF_DIAGONAL / d ) * AngleDeg::RAD2DEG );
             if ( std::fabs( AngleDeg::normalize( a - left ) ) > half_size
                  && std::fabs( AngleDeg::normalize( a - right ) ) > half_size )
             {

@@ -12,9 +12,9 @@ namespace dova {
 
 //! one cycle's view cone
 struct ViewArea {
-    double width_; //!< cone angle in degrees; -1 = no view this cycle
-    Vector2D origin_; //!< invalid = no view
-    AngleDeg angle_; //!< axis of the cone: the face direction
+    double width_;  //!< cone angle in degrees; -1 = no view this cycle
+    Vector2D origin_;  //!< invalid = no view
+    AngleDeg angle_;  //!< axis of the cone: the face direction
     GameTime time_;
 
     ViewArea()
@@ -22,7 +22,7 @@ struct ViewArea {
           origin_( Vector2D::INVALID ),
           angle_( 0.0 ),
           time_( -1, 0 )
-      { }
+    {}
 
     ViewArea( const double width,
               const Vector2D & origin,
@@ -32,7 +32,7 @@ struct ViewArea {
           origin_( origin ),
           angle_( angle ),
           time_( time )
-      { }
+    {}
 };
 
 /*!

@@ -14,7 +14,8 @@ namespace dova {
 ViewWidth &
 ViewWidth::operator++()
 {
-    switch ( M_width ) {
+    switch ( M_width )
+    {
     case NARROW: M_width = NORMAL; break;
     case NORMAL: M_width = WIDE; break;
     default: M_width = ILLEGAL; break;
@@ -33,7 +34,8 @@ ViewWidth::operator++( int )
 ViewWidth &
 ViewWidth::operator--()
 {
-    switch ( M_width ) {
+    switch ( M_width )
+    {
     case NARROW: M_width = ILLEGAL; break;
     case NORMAL: M_width = NARROW; break;
     case WIDE: M_width = NORMAL; break;
@@ -53,7 +55,8 @@ ViewWidth::operator--( int )
 std::string
 ViewWidth::toString() const
 {
-    switch ( M_width ) {
+    switch ( M_width )
+    {
     case NORMAL: return "normal";
     case WIDE: return "wide";
     case NARROW: return "narrow";
@@ -92,8 +95,9 @@ ViewWidth::viewAngle( const ViewWidth & width )
     {
         // with synchronised sees the server scales the cone by the step ratio
         const double rate = static_cast< double >( param.simulatorStep() )
-            / static_cast< double >( param.sendStep() );
-        switch ( width.type() ) {
+                            / static_cast< double >( param.sendStep() );
+        switch ( width.type() )
+        {
         case NARROW: return visible_angle * rate;
         case NORMAL: return ( visible_angle + visible_angle ) * rate;
         case WIDE: return ( 3.0 * visible_angle ) * rate;
@@ -102,7 +106,8 @@ ViewWidth::viewAngle( const ViewWidth & width )
     }
     else
     {
-        switch ( width.type() ) {
+        switch ( width.type() )
+        {
         case NORMAL: return visible_angle;
         case WIDE: return visible_angle + visible_angle;
         case NARROW: return 0.5 * visible_angle;
@@ -118,7 +123,8 @@ ViewWidth::viewAngle( const ViewWidth & width )
 std::string
 ViewQuality::toString() const
 {
-    switch ( M_quality ) {
+    switch ( M_quality )
+    {
     case HIGH: return "high";
     case LOW: return "low";
     default:

@@ -22,10 +22,9 @@ private:
     Type M_width;
 
 public:
-    constexpr
-    ViewWidth( const Type type = NORMAL )
+    constexpr ViewWidth( const Type type = NORMAL )
         : M_width( type )
-      { }
+    {}
 
     constexpr Type type() const { return M_width; }
 
@@ -69,10 +68,9 @@ private:
     Type M_quality;
 
 public:
-    constexpr
-    ViewQuality( const Type type = HIGH )
+    constexpr ViewQuality( const Type type = HIGH )
         : M_quality( type )
-      { }
+    {}
 
     constexpr Type type() const { return M_quality; }
 

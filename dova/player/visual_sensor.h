@@ -16,24 +16,70 @@ namespace dova {
 
 // Landmark ids, in the order of their names; the keys of the landmark table.
 enum MarkerId {
-    Goal_L, Goal_R,
-    Flag_C, Flag_C_T, Flag_C_B,
-    Flag_L_T, Flag_L_B, Flag_R_T, Flag_R_B,
-    Flag_P_L_T, Flag_P_L_C, Flag_P_L_B, Flag_P_R_T, Flag_P_R_C, Flag_P_R_B,
-    Flag_G_L_T, Flag_G_L_B, Flag_G_R_T, Flag_G_R_B,
-    Flag_T_L_50, Flag_T_L_40, Flag_T_L_30, Flag_T_L_20, Flag_T_L_10,
+    Goal_L,
+    Goal_R,
+    Flag_C,
+    Flag_C_T,
+    Flag_C_B,
+    Flag_L_T,
+    Flag_L_B,
+    Flag_R_T,
+    Flag_R_B,
+    Flag_P_L_T,
+    Flag_P_L_C,
+    Flag_P_L_B,
+    Flag_P_R_T,
+    Flag_P_R_C,
+    Flag_P_R_B,
+    Flag_G_L_T,
+    Flag_G_L_B,
+    Flag_G_R_T,
+    Flag_G_R_B,
+    Flag_T_L_50,
+    Flag_T_L_40,
+    Flag_T_L_30,
+    Flag_T_L_20,
+    Flag_T_L_10,
     Flag_T_0,
-    Flag_T_R_10, Flag_T_R_20, Flag_T_R_30, Flag_T_R_40, Flag_T_R_50,
-    Flag_B_L_50, Flag_B_L_40, Flag_B_L_30, Flag_B_L_20, Flag_B_L_10,
+    Flag_T_R_10,
+    Flag_T_R_20,
+    Flag_T_R_30,
+    Flag_T_R_40,
+    Flag_T_R_50,
+    Flag_B_L_50,
+    Flag_B_L_40,
+    Flag_B_L_30,
+    Flag_B_L_20,
+    Flag_B_L_10,
     Flag_B_0,
-    Flag_B_R_10, Flag_B_R_20, Flag_B_R_30, Flag_B_R_40, Flag_B_R_50,
-    Flag_L_T_30, Flag_L_T_20, Flag_L_T_10, Flag_L_0, Flag_L_B_10, Flag_L_B_20, Flag_L_B_30,
-    Flag_R_T_30, Flag_R_T_20, Flag_R_T_10, Flag_R_0, Flag_R_B_10, Flag_R_B_20, Flag_R_B_30,
+    Flag_B_R_10,
+    Flag_B_R_20,
+    Flag_B_R_30,
+    Flag_B_R_40,
+    Flag_B_R_50,
+    Flag_L_T_30,
+    Flag_L_T_20,
+    Flag_L_T_10,
+    Flag_L_0,
+    Flag_L_B_10,
+    Flag_L_B_20,
+    Flag_L_B_30,
+    Flag_R_T_30,
+    Flag_R_T_20,
+    Flag_R_T_10,
+    Flag_R_0,
+    Flag_R_B_10,
+    Flag_R_B_20,
+    Flag_R_B_30,
     Marker_Unknown
 };
 
 enum LineId {
-    Line_Left, Line_Right, Line_Top, Line_Bottom, Line_Unknown
+    Line_Left,
+    Line_Right,
+    Line_Top,
+    Line_Bottom,
+    Line_Unknown
 };
 
 class VisualSensor {
@@ -99,10 +145,10 @@ public:
     VisualSensor();
 
     // msg is the whole NUL-terminated message beginning with "(see ".
-    void parse(const char * msg,
-               const std::string & team_name,
-               const double & version,
-               const GameTime & current);
+    void parse( const char * msg,
+                const std::string & team_name,
+                const double & version,
+                const GameTime & current );
 
     void clear();
 
@@ -119,7 +165,7 @@ public:
     const PlayerCont & unknownOpponents() const { return M_unknown_opponents; }
     const PlayerCont & unknownPlayers() const { return M_unknown_players; }
 
-    std::ostream & print(std::ostream & os) const;
+    std::ostream & print( std::ostream & os ) const;
 
 private:
     enum PlayerClass {
@@ -130,12 +176,12 @@ private:
         Class_UnknownPlayer
     };
 
-    static ObjectType objectType(char c);
+    static ObjectType objectType( char c );
 
-    bool parseMarker(const char * obj, const double & version, ObjectType type, SeenMarker & marker) const;
-    bool parseLine(const char * obj, const double & version, SeenLine & line) const;
-    bool parseBall(const char * obj, SeenBall & ball) const;
-    bool parsePlayer(const char * obj, const std::string & team_name, SeenPlayer & player, PlayerClass & cls);
+    bool parseMarker( const char * obj, const double & version, ObjectType type, SeenMarker & marker ) const;
+    bool parseLine( const char * obj, const double & version, SeenLine & line ) const;
+    bool parseBall( const char * obj, SeenBall & ball ) const;
+    bool parsePlayer( const char * obj, const std::string & team_name, SeenPlayer & player, PlayerClass & cls );
 
     void sortAll();
 

@@ -55,16 +55,18 @@ public:
 private:
     std::unique_ptr< Localization > M_localize;
     std::unique_ptr< InterceptTable > M_intercept_table;
-    InterceptWorld M_intercept_world; //!< what the table read at its last update
+    InterceptWorld M_intercept_world;  //!< what the table read at its last update
     std::shared_ptr< AudioMemory > M_audio_memory;
     std::unique_ptr< PenaltyKickState > M_penalty_kick_state;
     std::unique_ptr< MarkTable > M_mark_table;
 
     std::string M_our_team_name;
     int M_our_side;
+
 public:
     //! the number the coach's mark message carries
     int markWay;
+
 private:
     std::string M_their_team_name;
 
@@ -189,9 +191,9 @@ public:
     // the agent keeps the view mode it sends outside the cycle's datagram
     void setSelfViewMode( const ViewWidth & width,
                           const ViewQuality & quality )
-      {
-          M_self.setViewMode( width, quality );
-      }
+    {
+        M_self.setViewMode( width, quality );
+    }
 
     // accessors
 
@@ -235,13 +237,13 @@ public:
 
     //! null outside 1..11 or when unknown
     const AbstractPlayerObject * ourPlayer( const int unum ) const
-      {
-          return ( 1 <= unum && unum <= 11 ) ? M_our_player_array[unum] : nullptr;
-      }
+    {
+        return ( 1 <= unum && unum <= 11 ) ? M_our_player_array[unum] : nullptr;
+    }
     const AbstractPlayerObject * theirPlayer( const int unum ) const
-      {
-          return ( 1 <= unum && unum <= 11 ) ? M_their_player_array[unum] : nullptr;
-      }
+    {
+        return ( 1 <= unum && unum <= 11 ) ? M_their_player_array[unum] : nullptr;
+    }
 
     int ourGoalieUnum() const { return M_our_goalie_unum; }
     int theirGoalieUnum() const { return M_their_goalie_unum; }
@@ -310,22 +312,22 @@ public:
     bool existOpponentIn( const REGION & region,
                           const int count_thr,
                           const bool with_goalie ) const
-      {
-          for ( const PlayerObject * p : M_opponents_from_self )
-          {
-              if ( p->posCount() > count_thr
-                   || p->isGhost()
-                   || ( p->goalie() && ! with_goalie ) )
-              {
-                  continue;
-              }
-              if ( region.contains( p->pos() ) )
-              {
-                  return true;
-              }
-          }
-          return false;
-      }
+    {
+        for ( const PlayerObject * p : M_opponents_from_self )
+        {
+            if ( p->posCount() > count_thr
+                 || p->isGhost()
+                 || ( p->goalie() && ! with_goalie ) )
+            {
+                continue;
+            }
+            if ( region.contains( p->pos() ) )
+            {
+                return true;
+            }
+        }
+        return false;
+    }
 
 private:
     void updateInternal( const ActionEffector & act,

@@ -24,15 +24,15 @@ private:
 public:
     Handler()
         : M_log_version( 0 )
-      { }
+    {}
 
     virtual ~Handler() = default;
 
     virtual bool setLogVersion( const int version )
-      {
-          M_log_version = version;
-          return true;
-      }
+    {
+        M_log_version = version;
+        return true;
+    }
 
     virtual int logVersion() const { return M_log_version; }
 

@@ -39,7 +39,8 @@ bool
 Holder::storeDisplayRecord( const DisplayRecord & rec )
 {
     M_log_version = 2;
-    switch ( netShortToInt( rec.mode() ) ) {
+    switch ( netShortToInt( rec.mode() ) )
+    {
     case 1:
         return storeShowRecordV1( rec.body< ShowRecordV1 >() );
     case 2:
@@ -55,7 +56,8 @@ bool
 Holder::storeDisplayRecord2( const DisplayRecord2 & rec )
 {
     M_log_version = 3;
-    switch ( netShortToInt( rec.mode() ) ) {
+    switch ( netShortToInt( rec.mode() ) )
+    {
     case 1:
         return storeFullShowRecord( rec.body< FullShowRecord >() );
     case 2:

@@ -22,7 +22,7 @@ private:
 public:
     Holder()
         : M_log_version( 0 )
-      { }
+    {}
 
     virtual ~Holder() = default;
 

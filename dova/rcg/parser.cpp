@@ -40,7 +40,8 @@ Parser::create( std::istream & is )
         return creator();
     }
 
-    switch ( key ) {
+    switch ( key )
+    {
     case 1:
         return Ptr( new ParserV1() );
     case 2:

@@ -10,7 +10,7 @@ namespace rcg {
 namespace {
 const int s_key = 1;
 rcss::RegistrationHolder s_reg( new rcss::AutoReger< Parser::Creators >( Parser::creators(), &ParserV1::create,
-                                                                          s_key ) );
+                                                                         s_key ) );
 }  // namespace
 
 Parser::Ptr

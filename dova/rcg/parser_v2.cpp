@@ -22,7 +22,7 @@ reportCut( const char * source,
 }
 
 rcss::RegistrationHolder s_reg( new rcss::AutoReger< Parser::Creators >( Parser::creators(), &ParserV2::create,
-                                                                          s_key ) );
+                                                                         s_key ) );
 }  // namespace
 
 Parser::Ptr
@@ -78,10 +78,12 @@ ParserV2::parseRecord( std::istream & is,
     }
 
     const std::uint16_t mode = static_cast< std::uint16_t >( netShortToInt( mode_net ) );
-    switch ( mode ) {
+    switch ( mode )
+    {
     case 0:
         return true;
-    case 1: {
+    case 1:
+    {
         ShowRecordV1 rec;
         is.read( reinterpret_cast< char * >( rec.data() ), ShowRecordV1::SIZE );
         if ( static_cast< std::size_t >( is.gcount() ) != ShowRecordV1::SIZE )
@@ -92,7 +94,8 @@ ParserV2::parseRecord( std::istream & is,
     }
     case 2:
         return parseMessageRecord( is, handler );
-    case 3: {
+    case 3:
+    {
         DrawRecord rec;
         is.read( reinterpret_cast< char * >( rec.data() ), DrawRecord::SIZE );
         if ( static_cast< std::size_t >( is.gcount() ) != DrawRecord::SIZE )

@@ -12,7 +12,7 @@ namespace rcg {
 namespace {
 const int s_key = 3;
 rcss::RegistrationHolder s_reg( new rcss::AutoReger< Parser::Creators >( Parser::creators(), &ParserV3::create,
-                                                                          s_key ) );
+                                                                         s_key ) );
 
 template < typename R >
 bool
@@ -84,7 +84,8 @@ ParserV3::parseRecord( std::istream & is,
     }
 
     const std::uint16_t mode = static_cast< std::uint16_t >( netShortToInt( mode_net ) );
-    switch ( mode ) {
+    switch ( mode )
+    {
     case 0:
         return true;
     case 1:

@@ -17,7 +17,7 @@ namespace rcg {
 namespace {
 const int s_key = '4';
 rcss::RegistrationHolder s_reg( new rcss::AutoReger< Parser::Creators >( Parser::creators(), &ParserV4::create,
-                                                                          s_key ) );
+                                                                         s_key ) );
 
 // the longest name a line may give for a team or a play mode
 constexpr std::size_t NAME_MAX_LENGTH = 31;
@@ -31,10 +31,9 @@ private:
     const char * M_pos;
 
 public:
-    explicit
-    Scanner( const char * pos )
+    explicit Scanner( const char * pos )
         : M_pos( pos )
-      { }
+    {}
 
     const char * pos() const { return M_pos; }
     void setPos( const char * pos ) { M_pos = pos; }
@@ -43,148 +42,148 @@ public:
 
     //! any white space, as a blank of a scanf format
     void skipWhiteSpace()
-      {
-          while ( std::isspace( static_cast< unsigned char >( *M_pos ) ) )
-          {
-              ++M_pos;
-          }
-      }
+    {
+        while ( std::isspace( static_cast< unsigned char >( *M_pos ) ) )
+        {
+            ++M_pos;
+        }
+    }
 
     //! blank characters only
     void skipBlanks()
-      {
-          while ( *M_pos == ' ' )
-          {
-              ++M_pos;
-          }
-      }
+    {
+        while ( *M_pos == ' ' )
+        {
+            ++M_pos;
+        }
+    }
 
     void skipRun( const char c )
-      {
-          while ( *M_pos == c )
-          {
-              ++M_pos;
-          }
-      }
+    {
+        while ( *M_pos == c )
+        {
+            ++M_pos;
+        }
+    }
 
     //! to the next c, or to the end
     void advanceTo( const char c )
-      {
-          while ( *M_pos != '\0' && *M_pos != c )
-          {
-              ++M_pos;
-          }
-      }
+    {
+        while ( *M_pos != '\0' && *M_pos != c )
+        {
+            ++M_pos;
+        }
+    }
 
     //! white space, then the character
     bool literal( const char c )
-      {
-          skipWhiteSpace();
-          if ( *M_pos != c )
-          {
-              return false;
-          }
-          ++M_pos;
-          return true;
-      }
+    {
+        skipWhiteSpace();
+        if ( *M_pos != c )
+        {
+            return false;
+        }
+        ++M_pos;
+        return true;
+    }
 
     //! white space, then a word of at most max_length non-white characters
     bool word( std::string & out,
                const std::size_t max_length )
-      {
-          skipWhiteSpace();
-          const char * begin = M_pos;
-          const char * end = begin;
-          while ( *end != '\0' && ! std::isspace( static_cast< unsigned char >( *end ) ) )
-          {
-              ++end;
-          }
-          if ( end == begin || static_cast< std::size_t >( end - begin ) > max_length )
-          {
-              return false;
-          }
-          out.assign( begin, end );
-          M_pos = end;
-          return true;
-      }
+    {
+        skipWhiteSpace();
+        const char * begin = M_pos;
+        const char * end = begin;
+        while ( *end != '\0' && ! std::isspace( static_cast< unsigned char >( *end ) ) )
+        {
+            ++end;
+        }
+        if ( end == begin || static_cast< std::size_t >( end - begin ) > max_length )
+        {
+            return false;
+        }
+        out.assign( begin, end );
+        M_pos = end;
+        return true;
+    }
 
     //! white space, then characters other than stop, at most max_length
     bool wordUntil( std::string & out,
                     const char stop,
                     const std::size_t max_length )
-      {
-          skipWhiteSpace();
-          const char * begin = M_pos;
-          const char * end = begin;
-          while ( *end != '\0' && *end != stop )
-          {
-              ++end;
-          }
-          if ( end == begin || static_cast< std::size_t >( end - begin ) > max_length )
-          {
-              return false;
-          }
-          out.assign( begin, end );
-          M_pos = end;
-          return true;
-      }
+    {
+        skipWhiteSpace();
+        const char * begin = M_pos;
+        const char * end = begin;
+        while ( *end != '\0' && *end != stop )
+        {
+            ++end;
+        }
+        if ( end == begin || static_cast< std::size_t >( end - begin ) > max_length )
+        {
+            return false;
+        }
+        out.assign( begin, end );
+        M_pos = end;
+        return true;
+    }
 
     //! a base-10 int; false when there are no digits or it does not fit
     bool integer( int & out )
-      {
-          skipWhiteSpace();
-          char * end = nullptr;
-          errno = 0;
-          const long v = std::strtol( M_pos, &end, 10 );
-          if ( end == M_pos || errno == ERANGE || v < INT_MIN || v > INT_MAX )
-          {
-              return false;
-          }
-          out = static_cast< int >( v );
-          M_pos = end;
-          return true;
-      }
+    {
+        skipWhiteSpace();
+        char * end = nullptr;
+        errno = 0;
+        const long v = std::strtol( M_pos, &end, 10 );
+        if ( end == M_pos || errno == ERANGE || v < INT_MIN || v > INT_MAX )
+        {
+            return false;
+        }
+        out = static_cast< int >( v );
+        M_pos = end;
+        return true;
+    }
 
     //! strtol's rules; 0 without digits, clamped to int
     long number( const int base,
                  bool * overflow = nullptr )
-      {
-          char * end = nullptr;
-          errno = 0;
-          long v = std::strtol( M_pos, &end, base );
-          const bool over = ( errno == ERANGE || v < INT_MIN || v > INT_MAX );
-          if ( overflow )
-          {
-              *overflow = over;
-          }
-          if ( v < INT_MIN )
-          {
-              v = INT_MIN;
-          }
-          if ( v > INT_MAX )
-          {
-              v = INT_MAX;
-          }
-          M_pos = end;
-          return v;
-      }
+    {
+        char * end = nullptr;
+        errno = 0;
+        long v = std::strtol( M_pos, &end, base );
+        const bool over = ( errno == ERANGE || v < INT_MIN || v > INT_MAX );
+        if ( overflow )
+        {
+            *overflow = over;
+        }
+        if ( v < INT_MIN )
+        {
+            v = INT_MIN;
+        }
+        if ( v > INT_MAX )
+        {
+            v = INT_MAX;
+        }
+        M_pos = end;
+        return v;
+    }
 
     //! state flags in hexadecimal, the low 32 bits
     std::int32_t hexFlags()
-      {
-          char * end = nullptr;
-          const unsigned long v = std::strtoul( M_pos, &end, 16 );
-          M_pos = end;
-          return static_cast< std::int32_t >( static_cast< std::uint32_t >( v & 0xffffffffUL ) );
-      }
+    {
+        char * end = nullptr;
+        const unsigned long v = std::strtoul( M_pos, &end, 16 );
+        M_pos = end;
+        return static_cast< std::int32_t >( static_cast< std::uint32_t >( v & 0xffffffffUL ) );
+    }
 
     float real()
-      {
-          char * end = nullptr;
-          const float v = std::strtof( M_pos, &end );
-          M_pos = end;
-          return v;
-      }
+    {
+        char * end = nullptr;
+        const float v = std::strtof( M_pos, &end );
+        M_pos = end;
+        return v;
+    }
 };
 
 std::int16_t
@@ -209,7 +208,8 @@ escapeMessageText( const std::string & text )
     out.reserve( text.size() );
     for ( const char c : text )
     {
-        switch ( c ) {
+        switch ( c )
+        {
         case '\\':
             out += "\\\\";
             break;
@@ -239,7 +239,8 @@ unescapeMessageText( const std::string & text )
             const char next = text[i + 1];
             if ( next == '\\' || next == 'n' || next == 'r' )
             {
-                out += ( next == 'n' ? '\n' : next == 'r' ? '\r' : '\\' );
+                out += ( next == 'n' ? '\n' : next == 'r' ? '\r'
+                                                          : '\\' );
                 ++i;
                 continue;
             }
@@ -347,7 +348,8 @@ ParserV4::parseLine( const int n,
     }
     else
     {
-        std::cerr << n << ": error:" << " Unknown mode [" << line << ']' << std::endl;
+        std::cerr << n << ": error:"
+                  << " Unknown mode [" << line << ']' << std::endl;
     }
     return true;
 }
@@ -368,7 +370,8 @@ ParserV4::parsePlayModeLine( const int n,
          || ! s.wordUntil( name, ')', NAME_MAX_LENGTH )
          || ! s.literal( ')' ) )
     {
-        std::cerr << n << ": error: " << "Illegal playmode line. \"" << line << '"' << std::endl;
+        std::cerr << n << ": error: "
+                  << "Illegal playmode line. \"" << line << '"' << std::endl;
         return false;
     }
 
@@ -406,7 +409,8 @@ ParserV4::parseTeamLine( const int n,
 
     if ( count != 5 && count != 9 )
     {
-        std::cerr << n << ": error: " << "Illegal team line. \"" << line << '"' << std::endl;
+        std::cerr << n << ": error: "
+                  << "Illegal team line. \"" << line << '"' << std::endl;
         return false;
     }
 
@@ -439,7 +443,8 @@ ParserV4::parseMsgLine( const int n,
          || ! s.integer( time )
          || ! s.integer( board ) )
     {
-        std::cerr << n << ": error: " << "Illegal msg line. \"" << line << '"' << std::endl;
+        std::cerr << n << ": error: "
+                  << "Illegal msg line. \"" << line << '"' << std::endl;
         return false;
     }
 
@@ -457,7 +462,8 @@ ParserV4::parseMsgLine( const int n,
     const std::string::size_type end = rest.rfind( "\")" );
     if ( end == std::string::npos )
     {
-        std::cerr << n << ": error: " << "Illegal msg [" << line << "]" << std::endl;
+        std::cerr << n << ": error: "
+                  << "Illegal msg [" << line << "]" << std::endl;
         return false;
     }
 
@@ -472,7 +478,8 @@ ParserV4::parseServerParamLine( const int n,
 {
     if ( ! handler.onServerParamLine( line ) )
     {
-        std::cerr << n << ": error: " << "Illegal server_param line. \"" << line << '"' << std::endl;
+        std::cerr << n << ": error: "
+                  << "Illegal server_param line. \"" << line << '"' << std::endl;
     }
     return true;
 }
@@ -484,7 +491,8 @@ ParserV4::parsePlayerParamLine( const int n,
 {
     if ( ! handler.onPlayerParamLine( line ) )
     {
-        std::cerr << n << ": error: " << "Illegal player_param line. \"" << line << '"' << std::endl;
+        std::cerr << n << ": error: "
+                  << "Illegal player_param line. \"" << line << '"' << std::endl;
     }
     return true;
 }
@@ -496,7 +504,8 @@ ParserV4::parsePlayerTypeLine( const int n,
 {
     if ( ! handler.onPlayerTypeLine( line ) )
     {
-        std::cerr << n << ": error: " << "Illegal player_type line. \"" << line << '"' << std::endl;
+        std::cerr << n << ": error: "
+                  << "Illegal player_type line. \"" << line << '"' << std::endl;
     }
     return true;
 }
@@ -528,7 +537,8 @@ ParserV4::parseShowLineWith( const int n,
     const int time = static_cast< int >( s.number( 10, &overflow ) );
     if ( overflow )
     {
-        std::cerr << n << ": error: " << " Illegal show info time. " << '"' << line << '"' << std::endl;
+        std::cerr << n << ": error: "
+                  << " Illegal show info time. " << '"' << line << '"' << std::endl;
         return false;
     }
     show.time = time;
@@ -549,7 +559,8 @@ ParserV4::parseShowLineWith( const int n,
             // the number reaches the handler only as a known play mode
             if ( playmode < 0 || PLAYMODE_MAX <= playmode )
             {
-                std::cerr << n << ": error: " << " Illegal playmode " << playmode << ". \"" << line << '"'
+                std::cerr << n << ": error: "
+                          << " Illegal playmode " << playmode << ". \"" << line << '"'
                           << std::endl;
                 return false;
             }
@@ -612,7 +623,8 @@ ParserV4::parseShowLineWith( const int n,
     s.skipBlanks();
     if ( show.ball.vy > 3.4028235e38f || ! ball_closed )
     {
-        std::cerr << n << ": error: " << " Illegal ball info. " << '"' << line << '"' << std::endl;
+        std::cerr << n << ": error: "
+                  << " Illegal ball info. " << '"' << line << '"' << std::endl;
         return false;
     }
 
@@ -629,7 +641,8 @@ ParserV4::parseShowLineWith( const int n,
         // 'n' is an empty entry as the writers give it
         if ( side != 'l' && side != 'r' && side != 'n' )
         {
-            std::cerr << n << ": error: " << " Illegal player side. " << side << ' ' << i << ' ' << '"' << s.pos()
+            std::cerr << n << ": error: "
+                      << " Illegal player side. " << side << ' ' << i << ' ' << '"' << s.pos()
                       << '"' << std::endl;
             return false;
         }
@@ -638,16 +651,17 @@ ParserV4::parseShowLineWith( const int n,
         const long unum = s.number( 10 );
         if ( unum > 11 || unum < ( side == 'n' ? 0 : 1 ) )
         {
-            std::cerr << n << ": error: " << " Illegal player unum. " << side << ' ' << i << ' ' << '"' << s.pos()
+            std::cerr << n << ": error: "
+                      << " Illegal player unum. " << side << ' ' << i << ' ' << '"' << s.pos()
                       << '"' << std::endl;
             return false;
         }
         s.skipRun( ')' );
 
         PlayerData discarded;
-        PlayerData & p = ( side == 'l' ? show.players[unum - 1]
+        PlayerData & p = ( side == 'l'   ? show.players[unum - 1]
                            : side == 'r' ? show.players[unum + 10]
-                           : discarded );
+                                         : discarded );
         p.side = side;
         p.unum = static_cast< std::int16_t >( unum );
 
@@ -739,7 +753,8 @@ ParserV4::parseShowLineWith( const int n,
         s.skipBlanks();
         if ( ! closed || ( s.atEnd() && i < ShowData::PLAYER_COUNT - 1 ) )
         {
-            std::cerr << n << ": error: " << " Illegal player info. " << side << ' ' << unum << ' ' << '"' << line
+            std::cerr << n << ": error: "
+                      << " Illegal player info. " << side << ' ' << unum << ' ' << '"' << line
                       << '"' << std::endl;
             return false;
         }

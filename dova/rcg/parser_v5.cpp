@@ -6,7 +6,7 @@ namespace rcg {
 namespace {
 const int s_key = '5';
 rcss::RegistrationHolder s_reg( new rcss::AutoReger< Parser::Creators >( Parser::creators(), &ParserV5::create,
-                                                                          s_key ) );
+                                                                         s_key ) );
 }  // namespace
 
 Parser::Ptr

@@ -17,54 +17,53 @@ private:
     Holder & M_holder;
 
 public:
-    explicit
-    Reader( Holder & holder )
+    explicit Reader( Holder & holder )
         : M_holder( holder )
-      { }
+    {}
 
     bool setLogVersion( const int version ) override
-      {
-          M_holder.M_log_version = version;
-          return true;
-      }
+    {
+        M_holder.M_log_version = version;
+        return true;
+    }
     int logVersion() const override { return M_holder.M_log_version; }
 
     bool onDisplayRecord( const DisplayRecord & rec ) override { return M_holder.storeDisplayRecord( rec ); }
     bool onShowRecordV1( const ShowRecordV1 & rec ) override { return M_holder.storeShowRecordV1( rec ); }
     bool onShortShowRecord( const ShortShowRecord & rec ) override { return M_holder.storeShortShowRecord( rec ); }
     bool onMessageRecord( const short board, const std::string & text ) override
-      {
-          return M_holder.storeMessage( board, text );
-      }
+    {
+        return M_holder.storeMessage( board, text );
+    }
     bool onPlayModeRecord( const char playmode ) override { return M_holder.storePlayMode( playmode ); }
     bool onTeamRecords( const TeamRecord & left, const TeamRecord & right ) override
-      {
-          return M_holder.storeTeamRecords( left, right );
-      }
+    {
+        return M_holder.storeTeamRecords( left, right );
+    }
     bool onPlayerTypeRecord( const PlayerTypeRecord & rec ) override { return M_holder.storePlayerTypeRecord( rec ); }
     bool onServerParamRecord( const ServerParamRecord & rec ) override
-      {
-          return M_holder.storeServerParamRecord( rec );
-      }
+    {
+        return M_holder.storeServerParamRecord( rec );
+    }
     bool onPlayerParamRecord( const PlayerParamRecord & rec ) override
-      {
-          return M_holder.storePlayerParamRecord( rec );
-      }
+    {
+        return M_holder.storePlayerParamRecord( rec );
+    }
     bool onEndOfLog() override { return true; }
 
     bool onShowLine( const int time, const ShowData & show ) override { return M_holder.storeShowLine( time, show ); }
     bool onMsgLine( const int time, const int board, const std::string & text ) override
-      {
-          return M_holder.storeMsgLine( time, board, text );
-      }
+    {
+        return M_holder.storeMsgLine( time, board, text );
+    }
     bool onPlayModeLine( const int time, const int playmode ) override
-      {
-          return M_holder.storePlayModeLine( time, playmode );
-      }
+    {
+        return M_holder.storePlayModeLine( time, playmode );
+    }
     bool onTeamLine( const int time, const TeamData & left, const TeamData & right ) override
-      {
-          return M_holder.storeTeamLine( time, left, right );
-      }
+    {
+        return M_holder.storeTeamLine( time, left, right );
+    }
     bool onServerParamLine( const std::string & line ) override { return M_holder.storeServerParamLine( line ); }
     bool onPlayerParamLine( const std::string & line ) override { return M_holder.storePlayerParamLine( line ); }
     bool onPlayerTypeLine( const std::string & line ) override { return M_holder.storePlayerTypeLine( line ); }

@@ -54,7 +54,8 @@ Serializer::create( const int version )
         return creator();
     }
 
-    switch ( version ) {
+    switch ( version )
+    {
     case 1:
         return Ptr( new SerializerV1() );
     case 2:
@@ -221,14 +222,16 @@ std::ostream &
 Serializer::writeDisplayRecord2( std::ostream & os,
                                  const DisplayRecord2 & rec )
 {
-    switch ( netShortToInt( rec.mode() ) ) {
+    switch ( netShortToInt( rec.mode() ) )
+    {
     case 1:
         return writeFullShow( os, rec.body< FullShowRecord >() );
     case 2:
         return writeMessageRecord( os, rec.body< MessageRecord >() );
     case 5:
         return writePlayModeRecord( os, static_cast< char >( rec.bytes[4] ) );
-    case 6: {
+    case 6:
+    {
         const FullShowRecord full = rec.body< FullShowRecord >();
         return writeTeamRecords( os, full.team( 0 ), full.team( 1 ) );
     }

@@ -62,7 +62,8 @@ public:
     virtual std::ostream & serializeDraw( std::ostream & os, const DrawRecord & rec ) = 0;
     virtual std::ostream & serializePlayMode( std::ostream & os, const char playmode ) = 0;
     virtual std::ostream & serializeTeamRecords( std::ostream & os, const TeamRecord & left,
-                                                 const TeamRecord & right ) = 0;
+                                                 const TeamRecord & right )
+        = 0;
     virtual std::ostream & serializeTeams( std::ostream & os, const TeamData & left, const TeamData & right ) = 0;
     virtual std::ostream & serializeShow( std::ostream & os, const ShowData & show ) = 0;
     virtual std::ostream & serializeDisplayData( std::ostream & os, const DisplayData & disp ) = 0;

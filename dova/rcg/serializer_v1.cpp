@@ -8,7 +8,7 @@ namespace rcg {
 namespace {
 const int s_version = 1;
 rcss::RegistrationHolder s_reg( new rcss::AutoReger< Serializer::Creators >( Serializer::creators(),
-                                                                              &SerializerV1::create, s_version ) );
+                                                                             &SerializerV1::create, s_version ) );
 
 template < typename R >
 std::ostream &

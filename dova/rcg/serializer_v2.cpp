@@ -8,7 +8,7 @@ namespace rcg {
 namespace {
 const int s_version = 2;
 rcss::RegistrationHolder s_reg( new rcss::AutoReger< Serializer::Creators >( Serializer::creators(),
-                                                                              &SerializerV2::create, s_version ) );
+                                                                             &SerializerV2::create, s_version ) );
 
 }  // namespace
 
@@ -56,7 +56,8 @@ std::ostream &
 SerializerV2::serializeDisplay( std::ostream & os,
                                 const DisplayRecord & rec )
 {
-    switch ( netShortToInt( rec.mode() ) ) {
+    switch ( netShortToInt( rec.mode() ) )
+    {
     case 1:
         return serializeShowV1( os, rec.body< ShowRecordV1 >() );
     case 2:

@@ -16,7 +16,7 @@ namespace rcg {
 namespace {
 const int s_version = 3;
 rcss::RegistrationHolder s_reg( new rcss::AutoReger< Serializer::Creators >( Serializer::creators(),
-                                                                              &SerializerV3::create, s_version ) );
+                                                                             &SerializerV3::create, s_version ) );
 
 const char * const SOURCE = "dova/rcg/serializer_v3";
 
@@ -184,8 +184,10 @@ convert( const std::string & msg,
         const ParamValues::const_iterator it = values.find( f.name );
         const std::string value = ( it == values.end() ? std::string() : it->second );
         bool ok = true;
-        switch ( f.kind ) {
-        case FieldKind::REAL: {
+        switch ( f.kind )
+        {
+        case FieldKind::REAL:
+        {
             double v = 0.0;
             ok = toDouble( value, v );
             if ( ok )
@@ -194,7 +196,8 @@ convert( const std::string & msg,
             }
             break;
         }
-        case FieldKind::INT: {
+        case FieldKind::INT:
+        {
             long v = 0;
             ok = toInt( value, v, INT_MIN, INT_MAX );
             if ( ok )
@@ -203,7 +206,8 @@ convert( const std::string & msg,
             }
             break;
         }
-        case FieldKind::INT32: {
+        case FieldKind::INT32:
+        {
             long v = 0;
             ok = toInt( value, v, INT_MIN, INT_MAX );
             if ( ok )
@@ -334,7 +338,8 @@ std::ostream &
 SerializerV3::serializeDisplay( std::ostream & os,
                                 const DisplayRecord & rec )
 {
-    switch ( netShortToInt( rec.mode() ) ) {
+    switch ( netShortToInt( rec.mode() ) )
+    {
     case 1:
         return serializeShowV1( os, rec.body< ShowRecordV1 >() );
     case 2:

@@ -11,7 +11,7 @@ namespace rcg {
 namespace {
 const int s_version = 4;
 rcss::RegistrationHolder s_reg( new rcss::AutoReger< Serializer::Creators >( Serializer::creators(),
-                                                                              &SerializerV4::create, s_version ) );
+                                                                             &SerializerV4::create, s_version ) );
 
 bool
 unknown( const float v )
@@ -81,8 +81,10 @@ writeParamItems( std::ostream & os,
             continue;
         }
         const std::string name = f.name;
-        switch ( f.kind ) {
-        case FieldKind::REAL: {
+        switch ( f.kind )
+        {
+        case FieldKind::REAL:
+        {
             const bool fine = ( name == "effort_min" || name == "effort_dec" || name == "kick_rand" );
             const double v = roundTo( netLongToDouble( rec.raw32( f.offset ) ), fine ? 0.00001 : 0.0001 );
             if ( plausible( name, v ) )
@@ -170,7 +172,8 @@ std::ostream &
 SerializerV4::serializeDisplay( std::ostream & os,
                                 const DisplayRecord & rec )
 {
-    switch ( netShortToInt( rec.mode() ) ) {
+    switch ( netShortToInt( rec.mode() ) )
+    {
     case 1:
         return serializeShowV1( os, rec.body< ShowRecordV1 >() );
     case 2:

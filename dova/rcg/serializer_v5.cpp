@@ -6,7 +6,7 @@ namespace rcg {
 namespace {
 const int s_version = 5;
 rcss::RegistrationHolder s_reg( new rcss::AutoReger< Serializer::Creators >( Serializer::creators(),
-                                                                              &SerializerV5::create, s_version ) );
+                                                                             &SerializerV5::create, s_version ) );
 }  // namespace
 
 Serializer::Ptr

@@ -41,40 +41,40 @@ struct ByteRecord {
 
     //! the 16 bits at offset as stored (network order)
     std::int16_t raw16( const std::size_t offset ) const
-      {
-          std::int16_t v;
-          std::memcpy( &v, bytes.data() + offset, sizeof( v ) );
-          return v;
-      }
+    {
+        std::int16_t v;
+        std::memcpy( &v, bytes.data() + offset, sizeof( v ) );
+        return v;
+    }
     void setRaw16( const std::size_t offset, const std::int16_t v )
-      {
-          std::memcpy( bytes.data() + offset, &v, sizeof( v ) );
-      }
+    {
+        std::memcpy( bytes.data() + offset, &v, sizeof( v ) );
+    }
     std::int32_t raw32( const std::size_t offset ) const
-      {
-          std::int32_t v;
-          std::memcpy( &v, bytes.data() + offset, sizeof( v ) );
-          return v;
-      }
+    {
+        std::int32_t v;
+        std::memcpy( &v, bytes.data() + offset, sizeof( v ) );
+        return v;
+    }
     void setRaw32( const std::size_t offset, const std::int32_t v )
-      {
-          std::memcpy( bytes.data() + offset, &v, sizeof( v ) );
-      }
+    {
+        std::memcpy( bytes.data() + offset, &v, sizeof( v ) );
+    }
 
     //! a nested record at offset
     template < typename R >
     R sub( const std::size_t offset ) const
-      {
-          static_assert( R::SIZE <= N, "nested record too large" );
-          R r;
-          std::memcpy( r.bytes.data(), bytes.data() + offset, R::SIZE );
-          return r;
-      }
+    {
+        static_assert( R::SIZE <= N, "nested record too large" );
+        R r;
+        std::memcpy( r.bytes.data(), bytes.data() + offset, R::SIZE );
+        return r;
+    }
     template < typename R >
     void setSub( const std::size_t offset, const R & r )
-      {
-          std::memcpy( bytes.data() + offset, r.bytes.data(), R::SIZE );
-      }
+    {
+        std::memcpy( bytes.data() + offset, r.bytes.data(), R::SIZE );
+    }
 
     bool operator==( const ByteRecord & other ) const { return bytes == other.bytes; }
     bool operator!=( const ByteRecord & other ) const { return bytes != other.bytes; }
@@ -237,9 +237,15 @@ struct DisplayRecord
     void setMode( const std::int16_t v ) { setRaw16( 0, v ); }
 
     template < typename R >
-    R body() const { return sub< R >( 2 ); }
+    R body() const
+    {
+        return sub< R >( 2 );
+    }
     template < typename R >
-    void setBody( const R & r ) { setSub( 2, r ); }
+    void setBody( const R & r )
+    {
+        setSub( 2, r );
+    }
 };
 
 struct PlayerTypeRecord
@@ -266,9 +272,15 @@ struct DisplayRecord2
     void setMode( const std::int16_t v ) { setRaw16( 0, v ); }
 
     template < typename R >
-    R body() const { return sub< R >( 4 ); }
+    R body() const
+    {
+        return sub< R >( 4 );
+    }
     template < typename R >
-    void setBody( const R & r ) { setSub( 4, r ); }
+    void setBody( const R & r )
+    {
+        setSub( 4, r );
+    }
 };
 
 //
@@ -333,10 +345,10 @@ struct TeamData {
 
     //! name and all three counts
     bool operator==( const TeamData & other ) const
-      {
-          return name == other.name && score == other.score && pen_score == other.pen_score
-              && pen_miss == other.pen_miss;
-      }
+    {
+        return name == other.name && score == other.score && pen_score == other.pen_score
+               && pen_miss == other.pen_miss;
+    }
     bool operator!=( const TeamData & other ) const { return ! ( *this == other ); }
 };
 

@@ -278,7 +278,8 @@ toPlayerData( const PlayerRecord & rec,
     data.stamina = netLongToFloat( rec.stamina() );
     data.effort = netLongToFloat( rec.effort() );
     data.recovery = netLongToFloat( rec.recovery() );
-    const auto count = [&rec]( const PlayerRecord::Count c ) {
+    const auto count = [&rec]( const PlayerRecord::Count c )
+    {
         return static_cast< std::int16_t >( netShortToInt( rec.count( c ) ) );
     };
     data.kick_count = count( PlayerRecord::KICK );
@@ -296,7 +297,8 @@ toPlayerData( const PositionRecord & pos,
               PlayerData & data )
 {
     const int side = netShortToInt( pos.side() );
-    data.side = ( side == 1 ? 'l' : side == -1 ? 'r' : 'n' );
+    data.side = ( side == 1 ? 'l' : side == -1 ? 'r'
+                                               : 'n' );
     data.state = static_cast< std::uint16_t >( netShortToInt( pos.enable() ) );
     data.unum = static_cast< std::int16_t >( netShortToInt( pos.unum() ) );
     data.body = static_cast< float >( netShortToInt( pos.angle() ) );
@@ -578,12 +580,36 @@ struct FieldItem {
     bool padding;
 };
 
-constexpr FieldItem R( const char * name ) { return { name, FieldKind::REAL, 0.0, false }; }
-constexpr FieldItem I( const char * name ) { return { name, FieldKind::INT, 0.0, false }; }
-constexpr FieldItem B( const char * name ) { return { name, FieldKind::BOOL, 0.0, false }; }
-constexpr FieldItem FR( const double v ) { return { nullptr, FieldKind::REAL, v, false }; }
-constexpr FieldItem FI( const double v ) { return { nullptr, FieldKind::INT, v, false }; }
-constexpr FieldItem PAD() { return { nullptr, FieldKind::INT, 0.0, true }; }
+constexpr FieldItem
+R( const char * name )
+{
+    return { name, FieldKind::REAL, 0.0, false };
+}
+constexpr FieldItem
+I( const char * name )
+{
+    return { name, FieldKind::INT, 0.0, false };
+}
+constexpr FieldItem
+B( const char * name )
+{
+    return { name, FieldKind::BOOL, 0.0, false };
+}
+constexpr FieldItem
+FR( const double v )
+{
+    return { nullptr, FieldKind::REAL, v, false };
+}
+constexpr FieldItem
+FI( const double v )
+{
+    return { nullptr, FieldKind::INT, v, false };
+}
+constexpr FieldItem
+PAD()
+{
+    return { nullptr, FieldKind::INT, 0.0, true };
+}
 
 std::size_t
 fieldSize( const FieldKind kind )
@@ -613,41 +639,127 @@ const std::vector< ParamField > &
 serverParamFields()
 {
     static const std::vector< ParamField > s_fields = layOut( {
-        R( "goal_width" ), R( "inertia_moment" ), R( "player_size" ), R( "player_decay" ), R( "player_rand" ),
-        R( "player_weight" ), R( "player_speed_max" ), R( "player_accel_max" ), R( "stamina_max" ),
-        R( "stamina_inc_max" ), R( "recover_init" ), R( "recover_dec_thr" ), R( "recover_min" ),
-        R( "recover_dec" ), R( "effort_init" ), R( "effort_dec_thr" ), R( "effort_min" ), R( "effort_dec" ),
-        R( "effort_inc_thr" ), R( "effort_inc" ), R( "kick_rand" ),
-        B( "team_actuator_noise" ), PAD(),
-        R( "prand_factor_l" ), R( "prand_factor_r" ), R( "kick_rand_factor_l" ), R( "kick_rand_factor_r" ),
-        R( "ball_size" ), R( "ball_decay" ), R( "ball_rand" ), R( "ball_weight" ), R( "ball_speed_max" ),
-        R( "ball_accel_max" ), R( "dash_power_rate" ), R( "kick_power_rate" ), R( "kickable_margin" ),
-        R( "control_radius" ), FR( 1.7 ), R( "maxpower" ), R( "minpower" ), R( "maxmoment" ),
-        R( "minmoment" ), R( "maxneckmoment" ), R( "minneckmoment" ), R( "maxneckang" ), R( "minneckang" ),
-        R( "visible_angle" ), R( "visible_distance" ), R( "wind_dir" ), R( "wind_force" ), R( "wind_ang" ),
-        R( "wind_rand" ), FR( 1.085 ), R( "catchable_area_l" ), R( "catchable_area_w" ),
+        R( "goal_width" ),
+        R( "inertia_moment" ),
+        R( "player_size" ),
+        R( "player_decay" ),
+        R( "player_rand" ),
+        R( "player_weight" ),
+        R( "player_speed_max" ),
+        R( "player_accel_max" ),
+        R( "stamina_max" ),
+        R( "stamina_inc_max" ),
+        R( "recover_init" ),
+        R( "recover_dec_thr" ),
+        R( "recover_min" ),
+        R( "recover_dec" ),
+        R( "effort_init" ),
+        R( "effort_dec_thr" ),
+        R( "effort_min" ),
+        R( "effort_dec" ),
+        R( "effort_inc_thr" ),
+        R( "effort_inc" ),
+        R( "kick_rand" ),
+        B( "team_actuator_noise" ),
+        PAD(),
+        R( "prand_factor_l" ),
+        R( "prand_factor_r" ),
+        R( "kick_rand_factor_l" ),
+        R( "kick_rand_factor_r" ),
+        R( "ball_size" ),
+        R( "ball_decay" ),
+        R( "ball_rand" ),
+        R( "ball_weight" ),
+        R( "ball_speed_max" ),
+        R( "ball_accel_max" ),
+        R( "dash_power_rate" ),
+        R( "kick_power_rate" ),
+        R( "kickable_margin" ),
+        R( "control_radius" ),
+        FR( 1.7 ),
+        R( "maxpower" ),
+        R( "minpower" ),
+        R( "maxmoment" ),
+        R( "minmoment" ),
+        R( "maxneckmoment" ),
+        R( "minneckmoment" ),
+        R( "maxneckang" ),
+        R( "minneckang" ),
+        R( "visible_angle" ),
+        R( "visible_distance" ),
+        R( "wind_dir" ),
+        R( "wind_force" ),
+        R( "wind_ang" ),
+        R( "wind_rand" ),
+        FR( 1.085 ),
+        R( "catchable_area_l" ),
+        R( "catchable_area_w" ),
         R( "catch_probability" ),
-        I( "goalie_max_moves" ), PAD(),
-        R( "ckick_margin" ), R( "offside_active_area_size" ),
-        B( "wind_none" ), B( "wind_random" ),
-        I( "say_coach_cnt_max" ), I( "say_coach_msg_size" ), I( "clang_win_size" ), I( "clang_define_win" ),
-        I( "clang_meta_win" ), I( "clang_advice_win" ), I( "clang_info_win" ), I( "clang_mess_delay" ),
-        I( "clang_mess_per_cycle" ), I( "half_time" ), I( "simulator_step" ), I( "send_step" ),
-        I( "recv_step" ), I( "sense_body_step" ), FI( 300 ), I( "say_msg_size" ), I( "hear_max" ),
-        I( "hear_inc" ), I( "hear_decay" ), I( "catch_ban_cycle" ), I( "slow_down_factor" ),
-        B( "use_offside" ), B( "forbid_kick_off_offside" ), PAD(),
-        R( "offside_kick_margin" ), R( "audio_cut_dist" ), R( "quantize_step" ), R( "quantize_step_l" ),
-        FR( 0.0 ), FR( 0.0 ), FR( 0.0 ), FR( 0.0 ), FR( 0.0 ), FR( 0.0 ), FR( 0.0 ),
-        B( "coach" ), B( "coach_w_referee" ), B( "old_coach_hear" ),
+        I( "goalie_max_moves" ),
+        PAD(),
+        R( "ckick_margin" ),
+        R( "offside_active_area_size" ),
+        B( "wind_none" ),
+        B( "wind_random" ),
+        I( "say_coach_cnt_max" ),
+        I( "say_coach_msg_size" ),
+        I( "clang_win_size" ),
+        I( "clang_define_win" ),
+        I( "clang_meta_win" ),
+        I( "clang_advice_win" ),
+        I( "clang_info_win" ),
+        I( "clang_mess_delay" ),
+        I( "clang_mess_per_cycle" ),
+        I( "half_time" ),
+        I( "simulator_step" ),
+        I( "send_step" ),
+        I( "recv_step" ),
+        I( "sense_body_step" ),
+        FI( 300 ),
+        I( "say_msg_size" ),
+        I( "hear_max" ),
+        I( "hear_inc" ),
+        I( "hear_decay" ),
+        I( "catch_ban_cycle" ),
+        I( "slow_down_factor" ),
+        B( "use_offside" ),
+        B( "forbid_kick_off_offside" ),
+        PAD(),
+        R( "offside_kick_margin" ),
+        R( "audio_cut_dist" ),
+        R( "quantize_step" ),
+        R( "quantize_step_l" ),
+        FR( 0.0 ),
+        FR( 0.0 ),
+        FR( 0.0 ),
+        FR( 0.0 ),
+        FR( 0.0 ),
+        FR( 0.0 ),
+        FR( 0.0 ),
+        B( "coach" ),
+        B( "coach_w_referee" ),
+        B( "old_coach_hear" ),
         I( "send_vi_step" ),
-        R( "slowness_on_top_for_left_team" ), R( "slowness_on_top_for_right_team" ), R( "keepaway_length" ),
-        R( "keepaway_width" ), R( "ball_stuck_area" ), R( "max_tackle_power" ), R( "max_back_tackle_power" ),
-        R( "tackle_dist" ), R( "tackle_back_dist" ), R( "tackle_width" ),
-        I( "start_goal_l" ), I( "start_goal_r" ),
-        B( "fullstate_l" ), B( "fullstate_r" ),
+        R( "slowness_on_top_for_left_team" ),
+        R( "slowness_on_top_for_right_team" ),
+        R( "keepaway_length" ),
+        R( "keepaway_width" ),
+        R( "ball_stuck_area" ),
+        R( "max_tackle_power" ),
+        R( "max_back_tackle_power" ),
+        R( "tackle_dist" ),
+        R( "tackle_back_dist" ),
+        R( "tackle_width" ),
+        I( "start_goal_l" ),
+        I( "start_goal_r" ),
+        B( "fullstate_l" ),
+        B( "fullstate_r" ),
         I( "drop_ball_time" ),
         B( "synch_mode" ),
-        I( "synch_offset" ), I( "synch_micro_sleep" ), I( "point_to_ban" ), I( "point_to_duration" ),
+        I( "synch_offset" ),
+        I( "synch_micro_sleep" ),
+        I( "point_to_ban" ),
+        I( "point_to_duration" ),
     } );
     return s_fields;
 }
@@ -655,17 +767,32 @@ serverParamFields()
 const std::vector< ParamField > &
 playerParamFields()
 {
-    static const std::vector< ParamField > s_fields = []() {
+    static const std::vector< ParamField > s_fields = []()
+    {
         std::vector< ParamField > f = layOut( {
-            I( "player_types" ), I( "subs_max" ), I( "pt_max" ), PAD(),
-            R( "player_speed_max_delta_min" ), R( "player_speed_max_delta_max" ),
-            R( "stamina_inc_max_delta_factor" ), R( "player_decay_delta_min" ), R( "player_decay_delta_max" ),
-            R( "inertia_moment_delta_factor" ), R( "dash_power_rate_delta_min" ),
-            R( "dash_power_rate_delta_max" ), R( "player_size_delta_factor" ), R( "kickable_margin_delta_min" ),
-            R( "kickable_margin_delta_max" ), R( "kick_rand_delta_factor" ), R( "extra_stamina_delta_min" ),
-            R( "extra_stamina_delta_max" ), R( "effort_max_delta_factor" ), R( "effort_min_delta_factor" ),
+            I( "player_types" ),
+            I( "subs_max" ),
+            I( "pt_max" ),
+            PAD(),
+            R( "player_speed_max_delta_min" ),
+            R( "player_speed_max_delta_max" ),
+            R( "stamina_inc_max_delta_factor" ),
+            R( "player_decay_delta_min" ),
+            R( "player_decay_delta_max" ),
+            R( "inertia_moment_delta_factor" ),
+            R( "dash_power_rate_delta_min" ),
+            R( "dash_power_rate_delta_max" ),
+            R( "player_size_delta_factor" ),
+            R( "kickable_margin_delta_min" ),
+            R( "kickable_margin_delta_max" ),
+            R( "kick_rand_delta_factor" ),
+            R( "extra_stamina_delta_min" ),
+            R( "extra_stamina_delta_max" ),
+            R( "effort_max_delta_factor" ),
+            R( "effort_min_delta_factor" ),
             { "random_seed", FieldKind::INT32, 0.0, false },
-            R( "new_dash_power_rate_delta_min" ), R( "new_dash_power_rate_delta_max" ),
+            R( "new_dash_power_rate_delta_min" ),
+            R( "new_dash_power_rate_delta_max" ),
             R( "new_stamina_inc_max_delta_factor" ),
         } );
         f.push_back( { "allow_mult_default_type", FieldKind::BOOL, 112, 0.0 } );
@@ -678,10 +805,19 @@ const std::vector< ParamField > &
 playerTypeFields()
 {
     static const std::vector< ParamField > s_fields = layOut( {
-        I( "id" ), PAD(),
-        R( "player_speed_max" ), R( "stamina_inc_max" ), R( "player_decay" ), R( "inertia_moment" ),
-        R( "dash_power_rate" ), R( "player_size" ), R( "kickable_margin" ), R( "kick_rand" ),
-        R( "extra_stamina" ), R( "effort_max" ), R( "effort_min" ),
+        I( "id" ),
+        PAD(),
+        R( "player_speed_max" ),
+        R( "stamina_inc_max" ),
+        R( "player_decay" ),
+        R( "inertia_moment" ),
+        R( "dash_power_rate" ),
+        R( "player_size" ),
+        R( "kickable_margin" ),
+        R( "kick_rand" ),
+        R( "extra_stamina" ),
+        R( "effort_max" ),
+        R( "effort_min" ),
     } );
     return s_fields;
 }

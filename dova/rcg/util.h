@@ -70,9 +70,9 @@ void toShowData( const ShowRecordV1 & rec, ShowData & show );
   record) has name null and the value a text message conversion fills in.
 */
 enum class FieldKind {
-    REAL,   //!< long real, 4 bytes
-    INT,    //!< 16-bit integer
-    BOOL,   //!< 16-bit bool
+    REAL,  //!< long real, 4 bytes
+    INT,  //!< 16-bit integer
+    BOOL,  //!< 16-bit bool
     INT32,  //!< plain 32-bit integer
 };
 

@@ -25,9 +25,9 @@ namespace dova {
 namespace {
 
 bool
-begins_with(const std::string & msg, const char * prefix)
+begins_with( const std::string & msg, const char * prefix )
 {
-    return msg.compare(0, std::strlen(prefix), prefix) == 0;
+    return msg.compare( 0, std::strlen( prefix ), prefix ) == 0;
 }
 
 }  // namespace
@@ -42,255 +42,340 @@ public:
     GameMode M_game_mode;
     CoachVisualSensor M_visual;
 
-    explicit Impl(TrainerAgent & agent)
-        : M_agent(agent),
-          M_think_received(false),
-          M_server_cycle_stopped(true),
-          M_last_decision_time(-1, 0),
-          M_current_time(0, 0)
+    explicit Impl( TrainerAgent & agent )
+        : M_agent( agent ),
+          M_think_received( false ),
+          M_server_cycle_stopped( true ),
+          M_last_decision_time( -1, 0 ),
+          M_current_time( 0, 0 )
     {
     }
 
     BasicClient * client() const { return M_agent.M_client; }
 
-    void analyzeMessage(const std::string & msg);
-    bool parseTime(const std::string & msg, const bool by_see_global);
-    void analyzeSeeGlobal(const std::string & msg);
-    void analyzeHear(const std::string & msg);
-    void analyzeReferee(const std::string & msg);
-    void analyzeChangePlayerType(const std::string & msg);
-    void analyzeInit(const std::string & msg);
-    void analyzeOk(const std::string & msg);
+    void analyzeMessage( const std::string & msg );
+    bool parseTime( const std::string & msg, const bool by_see_global );
+    void analyzeSeeGlobal( const std::string & msg );
+    void analyzeHear( const std::string & msg );
+    void analyzeReferee( const std::string & msg );
+    void analyzeChangePlayerType( const std::string & msg );
+    void analyzeInit( const std::string & msg );
+    void analyzeOk( const std::string & msg );
     void sendInitCommand();
     void action();
 };
 
 void
-TrainerAgent::Impl::analyzeMessage(const std::string & msg)
+TrainerAgent::Impl::analyzeMessage( const std::string & msg )
 {
     const double version = M_agent.M_config.version();
 
-    if (begins_with(msg, "(see_global ") || (version < 7.0 && begins_with(msg, "(see "))) {
+    if ( begins_with( msg, "(see_global " ) || ( version < 7.0 && begins_with( msg, "(see " ) ) )
+    {
         // older clients see the whole field in the long-name form
-        if (parseTime(msg, true)) {
-            analyzeSeeGlobal(msg);
+        if ( parseTime( msg, true ) )
+        {
+            analyzeSeeGlobal( msg );
         }
-    } else if (begins_with(msg, "(hear ")) {
-        if (parseTime(msg, false)) {
-            analyzeHear(msg);
+    }
+    else if ( begins_with( msg, "(hear " ) )
+    {
+        if ( parseTime( msg, false ) )
+        {
+            analyzeHear( msg );
         }
-    } else if (begins_with(msg, "(think)")) {
+    }
+    else if ( begins_with( msg, "(think)" ) )
+    {
         M_think_received = true;
-    } else if (begins_with(msg, "(change_player_type ")) {
-        analyzeChangePlayerType(msg);
-    } else if (begins_with(msg, "(player_type ")) {
-        PlayerTypeSet::instance().insert(PlayerType(msg.c_str(), version));
-    } else if (begins_with(msg, "(player_param ")) {
-        PlayerParam::instance().parse(msg.c_str(), version);
-    } else if (begins_with(msg, "(server_param ")) {
-        ServerParam::instance().parse(msg.c_str(), version);
+    }
+    else if ( begins_with( msg, "(change_player_type " ) )
+    {
+        analyzeChangePlayerType( msg );
+    }
+    else if ( begins_with( msg, "(player_type " ) )
+    {
+        PlayerTypeSet::instance().insert( PlayerType( msg.c_str(), version ) );
+    }
+    else if ( begins_with( msg, "(player_param " ) )
+    {
+        PlayerParam::instance().parse( msg.c_str(), version );
+    }
+    else if ( begins_with( msg, "(server_param " ) )
+    {
+        ServerParam::instance().parse( msg.c_str(), version );
         PlayerTypeSet::instance().rebuildDefaultType();
         const ServerParam & SP = ServerParam::instance();
-        if (!SP.synchMode() && SP.slowDownFactor() >= 2) {
-            client()->setIntervalMSec(static_cast<long>(SP.simulatorStep()) * SP.slowDownFactor());
+        if ( ! SP.synchMode() && SP.slowDownFactor() >= 2 )
+        {
+            client()->setIntervalMSec( static_cast<long>( SP.simulatorStep() ) * SP.slowDownFactor() );
         }
-    } else if (begins_with(msg, "(ok ")) {
-        analyzeOk(msg);
-    } else if (begins_with(msg, "(error ") || begins_with(msg, "(warning ")) {
+    }
+    else if ( begins_with( msg, "(ok " ) )
+    {
+        analyzeOk( msg );
+    }
+    else if ( begins_with( msg, "(error " ) || begins_with( msg, "(warning " ) )
+    {
         std::cerr << "trainer: " << M_current_time << " recv " << msg << std::endl;
-    } else if (begins_with(msg, "(score ")) {
+    }
+    else if ( begins_with( msg, "(score " ) )
+    {
         std::cerr << "trainer: " << M_current_time << " recv score " << msg << std::endl;
-    } else if (begins_with(msg, "(init ") || begins_with(msg, "(reconnect ")) {
-        analyzeInit(msg);
-    } else {
+    }
+    else if ( begins_with( msg, "(init " ) || begins_with( msg, "(reconnect " ) )
+    {
+        analyzeInit( msg );
+    }
+    else
+    {
         std::cerr << "trainer:" << M_current_time << " received unsupported Message : [" << msg << "]" << std::endl;
     }
 }
 
 bool
-TrainerAgent::Impl::parseTime(const std::string & msg, const bool by_see_global)
+TrainerAgent::Impl::parseTime( const std::string & msg, const bool by_see_global )
 {
     char name[128];
     long cycle = 0;
-    if (std::sscanf(msg.c_str(), "(%127s %ld", name, &cycle) != 2
-        && std::sscanf(msg.c_str(), "(hear (%127[^)]) %ld", name, &cycle) != 2
-        && std::sscanf(msg.c_str(), "(hear %127s %ld", name, &cycle) != 2) {
+    if ( std::sscanf( msg.c_str(), "(%127s %ld", name, &cycle ) != 2
+         && std::sscanf( msg.c_str(), "(hear (%127[^)]) %ld", name, &cycle ) != 2
+         && std::sscanf( msg.c_str(), "(hear %127s %ld", name, &cycle ) != 2 )
+    {
         std::cerr << "trainer: time parse error msg=[" << msg << "]" << std::endl;
         return false;
     }
 
-    if (!M_server_cycle_stopped) {
-        M_current_time.assign(cycle, 0);
-    } else if (cycle != M_current_time.cycle()) {
-        if (cycle != M_current_time.cycle() + 1) {
+    if ( ! M_server_cycle_stopped )
+    {
+        M_current_time.assign( cycle, 0 );
+    }
+    else if ( cycle != M_current_time.cycle() )
+    {
+        if ( cycle != M_current_time.cycle() + 1 )
+        {
             std::cerr << "trainer: server cycle stopped mode:"
                       << " previous server time is incorrect?? " << M_current_time << " -> " << cycle << std::endl;
         }
-        M_current_time.assign(cycle, 0);
-    } else if (by_see_global) {
-        M_current_time.assign(cycle, M_current_time.stopped() + 1);
+        M_current_time.assign( cycle, 0 );
+    }
+    else if ( by_see_global )
+    {
+        M_current_time.assign( cycle, M_current_time.stopped() + 1 );
     }
     return true;
 }
 
 void
-TrainerAgent::Impl::analyzeSeeGlobal(const std::string & msg)
+TrainerAgent::Impl::analyzeSeeGlobal( const std::string & msg )
 {
-    M_visual.parse(msg.c_str(), M_agent.M_config.version(), M_current_time);
-    if (M_visual.time() == M_current_time && M_agent.M_world.time() != M_current_time) {
-        M_agent.M_world.updateAfterSeeGlobal(M_visual, M_current_time);
+    M_visual.parse( msg.c_str(), M_agent.M_config.version(), M_current_time );
+    if ( M_visual.time() == M_current_time && M_agent.M_world.time() != M_current_time )
+    {
+        M_agent.M_world.updateAfterSeeGlobal( M_visual, M_current_time );
     }
 }
 
 void
-TrainerAgent::Impl::analyzeHear(const std::string & msg)
+TrainerAgent::Impl::analyzeHear( const std::string & msg )
 {
     char sender[128];
     long cycle = 0;
-    if (std::sscanf(msg.c_str(), "(hear %ld (%127[^)]) ", &cycle, sender) != 2
-        && std::sscanf(msg.c_str(), "(hear %ld %127s", &cycle, sender) != 2
-        && std::sscanf(msg.c_str(), "(hear (%127[^)]) %ld", sender, &cycle) != 2
-        && std::sscanf(msg.c_str(), "(hear %127s %ld", sender, &cycle) != 2) {
+    if ( std::sscanf( msg.c_str(), "(hear %ld (%127[^)]) ", &cycle, sender ) != 2
+         && std::sscanf( msg.c_str(), "(hear %ld %127s", &cycle, sender ) != 2
+         && std::sscanf( msg.c_str(), "(hear (%127[^)]) %ld", sender, &cycle ) != 2
+         && std::sscanf( msg.c_str(), "(hear %127s %ld", sender, &cycle ) != 2 )
+    {
         std::cerr << "trainer: " << M_current_time << " *** ERROR *** failed to parse hear sender. [" << msg
                   << std::endl;
         return;
     }
 
-    if (std::strcmp(sender, "referee") == 0) {
-        analyzeReferee(msg);
+    if ( std::strcmp( sender, "referee" ) == 0 )
+    {
+        analyzeReferee( msg );
     }
 }
 
 void
-TrainerAgent::Impl::analyzeReferee(const std::string & msg)
+TrainerAgent::Impl::analyzeReferee( const std::string & msg )
 {
     long cycle = 0;
     char mode[512];
-    if (std::sscanf(msg.c_str(), "(hear %ld referee %511[^)]", &cycle, mode) != 2
-        && std::sscanf(msg.c_str(), "(hear referee %ld %511[^)]", &cycle, mode) != 2) {
+    if ( std::sscanf( msg.c_str(), "(hear %ld referee %511[^)]", &cycle, mode ) != 2
+         && std::sscanf( msg.c_str(), "(hear referee %ld %511[^)]", &cycle, mode ) != 2 )
+    {
         std::cerr << "trainer: " << M_current_time << " playmode scan error. " << msg << std::endl;
         return;
     }
 
-    if (M_game_mode.update(mode, M_current_time)) {
+    if ( M_game_mode.update( mode, M_current_time ) )
+    {
         M_server_cycle_stopped = M_game_mode.isServerCycleStoppedMode();
-        if (M_game_mode.isGameOver()) {
-            client()->setServerAlive(false);
-        } else {
-            M_agent.M_world.updateGameMode(M_game_mode, M_current_time);
+        if ( M_game_mode.isGameOver() )
+        {
+            client()->setServerAlive( false );
+        }
+        else
+        {
+            M_agent.M_world.updateGameMode( M_game_mode, M_current_time );
         }
         return;
     }
 
-    const auto card = [&](const char * format, const char * report, const bool yellow) {
+    const auto card = [&]( const char * format, const char * report, const bool yellow )
+    {
         char side_char = '?';
         int unum = -1;
-        if (std::sscanf(mode, format, &side_char, &unum) != 2) {
+        if ( std::sscanf( mode, format, &side_char, &unum ) != 2 )
+        {
             std::cerr << M_agent.M_config.teamName() << " coach: " << M_agent.M_world.time() << report << msg << "]"
                       << std::endl;
         }
-        const int side = (side_char == 'l' ? 1 : side_char == 'r' ? -1 : 0);
-        if (yellow) {
-            M_agent.M_world.setYellowCard(side, unum);
-        } else {
-            M_agent.M_world.setRedCard(side, unum);
+        const int side = ( side_char == 'l' ? 1 : side_char == 'r' ? -1
+                                                                   : 0 );
+        if ( yellow )
+        {
+            M_agent.M_world.setYellowCard( side, unum );
+        }
+        else
+        {
+            M_agent.M_world.setRedCard( side, unum );
         }
     };
 
-    if (std::strncmp(mode, "yellow_card", 11) == 0) {
-        card("yellow_card_%c_%d", " could not parse the yellow card message [", true);
-    } else if (std::strncmp(mode, "red_card", 8) == 0) {
-        card("red_card_%c_%d", " could not parse the red card message [", false);
-    } else if (std::strncmp(mode, "training", 8) == 0) {
-        M_agent.M_world.setTrainingTime(M_current_time);
-    } else {
+    if ( std::strncmp( mode, "yellow_card", 11 ) == 0 )
+    {
+        card( "yellow_card_%c_%d", " could not parse the yellow card message [", true );
+    }
+    else if ( std::strncmp( mode, "red_card", 8 ) == 0 )
+    {
+        card( "red_card_%c_%d", " could not parse the red card message [", false );
+    }
+    else if ( std::strncmp( mode, "training", 8 ) == 0 )
+    {
+        M_agent.M_world.setTrainingTime( M_current_time );
+    }
+    else
+    {
         std::cerr << "trainer: " << M_agent.M_world.time() << " Unknown playmode string." << mode << std::endl;
     }
 }
 
 void
-TrainerAgent::Impl::analyzeChangePlayerType(const std::string & msg)
+TrainerAgent::Impl::analyzeChangePlayerType( const std::string & msg )
 {
     // the server answers the trainer's command with "(ok change_player_type TEAM UNUM TYPE)"
     char team_name[32];
     int unum = -1;
     int type = -1;
-    if (std::sscanf(msg.c_str(), " ( ok change_player_type %31[^ ] %d %d ) ", team_name, &unum, &type) != 3
-        || unum < 0 || type < 0) {
+    if ( std::sscanf( msg.c_str(), " ( ok change_player_type %31[^ ] %d %d ) ", team_name, &unum, &type ) != 3
+         || unum < 0 || type < 0 )
+    {
         std::cerr << "trainer: " << M_current_time << " ***ERROR*** parse error. " << msg << std::endl;
         return;
     }
 
     GlobalWorldModel & world = M_agent.M_world;
     int side = 0;
-    if (world.teamNameLeft() == team_name) {
+    if ( world.teamNameLeft() == team_name )
+    {
         side = 1;
-    } else if (world.teamNameRight() == team_name) {
+    }
+    else if ( world.teamNameRight() == team_name )
+    {
         side = -1;
-    } else if (world.teamNameLeft().empty()) {
-        world.setTeamName(1, team_name);
+    }
+    else if ( world.teamNameLeft().empty() )
+    {
+        world.setTeamName( 1, team_name );
         side = 1;
-    } else if (world.teamNameRight().empty()) {
-        world.setTeamName(-1, team_name);
+    }
+    else if ( world.teamNameRight().empty() )
+    {
+        world.setTeamName( -1, team_name );
         side = -1;
-    } else {
+    }
+    else
+    {
         return;
     }
-    world.changePlayerType(side, unum, type);
+    world.changePlayerType( side, unum, type );
 }
 
 void
-TrainerAgent::Impl::analyzeInit(const std::string & msg)
+TrainerAgent::Impl::analyzeInit( const std::string & msg )
 {
-    if (!begins_with(msg, "(init ok)")) {
+    if ( ! begins_with( msg, "(init ok)" ) )
+    {
         std::cerr << "trainer: Failed to init trainer.. init reply message=[" << msg << "]" << std::endl;
-        client()->setServerAlive(false);
+        client()->setServerAlive( false );
         return;
     }
 
     const TrainerOptions & config = M_agent.M_config;
-    if (config.useEye()) {
-        M_agent.doEye(true);
+    if ( config.useEye() )
+    {
+        M_agent.doEye( true );
     }
-    if (config.useEar()) {
-        M_agent.doEar(true);
+    if ( config.useEar() )
+    {
+        M_agent.doEar( true );
     }
-    if (1 <= config.compression() && config.compression() <= 9) {
-        M_agent.sendCommand(TrainerCompressionCommand(config.compression()));
+    if ( 1 <= config.compression() && config.compression() <= 9 )
+    {
+        M_agent.sendCommand( TrainerCompressionCommand( config.compression() ) );
     }
-    client()->setIntervalMSec(ServerParam::instance().simulatorStep());
+    client()->setIntervalMSec( ServerParam::instance().simulatorStep() );
 }
 
 void
-TrainerAgent::Impl::analyzeOk(const std::string & msg)
+TrainerAgent::Impl::analyzeOk( const std::string & msg )
 {
-    if (begins_with(msg, "(ok look ")) {
+    if ( begins_with( msg, "(ok look " ) )
+    {
         std::cout << "trainer: " << M_current_time << " recv (ok look ..." << std::endl;
-    } else if (begins_with(msg, "(ok check_ball ")) {
+    }
+    else if ( begins_with( msg, "(ok check_ball " ) )
+    {
         std::cout << "trainer: " << M_current_time << " recv (ok check_ball ..." << std::endl;
-    } else if (begins_with(msg, "(ok compression ")) {
+    }
+    else if ( begins_with( msg, "(ok compression " ) )
+    {
         int level = 0;
-        if (std::sscanf(msg.c_str(), "(ok compression %d)", &level) == 1) {
+        if ( std::sscanf( msg.c_str(), "(ok compression %d)", &level ) == 1 )
+        {
             std::cerr << "trainer: " << M_current_time << " set compression level " << level << std::endl;
-            client()->setCompressionLevel(level);
+            client()->setCompressionLevel( level );
         }
-    } else if (begins_with(msg, "(ok eye ") || begins_with(msg, "(ok ear ")) {
+    }
+    else if ( begins_with( msg, "(ok eye " ) || begins_with( msg, "(ok ear " ) )
+    {
         std::cout << "trainer: " << M_current_time << " recv " << msg << std::endl;
-    } else if (begins_with(msg, "(ok team_names ")) {
+    }
+    else if ( begins_with( msg, "(ok team_names " ) )
+    {
         std::cout << "trainer: " << M_current_time << " recv " << msg << std::endl;
         char left[32];
         char right[32];
-        const int n = std::sscanf(msg.c_str(), "(ok team_names (team l %31[^)]) (team r %31[^)]))", left, right);
-        if (n == 2) {
-            M_agent.M_world.setTeamName(1, left);
-            M_agent.M_world.setTeamName(-1, right);
-        } else if (n == 1) {
-            M_agent.M_world.setTeamName(1, left);
+        const int n = std::sscanf( msg.c_str(), "(ok team_names (team l %31[^)]) (team r %31[^)]))", left, right );
+        if ( n == 2 )
+        {
+            M_agent.M_world.setTeamName( 1, left );
+            M_agent.M_world.setTeamName( -1, right );
         }
-    } else if (begins_with(msg, "(ok change_player_type ")) {
+        else if ( n == 1 )
+        {
+            M_agent.M_world.setTeamName( 1, left );
+        }
+    }
+    else if ( begins_with( msg, "(ok change_player_type " ) )
+    {
         std::cout << "trainer: " << M_current_time << " recv " << msg << std::endl;
-        analyzeChangePlayerType(msg);
-    } else {
+        analyzeChangePlayerType( msg );
+    }
+    else
+    {
         std::cout << "trainer: " << M_current_time << " recv " << msg << std::endl;
     }
 }
@@ -298,37 +383,43 @@ TrainerAgent::Impl::analyzeOk(const std::string & msg)
 void
 TrainerAgent::Impl::sendInitCommand()
 {
-    if (!client()->isServerAlive()) {
+    if ( ! client()->isServerAlive() )
+    {
         std::cerr << "trainer: server is not alive" << std::endl;
         return;
     }
-    if (M_agent.sendCommand(TrainerInitCommand(M_agent.M_config.version()))) {
+    if ( M_agent.sendCommand( TrainerInitCommand( M_agent.M_config.version() ) ) )
+    {
         std::cerr << "trainer: send init" << std::endl;
-    } else {
+    }
+    else
+    {
         std::cerr << "trainer: Failed to init...\nExit." << std::endl;
-        client()->setServerAlive(false);
+        client()->setServerAlive( false );
     }
 }
 
 void
 TrainerAgent::Impl::action()
 {
-    if (M_current_time != M_last_decision_time) {
+    if ( M_current_time != M_last_decision_time )
+    {
         M_agent.actionImpl();
         M_last_decision_time = M_current_time;
     }
-    if (M_think_received) {
-        M_agent.sendCommand(TrainerDoneCommand());
+    if ( M_think_received )
+    {
+        M_agent.sendCommand( TrainerDoneCommand() );
         M_think_received = false;
     }
 }
 
 //////////////////////////////////////////////////////////////////////
 
-TrainerAgent::TrainerAgent() : SoccerAgent(), M_impl(new Impl(*this))
+TrainerAgent::TrainerAgent() : SoccerAgent(), M_impl( new Impl( *this ) )
 {
-    M_world.init(0, 999);
-    M_world.setAudioMemory(std::make_shared<AudioMemory>());
+    M_world.init( 0, 999 );
+    M_world.setAudioMemory( std::make_shared<AudioMemory>() );
 }
 
 TrainerAgent::~TrainerAgent() = default;
@@ -346,35 +437,41 @@ TrainerAgent::currentTime() const
 }
 
 bool
-TrainerAgent::configure(CmdLineParser & cmd_parser)
+TrainerAgent::configure( CmdLineParser & cmd_parser )
 {
     bool help = false;
     std::string trainer_config_file;
 
-    ParamMap system_options("System options");
-    system_options.add()("help", "", BoolSwitch(&help), "print help message.")
-                        ("trainer-config", "", &trainer_config_file, "specifies trainer config file.");
+    ParamMap system_options( "System options" );
+    // clang-format off
+    system_options.add()
+        ( "help", "", BoolSwitch( &help ), "print help message." )
+        ( "trainer-config", "", &trainer_config_file, "specifies trainer config file." );
+    // clang-format on
 
-    ParamMap trainer_options("Trainer options");
-    M_config.buildOptionGroup(trainer_options);
+    ParamMap trainer_options( "Trainer options" );
+    M_config.buildOptionGroup( trainer_options );
 
-    cmd_parser.parse(system_options);
+    cmd_parser.parse( system_options );
 
-    if (help) {
+    if ( help )
+    {
         std::cout << library_banner() << std::endl;
-        system_options.writeHelp(std::cout, true);
-        trainer_options.writeHelp(std::cout, true);
+        system_options.writeHelp( std::cout, true );
+        trainer_options.writeHelp( std::cout, true );
         return false;
     }
 
-    if (!trainer_config_file.empty()) {
-        ConfFileParser conf_parser(trainer_config_file, ":=", "");
-        conf_parser.parse(trainer_options);
+    if ( ! trainer_config_file.empty() )
+    {
+        ConfFileParser conf_parser( trainer_config_file, ":=", "" );
+        conf_parser.parse( trainer_options );
     }
 
-    cmd_parser.parse(trainer_options);
+    cmd_parser.parse( trainer_options );
 
-    if (M_config.version() < 1.0 || 15.0 <= M_config.version()) {
+    if ( M_config.version() < 1.0 || 15.0 <= M_config.version() )
+    {
         std::cerr << "Unsupported client version: " << M_config.version() << std::endl;
         return false;
     }
@@ -384,19 +481,22 @@ TrainerAgent::configure(CmdLineParser & cmd_parser)
 bool
 TrainerAgent::handleStart()
 {
-    if (!M_client) {
+    if ( ! M_client )
+    {
         return false;
     }
 
-    if (M_config.host().empty()) {
+    if ( M_config.host().empty() )
+    {
         std::cerr << "trainer: ***ERROR*** server host name is empty" << std::endl;
-        M_client->setServerAlive(false);
+        M_client->setServerAlive( false );
         return false;
     }
 
-    if (!M_client->connectTo(M_config.host().c_str(), M_config.port(), ServerParam::instance().simulatorStep())) {
+    if ( ! M_client->connectTo( M_config.host().c_str(), M_config.port(), ServerParam::instance().simulatorStep() ) )
+    {
         std::cerr << "trainer: ***ERROR*** failed to connect." << std::endl;
-        M_client->setServerAlive(false);
+        M_client->setServerAlive( false );
         return false;
     }
 
@@ -407,44 +507,51 @@ TrainerAgent::handleStart()
 void
 TrainerAgent::handleMessage()
 {
-    if (!M_client) {
+    if ( ! M_client )
+    {
         std::cerr << "TrainerAgent::handleMessage(). Client is not registered." << std::endl;
         return;
     }
 
-    while (M_client->receiveMessage() > 0) {
-        M_impl->analyzeMessage(M_client->message());
+    while ( M_client->receiveMessage() > 0 )
+    {
+        M_impl->analyzeMessage( M_client->message() );
     }
 
-    if (M_impl->M_think_received) {
+    if ( M_impl->M_think_received )
+    {
         M_impl->action();
         return;
     }
 
-    if (ServerParam::instance().synchMode() || M_impl->M_current_time == M_impl->M_last_decision_time
-        || M_impl->M_visual.time() != M_impl->M_current_time) {
+    if ( ServerParam::instance().synchMode() || M_impl->M_current_time == M_impl->M_last_decision_time
+         || M_impl->M_visual.time() != M_impl->M_current_time )
+    {
         return;
     }
     M_impl->action();
 }
 
 void
-TrainerAgent::handleTimeout(const int /*timeout_count*/, const int waited_msec)
+TrainerAgent::handleTimeout( const int /*timeout_count*/, const int waited_msec )
 {
-    if (!M_client) {
+    if ( ! M_client )
+    {
         std::cerr << "TrainerAgent::handleTimeout(). Client is not registered." << std::endl;
         return;
     }
-    if (static_cast<long>(M_config.serverWaitSeconds()) * 1000 < waited_msec) {
-        M_client->setServerAlive(false);
+    if ( static_cast<long>( M_config.serverWaitSeconds() ) * 1000 < waited_msec )
+    {
+        M_client->setServerAlive( false );
     }
 }
 
 void
 TrainerAgent::handleExit()
 {
-    if (M_client && M_client->isServerAlive()) {
-        M_client->setServerAlive(false);
+    if ( M_client && M_client->isServerAlive() )
+    {
+        M_client->setServerAlive( false );
     }
     std::cerr << "trainer: finished." << std::endl;
 }
@@ -452,22 +559,26 @@ TrainerAgent::handleExit()
 //////////////////////////////////////////////////////////////////////
 
 bool
-TrainerAgent::sendCommand(const TrainerCommand & com)
+TrainerAgent::sendCommand( const TrainerCommand & com )
 {
-    if (!M_client) {
+    if ( ! M_client )
+    {
         return false;
     }
     std::ostringstream os;
-    com.toStr(os);
+    com.toStr( os );
     const std::string text = os.str();
-    if (text.empty()) {
+    if ( text.empty() )
+    {
         return false;
     }
-    if (M_client->sendText(text.c_str()) < 1) {
+    if ( M_client->sendText( text.c_str() ) < 1 )
+    {
         std::cout << "failed to send command [" << text << "]" << std::endl;
         return false;
     }
-    if (text != "(done)") {
+    if ( text != "(done)" )
+    {
         std::cout << "OK send command [" << text << "]" << std::endl;
     }
     return true;
@@ -476,79 +587,79 @@ TrainerAgent::sendCommand(const TrainerCommand & com)
 bool
 TrainerAgent::doCheckBall()
 {
-    return sendCommand(TrainerCheckBallCommand());
+    return sendCommand( TrainerCheckBallCommand() );
 }
 
 bool
 TrainerAgent::doLook()
 {
-    return sendCommand(TrainerLookCommand());
+    return sendCommand( TrainerLookCommand() );
 }
 
 bool
 TrainerAgent::doTeamNames()
 {
-    return sendCommand(TrainerTeamNamesCommand());
+    return sendCommand( TrainerTeamNamesCommand() );
 }
 
 bool
-TrainerAgent::doEye(const bool on)
+TrainerAgent::doEye( const bool on )
 {
-    return sendCommand(TrainerEyeCommand(on));
+    return sendCommand( TrainerEyeCommand( on ) );
 }
 
 bool
-TrainerAgent::doEar(const bool on)
+TrainerAgent::doEar( const bool on )
 {
-    return sendCommand(TrainerEarCommand(on));
+    return sendCommand( TrainerEarCommand( on ) );
 }
 
 bool
 TrainerAgent::doKickOff()
 {
-    return sendCommand(TrainerKickOffCommand());
+    return sendCommand( TrainerKickOffCommand() );
 }
 
 bool
-TrainerAgent::doMoveBall(const Vector2D & pos, const Vector2D & vel)
+TrainerAgent::doMoveBall( const Vector2D & pos, const Vector2D & vel )
 {
-    return sendCommand(TrainerMoveBallCommand(pos, vel));
+    return sendCommand( TrainerMoveBallCommand( pos, vel ) );
 }
 
 bool
-TrainerAgent::doMovePlayer(const std::string & team_name, const int unum, const Vector2D & pos)
+TrainerAgent::doMovePlayer( const std::string & team_name, const int unum, const Vector2D & pos )
 {
-    return sendCommand(TrainerMovePlayerCommand(team_name, unum, pos));
+    return sendCommand( TrainerMovePlayerCommand( team_name, unum, pos ) );
 }
 
 bool
-TrainerAgent::doMovePlayer(const std::string & team_name, const int unum, const Vector2D & pos, const double dir)
+TrainerAgent::doMovePlayer( const std::string & team_name, const int unum, const Vector2D & pos, const double dir )
 {
-    return sendCommand(TrainerMovePlayerCommand(team_name, unum, pos, dir));
+    return sendCommand( TrainerMovePlayerCommand( team_name, unum, pos, dir ) );
 }
 
 bool
 TrainerAgent::doRecover()
 {
-    return sendCommand(TrainerRecoverCommand());
+    return sendCommand( TrainerRecoverCommand() );
 }
 
 bool
-TrainerAgent::doChangeMode(const int playmode)
+TrainerAgent::doChangeMode( const int playmode )
 {
-    return sendCommand(TrainerChangeModeCommand(playmode));
+    return sendCommand( TrainerChangeModeCommand( playmode ) );
 }
 
 bool
-TrainerAgent::doChangePlayerType(const std::string & team_name, const int unum, const int type)
+TrainerAgent::doChangePlayerType( const std::string & team_name, const int unum, const int type )
 {
-    return sendCommand(TrainerChangePlayerTypeCommand(team_name, unum, type));
+    return sendCommand( TrainerChangePlayerTypeCommand( team_name, unum, type ) );
 }
 
 bool
-TrainerAgent::doSay(const std::string & message)
+TrainerAgent::doSay( const std::string & message )
 {
-    return sendCommand(TrainerSayCommand(message));
+    return sendCommand( TrainerSayCommand( message ) );
 }
 
 }  // namespace dova

@@ -41,8 +41,8 @@ public:
     TrainerAgent();
     ~TrainerAgent() override;
 
-    TrainerAgent(const TrainerAgent &) = delete;
-    TrainerAgent & operator=(const TrainerAgent &) = delete;
+    TrainerAgent( const TrainerAgent & ) = delete;
+    TrainerAgent & operator=( const TrainerAgent & ) = delete;
 
     const TrainerOptions & config() const { return M_config; }
     const GlobalWorldModel & world() const { return M_world; }
@@ -51,28 +51,28 @@ public:
     const GameTime & currentTime() const;
 
     //! writes the command's text and sends it; an empty text is not sent
-    bool sendCommand(const TrainerCommand & com);
+    bool sendCommand( const TrainerCommand & com );
 
     bool doCheckBall();
     bool doLook();
     bool doTeamNames();
-    bool doEye(const bool on);
-    bool doEar(const bool on);
+    bool doEye( const bool on );
+    bool doEar( const bool on );
     bool doKickOff();
-    bool doMoveBall(const Vector2D & pos, const Vector2D & vel);
-    bool doMovePlayer(const std::string & team_name, const int unum, const Vector2D & pos);
-    bool doMovePlayer(const std::string & team_name, const int unum, const Vector2D & pos, const double dir);
+    bool doMoveBall( const Vector2D & pos, const Vector2D & vel );
+    bool doMovePlayer( const std::string & team_name, const int unum, const Vector2D & pos );
+    bool doMovePlayer( const std::string & team_name, const int unum, const Vector2D & pos, const double dir );
     bool doRecover();
     //! the play mode by the server's number
-    bool doChangeMode(const int playmode);
-    bool doChangePlayerType(const std::string & team_name, const int unum, const int type);
-    bool doSay(const std::string & message);
+    bool doChangeMode( const int playmode );
+    bool doChangePlayerType( const std::string & team_name, const int unum, const int type );
+    bool doSay( const std::string & message );
 
 protected:
-    bool configure(CmdLineParser & cmd_parser) override;
+    bool configure( CmdLineParser & cmd_parser ) override;
     bool handleStart() override;
     void handleMessage() override;
-    void handleTimeout(const int timeout_count, const int waited_msec) override;
+    void handleTimeout( const int timeout_count, const int waited_msec ) override;
     void handleExit() override;
 
     //! the concrete trainer's decision

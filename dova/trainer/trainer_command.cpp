@@ -12,7 +12,7 @@ namespace {
 constexpr double NO_DIR = -360.0;
 
 bool
-given(const Vector2D & v)
+given( const Vector2D & v )
 {
     return v.x != Vector2D::INVALID_VALUE && v.y != Vector2D::INVALID_VALUE;
 }
@@ -79,160 +79,164 @@ const char * const PLAYMODE_NAMES[TrainerChangeModeCommand::MODE_NAME_COUNT] = {
 }  // namespace
 
 std::ostream &
-TrainerInitCommand::toStr(std::ostream & to) const
+TrainerInitCommand::toStr( std::ostream & to ) const
 {
     return to << "(init (version " << M_version << "))";
 }
 
 std::ostream &
-TrainerCheckBallCommand::toStr(std::ostream & to) const
+TrainerCheckBallCommand::toStr( std::ostream & to ) const
 {
     return to << "(check_ball)";
 }
 
 std::ostream &
-TrainerLookCommand::toStr(std::ostream & to) const
+TrainerLookCommand::toStr( std::ostream & to ) const
 {
     return to << "(look)";
 }
 
 std::ostream &
-TrainerTeamNamesCommand::toStr(std::ostream & to) const
+TrainerTeamNamesCommand::toStr( std::ostream & to ) const
 {
     return to << "(team_names)";
 }
 
 std::ostream &
-TrainerEarCommand::toStr(std::ostream & to) const
+TrainerEarCommand::toStr( std::ostream & to ) const
 {
-    return to << (M_on ? "(ear on)" : "(ear off)");
+    return to << ( M_on ? "(ear on)" : "(ear off)" );
 }
 
 std::ostream &
-TrainerEyeCommand::toStr(std::ostream & to) const
+TrainerEyeCommand::toStr( std::ostream & to ) const
 {
-    return to << (M_on ? "(eye on)" : "(eye off)");
+    return to << ( M_on ? "(eye on)" : "(eye off)" );
 }
 
 std::ostream &
-TrainerKickOffCommand::toStr(std::ostream & to) const
+TrainerKickOffCommand::toStr( std::ostream & to ) const
 {
     return to << "(start)";
 }
 
 const char *
-TrainerChangeModeCommand::modeName(const int playmode)
+TrainerChangeModeCommand::modeName( const int playmode )
 {
-    if (playmode < 0 || MODE_NAME_COUNT <= playmode) {
+    if ( playmode < 0 || MODE_NAME_COUNT <= playmode )
+    {
         return nullptr;
     }
     return PLAYMODE_NAMES[playmode];
 }
 
 std::ostream &
-TrainerChangeModeCommand::toStr(std::ostream & to) const
+TrainerChangeModeCommand::toStr( std::ostream & to ) const
 {
-    const char * mode_name = modeName(M_playmode);
-    if (!mode_name) {
+    const char * mode_name = modeName( M_playmode );
+    if ( ! mode_name )
+    {
         std::cerr << "TrainerChangeModeCommand: illegal play mode " << M_playmode << std::endl;
         return to;
     }
     return to << "(change_mode " << mode_name << ')';
 }
 
-TrainerMoveBallCommand::TrainerMoveBallCommand(const double x, const double y)
-    : M_pos(x, y), M_vel(Vector2D::INVALID)
+TrainerMoveBallCommand::TrainerMoveBallCommand( const double x, const double y )
+    : M_pos( x, y ), M_vel( Vector2D::INVALID )
 {
 }
 
-TrainerMoveBallCommand::TrainerMoveBallCommand(const Vector2D & pos) : M_pos(pos), M_vel(Vector2D::INVALID) {}
+TrainerMoveBallCommand::TrainerMoveBallCommand( const Vector2D & pos ) : M_pos( pos ), M_vel( Vector2D::INVALID ) {}
 
-TrainerMoveBallCommand::TrainerMoveBallCommand(const double x, const double y, const double vx, const double vy)
-    : M_pos(x, y), M_vel(vx, vy)
+TrainerMoveBallCommand::TrainerMoveBallCommand( const double x, const double y, const double vx, const double vy )
+    : M_pos( x, y ), M_vel( vx, vy )
 {
 }
 
-TrainerMoveBallCommand::TrainerMoveBallCommand(const Vector2D & pos, const Vector2D & vel) : M_pos(pos), M_vel(vel)
+TrainerMoveBallCommand::TrainerMoveBallCommand( const Vector2D & pos, const Vector2D & vel ) : M_pos( pos ), M_vel( vel )
 {
 }
 
 std::ostream &
-TrainerMoveBallCommand::toStr(std::ostream & to) const
+TrainerMoveBallCommand::toStr( std::ostream & to ) const
 {
     to << "(move (ball) " << M_pos.x << ' ' << M_pos.y;
-    if (given(M_vel)) {
+    if ( given( M_vel ) )
+    {
         // the server reads a direction before the velocity
         to << " 0 " << M_vel.x << ' ' << M_vel.y;
     }
     return to << ')';
 }
 
-TrainerMovePlayerCommand::TrainerMovePlayerCommand(const std::string & team_name,
-                                                   const int unum,
-                                                   const Vector2D & pos,
-                                                   const double dir,
-                                                   const Vector2D & vel)
-    : M_team_name(team_name), M_unum(unum), M_pos(pos), M_dir(dir), M_vel(vel)
+TrainerMovePlayerCommand::TrainerMovePlayerCommand( const std::string & team_name,
+                                                    const int unum,
+                                                    const Vector2D & pos,
+                                                    const double dir,
+                                                    const Vector2D & vel )
+    : M_team_name( team_name ), M_unum( unum ), M_pos( pos ), M_dir( dir ), M_vel( vel )
 {
 }
 
-TrainerMovePlayerCommand::TrainerMovePlayerCommand(const std::string & team_name,
-                                                   const int unum,
-                                                   const Vector2D & pos,
-                                                   const double dir,
-                                                   const double vx,
-                                                   const double vy)
-    : M_team_name(team_name), M_unum(unum), M_pos(pos), M_dir(dir), M_vel(vx, vy)
+TrainerMovePlayerCommand::TrainerMovePlayerCommand( const std::string & team_name,
+                                                    const int unum,
+                                                    const Vector2D & pos,
+                                                    const double dir,
+                                                    const double vx,
+                                                    const double vy )
+    : M_team_name( team_name ), M_unum( unum ), M_pos( pos ), M_dir( dir ), M_vel( vx, vy )
 {
 }
 
-TrainerMovePlayerCommand::TrainerMovePlayerCommand(const std::string & team_name,
-                                                   const int unum,
-                                                   const double x,
-                                                   const double y,
-                                                   const double dir,
-                                                   const double vx,
-                                                   const double vy)
-    : M_team_name(team_name), M_unum(unum), M_pos(x, y), M_dir(dir), M_vel(vx, vy)
+TrainerMovePlayerCommand::TrainerMovePlayerCommand( const std::string & team_name,
+                                                    const int unum,
+                                                    const double x,
+                                                    const double y,
+                                                    const double dir,
+                                                    const double vx,
+                                                    const double vy )
+    : M_team_name( team_name ), M_unum( unum ), M_pos( x, y ), M_dir( dir ), M_vel( vx, vy )
 {
 }
 
-TrainerMovePlayerCommand::TrainerMovePlayerCommand(const std::string & team_name,
-                                                   const int unum,
-                                                   const Vector2D & pos,
-                                                   const double dir)
-    : M_team_name(team_name), M_unum(unum), M_pos(pos), M_dir(dir), M_vel(Vector2D::INVALID)
+TrainerMovePlayerCommand::TrainerMovePlayerCommand( const std::string & team_name,
+                                                    const int unum,
+                                                    const Vector2D & pos,
+                                                    const double dir )
+    : M_team_name( team_name ), M_unum( unum ), M_pos( pos ), M_dir( dir ), M_vel( Vector2D::INVALID )
 {
 }
 
-TrainerMovePlayerCommand::TrainerMovePlayerCommand(const std::string & team_name,
-                                                   const int unum,
-                                                   const double x,
-                                                   const double y,
-                                                   const double dir)
-    : M_team_name(team_name), M_unum(unum), M_pos(x, y), M_dir(dir), M_vel(Vector2D::INVALID)
+TrainerMovePlayerCommand::TrainerMovePlayerCommand( const std::string & team_name,
+                                                    const int unum,
+                                                    const double x,
+                                                    const double y,
+                                                    const double dir )
+    : M_team_name( team_name ), M_unum( unum ), M_pos( x, y ), M_dir( dir ), M_vel( Vector2D::INVALID )
 {
 }
 
-TrainerMovePlayerCommand::TrainerMovePlayerCommand(const std::string & team_name,
-                                                   const int unum,
-                                                   const Vector2D & pos)
-    : M_team_name(team_name), M_unum(unum), M_pos(pos), M_dir(NO_DIR), M_vel(Vector2D::INVALID)
+TrainerMovePlayerCommand::TrainerMovePlayerCommand( const std::string & team_name,
+                                                    const int unum,
+                                                    const Vector2D & pos )
+    : M_team_name( team_name ), M_unum( unum ), M_pos( pos ), M_dir( NO_DIR ), M_vel( Vector2D::INVALID )
 {
 }
 
-TrainerMovePlayerCommand::TrainerMovePlayerCommand(const std::string & team_name,
-                                                   const int unum,
-                                                   const double x,
-                                                   const double y)
-    : M_team_name(team_name), M_unum(unum), M_pos(x, y), M_dir(NO_DIR), M_vel(Vector2D::INVALID)
+TrainerMovePlayerCommand::TrainerMovePlayerCommand( const std::string & team_name,
+                                                    const int unum,
+                                                    const double x,
+                                                    const double y )
+    : M_team_name( team_name ), M_unum( unum ), M_pos( x, y ), M_dir( NO_DIR ), M_vel( Vector2D::INVALID )
 {
 }
 
 bool
 TrainerMovePlayerCommand::check() const
 {
-    if (M_unum < 1 || 11 < M_unum) {
+    if ( M_unum < 1 || 11 < M_unum )
+    {
         std::cerr << "TranierMovePlayerCommand: illegal uniform number" << std::endl;
         return false;
     }
@@ -240,15 +244,18 @@ TrainerMovePlayerCommand::check() const
 }
 
 std::ostream &
-TrainerMovePlayerCommand::toStr(std::ostream & to) const
+TrainerMovePlayerCommand::toStr( std::ostream & to ) const
 {
-    if (!check()) {
+    if ( ! check() )
+    {
         return to;
     }
     to << "(move (player " << M_team_name << ' ' << M_unum << ") " << M_pos.x << ' ' << M_pos.y;
-    if (M_dir != NO_DIR) {
+    if ( M_dir != NO_DIR )
+    {
         to << ' ' << M_dir;
-        if (given(M_vel)) {
+        if ( given( M_vel ) )
+        {
             to << ' ' << M_vel.x << ' ' << M_vel.y;
         }
     }
@@ -256,15 +263,16 @@ TrainerMovePlayerCommand::toStr(std::ostream & to) const
 }
 
 std::ostream &
-TrainerRecoverCommand::toStr(std::ostream & to) const
+TrainerRecoverCommand::toStr( std::ostream & to ) const
 {
     return to << "(recover)";
 }
 
 std::ostream &
-TrainerChangePlayerTypeCommand::toStr(std::ostream & to) const
+TrainerChangePlayerTypeCommand::toStr( std::ostream & to ) const
 {
-    if (M_type < -1 || PlayerParam::instance().playerTypes() <= M_type) {
+    if ( M_type < -1 || PlayerParam::instance().playerTypes() <= M_type )
+    {
         std::cerr << "TranierChangePlayerTypeCommand: illegal type Id" << M_type << std::endl;
         return to;
     }
@@ -272,19 +280,19 @@ TrainerChangePlayerTypeCommand::toStr(std::ostream & to) const
 }
 
 std::ostream &
-TrainerSayCommand::toStr(std::ostream & to) const
+TrainerSayCommand::toStr( std::ostream & to ) const
 {
     return to << "(say " << M_message << ')';
 }
 
 std::ostream &
-TrainerCompressionCommand::toStr(std::ostream & to) const
+TrainerCompressionCommand::toStr( std::ostream & to ) const
 {
     return to << "(compression " << M_level << ')';
 }
 
 std::ostream &
-TrainerDoneCommand::toStr(std::ostream & to) const
+TrainerDoneCommand::toStr( std::ostream & to ) const
 {
     return to << "(done)";
 }

@@ -19,12 +19,12 @@ namespace dova {
 class TrainerCommand {
 public:
     enum Type {
-        INIT,                // 0
+        INIT,  // 0
         CHECK_BALL,
         LOOK,
         TEAM_NAMES,
         EAR,
-        EYE,                 // 5
+        EYE,  // 5
         START,
         CHANGE_MODE,
         MOVE,
@@ -43,7 +43,7 @@ public:
 
     virtual Type type() const = 0;
     //! the protocol text without a line end
-    virtual std::ostream & toStr(std::ostream & to) const = 0;
+    virtual std::ostream & toStr( std::ostream & to ) const = 0;
     virtual std::string name() const = 0;
 };
 
@@ -52,30 +52,30 @@ private:
     double M_version;
 
 public:
-    explicit TrainerInitCommand(const double version) : M_version(version) {}
+    explicit TrainerInitCommand( const double version ) : M_version( version ) {}
     Type type() const override { return INIT; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "init"; }
 };
 
 class TrainerCheckBallCommand : public TrainerCommand {
 public:
     Type type() const override { return CHECK_BALL; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "check_ball"; }
 };
 
 class TrainerLookCommand : public TrainerCommand {
 public:
     Type type() const override { return LOOK; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "look"; }
 };
 
 class TrainerTeamNamesCommand : public TrainerCommand {
 public:
     Type type() const override { return TEAM_NAMES; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "team_names"; }
 };
 
@@ -84,9 +84,9 @@ private:
     bool M_on;
 
 public:
-    explicit TrainerEarCommand(const bool on) : M_on(on) {}
+    explicit TrainerEarCommand( const bool on ) : M_on( on ) {}
     Type type() const override { return EAR; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "ear"; }
 };
 
@@ -95,16 +95,16 @@ private:
     bool M_on;
 
 public:
-    explicit TrainerEyeCommand(const bool on) : M_on(on) {}
+    explicit TrainerEyeCommand( const bool on ) : M_on( on ) {}
     Type type() const override { return EYE; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "eye"; }
 };
 
 class TrainerKickOffCommand : public TrainerCommand {
 public:
     Type type() const override { return START; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "start"; }
 };
 
@@ -117,13 +117,13 @@ private:
     int M_playmode;
 
 public:
-    explicit TrainerChangeModeCommand(const int playmode) : M_playmode(playmode) {}
+    explicit TrainerChangeModeCommand( const int playmode ) : M_playmode( playmode ) {}
 
     //! the server's name of a play-mode number; null outside 0 to 54
-    static const char * modeName(const int playmode);
+    static const char * modeName( const int playmode );
 
     Type type() const override { return CHANGE_MODE; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "change_mode"; }
 };
 
@@ -134,13 +134,13 @@ private:
     Vector2D M_vel;
 
 public:
-    TrainerMoveBallCommand(const double x, const double y);
-    explicit TrainerMoveBallCommand(const Vector2D & pos);
-    TrainerMoveBallCommand(const double x, const double y, const double vx, const double vy);
-    TrainerMoveBallCommand(const Vector2D & pos, const Vector2D & vel);
+    TrainerMoveBallCommand( const double x, const double y );
+    explicit TrainerMoveBallCommand( const Vector2D & pos );
+    TrainerMoveBallCommand( const double x, const double y, const double vx, const double vy );
+    TrainerMoveBallCommand( const Vector2D & pos, const Vector2D & vel );
 
     Type type() const override { return MOVE; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "move"; }
 };
 
@@ -157,45 +157,45 @@ private:
     Vector2D M_vel;
 
 public:
-    TrainerMovePlayerCommand(const std::string & team_name,
-                             const int unum,
-                             const Vector2D & pos,
-                             const double dir,
-                             const Vector2D & vel);
-    TrainerMovePlayerCommand(const std::string & team_name,
-                             const int unum,
-                             const Vector2D & pos,
-                             const double dir,
-                             const double vx,
-                             const double vy);
-    TrainerMovePlayerCommand(const std::string & team_name,
-                             const int unum,
-                             const double x,
-                             const double y,
-                             const double dir,
-                             const double vx,
-                             const double vy);
-    TrainerMovePlayerCommand(const std::string & team_name, const int unum, const Vector2D & pos, const double dir);
-    TrainerMovePlayerCommand(const std::string & team_name,
-                             const int unum,
-                             const double x,
-                             const double y,
-                             const double dir);
-    TrainerMovePlayerCommand(const std::string & team_name, const int unum, const Vector2D & pos);
-    TrainerMovePlayerCommand(const std::string & team_name, const int unum, const double x, const double y);
+    TrainerMovePlayerCommand( const std::string & team_name,
+                              const int unum,
+                              const Vector2D & pos,
+                              const double dir,
+                              const Vector2D & vel );
+    TrainerMovePlayerCommand( const std::string & team_name,
+                              const int unum,
+                              const Vector2D & pos,
+                              const double dir,
+                              const double vx,
+                              const double vy );
+    TrainerMovePlayerCommand( const std::string & team_name,
+                              const int unum,
+                              const double x,
+                              const double y,
+                              const double dir,
+                              const double vx,
+                              const double vy );
+    TrainerMovePlayerCommand( const std::string & team_name, const int unum, const Vector2D & pos, const double dir );
+    TrainerMovePlayerCommand( const std::string & team_name,
+                              const int unum,
+                              const double x,
+                              const double y,
+                              const double dir );
+    TrainerMovePlayerCommand( const std::string & team_name, const int unum, const Vector2D & pos );
+    TrainerMovePlayerCommand( const std::string & team_name, const int unum, const double x, const double y );
 
     //! the uniform number is 1 to 11; otherwise reported
     bool check() const;
 
     Type type() const override { return MOVE; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "move"; }
 };
 
 class TrainerRecoverCommand : public TrainerCommand {
 public:
     Type type() const override { return RECOVER; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "recover"; }
 };
 
@@ -207,12 +207,12 @@ private:
     int M_type;
 
 public:
-    TrainerChangePlayerTypeCommand(const std::string & team_name, const int unum, const int type)
-        : M_team_name(team_name), M_unum(unum), M_type(type)
+    TrainerChangePlayerTypeCommand( const std::string & team_name, const int unum, const int type )
+        : M_team_name( team_name ), M_unum( unum ), M_type( type )
     {
     }
     Type type() const override { return CHANGE_PLAYER_TYPE; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "change_player_type"; }
 };
 
@@ -222,9 +222,9 @@ private:
     std::string M_message;
 
 public:
-    explicit TrainerSayCommand(const std::string & message) : M_message(message) {}
+    explicit TrainerSayCommand( const std::string & message ) : M_message( message ) {}
     Type type() const override { return SAY; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "say"; }
 };
 
@@ -233,16 +233,16 @@ private:
     int M_level;
 
 public:
-    explicit TrainerCompressionCommand(const int level) : M_level(level) {}
+    explicit TrainerCompressionCommand( const int level ) : M_level( level ) {}
     Type type() const override { return COMPRESSION; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "compression"; }
 };
 
 class TrainerDoneCommand : public TrainerCommand {
 public:
     Type type() const override { return DONE; }
-    std::ostream & toStr(std::ostream & to) const override;
+    std::ostream & toStr( std::ostream & to ) const override;
     std::string name() const override { return "done"; }
 };
 

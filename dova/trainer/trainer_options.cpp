@@ -24,16 +24,19 @@ TrainerOptions::setDefaults()
 }
 
 void
-TrainerOptions::buildOptionGroup(ParamMap & param_map)
+TrainerOptions::buildOptionGroup( ParamMap & param_map )
 {
-    param_map.add()("team_name", "t", &M_team_name, "")
-                   ("version", "v", &M_version, "")
-                   ("server_wait_seconds", "", &M_server_wait_seconds, "")
-                   ("host", "h", &M_host, "")
-                   ("port", "p", &M_port, "")
-                   ("compression", "", &M_compression, "")
-                   ("use_eye", "", &M_use_eye, "")
-                   ("use_ear", "", &M_use_ear, "");
+    // clang-format off
+    param_map.add()
+        ( "team_name", "t", &M_team_name, "" )
+        ( "version", "v", &M_version, "" )
+        ( "server_wait_seconds", "", &M_server_wait_seconds, "" )
+        ( "host", "h", &M_host, "" )
+        ( "port", "p", &M_port, "" )
+        ( "compression", "", &M_compression, "" )
+        ( "use_eye", "", &M_use_eye, "" )
+        ( "use_ear", "", &M_use_ear, "" );
+    // clang-format on
 }
 
 }  // namespace dova

@@ -26,7 +26,7 @@ public:
     void setDefaults();
 
     //! registers the eight options, bound to this object, in their order
-    void buildOptionGroup(ParamMap & param_map);
+    void buildOptionGroup( ParamMap & param_map );
 
     const std::string & teamName() const { return M_team_name; }
     double version() const { return M_version; }

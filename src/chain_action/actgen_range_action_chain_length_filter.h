@@ -14,7 +14,7 @@ class ActGen_RangeActionChainLengthFilter
 private:
     const ActionGenerator::ConstPtr M_generator;
     const int M_min;
-    const int M_max; //!< -1: no maximum
+    const int M_max;  //!< -1: no maximum
 
 public:
     ActGen_RangeActionChainLengthFilter( const ActionGenerator::ConstPtr & generator,

@@ -25,61 +25,61 @@ private:
 
     void siftUp( std::size_t hole,
                  Candidate && item )
-      {
-          while ( hole > 0 )
-          {
-              const std::size_t parent = ( hole - 1 ) / 2;
-              if ( ! ( M_heap[parent].second < item.second ) )
-              {
-                  break;
-              }
-              M_heap[hole] = std::move( M_heap[parent] );
-              hole = parent;
-          }
-          M_heap[hole] = std::move( item );
-      }
+    {
+        while ( hole > 0 )
+        {
+            const std::size_t parent = ( hole - 1 ) / 2;
+            if ( ! ( M_heap[parent].second < item.second ) )
+            {
+                break;
+            }
+            M_heap[hole] = std::move( M_heap[parent] );
+            hole = parent;
+        }
+        M_heap[hole] = std::move( item );
+    }
 
 public:
     bool empty() const { return M_heap.empty(); }
 
     void push( Candidate && item )
-      {
-          M_heap.emplace_back();
-          siftUp( M_heap.size() - 1, std::move( item ) );
-      }
+    {
+        M_heap.emplace_back();
+        siftUp( M_heap.size() - 1, std::move( item ) );
+    }
 
     Candidate pop()
-      {
-          Candidate top = std::move( M_heap.front() );
-          Candidate last = std::move( M_heap.back() );
-          M_heap.pop_back();
-          const std::size_t size = M_heap.size();
-          if ( size == 0 )
-          {
-              return top;
-          }
+    {
+        Candidate top = std::move( M_heap.front() );
+        Candidate last = std::move( M_heap.back() );
+        M_heap.pop_back();
+        const std::size_t size = M_heap.size();
+        if ( size == 0 )
+        {
+            return top;
+        }
 
-          // the hole at the top goes down to a leaf along the larger children
-          std::size_t hole = 0;
-          for ( ;; )
-          {
-              const std::size_t left = 2 * hole + 1;
-              if ( left >= size )
-              {
-                  break;
-              }
-              std::size_t child = left + 1;
-              if ( child >= size
-                   || M_heap[child].second < M_heap[left].second )
-              {
-                  child = left;
-              }
-              M_heap[hole] = std::move( M_heap[child] );
-              hole = child;
-          }
-          siftUp( hole, std::move( last ) );
-          return top;
-      }
+        // the hole at the top goes down to a leaf along the larger children
+        std::size_t hole = 0;
+        for ( ;; )
+        {
+            const std::size_t left = 2 * hole + 1;
+            if ( left >= size )
+            {
+                break;
+            }
+            std::size_t child = left + 1;
+            if ( child >= size
+                 || M_heap[child].second < M_heap[left].second )
+            {
+                child = left;
+            }
+            M_heap[hole] = std::move( M_heap[child] );
+            hole = child;
+        }
+        siftUp( hole, std::move( last ) );
+        return top;
+    }
 };
 
 }  // namespace

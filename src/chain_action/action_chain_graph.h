@@ -31,7 +31,7 @@ private:
     FieldEvaluator::ConstPtr M_evaluator;
     ActionGenerator::ConstPtr M_action_generator;
     unsigned long M_max_chain_length;
-    long M_max_evaluate_limit; //!< -1: no limit
+    long M_max_evaluate_limit;  //!< -1: no limit
 
     std::vector< ChainStep > M_best_chain;
     std::vector< ChainStep > M_best_dribble_chain;

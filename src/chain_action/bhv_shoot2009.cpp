@@ -16,7 +16,7 @@ namespace {
 constexpr int CANDIDATES = 4;
 
 //! the edges of the four parts of the goal mouth, from +y down
-const double EDGE_Y[ CANDIDATES + 1 ] = { 7.0, 3.5, 0.0, -3.5, -7.0 };
+const double EDGE_Y[CANDIDATES + 1] = { 7.0, 3.5, 0.0, -3.5, -7.0 };
 
 bool
 lies_in( const dova::Vector2D & apex,
@@ -25,7 +25,8 @@ lies_in( const dova::Vector2D & apex,
 {
     return dova::Triangle2D( apex,
                              dova::Vector2D( 52.5, EDGE_Y[k] ),
-                             dova::Vector2D( 52.5, EDGE_Y[k + 1] ) ).contains( p );
+                             dova::Vector2D( 52.5, EDGE_Y[k + 1] ) )
+        .contains( p );
 }
 
 //! seen lately enough to be counted in the way of a shot
@@ -55,7 +56,7 @@ Bhv_Shoot2009::searchShootPoint( const dova::PlayerAgent * agent,
         return false;
     }
 
-    dova::Vector2D candidates[ CANDIDATES ];
+    dova::Vector2D candidates[CANDIDATES];
     for ( int j = 0; j < CANDIDATES; ++j )
     {
         candidates[j] = dova::Vector2D( 52.5, ( EDGE_Y[j] + EDGE_Y[j + 1] ) / 2.0 );
@@ -69,7 +70,7 @@ Bhv_Shoot2009::searchShootPoint( const dova::PlayerAgent * agent,
 
     // where each shot crosses the goalie's x: the ball's and his cycles there
     const dova::Line2D goalie_x( goalie->pos(), dova::Vector2D( goalie->pos().x, goalie->pos().y + 1.0 ) );
-    bool ball_first[ CANDIDATES ] = { false, false, false, false };
+    bool ball_first[CANDIDATES] = { false, false, false, false };
     bool any_first = false;
     for ( int j = 0; j < CANDIDATES; ++j )
     {
@@ -89,7 +90,7 @@ Bhv_Shoot2009::searchShootPoint( const dova::PlayerAgent * agent,
         return false;
     }
 
-    int score[ CANDIDATES ] = { 0, 0, 0, 0 };
+    int score[CANDIDATES] = { 0, 0, 0, 0 };
 
     const int far_post = ( self_pos.y > 0.0 ? 3 : 0 );
     bool far_post_empty = true;
@@ -135,12 +136,16 @@ Bhv_Shoot2009::searchShootPoint( const dova::PlayerAgent * agent,
             if ( blocked ) continue;
 
             const double d = candidates[j].dist( nearest->pos() );
-            score[j] += ( d > 10.0 ? 30 : d > 7.0 ? 20 : d > 4.0 ? 10 : 0 );
+            score[j] += ( d > 10.0 ? 30 : d > 7.0 ? 20
+                                      : d > 4.0   ? 10
+                                                  : 0 );
         }
         else
         {
             const double d = candidates[j].dist( self_pos );
-            score[j] += ( d > 10.0 ? 40 : d > 7.0 ? 25 : d > 4.0 ? 12 : 0 );
+            score[j] += ( d > 10.0 ? 40 : d > 7.0 ? 25
+                                      : d > 4.0   ? 12
+                                                  : 0 );
         }
     }
 

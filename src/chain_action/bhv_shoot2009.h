@@ -13,7 +13,7 @@ class Bhv_Shoot2009
     : public dova::SoccerBehavior {
 public:
     Bhv_Shoot2009()
-      { }
+    {}
 
     //! true when a shot kick was registered
     bool execute( dova::PlayerAgent * agent ) override;

@@ -42,8 +42,8 @@ goalie_cycles_to_line( const dova::WorldModel & wm,
     }
 
     const double speed = ( goalie.playerTypePtr()
-                           ? goalie.playerTypePtr()->playerSpeedMax()
-                           : dova::ServerParam::instance().playerSpeedMax() );
+                               ? goalie.playerTypePtr()->playerSpeedMax()
+                               : dova::ServerParam::instance().playerSpeedMax() );
     return static_cast< int >( goalie.pos().dist( point ) / speed );
 }
 
@@ -84,7 +84,8 @@ Bhv_Zemph_Shoot::execute( dova::PlayerAgent * agent )
     const double speed
         = dova::KickTable::maxOneKickVelocity( ( target - wm.ball().pos() ).angle(),
                                                wm.self().kickRate(),
-                                               wm.ball().vel() ).length();
+                                               wm.ball().vel() )
+              .length();
 
     if ( BomtelShoot_Kick( target, speed, true, false ).execute( agent ) )
     {

@@ -13,7 +13,7 @@ class Bhv_Zemph_Shoot
     : public dova::SoccerBehavior {
 public:
     Bhv_Zemph_Shoot()
-      { }
+    {}
 
     //! true when a shot kick was registered
     bool execute( dova::PlayerAgent * agent ) override;

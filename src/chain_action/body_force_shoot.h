@@ -12,7 +12,7 @@ class Body_ForceShoot
     : public dova::BodyAction {
 public:
     Body_ForceShoot()
-      { }
+    {}
 
     //! true once it has run; its last kick is made whatever happens
     bool execute( dova::PlayerAgent * agent ) override;

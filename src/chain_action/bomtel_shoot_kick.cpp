@@ -33,12 +33,14 @@ BomtelShoot_Kick::execute( dova::PlayerAgent * agent )
     const double one_kick_speed
         = dova::KickTable::maxOneKickVelocity( ( M_target_point - wm.ball().pos() ).angle(),
                                                wm.self().kickRate(),
-                                               wm.ball().vel() ).length();
+                                               wm.ball().vel() )
+              .length();
     if ( one_kick_speed > 0.99 * M_first_speed
          && dova::Body_SmartKick( M_target_point,
                                   one_kick_speed,
                                   one_kick_speed * 0.99 - 1.0e-4,
-                                  1 ).execute( agent ) )
+                                  1 )
+                .execute( agent ) )
     {
         agent->setNeckAction( new dova::Neck_TurnToGoalieOrScan( -1 ) );
         return true;
@@ -47,7 +49,8 @@ BomtelShoot_Kick::execute( dova::PlayerAgent * agent )
     if ( ! dova::Body_SmartKick( M_target_point,
                                  M_first_speed,
                                  M_first_speed * 0.99,
-                                 3 ).execute( agent ) )
+                                 3 )
+               .execute( agent ) )
     {
         if ( ! M_hold_if_failed )
         {

@@ -15,8 +15,8 @@ class BomtelShoot_Kick
 private:
     const dova::Vector2D M_target_point;
     const double M_first_speed;
-    const bool M_one_step; //!< one kick whatever speed it reaches
-    const bool M_hold_if_failed; //!< hold the ball when no kick plan reaches the speed
+    const bool M_one_step;  //!< one kick whatever speed it reaches
+    const bool M_hold_if_failed;  //!< hold the ball when no kick plan reaches the speed
 
 public:
     BomtelShoot_Kick( const dova::Vector2D & target_point,
@@ -27,7 +27,7 @@ public:
           M_first_speed( first_speed ),
           M_one_step( one_step ),
           M_hold_if_failed( hold_if_failed )
-      { }
+    {}
 
     /*!
       \return false only when the ball is not kickable, or when no kick

@@ -22,8 +22,7 @@
 namespace course_util {
 
 //! the player's type; the default type stands in for an unknown one
-inline
-const dova::PlayerType &
+inline const dova::PlayerType &
 player_type( const dova::AbstractPlayerObject & p )
 {
     const dova::PlayerType * t = p.playerTypePtr();
@@ -31,31 +30,28 @@ player_type( const dova::AbstractPlayerObject & p )
 }
 
 //! the estimated position when it is fresher than the seen one, else the seen one
-inline
-const dova::Vector2D &
+inline const dova::Vector2D &
 chosen_pos( const dova::AbstractPlayerObject & p )
 {
     return p.posCount() < p.seenPosCount() ? p.pos() : p.seenPos();
 }
 
 //! the velocity chosen by the same rule on the velocity counts
-inline
-const dova::Vector2D &
+inline const dova::Vector2D &
 chosen_vel( const dova::AbstractPlayerObject & p )
 {
     return p.velCount() < p.seenVelCount() ? p.vel() : p.seenVel();
 }
 
 //! where the motion dies out: pos + vel / (1 - decay)
-inline
-dova::Vector2D
+inline dova::Vector2D
 stop_point( const dova::Vector2D & pos,
             const dova::Vector2D & vel,
             const double decay )
 {
     return std::fabs( 1.0 - decay ) <= 1.0e-6
-        ? pos + vel
-        : pos + vel / ( 1.0 - decay );
+               ? pos + vel
+               : pos + vel / ( 1.0 - decay );
 }
 
 /*!
@@ -63,8 +59,7 @@ stop_point( const dova::Vector2D & pos,
   decay value: the generators ask for the same few decays (the ball's and
   the player types') thousands of times a cycle.
  */
-inline
-double
+inline double
 decay_pow( const double decay,
            const int n )
 {
@@ -101,14 +96,13 @@ decay_pow( const double decay,
 }
 
 //! (1 - decay^n) / (1 - decay): the distance factor of n cycles of a decaying motion
-inline
-double
+inline double
 travel_factor( const double decay,
                const int n )
 {
     return std::fabs( 1.0 - decay ) <= 1.0e-6
-        ? static_cast< double >( n )
-        : ( 1.0 - decay_pow( decay, n ) ) / ( 1.0 - decay );
+               ? static_cast< double >( n )
+               : ( 1.0 - decay_pow( decay, n ) ) / ( 1.0 - decay );
 }
 
 /*!
@@ -121,22 +115,20 @@ private:
     double M_sin;
 
 public:
-    explicit
-    Unrotation( const double deg )
+    explicit Unrotation( const double deg )
         : M_cos( std::cos( -deg * dova::AngleDeg::DEG2RAD ) ),
           M_sin( std::sin( -deg * dova::AngleDeg::DEG2RAD ) )
-      { }
+    {}
 
     dova::Vector2D operator()( const dova::Vector2D & v ) const
-      {
-          return dova::Vector2D( v.x * M_cos - v.y * M_sin,
-                                 v.x * M_sin + v.y * M_cos );
-      }
+    {
+        return dova::Vector2D( v.x * M_cos - v.y * M_sin,
+                               v.x * M_sin + v.y * M_cos );
+    }
 };
 
 //! a + b for cycle counts, kept below the int limit
-inline
-int
+inline int
 add_cycles( const int a,
             const int b )
 {
@@ -148,8 +140,7 @@ add_cycles( const int a,
   \brief v.rotatedBy( -deg ): the sine and cosine of the last angle asked
   for are kept, as the opponents of one course are all measured against it
  */
-inline
-dova::Vector2D
+inline dova::Vector2D
 unrotated( const dova::Vector2D & v,
            const double deg )
 {
@@ -178,7 +169,7 @@ sort_by_goal_distance( std::vector< std::shared_ptr< Action > > & courses )
                                const std::shared_ptr< Action > & b )
                       {
                           return a->targetPoint().distSquared( goal )
-                              < b->targetPoint().distSquared( goal );
+                                 < b->targetPoint().distSquared( goal );
                       } );
 }
 

@@ -227,10 +227,10 @@ CrossGenerator::buildCross( const dova::WorldModel & world,
 
     const double decay = SP.ballDecay();
     const double max_first_speed = ( world.gameMode().type() == dova::GameMode::PlayOn
-                                     ? SP.ballSpeedMax()
+                                         ? SP.ballSpeedMax()
                                      : world.self().isKickable()
-                                     ? world.self().kickRate() * SP.maxPower()
-                                     : SP.kickPowerRate() * SP.maxPower() );
+                                         ? world.self().kickRate() * SP.maxPower()
+                                         : SP.kickPowerRate() * SP.maxPower() );
     const double min_first_speed = 0.67 * SP.ballSpeedMax();
 
     const dova::PlayerType & type = course_util::player_type( *receiver );
@@ -344,8 +344,8 @@ CrossGenerator::isCourseSafe( const Vector2D & first_point,
 
         const Vector2D rel = course_util::unrotated( opp_pos - first_point, ball_move_angle.degree() );
         const int first_step = ( rel.x < -1.0
-                                 ? 1
-                                 : std::max( 1, static_cast< int >( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ) ) ) );
+                                     ? 1
+                                     : std::max( 1, static_cast< int >( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ) ) ) );
 
         if ( opp_pos.dist( first_point ) > receiver_dist + 1.0 )
         {
@@ -374,9 +374,9 @@ CrossGenerator::isCourseSafe( const Vector2D & first_point,
             }
 
             const int n_turn = ( o->bodyCount() > 2
-                                 ? 2
-                                 : FieldAnalyzer::estimateTurnCycles( type, o->body(), o->vel().length(), d,
-                                                                      ( ball - opp_pos ).angle(), control_area, true ) );
+                                     ? 2
+                                     : FieldAnalyzer::estimateTurnCycles( type, o->body(), o->vel().length(), d,
+                                                                          ( ball - opp_pos ).angle(), control_area, true ) );
             const int total = n_dash + n_turn + 1 + ( o->isTackling() ? 5 : 0 );
             if ( total <= i )
             {

@@ -12,7 +12,7 @@
 namespace dova {
 class AbstractPlayerObject;
 class WorldModel;
-}
+}  // namespace dova
 
 /*!
   \brief crosses: passes from near their goal to a teammate standing near

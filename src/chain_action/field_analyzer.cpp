@@ -30,8 +30,8 @@ constexpr double HALF_WIDTH = 34.0;
 //! what a player can reach from the shooting point, as seen from there
 struct BlockingCone {
     const dova::AbstractPlayerObject * player;
-    double dir; //!< degrees, to the player's stop position
-    double half_angle; //!< degrees
+    double dir;  //!< degrees, to the player's stop position
+    double half_angle;  //!< degrees
 };
 
 const dova::PlayerType &
@@ -74,7 +74,7 @@ make_cones( const dova::Vector2D & point,
         const dova::Vector2D stop = p->stopPos();
         if ( ! stop.isValid() )
         {
-            continue; // no type: nothing to say about its reach
+            continue;  // no type: nothing to say about its reach
         }
 
         const double r = ( p->goalie() ? SP.catchableAreaL() : type_of( *p ).kickableArea() );
@@ -269,7 +269,7 @@ FieldAnalyzer::canShootFrom( const bool strict,
             clearance = std::min( clearance, abs_angle_diff( c.dir, dir ) - cone_rate * c.half_angle );
             if ( clearance < threshold )
             {
-                break; // this direction fails already
+                break;  // this direction fails already
             }
         }
         best = std::max( best, clearance );
@@ -351,8 +351,8 @@ get_pass_count( const PredictState & state,
                 const double first_ball_speed )
 {
     const PredictPlayerObject * holder = ( state.ballHolderUnum() == -1
-                                           ? nullptr
-                                           : state.playerByUnum( state.ballHolderUnum() ) );
+                                               ? nullptr
+                                               : state.playerByUnum( state.ballHolderUnum() ) );
     if ( ! holder )
     {
         dova::debugLog.addText( dova::Logger::ANALYZER, "get_pass_count: invalid ball holder" );
@@ -400,8 +400,8 @@ FieldAnalyzer::estimateKickCount( const dova::WorldModel & wm,
          && wm.self().isKickable() )
     {
         const dova::Vector2D max_vel = dova::KickTable::instance().maxOneKickVelocity( kick_dir,
-                                                                                        wm.self().kickRate(),
-                                                                                        wm.ball().vel() );
+                                                                                       wm.self().kickRate(),
+                                                                                       wm.ball().vel() );
         if ( max_vel.lengthSquared() >= first_ball_speed * first_ball_speed )
         {
             return 1;
@@ -486,8 +486,8 @@ FieldAnalyzer::estimatePlayerReachCycles( const dova::AbstractPlayerObject & pla
     const double speed = std::pow( decay, start_cycle ) * vel.length();
 
     const dova::Vector2D stop = ( std::fabs( 1.0 - decay ) <= 1.0e-6
-                                  ? pos + vel
-                                  : pos + vel / ( 1.0 - decay ) );
+                                      ? pos + vel
+                                      : pos + vel / ( 1.0 - decay ) );
     const double move = target_point.dist( stop );
 
     const bool body_known = ( body_count_thr >= player.bodyCount() );
@@ -552,12 +552,13 @@ FieldAnalyzer::estimateSelfReachCycles( const dova::WorldModel & wm,
     const dova::SelfObject & self = wm.self();
     if ( ! self.playerTypePtr() )
     {
-        return 1000; // no position can be predicted
+        return 1000;  // no position can be predicted
     }
 
     const dova::PlayerType & type = *self.playerTypePtr();
     const double decay = type.playerDecay();
-    const auto self_pos = [&]( const int i ) { return inertia_point( self.pos(), self.vel(), i, decay ); };
+    const auto self_pos = [&]( const int i )
+    { return inertia_point( self.pos(), self.vel(), i, decay ); };
 
     if ( tolerance * tolerance > self_pos( start_cycle ).distSquared( target_point ) )
     {
@@ -591,8 +592,7 @@ FieldAnalyzer::estimateSelfReachCycles( const dova::WorldModel & wm,
             continue;
         }
 
-        const int n_turn = start_cycle + estimateTurnCycles( type, self.body(), speed, dist,
-                                                             ( target_point - inertia ).angle(), tolerance, false );
+        const int n_turn = start_cycle + estimateTurnCycles( type, self.body(), speed, dist, ( target_point - inertia ).angle(), tolerance, false );
         if ( n_turn >= i )
         {
             continue;
@@ -659,18 +659,18 @@ FieldAnalyzer::predictBallInterceptCycle( const dova::WorldModel & wm,
     }
 
     const auto out = []( const dova::Vector2D & p )
-        {
-            return std::fabs( p.x ) >= 54.0 || std::fabs( p.y ) >= 35.0;
-        };
+    {
+        return std::fabs( p.x ) >= 54.0 || std::fabs( p.y ) >= 35.0;
+    };
 
     dova::Vector2D ball = wm.ball().pos()
-        + dova::Vector2D::fromPolar( first_ball_speed, dir_to( wm.ball().pos(), target ) );
+                          + dova::Vector2D::fromPolar( first_ball_speed, dir_to( wm.ball().pos(), target ) );
     if ( out( ball ) )
     {
         return 1000;
     }
 
-    for ( int i = 1; ; ++i )
+    for ( int i = 1;; ++i )
     {
         if ( mode == 1 )
         {
@@ -754,8 +754,10 @@ FieldAnalyzer::estimateReachCyclesToBall( const dova::Vector2D & ball_pos,
     else if ( player_vel.length() < 0.1 )
     {
         // it has to start first
-        if ( std::fabs( across ) > radius ) across = std::copysign( std::fabs( across ) + speed, across );
-        else along = std::copysign( std::fabs( along ) + speed, along );
+        if ( std::fabs( across ) > radius )
+            across = std::copysign( std::fabs( across ) + speed, across );
+        else
+            along = std::copysign( std::fabs( along ) + speed, along );
     }
 
     const double travel_rate = ball_speed / ( 1.0 - decay );
@@ -772,8 +774,9 @@ FieldAnalyzer::estimateReachCyclesToBall( const dova::Vector2D & ball_pos,
             break;
         }
         const double slope = ( c > 0.0
-                               ? -ball_speed * std::log( decay ) / ( 1.0 - decay ) * decay_t * ( w - along ) / c
-                               : 0.0 ) - speed;
+                                   ? -ball_speed * std::log( decay ) / ( 1.0 - decay ) * decay_t * ( w - along ) / c
+                                   : 0.0 )
+                             - speed;
         if ( ( along > w && slope != 0.0 )
              || ( along < w && slope < 0.0 ) )
         {
@@ -876,7 +879,8 @@ FieldAnalyzer::findOpenLaneY( const dova::WorldModel & wm,
     // values compared, not differences, so that an infinite congestion
     // (an opponent on a sample) still orders; a missing neighbour is never lower
     const double none = std::numeric_limits< double >::infinity();
-    const auto value = [&]( const int i ) { return ( 0 <= i && i < N ) ? congestion[i] : none; };
+    const auto value = [&]( const int i )
+    { return ( 0 <= i && i < N ) ? congestion[i] : none; };
 
     int best = 0;
     double best_dist = 100.0;
@@ -972,9 +976,9 @@ FieldAnalyzer::getLeastCongestedPoint( const dova::WorldModel & wm,
                                        const double & dist )
 {
     const auto point = [&]( const int j )
-        {
-            return wm.self().pos() + dova::Vector2D::fromPolar( dist, wm.self().body().degree() + 30.0 * j );
-        };
+    {
+        return wm.self().pos() + dova::Vector2D::fromPolar( dist, wm.self().body().degree() + 30.0 * j );
+    };
 
     int best = 0;
     double best_congestion = 100.0;
@@ -997,8 +1001,7 @@ FieldAnalyzer::pullBackFromLine( const dova::Vector2D & start,
                                  const dova::Vector2D & line_end2,
                                  const double margin )
 {
-    const dova::Vector2D crossing = dova::Segment2D( start, point ).intersection( dova::Segment2D( line_end1, line_end2 ),
-                                                                                  true );
+    const dova::Vector2D crossing = dova::Segment2D( start, point ).intersection( dova::Segment2D( line_end1, line_end2 ), true );
     if ( ! crossing.isValid() )
     {
         return point;
@@ -1018,9 +1021,9 @@ getBoundPredictBallPos( const dova::WorldModel & wm,
     const dova::Vector2D current = wm.ball().pos();
     const dova::Vector2D predicted = wm.ball().predictPos( cycles );
     const auto on_pitch = []( const dova::Vector2D & p )
-        {
-            return std::fabs( p.x ) <= HALF_LENGTH && std::fabs( p.y ) <= HALF_WIDTH;
-        };
+    {
+        return std::fabs( p.x ) <= HALF_LENGTH && std::fabs( p.y ) <= HALF_WIDTH;
+    };
 
     if ( on_pitch( current ) || on_pitch( predicted ) )
     {

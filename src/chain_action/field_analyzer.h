@@ -13,7 +13,7 @@ class AbstractPlayerObject;
 class PlayerType;
 class StaminaModel;
 class WorldModel;
-}
+}  // namespace dova
 
 class PassChecker;
 class PredictState;
@@ -31,7 +31,7 @@ public:
 private:
     dova::VoronoiDiagram M_all_players_voronoi_diagram;
     dova::VoronoiDiagram M_teammates_voronoi_diagram;
-    dova::VoronoiDiagram M_opponents_voronoi_diagram; //!< with three fixed points
+    dova::VoronoiDiagram M_opponents_voronoi_diagram;  //!< with three fixed points
 
     FieldAnalyzer();
 

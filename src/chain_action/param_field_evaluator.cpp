@@ -59,13 +59,17 @@ dribble_factor( const double x,
     const bool self_pass = is( d, "SelfPass" );
 
     double b = 1.05;
-    if ( -10.0 < x && x < 30.0 && ay > 20.0 ) b = 1.15;
-    else if ( -10.0 < x && x < 30.0 && ay < 20.0 ) b = 1.1;
-    else if ( x >= 30.0 && ay > 28.0 ) b = 1.1;
+    if ( -10.0 < x && x < 30.0 && ay > 20.0 )
+        b = 1.15;
+    else if ( -10.0 < x && x < 30.0 && ay < 20.0 )
+        b = 1.1;
+    else if ( x >= 30.0 && ay > 28.0 )
+        b = 1.1;
 
     if ( x > -10.0 && in( s, 2, 5 ) )
     {
-        b *= ( near < 3.0 ? 0.8 : near > 5.0 ? 1.15 : 0.85 );
+        b *= ( near < 3.0 ? 0.8 : near > 5.0 ? 1.15
+                                             : 0.85 );
     }
 
     if ( -10.0 < x && x < 30.0 && ay > 20.0 && in( s, 6, 8 ) )
@@ -76,22 +80,25 @@ dribble_factor( const double x,
     if ( -10.0 < x && x < 25.0 && ay > 25.0 && ( s == 9 || s == 10 ) )
     {
         b *= ( short_dribble ? 0.9
-               : self_pass ? ( near > 5.0 ? 1.4 : near > 3.0 ? 1.3 : 1.1 )
-               : 1.1 );
+               : self_pass   ? ( near > 5.0 ? 1.4 : near > 3.0 ? 1.3
+                                                               : 1.1 )
+                             : 1.1 );
     }
 
     if ( 25.0 <= x && x < 45.0 && ay > 25.0 && ( s == 9 || s == 10 ) )
     {
         b *= ( short_dribble ? 0.85
-               : self_pass ? ( near > 5.0 ? 1.35 : near > 3.0 ? 1.25 : 1.05 )
-               : 1.05 );
+               : self_pass   ? ( near > 5.0 ? 1.35 : near > 3.0 ? 1.25
+                                                                : 1.05 )
+                             : 1.05 );
     }
 
     if ( 0.0 < x && x < 35.0 && ay < 15.0 && s == 11 )
     {
         b *= ( short_dribble ? 1.15
-               : self_pass ? ( near > 5.0 ? 1.5 : near > 3.0 ? 1.35 : 1.05 )
-               : 1.05 );
+               : self_pass   ? ( near > 5.0 ? 1.5 : near > 3.0 ? 1.35
+                                                               : 1.05 )
+                             : 1.05 );
     }
 
     if ( 20.0 < x && x < 45.0 && asy > 15.0 && ( s == 9 || s == 10 )
@@ -102,12 +109,16 @@ dribble_factor( const double x,
 
     if ( 10.0 < x && x < 35.0 && asy < 20.0 && self_pass && near > 3.0 )
     {
-        b = ( in( s, 6, 8 ) ? 2.8 : in( s, 9, 11 ) ? 2.5 : in( s, 2, 5 ) ? 0.8 : 1.8 );
+        b = ( in( s, 6, 8 ) ? 2.8 : in( s, 9, 11 ) ? 2.5
+                                : in( s, 2, 5 )    ? 0.8
+                                                   : 1.8 );
     }
 
     if ( 35.0 <= x && x < 45.0 && asy < 18.0 && x > offside_x - 1.0 && self_pass && near > 3.0 )
     {
-        b = ( in( s, 9, 11 ) ? 3.0 : in( s, 2, 5 ) ? 0.8 : in( s, 6, 8 ) ? 2.5 : 2.0 );
+        b = ( in( s, 9, 11 ) ? 3.0 : in( s, 2, 5 ) ? 0.8
+                                 : in( s, 6, 8 )   ? 2.5
+                                                   : 2.0 );
         if ( s == 11 && self_pos.x > 40.0 )
         {
             b *= 1.5;
@@ -136,9 +147,12 @@ pass_factor( const double x,
 
     if ( -35.0 <= x && x < 0.0 )
     {
-        if ( in( p, 2, 5 ) && in( r, 6, 8 ) ) b *= 1.5;
-        else if ( in( p, 2, 5 ) && in( r, 9, 11 ) ) b *= 1.3;
-        else if ( in( p, 6, 8 ) && in( r, 9, 11 ) ) b *= 1.5;
+        if ( in( p, 2, 5 ) && in( r, 6, 8 ) )
+            b *= 1.5;
+        else if ( in( p, 2, 5 ) && in( r, 9, 11 ) )
+            b *= 1.3;
+        else if ( in( p, 6, 8 ) && in( r, 9, 11 ) )
+            b *= 1.5;
     }
 
     if ( -10.0 <= x && x < 25.0 && in( p, 9, 11 ) && in( r, 2, 5 ) )
@@ -148,16 +162,22 @@ pass_factor( const double x,
 
     if ( 25.0 <= x && x < 45.0 )
     {
-        if ( in( p, 9, 11 ) && in( r, 2, 5 ) ) b *= 0.7;
-        else if ( in( p, 6, 8 ) && in( r, 2, 5 ) ) b *= 0.9;
+        if ( in( p, 9, 11 ) && in( r, 2, 5 ) )
+            b *= 0.7;
+        else if ( in( p, 6, 8 ) && in( r, 2, 5 ) )
+            b *= 0.9;
     }
 
     if ( 35.0 <= x && x < 52.0 && 10.0 < ay && ay < 35.0 )
     {
-        if ( in( p, 6, 8 ) && in( r, 9, 11 ) ) b *= 1.5;
-        else if ( in( p, 6, 8 ) && in( r, 6, 8 ) ) b *= 1.1;
-        else if ( in( p, 9, 11 ) && in( r, 9, 11 ) ) b *= 1.3;
-        else if ( in( p, 9, 11 ) && in( r, 6, 8 ) ) b *= 1.2;
+        if ( in( p, 6, 8 ) && in( r, 9, 11 ) )
+            b *= 1.5;
+        else if ( in( p, 6, 8 ) && in( r, 6, 8 ) )
+            b *= 1.1;
+        else if ( in( p, 9, 11 ) && in( r, 9, 11 ) )
+            b *= 1.3;
+        else if ( in( p, 9, 11 ) && in( r, 6, 8 ) )
+            b *= 1.2;
     }
 
     if ( 35.0 <= x && x < 52.0 && ay <= 10.0 && p > 5 && r == 11 )
@@ -172,10 +192,14 @@ pass_factor( const double x,
 
     if ( is( d, "strictThrough" ) )
     {
-        if ( in( p, 6, 8 ) && in( r, 9, 11 ) && -10.0 < x && x < 35.0 && ay < 32.0 ) b *= 1.8;
-        else if ( in( p, 2, 5 ) && in( r, 9, 11 ) && -20.0 < x && x < 30.0 && ay < 32.0 ) b *= 1.4;
-        else if ( in( p, 2, 5 ) && in( r, 6, 8 ) && -20.0 < x && x < 20.0 && ay < 28.0 ) b *= 1.5;
-        else if ( in( p, 6, 8 ) && in( r, 9, 11 ) && 35.0 <= x && x < 50.0 && ay < 25.0 ) b *= 2.0;
+        if ( in( p, 6, 8 ) && in( r, 9, 11 ) && -10.0 < x && x < 35.0 && ay < 32.0 )
+            b *= 1.8;
+        else if ( in( p, 2, 5 ) && in( r, 9, 11 ) && -20.0 < x && x < 30.0 && ay < 32.0 )
+            b *= 1.4;
+        else if ( in( p, 2, 5 ) && in( r, 6, 8 ) && -20.0 < x && x < 20.0 && ay < 28.0 )
+            b *= 1.5;
+        else if ( in( p, 6, 8 ) && in( r, 9, 11 ) && 35.0 <= x && x < 50.0 && ay < 25.0 )
+            b *= 2.0;
     }
 
     if ( is( d, "strictLead" )
@@ -210,7 +234,8 @@ ParamFieldEvaluator::operator()( const PredictState & state,
 
     const CooperativeAction & first = *path.front().action;
     double factor = 1.0;
-    switch ( first.category() ) {
+    switch ( first.category() )
+    {
     case CooperativeAction::Hold:
         factor = 1.05;
         break;
@@ -218,16 +243,17 @@ ParamFieldEvaluator::operator()( const PredictState & state,
         factor = 4.0;
         break;
     case CooperativeAction::Dribble:
-    case CooperativeAction::Pass: {
+    case CooperativeAction::Pass:
+    {
         const dova::WorldModel & wm = state.world();
         const PredictPlayerObject & self = state.selfPlayer();
         double near = NO_NEAR_OPPONENT;
         dova::WorldModel::findNearestPlayer( self.pos(), wm.opponentsFromSelf(), 8, &near );
         const dova::Vector2D & ball = state.ballPos();
         factor = ( first.category() == CooperativeAction::Dribble
-                   ? dribble_factor( ball.x, ball.y, wm.offsideLineX(), self.unum(), self.pos(), near,
-                                     first.description() )
-                   : pass_factor( ball.x, ball.y, first, near ) );
+                       ? dribble_factor( ball.x, ball.y, wm.offsideLineX(), self.unum(), self.pos(), near,
+                                         first.description() )
+                       : pass_factor( ball.x, ball.y, first, near ) );
         break;
     }
     default:
@@ -291,7 +317,8 @@ get_safety_distance( const PredictState & state,
 
         const int count = std::min( std::max( o->posCount() - 2, 0 ), 2 );
         const double speed = ( o->playerTypePtr() ? *o->playerTypePtr()
-                               : *dova::PlayerTypeSet::instance().get( -1 ) ).realSpeedMax();
+                                                  : *dova::PlayerTypeSet::instance().get( -1 ) )
+                                 .realSpeedMax();
         const double margin = o->pos().dist( point ) - ( count + extra_cycles ) * speed;
         if ( o->goalie() && margin > 5.0 )
         {
@@ -349,8 +376,8 @@ evaluate_state( const PredictState & state )
     else if ( is_free_ahead( state, holder ) )
     {
         value += ( x < HALF_LENGTH - PENALTY_AREA_LENGTH
-                   ? 1000.0 - 2.0 * ( HALF_LENGTH - x )
-                   : 1000.0 );
+                       ? 1000.0 - 2.0 * ( HALF_LENGTH - x )
+                       : 1000.0 );
     }
 
     if ( x > 30.0 || x > wm.theirDefensePlayerLineX() )
@@ -395,8 +422,8 @@ evaluate_state( const PredictState & state )
              && x < -20.0 )
         {
             value += ( goalie->pos().y > 0.0
-                       ? 10.0 * ( PENALTY_AREA_HALF_WIDTH - y ) - 30.0
-                       : 10.0 * ( PENALTY_AREA_HALF_WIDTH + y ) - 30.0 );
+                           ? 10.0 * ( PENALTY_AREA_HALF_WIDTH - y ) - 30.0
+                           : 10.0 * ( PENALTY_AREA_HALF_WIDTH + y ) - 30.0 );
         }
     }
 

@@ -33,8 +33,7 @@ public:
       ball; self and ghost answers are asked from it. The card and the
       distance from the self are not copied.
      */
-    explicit
-    PredictPlayerObject( const dova::AbstractPlayerObject & player );
+    explicit PredictPlayerObject( const dova::AbstractPlayerObject & player );
 
     bool isValid() const { return M_valid; }
 

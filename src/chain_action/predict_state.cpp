@@ -129,7 +129,9 @@ PredictState::playerByUnum( const int unum ) const
 {
     if ( ! valid_unum( unum ) )
     {
-        std::cerr << "internal error: " << "./src/chain_action/predict_state" << ":" << 140 << ": "
+        std::cerr << "internal error: "
+                  << "./src/chain_action/predict_state"
+                  << ":" << 140 << ": "
                   << "invalid unum " << unum << std::endl;
         return nullptr;
     }
@@ -141,7 +143,9 @@ PredictState::selfPlayer() const
 {
     if ( ! valid_unum( M_self_unum ) )
     {
-        std::cerr << "internal error: " << "./src/chain_action/predict_state" << ":" << 127
+        std::cerr << "internal error: "
+                  << "./src/chain_action/predict_state"
+                  << ":" << 127
                   << "invalid self unum " << M_self_unum << std::endl;
         return *M_our_players.front();
     }

@@ -15,7 +15,7 @@ namespace dova {
 class AbstractPlayerObject;
 class PlayerPredicate;
 class WorldModel;
-}
+}  // namespace dova
 
 /*!
   \brief the planner's picture of the game after some cooperative actions:
@@ -41,14 +41,13 @@ private:
     dova::Vector2D M_ball_pos;
     dova::Vector2D M_ball_vel;
     int M_self_unum;
-    PlayerCont M_our_players; //!< element unum - 1; every element holds an object
+    PlayerCont M_our_players;  //!< element unum - 1; every element holds an object
     double M_our_offside_line_x;
     double M_our_offense_line_x;
 
 public:
     //! the root: the current situation of the world model
-    explicit
-    PredictState( const dova::WorldModel & wm );
+    explicit PredictState( const dova::WorldModel & wm );
 
     //! the same situation, spend_time cycles later
     PredictState( const PredictState & rhs,
@@ -115,7 +114,7 @@ struct ChainStep {
                const PredictState::ConstPtr & s )
         : action( a ),
           state( s )
-      { }
+    {}
 };
 
 typedef std::vector< ChainStep > ChainPath;

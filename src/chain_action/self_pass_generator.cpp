@@ -28,7 +28,7 @@ bool
 in_their_penalty_area( const Vector2D & p )
 {
     return p.x > ServerParam::pitchHalfLength() - ServerParam::penaltyAreaLength()
-        && std::fabs( p.y ) < ServerParam::penaltyAreaHalfWidth();
+           && std::fabs( p.y ) < ServerParam::penaltyAreaHalfWidth();
 }
 
 //! most dashes of a self pass by the ball's x
@@ -108,11 +108,11 @@ void
 SelfPassGenerator::buildCourses( const dova::WorldModel & world )
 {
     static std::vector< Vector2D > s_self_cache = []()
-        {
-            std::vector< Vector2D > v;
-            v.reserve( 36 );
-            return v;
-        }();
+    {
+        std::vector< Vector2D > v;
+        v.reserve( 36 );
+        return v;
+    }();
 
     const ServerParam & SP = ServerParam::instance();
     const dova::SelfObject & self = world.self();
@@ -121,10 +121,10 @@ SelfPassGenerator::buildCourses( const dova::WorldModel & world )
     const AngleDeg body = self.body();
     const double decay = SP.ballDecay();
 
-    const int min_dash = ( ball_pos.x > 45.0 ? 2
+    const int min_dash = ( ball_pos.x > 45.0   ? 2
                            : ball_pos.x > 40.0 ? 3
                            : ball_pos.x > 35.0 ? 4
-                           : 5 );
+                                               : 5 );
     int max_dash = max_dash_by_ball_x( ball_pos.x );
 
     // forwards in the middle third run far unless an opponent is close ahead
@@ -207,7 +207,7 @@ SelfPassGenerator::buildCourses( const dova::WorldModel & world )
 
             // the ball gets there in the cycle the player does
             const double first_speed = ( 1.0 - decay ) * receive_point.dist( ball_pos )
-                / ( 1.0 - course_util::decay_pow( decay, n_turn + 1 + n_dash ) );
+                                       / ( 1.0 - course_util::decay_pow( decay, n_turn + 1 + n_dash ) );
             CooperativeAction::Ptr pass = std::make_shared< dova::Dribble >( self.unum(),
                                                                              receive_point,
                                                                              first_speed,
@@ -238,13 +238,13 @@ SelfPassGenerator::simulateSelfMove( const dova::WorldModel & world,
     self_cache.clear();
 
     const double stamina_floor = ( 0.0 <= self.staminaCapacity() && self.staminaCapacity() <= 1.0e-5
-                                   ? -type.extraStamina()
-                                   : SP.recoverDecThr() * SP.staminaMax() + 350.0 );
+                                       ? -type.extraStamina()
+                                       : SP.recoverDecThr() * SP.staminaMax() + 350.0 );
 
     dova::StaminaModel stamina = self.staminaModel();
     Vector2D pos = self.pos() + self.vel();
     Vector2D vel = self.vel() * type.playerDecay();
-    stamina.applyWait( type ); // the kick cycle
+    stamina.applyWait( type );  // the kick cycle
 
     for ( int i = 0; i < n_turn; ++i )
     {
@@ -318,8 +318,8 @@ SelfPassGenerator::canKickToTarget( const dova::WorldModel & world,
         const dova::PlayerType & o_type = course_util::player_type( *o );
         const Vector2D next_pos = o->pos() + o->vel();
         const double control_area = ( o->goalie() && ball_in_area
-                                      ? SP.catchableArea()
-                                      : o_type.kickableArea() );
+                                          ? SP.catchableArea()
+                                          : o_type.kickableArea() );
         if ( next_ball.dist( next_pos ) < control_area + 0.1 )
         {
             return false;
@@ -370,8 +370,8 @@ SelfPassGenerator::isTargetSafe( const dova::WorldModel & world,
         }
 
         const double control_area = ( o->goalie() && in_area
-                                      ? SP.catchableArea()
-                                      : type.kickableArea() );
+                                          ? SP.catchableArea()
+                                          : type.kickableArea() );
         const Vector2D reach_pos = opp_pos + opp_vel * course_util::travel_factor( type.playerDecay(), step );
         const double dist = reach_pos.dist( receive_point );
 
@@ -400,9 +400,10 @@ SelfPassGenerator::isTargetSafe( const dova::WorldModel & world,
         int bonus = 0;
         if ( rel.x > 0.8 )
         {
-            bonus = ( o->isTackling() ? -5 : receive_point.x < 27.0 ? 1 : 0 )
-                + 1
-                + std::clamp( o->posCount() - 1, 0, 8 );
+            bonus = ( o->isTackling() ? -5 : receive_point.x < 27.0 ? 1
+                                                                    : 0 )
+                    + 1
+                    + std::clamp( o->posCount() - 1, 0, 8 );
         }
         else
         {

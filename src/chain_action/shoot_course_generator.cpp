@@ -81,18 +81,18 @@ ShootCourseGenerator::generate( const dova::WorldModel & world )
     }
 
     M_first_ball_pos = ( world.self().isKickable()
-                         ? world.ball().pos()
-                         : world.ball().pos() + world.ball().vel() );
+                             ? world.ball().pos()
+                             : world.ball().pos() + world.ball().vel() );
 
     const double half_goal = SP.goalWidth() * 0.5;
     const double y1 = -half_goal
-        + std::min( 1.5, 0.6 + 0.042 * M_first_ball_pos.dist( Vector2D( goal.x, -half_goal ) ) );
+                      + std::min( 1.5, 0.6 + 0.042 * M_first_ball_pos.dist( Vector2D( goal.x, -half_goal ) ) );
     const double y2 = half_goal
-        - std::min( 1.5, 0.6 + 0.042 * M_first_ball_pos.dist( Vector2D( goal.x, half_goal ) ) );
+                      - std::min( 1.5, 0.6 + 0.042 * M_first_ball_pos.dist( Vector2D( goal.x, half_goal ) ) );
     const double target_x = ( world.self().pos().x > goal.x - 1.0
-                              && std::fabs( world.self().pos().y ) < half_goal
-                              ? world.self().pos().x + 1.5
-                              : goal.x );
+                                      && std::fabs( world.self().pos().y ) < half_goal
+                                  ? world.self().pos().x + 1.5
+                                  : goal.x );
 
     for ( int i = 0; i < 25; ++i )
     {
@@ -120,15 +120,16 @@ ShootCourseGenerator::createShoots( const dova::WorldModel & world,
     }
 
     const double max_speed = ( world.gameMode().type() == dova::GameMode::PlayOn
-                               || world.gameMode().isPenaltyKickMode()
-                               ? SP.ballSpeedMax()
-                               : world.self().kickRate() * SP.maxPower() );
+                                       || world.gameMode().isPenaltyKickMode()
+                                   ? SP.ballSpeedMax()
+                                   : world.self().kickRate() * SP.maxPower() );
     const double dist = target.dist( M_first_ball_pos );
     const double one_kick_speed = ( world.self().isKickable()
-                                    ? dova::KickTable::maxOneKickVelocity( angle,
-                                                                           world.self().kickRate(),
-                                                                           world.ball().vel() ).length()
-                                    : 0.1 );
+                                        ? dova::KickTable::maxOneKickVelocity( angle,
+                                                                               world.self().kickRate(),
+                                                                               world.ball().vel() )
+                                              .length()
+                                        : 0.1 );
 
     double speed = std::max( { 1.5, one_kick_speed, ( 5.0 + dist ) * ( 1.0 - SP.ballDecay() ) } );
     bool last = false;
@@ -155,7 +156,8 @@ ShootCourseGenerator::createShoots( const dova::WorldModel & world,
             ++M_total_count;
         }
 
-        speed += ( speed < 2.0 ? 0.3 : speed < 2.6 ? 0.2 : 0.1 );
+        speed += ( speed < 2.0 ? 0.3 : speed < 2.6 ? 0.2
+                                                   : 0.1 );
     }
 }
 
@@ -181,8 +183,8 @@ ShootCourseGenerator::createShoot( const dova::WorldModel & world,
     {
         const double c = ( decay - 1.0 ) * dist / first_speed + 1.0;
         reach_step = ( c <= 1.0e-10
-                       ? -1
-                       : static_cast< int >( std::ceil( std::log( c ) / std::log( decay ) ) ) );
+                           ? -1
+                           : static_cast< int >( std::ceil( std::log( c ) / std::log( decay ) ) ) );
     }
 
     // a ball too slow to get there is no course at all
@@ -257,7 +259,7 @@ ShootCourseGenerator::maybeGoalieCatch( const dova::AbstractPlayerObject & goali
     for ( int i = std::max( 1, min_step ); i < course.ball_reach_step_; ++i )
     {
         const Vector2D ball = M_first_ball_pos
-            + course.first_ball_vel_ * course_util::travel_factor( SP.ballDecay(), i );
+                              + course.first_ball_vel_ * course_util::travel_factor( SP.ballDecay(), i );
         if ( ball.x > ServerParam::pitchHalfLength() )
         {
             return false;
@@ -266,7 +268,7 @@ ShootCourseGenerator::maybeGoalieCatch( const dova::AbstractPlayerObject & goali
         const bool in_area = penalty_area.contains( ball );
         const double radius = ( in_area ? SP.catchableArea() : type.kickableArea() );
         const Vector2D goalie_pos = goalie.pos()
-            + goalie.vel() * course_util::travel_factor( type.playerDecay(), i );
+                                    + goalie.vel() * course_util::travel_factor( type.playerDecay(), i );
         const double dist = goalie_pos.dist( ball ) - ( in_area ? noise : 0.0 );
 
         if ( dist - radius - 0.15 < 0.001 )
@@ -290,8 +292,8 @@ ShootCourseGenerator::maybeGoalieCatch( const dova::AbstractPlayerObject & goali
             }
 
             const int bonus = ( in_area
-                                ? ( pos_count <= 0 ? 0 : std::min( pos_count, 5 ) )
-                                : ( pos_count <= 1 ? -1 : 0 ) );
+                                    ? ( pos_count <= 0 ? 0 : std::min( pos_count, 5 ) )
+                                    : ( pos_count <= 1 ? -1 : 0 ) );
             if ( i + bonus >= n )
             {
                 return true;
@@ -329,9 +331,9 @@ ShootCourseGenerator::opponentCanReach( const dova::AbstractPlayerObject & oppon
     for ( int i = std::max( 1, min_step ); i < course.ball_reach_step_; ++i )
     {
         const Vector2D ball = M_first_ball_pos
-            + course.first_ball_vel_ * course_util::travel_factor( SP.ballDecay(), i );
+                              + course.first_ball_vel_ * course_util::travel_factor( SP.ballDecay(), i );
         const Vector2D opp = opponent.pos()
-            + opponent.vel() * course_util::travel_factor( type.playerDecay(), i );
+                             + opponent.vel() * course_util::travel_factor( type.playerDecay(), i );
         const double dist = opp.dist( ball );
 
         if ( dist - radius < 0.001 )
@@ -393,18 +395,18 @@ ShootCourseGenerator::evaluateCourses( const dova::WorldModel & world )
         double points = ( course.kick_count_ == 1 ? 51.0 : 1.0 );
         if ( course.goalie_never_reach_ ) points += 100.0;
         if ( course.opponent_never_reach_ ) points += 100.0;
-        points -= ( course.opponent_near_count_ > 3 ? 40.0
+        points -= ( course.opponent_near_count_ > 3    ? 40.0
                     : course.opponent_near_count_ == 3 ? 30.0
                     : course.opponent_near_count_ == 2 ? 20.0
-                    : 10.0 );
+                                                       : 10.0 );
 
         double goalie_factor = 1.0;
         if ( goalie )
         {
             const double h = ( course.ball_move_angle_ - goalie_angle ).degree();
             goalie_factor = ( course.goalie_never_reach_
-                              ? 1.0 - std::exp( -h * h / 2.0 )
-                              : 1.0 - std::exp( -h * h / 200.0 ) );
+                                  ? 1.0 - std::exp( -h * h / 2.0 )
+                                  : 1.0 - std::exp( -h * h / 200.0 ) );
         }
 
         double target_factor = 1.0;

@@ -10,22 +10,22 @@
 namespace dova {
 class AbstractPlayerObject;
 class WorldModel;
-}
+}  // namespace dova
 
 //! one shot of the player itself: a target on their goal line and a first speed
 struct ShootCourse {
-    int index_; //!< the generator's count when the course was made
+    int index_;  //!< the generator's count when the course was made
     dova::Vector2D target_point_;
     dova::Vector2D first_ball_vel_;
     double first_ball_speed_;
-    dova::AngleDeg ball_move_angle_; //!< from the first ball point to the target
+    dova::AngleDeg ball_move_angle_;  //!< from the first ball point to the target
     double ball_move_dist_;
-    int ball_reach_step_; //!< cycles to the target; 1 when fewer than 2
+    int ball_reach_step_;  //!< cycles to the target; 1 when fewer than 2
     bool goalie_never_reach_;
     bool opponent_never_reach_;
-    int kick_count_; //!< 1 when one kick reaches the first speed, else 3
+    int kick_count_;  //!< 1 when one kick reaches the first speed, else 3
     double score_;
-    int opponent_near_count_; //!< field opponents that came close
+    int opponent_near_count_;  //!< field opponents that came close
 
     ShootCourse( const int index,
                  const dova::Vector2D & target_point,

@@ -25,7 +25,7 @@ bool
 dribble_mode( const dova::GameMode & mode )
 {
     return mode.type() == dova::GameMode::PlayOn
-        || mode.isPenaltyKickMode();
+           || mode.isPenaltyKickMode();
 }
 
 }  // namespace
@@ -159,8 +159,8 @@ ShortDribbleCourseGenerator::buildCourses( const dova::WorldModel & world )
         }
 
         const AngleDeg dash_angle = ( rel_angle < 180.0
-                                      ? angle - rest
-                                      : angle + rest );
+                                          ? angle - rest
+                                          : angle + rest );
         buildShortDribble( world, dash_angle, n_turn );
     }
 }
@@ -181,7 +181,7 @@ ShortDribbleCourseGenerator::simulateSelfMove( const dova::WorldModel & world,
     dova::StaminaModel stamina = self.staminaModel();
     Vector2D pos = self.pos() + self.vel();
     Vector2D vel = self.vel() * type.playerDecay();
-    self_cache.push_back( pos ); // the kick cycle
+    self_cache.push_back( pos );  // the kick cycle
 
     for ( int i = 0; i < n_turn; ++i )
     {
@@ -235,8 +235,8 @@ ShortDribbleCourseGenerator::buildShortDribble( const dova::WorldModel & world,
 
         const double factor = course_util::travel_factor( decay, step );
         const Vector2D first_vel = ( std::fabs( factor ) <= 1.0e-6
-                                     ? target - M_first_point
-                                     : ( target - M_first_point ) / factor );
+                                         ? target - M_first_point
+                                         : ( target - M_first_point ) / factor );
         const double accel = ( first_vel - M_first_ball_vel ).length();
         if ( accel / self.kickRate() > SP.maxPower()
              || accel > SP.ballAccelMax()
@@ -284,8 +284,8 @@ ShortDribbleCourseGenerator::isTargetSafe( const dova::WorldModel & world,
 
         const dova::PlayerType & type = course_util::player_type( *o );
         const double control_area = ( o->goalie() && in_their_area
-                                      ? SP.catchableArea()
-                                      : type.kickableArea() );
+                                          ? SP.catchableArea()
+                                          : type.kickableArea() );
         const Vector2D opp_pos = o->pos() + o->vel() * course_util::travel_factor( type.playerDecay(), step );
 
         const Vector2D rel = course_util::unrotated( o->pos() - M_first_point, angle.degree() );
@@ -355,16 +355,16 @@ ShortDribbleCourseGenerator::buildNoKickDribbles( const dova::WorldModel & world
     const Vector2D body_unit = Vector2D::fromPolar( 1.0, self.body().degree() );
 
     const auto out_of_pitch = []( const Vector2D & p )
-        {
-            return std::fabs( p.x ) > ServerParam::pitchHalfLength() - 0.5
-                || std::fabs( p.y ) > ServerParam::pitchHalfWidth() - 0.5;
-        };
+    {
+        return std::fabs( p.x ) > ServerParam::pitchHalfLength() - 0.5
+               || std::fabs( p.y ) > ServerParam::pitchHalfWidth() - 0.5;
+    };
     if ( out_of_pitch( ball_pos ) )
     {
         return;
     }
 
-    for ( int i = 1; ; ++i )
+    for ( int i = 1;; ++i )
     {
         self_pos += self_vel;
         const Vector2D rel = course_util::unrotated( ball_pos - self_pos, self.body().degree() );

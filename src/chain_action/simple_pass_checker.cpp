@@ -85,9 +85,7 @@ SimplePassChecker::operator()( const PredictState & state,
 
     const double receiver_run = receiver.pos().dist( receive_point );
     const double pass_angle = ( receive_point - origin ).angle().degree();
-    const double search_radius = pass_dist + ( receive_point.x >= FORWARD_AREA_X
-                                               ? FORWARD_SEARCH_MARGIN
-                                               : SEARCH_MARGIN );
+    const double search_radius = pass_dist + ( receive_point.x >= FORWARD_AREA_X ? FORWARD_SEARCH_MARGIN : SEARCH_MARGIN );
     double min_angle = 360.0;
 
     for ( const dova::PlayerObject * o : wm.opponentsFromSelf() )

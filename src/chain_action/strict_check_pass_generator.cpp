@@ -76,8 +76,8 @@ first_ball_speed_limit( const dova::WorldModel & world )
         return SP.ballSpeedMax();
     }
     return ( world.self().isKickable()
-             ? world.self().kickRate() * SP.maxPower()
-             : SP.kickPowerRate() * SP.maxPower() );
+                 ? world.self().kickRate() * SP.maxPower()
+                 : SP.kickPowerRate() * SP.maxPower() );
 }
 
 }  // namespace
@@ -384,7 +384,7 @@ StrictCheckPassGenerator::buildDirectPass( const dova::WorldModel & world,
     const double max_first_ball_speed = first_ball_speed_limit( world );
     const double min_receive_ball_speed = type.realSpeedMax();
     const double max_receive_speed = std::min( SP.maxDashPower() * type.dashPowerRate() * type.effortMax() * 1.8
-                                               + type.kickableArea(),
+                                                   + type.kickableArea(),
                                                max_receive_ball_speed );
 
     const AngleDeg ball_move_angle = ( receive_point - M_first_point ).angle();
@@ -416,7 +416,7 @@ StrictCheckPassGenerator::buildLeadPass( const dova::WorldModel & world,
     const double max_first_ball_speed = first_ball_speed_limit( world );
     const double min_receive_ball_speed = 0.001;
     const double max_receive_speed = std::min( SP.maxDashPower() * type.dashPowerRate() * type.effortMax() * 1.5
-                                               + type.kickableArea(),
+                                                   + type.kickableArea(),
                                                max_receive_ball_speed );
     const bool goal_kick = is_goal_kick( world );
 
@@ -507,7 +507,7 @@ StrictCheckPassGenerator::buildThroughPass( const dova::WorldModel & world,
     const double max_first_ball_speed = first_ball_speed_limit( world );
     const double min_receive_ball_speed = 0.001;
     const double max_receive_speed = std::min( SP.maxDashPower() * type.dashPowerRate() * type.effortMax() * 1.5
-                                               + type.kickableArea(),
+                                                   + type.kickableArea(),
                                                max_receive_ball_speed );
 
     const AngleDeg run_angle = receiver.vel_.angle();
@@ -643,8 +643,8 @@ StrictCheckPassGenerator::receiverReachStep( const ReceiverRecord & receiver,
 
     const int n_dash = type.dashCyclesForDistance( move_dist );
     return ( n_turn > 0
-             ? course_util::add_cycles( n_dash, n_turn + 1 )
-             : n_dash );
+                 ? course_util::add_cycles( n_dash, n_turn + 1 )
+                 : n_dash );
 }
 
 void
@@ -710,7 +710,9 @@ StrictCheckPassGenerator::addCourse( const dova::WorldModel & world,
                 accept = false;
             }
             else if ( std::fabs( ( receiver.player_->body()
-                                   - ( receive_point - receiver.pos_ ).angle() ).degree() ) < 15.0 )
+                                   - ( receive_point - receiver.pos_ ).angle() )
+                                     .degree() )
+                      < 15.0 )
             {
                 accept = true;
             }
@@ -736,9 +738,12 @@ StrictCheckPassGenerator::addCourse( const dova::WorldModel & world,
                                                   ballBeyondTheirDefenseLine( world ),
                                                   description );
             pass->setIndex( M_total_count );
-            if ( M_pass_kind == 'D' ) ++M_direct_count;
-            else if ( M_pass_kind == 'L' ) ++M_lead_count;
-            else ++M_through_count;
+            if ( M_pass_kind == 'D' )
+                ++M_direct_count;
+            else if ( M_pass_kind == 'L' )
+                ++M_lead_count;
+            else
+                ++M_through_count;
             M_courses.push_back( pass );
         }
         return;
@@ -823,14 +828,14 @@ StrictCheckPassGenerator::opponentReachStep( const dova::WorldModel & world,
     {
         const Vector2D ball = first_point + first_ball_vel * course_util::travel_factor( decay, step );
         const double control_area = ( player.goalie() && in_their_penalty_area( ball )
-                                      ? SP.catchableArea()
-                                      : type.kickableArea() );
+                                          ? SP.catchableArea()
+                                          : type.kickableArea() );
         const Vector2D opp = opponent.pos_ + opponent.vel_ * course_util::travel_factor( type.playerDecay(), step );
         const double opp_to_ball = opp.dist( ball );
 
         double dash_dist = ( far_through
-                             ? opp_to_ball - control_area
-                             : opp_to_ball - opponent.pos_error_ - control_area );
+                                 ? opp_to_ball - control_area
+                                 : opp_to_ball - opponent.pos_error_ - control_area );
         if ( dash_dist - 0.15 < 0.001 )
         {
             return step;

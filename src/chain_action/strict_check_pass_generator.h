@@ -13,7 +13,7 @@
 namespace dova {
 class AbstractPlayerObject;
 class WorldModel;
-}
+}  // namespace dova
 
 /*!
   \brief the ordinary passes of the planner: direct passes to where a
@@ -29,11 +29,11 @@ public:
         const dova::AbstractPlayerObject * player_;
         dova::Vector2D pos_;
         dova::Vector2D vel_;
-        dova::Vector2D inertia_pos_; //!< where his motion dies out
+        dova::Vector2D inertia_pos_;  //!< where his motion dies out
         double speed_;
         double pos_error_;
-        int error_step_; //!< dash cycles for the position error
-        dova::AngleDeg angle_from_ball_; //!< from the first ball point
+        int error_step_;  //!< dash cycles for the position error
+        dova::AngleDeg angle_from_ball_;  //!< from the first ball point
 
         ReceiverRecord( const dova::AbstractPlayerObject * player,
                         const dova::Vector2D & first_ball_pos );
@@ -47,8 +47,7 @@ public:
         double speed_;
         double pos_error_;
 
-        explicit
-        OpponentRecord( const dova::AbstractPlayerObject * player );
+        explicit OpponentRecord( const dova::AbstractPlayerObject * player );
     };
 
     typedef std::vector< CooperativeAction::Ptr > Cont;
@@ -56,7 +55,7 @@ public:
 private:
     dova::GameTime M_update_time;
     int M_total_count;
-    char M_pass_kind; //!< '-', 'D'irect, 'L'ead or 'T'hrough
+    char M_pass_kind;  //!< '-', 'D'irect, 'L'ead or 'T'hrough
     const dova::AbstractPlayerObject * M_passer;
     dova::Vector2D M_first_point;
     std::vector< ReceiverRecord > M_receivers;

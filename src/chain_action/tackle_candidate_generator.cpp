@@ -107,9 +107,9 @@ TackleCandidateGenerator::buildCandidates( const dova::WorldModel & world )
     {
         const AngleDeg dir = SP.minMoment() + dir_step * i;
         const double power = ( ( SP.maxTacklePower() - SP.maxBackTacklePower() )
-                               * ( 1.0 - std::fabs( dir.degree() ) / 180.0 )
+                                   * ( 1.0 - std::fabs( dir.degree() ) / 180.0 )
                                + SP.maxBackTacklePower() )
-            * tackle_rate;
+                             * tackle_rate;
         const AngleDeg angle = dir + body;
         Vector2D vel = world.ball().vel() + Vector2D::fromPolar( power, angle.degree() );
         if ( vel.lengthSquared() > std::pow( SP.ballSpeedMax(), 2 ) )
@@ -162,8 +162,8 @@ TackleCandidateGenerator::evaluate( const dova::WorldModel & world,
                 return 100.0;
             }
             return ( 1.0 - std::exp( -std::pow( speed, 2 ) / speed_sigma2 ) )
-                * 1000000.0
-                * std::exp( -std::pow( cross.y, 2 ) / ( 2.0 * std::pow( SP.goalWidth(), 2 ) ) );
+                   * 1000000.0
+                   * std::exp( -std::pow( cross.y, 2 ) / ( 2.0 * std::pow( SP.goalWidth(), 2 ) ) );
         }
     }
 
@@ -177,9 +177,7 @@ TackleCandidateGenerator::evaluate( const dova::WorldModel & world,
              && std::fabs( cross.y ) < goal_half_width + 2.0 )
         {
             return OWN_GOAL_SHIFT
-                + 10000.0 * ( std::exp( -std::pow( speed, 2 ) / speed_sigma2 )
-                              - std::exp( -std::pow( std::fabs( cross.y ) - goal_half_width, 2 )
-                                          / ( 2.0 * std::pow( goal_half_width, 2 ) ) ) );
+                   + 10000.0 * ( std::exp( -std::pow( speed, 2 ) / speed_sigma2 ) - std::exp( -std::pow( std::fabs( cross.y ) - goal_half_width, 2 ) / ( 2.0 * std::pow( goal_half_width, 2 ) ) ) );
         }
     }
 
@@ -194,12 +192,13 @@ TackleCandidateGenerator::evaluate( const dova::WorldModel & world,
     }
 
     const double goal_dir_diff = ( ( Vector2D( -half_length, 0.0 ) - ball_pos ).angle()
-                                   - candidate.ball_move_angle_ ).degree();
+                                   - candidate.ball_move_angle_ )
+                                     .degree();
     const double goal_term = std::exp( -std::pow( goal_dir_diff, 2 ) / 3200.0 );
     const double side_term = ( std::fabs( reach_point.y ) > half_width - 0.1
-                               ? std::exp( -std::pow( std::fabs( reach_point.y ) - half_width, 2 )
-                                           / ( 2.0 * std::pow( 0.7 * half_width, 2 ) ) )
-                               : 1.0 );
+                                   ? std::exp( -std::pow( std::fabs( reach_point.y ) - half_width, 2 )
+                                               / ( 2.0 * std::pow( 0.7 * half_width, 2 ) ) )
+                                   : 1.0 );
     const double opp_term = std::exp( -std::pow( static_cast< double >( opp_step ), 2 ) / 1800.0 );
 
     if ( speed < 0.5 )
@@ -241,8 +240,8 @@ TackleCandidateGenerator::opponentReachStep( const dova::AbstractPlayerObject & 
 
     const Vector2D rel = course_util::unrotated( opponent.pos() - ball_pos, ball_move_angle.degree() );
     const int min_step = ( rel.x < -1.0
-                           ? 10
-                           : std::max( 1, static_cast< int >( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ) ) ) );
+                               ? 10
+                               : std::max( 1, static_cast< int >( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ) ) ) );
     if ( min_step >= max_step )
     {
         return 1000;

@@ -10,7 +10,7 @@
 namespace dova {
 class AbstractPlayerObject;
 class WorldModel;
-}
+}  // namespace dova
 
 /*!
   \brief where a tackle should send the ball: 40 tackle directions, each
@@ -21,8 +21,8 @@ class TackleCandidateGenerator {
 public:
     //! one tackle direction and the ball it gives
     struct Candidate {
-        dova::AngleDeg tackle_angle_; //!< absolute direction of the tackle
-        dova::Vector2D ball_vel_; //!< ball velocity right after the tackle
+        dova::AngleDeg tackle_angle_;  //!< absolute direction of the tackle
+        dova::Vector2D ball_vel_;  //!< ball velocity right after the tackle
         double ball_speed_;
         dova::AngleDeg ball_move_angle_;
         double score_;

@@ -274,12 +274,12 @@ ThroughPassGenerator::buildThroughPass( const dova::WorldModel & world,
 
     const dova::PlayerType & type = course_util::player_type( *receiver.player );
     const double max_first_speed = ( world.gameMode().type() == dova::GameMode::PlayOn
-                                     ? SP.ballSpeedMax()
+                                         ? SP.ballSpeedMax()
                                      : world.self().isKickable()
-                                     ? world.self().kickRate() * SP.maxPower()
-                                     : SP.kickPowerRate() * SP.maxPower() );
+                                         ? world.self().kickRate() * SP.maxPower()
+                                         : SP.kickPowerRate() * SP.maxPower() );
     const double max_receive_speed = std::min( 1.5 * SP.maxDashPower() * type.dashPowerRate() * type.effortMax()
-                                               + type.kickableArea(),
+                                                   + type.kickableArea(),
                                                max_receive_ball_speed );
 
     bool has_request = false;
@@ -409,8 +409,8 @@ ThroughPassGenerator::receiverReachStep( const ReceiverRecord & receiver,
     const int n_dash = type.dashCyclesForDistance( dist + ( with_error ? receiver.pos_error : 0.0 )
                                                    - 0.5 * type.kickableArea() );
     return ( n_turn > 0
-             ? course_util::add_cycles( n_dash, n_turn + 1 )
-             : n_dash );
+                 ? course_util::add_cycles( n_dash, n_turn + 1 )
+                 : n_dash );
 }
 
 void
@@ -582,8 +582,8 @@ ThroughPassGenerator::opponentReachStep( const dova::WorldModel & world,
         const Vector2D ball = first_point + first_ball_vel * course_util::travel_factor( decay, step );
         const Vector2D opp = opponent.pos + opponent.vel * course_util::travel_factor( type.playerDecay(), step );
         const double control_area = ( player.goalie() && penalty_area.contains( ball )
-                                      ? SP.catchableArea()
-                                      : type.kickableArea() );
+                                          ? SP.catchableArea()
+                                          : type.kickableArea() );
         const double opp_to_ball = opp.dist( ball );
 
         double dash_dist = opp_to_ball - control_area - ( far ? 0.0 : opponent.pos_error );

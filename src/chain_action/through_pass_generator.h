@@ -13,7 +13,7 @@
 namespace dova {
 class AbstractPlayerObject;
 class WorldModel;
-}
+}  // namespace dova
 
 /*!
   \brief through passes of the player itself into the space 10 to 40 m
@@ -28,10 +28,10 @@ public:
         const dova::AbstractPlayerObject * player;
         dova::Vector2D pos;
         dova::Vector2D vel;
-        dova::Vector2D stop_pos; //!< where his motion dies out
+        dova::Vector2D stop_pos;  //!< where his motion dies out
         double speed;
         double pos_error;
-        double angle; //!< degrees, from the first ball point
+        double angle;  //!< degrees, from the first ball point
 
         ReceiverRecord( const dova::AbstractPlayerObject * p,
                         const dova::Vector2D & first_ball_pos );
@@ -45,8 +45,7 @@ public:
         double speed;
         double pos_error;
 
-        explicit
-        OpponentRecord( const dova::AbstractPlayerObject * p );
+        explicit OpponentRecord( const dova::AbstractPlayerObject * p );
     };
 
     typedef std::vector< CooperativeAction::Ptr > Cont;

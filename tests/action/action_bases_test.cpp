@@ -20,14 +20,15 @@ std::vector< std::string > g_journal;
 class NoteNeck
     : public dova::NeckAction {
     std::string M_name;
+
 public:
-    explicit NoteNeck( const std::string & name ) : M_name( name ) { }
+    explicit NoteNeck( const std::string & name ) : M_name( name ) {}
     ~NoteNeck() override { g_journal.push_back( "~" + M_name ); }
     bool execute( dova::PlayerAgent * ) override
-      {
-          g_journal.push_back( "run " + M_name );
-          return true;
-      }
+    {
+        g_journal.push_back( "run " + M_name );
+        return true;
+    }
     dova::NeckAction * clone() const override { return new NoteNeck( M_name ); }
 };
 
@@ -35,23 +36,24 @@ class NoteBody
     : public dova::BodyAction {
 public:
     bool execute( dova::PlayerAgent * agent ) override
-      {
-          return agent->doTurn( 0.0 );
-      }
+    {
+        return agent->doTurn( 0.0 );
+    }
 };
 
 class NoteIntention
     : public dova::SoccerIntention {
     bool M_finished;
+
 public:
-    explicit NoteIntention( bool finished ) : M_finished( finished ) { }
+    explicit NoteIntention( bool finished ) : M_finished( finished ) {}
     ~NoteIntention() override { g_journal.push_back( "~intention" ); }
     bool finished( dova::PlayerAgent * ) override { return M_finished; }
     bool execute( dova::PlayerAgent * ) override
-      {
-          g_journal.push_back( "run intention" );
-          return true;
-      }
+    {
+        g_journal.push_back( "run intention" );
+        return true;
+    }
 };
 
 TEST( ActionBases, IdsNumberTheActionsInConstructionOrder )
@@ -75,11 +77,11 @@ TEST( ActionBases, TheSecondNeckActionReplacesAndDestroysTheFirst )
     g_journal.clear();
     dova_test::OfflineAgent o;
     o.agent.on_decide = []( dova_test::MinimalAgent & a )
-        {
-            NoteBody().execute( &a );
-            a.setNeckAction( new NoteNeck( "first" ) );
-            a.setNeckAction( new NoteNeck( "second" ) );
-        };
+    {
+        NoteBody().execute( &a );
+        a.setNeckAction( new NoteNeck( "first" ) );
+        a.setNeckAction( new NoteNeck( "second" ) );
+    };
     o.agent.action();
 
     const std::vector< std::string > expected = { "~first", "run second", "~second" };

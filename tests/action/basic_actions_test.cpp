@@ -35,7 +35,8 @@ double
 scan_neck( const Scene & s )
 {
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return dova::Neck_ScanField().execute( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return dova::Neck_ScanField().execute( a ); } );
     return neck_after( s, f );
 }
 
@@ -48,7 +49,10 @@ point_at( const double dist,
 
 TEST( BodyTurns, TurnToPointFailsOnlyWhenAlreadyFacingThePoint )
 {
-    struct Case { double dir; bool result; };
+    struct Case {
+        double dir;
+        bool result;
+    };
     const Case cases[] = {
         { 0.0, false },  // straight ahead
         { 0.4, false },  // less than a degree off
@@ -63,9 +67,7 @@ TEST( BodyTurns, TurnToPointFailsOnlyWhenAlreadyFacingThePoint )
         s.self_body = 30.0;
         SkillFixture f;
         f.run( s, [&]( PlayerAgent * a )
-               {
-                   return dova::Body_TurnToPoint( point_at( 10.0, 30.0 + c.dir ), 1 ).execute( a );
-               } );
+               { return dova::Body_TurnToPoint( point_at( 10.0, 30.0 + c.dir ), 1 ).execute( a ); } );
         EXPECT_EQ( c.result, f.result ) << "dir " << c.dir;
         EXPECT_EQ( "turn", f.command.name ) << "dir " << c.dir;
         EXPECT_NEAR( c.dir, f.command.power, 0.01 ) << "dir " << c.dir;
@@ -75,13 +77,12 @@ TEST( BodyTurns, TurnToPointFailsOnlyWhenAlreadyFacingThePoint )
 TEST( BodyTurns, TurnToPointWithALostPositionTurnsSixtyDegrees )
 {
     Scene s;
-    s.age = 25; // the self position is no longer trusted
+    s.age = 25;  // the self position is no longer trusted
     SkillFixture f;
     f.run( s, []( PlayerAgent * a )
            {
                EXPECT_FALSE( a->world().self().posValid() );
-               return dova::Body_TurnToPoint( Vector2D( -10.0, 3.0 ), 1 ).execute( a );
-           } );
+               return dova::Body_TurnToPoint( Vector2D( -10.0, 3.0 ), 1 ).execute( a ); } );
     EXPECT_EQ( "turn", f.command.name );
     EXPECT_NEAR( 60.0, f.command.power, 1e-6 );
 }
@@ -91,7 +92,8 @@ TEST( BodyTurns, TurnToAngleTurnsByTheDifference )
     Scene s;
     s.self_body = 170.0;
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return dova::Body_TurnToAngle( -170.0 ).execute( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return dova::Body_TurnToAngle( -170.0 ).execute( a ); } );
     EXPECT_TRUE( f.result );
     EXPECT_EQ( "turn", f.command.name );
     EXPECT_NEAR( 20.0, f.command.power, 0.01 );
@@ -103,7 +105,8 @@ TEST( BodyTurns, TurnToBallRegistersNothingForALostBall )
     s.ball_pos = Vector2D( 5.0, 5.0 );
     s.age = 12;
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return dova::Body_TurnToBall( 1 ).execute( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return dova::Body_TurnToBall( 1 ).execute( a ); } );
     EXPECT_FALSE( f.result );
     EXPECT_EQ( "", f.command.name );
 }
@@ -113,7 +116,8 @@ TEST( BodyTurns, TurnToBallFacesTheBall )
     Scene s;
     s.ball_pos = Vector2D( 0.0, 5.0 );
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return dova::Body_TurnToBall( 1 ).execute( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return dova::Body_TurnToBall( 1 ).execute( a ); } );
     EXPECT_TRUE( f.result );
     EXPECT_NEAR( 90.0, f.command.power, 0.01 );
 }
@@ -127,9 +131,7 @@ TEST( Tackle, IsMadeOnlyWhenTheBallLeavesTowardsTheTarget )
     {
         SkillFixture f;
         f.run( s, []( PlayerAgent * a )
-               {
-                   return dova::Body_TackleToPoint( Vector2D( -10.0, 0.0 ), 0.1, 0.0 ).execute( a );
-               } );
+               { return dova::Body_TackleToPoint( Vector2D( -10.0, 0.0 ), 0.1, 0.0 ).execute( a ); } );
         EXPECT_TRUE( f.result );
         EXPECT_EQ( "tackle", f.command.name );
         EXPECT_NEAR( 180.0, std::fabs( f.command.power ), 0.01 );
@@ -140,9 +142,7 @@ TEST( Tackle, IsMadeOnlyWhenTheBallLeavesTowardsTheTarget )
     {
         SkillFixture f;
         f.run( s, []( PlayerAgent * a )
-               {
-                   return dova::Body_TackleToPoint( Vector2D( -10.0, 0.0 ), 0.1, 0.0 ).execute( a );
-               } );
+               { return dova::Body_TackleToPoint( Vector2D( -10.0, 0.0 ), 0.1, 0.0 ).execute( a ); } );
         EXPECT_FALSE( f.result );
         EXPECT_EQ( "", f.command.name );
     }
@@ -152,9 +152,7 @@ TEST( Tackle, IsMadeOnlyWhenTheBallLeavesTowardsTheTarget )
     {
         SkillFixture f;
         f.run( s, []( PlayerAgent * a )
-               {
-                   return dova::Body_TackleToPoint( Vector2D( 10.0, 0.0 ), 0.1, 5.0 ).execute( a );
-               } );
+               { return dova::Body_TackleToPoint( Vector2D( 10.0, 0.0 ), 0.1, 5.0 ).execute( a ); } );
         EXPECT_FALSE( f.result );
         EXPECT_EQ( "", f.command.name );
     }
@@ -165,14 +163,16 @@ TEST( ViewAndArm, ViewActionsAskTheAgent )
     Scene s;
     {
         SkillFixture f;
-        f.run( s, []( PlayerAgent * a ) { return dova::View_Wide().execute( a ); } );
+        f.run( s, []( PlayerAgent * a )
+               { return dova::View_Wide().execute( a ); } );
         EXPECT_TRUE( f.result );
         EXPECT_EQ( "wide", f.others.change_view );
     }
     {
         // the width in effect is refused
         SkillFixture f;
-        f.run( s, []( PlayerAgent * a ) { return dova::View_Normal().execute( a ); } );
+        f.run( s, []( PlayerAgent * a )
+               { return dova::View_Normal().execute( a ); } );
         EXPECT_FALSE( f.result );
         EXPECT_EQ( "", f.others.change_view );
     }
@@ -181,8 +181,7 @@ TEST( ViewAndArm, ViewActionsAskTheAgent )
         f.run( s, []( PlayerAgent * a )
                {
                    std::unique_ptr< dova::ViewAction > v( dova::View_ChangeWidth( ViewWidth::NARROW ).clone() );
-                   return v->execute( a );
-               } );
+                   return v->execute( a ); } );
         EXPECT_TRUE( f.result );
         EXPECT_EQ( "narrow", f.others.change_view );
     }
@@ -193,7 +192,8 @@ TEST( ViewAndArm, ArmPointsOnlyWhenMovable )
     Scene s;
     {
         SkillFixture f;
-        f.run( s, []( PlayerAgent * a ) { return dova::Arm_PointToPoint( Vector2D( 10.0, 5.0 ) ).execute( a ); } );
+        f.run( s, []( PlayerAgent * a )
+               { return dova::Arm_PointToPoint( Vector2D( 10.0, 5.0 ) ).execute( a ); } );
         EXPECT_TRUE( f.result );
         EXPECT_NE( "", f.others.pointto );
     }
@@ -202,7 +202,8 @@ TEST( ViewAndArm, ArmPointsOnlyWhenMovable )
     s.age = 1;
     {
         SkillFixture f;
-        f.run( s, []( PlayerAgent * a ) { return dova::Arm_PointToPoint( Vector2D( 10.0, 5.0 ) ).execute( a ); } );
+        f.run( s, []( PlayerAgent * a )
+               { return dova::Arm_PointToPoint( Vector2D( 10.0, 5.0 ) ).execute( a ); } );
         EXPECT_FALSE( f.result );
         EXPECT_EQ( "", f.others.pointto );
     }
@@ -213,7 +214,8 @@ TEST( NeckTurns, TurnToRelativeTurnsFromTheCurrentNeck )
     Scene s;
     s.self_neck = 30.0;
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return dova::Neck_TurnToRelative( -20.0 ).execute( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return dova::Neck_TurnToRelative( -20.0 ).execute( a ); } );
     EXPECT_TRUE( f.result );
     EXPECT_NEAR( -20.0, neck_after( s, f ), 0.01 );
 }
@@ -229,15 +231,15 @@ TEST( NeckTurns, TurnToPointLooksAtTheFirstReachablePointOrScans )
                {
                    const std::vector< Vector2D > points = { point_at( 10.0, -90.0 ), // behind
                                                             point_at( 10.0, 130.0 ) };
-                   return dova::Neck_TurnToPoint( points ).execute( a );
-               } );
+                   return dova::Neck_TurnToPoint( points ).execute( a ); } );
         EXPECT_TRUE( f.result );
         EXPECT_NEAR( 40.0, neck_after( s, f ), 0.01 );
     }
 
     {
         SkillFixture f;
-        f.run( s, []( PlayerAgent * a ) { return dova::Neck_TurnToPoint( point_at( 10.0, -90.0 ) ).execute( a ); } );
+        f.run( s, []( PlayerAgent * a )
+               { return dova::Neck_TurnToPoint( point_at( 10.0, -90.0 ) ).execute( a ); } );
         EXPECT_TRUE( f.result );
         EXPECT_NEAR( scan_neck( s ), neck_after( s, f ), 0.01 );
     }
@@ -251,7 +253,8 @@ TEST( NeckTurns, TurnToBallOutOfReachScans )
     Scene s;
     s.ball_pos = point_at( 10.0, reach + 1.0 );
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return dova::Neck_TurnToBall().execute( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return dova::Neck_TurnToBall().execute( a ); } );
     EXPECT_TRUE( f.result );
     EXPECT_NEAR( scan_neck( s ), neck_after( s, f ), 0.01 );
 }
@@ -266,7 +269,8 @@ TEST( NeckTurns, TurnToBallKeepsTheBallInViewAndTakesTheRightOnATie )
         Scene s;
         s.ball_pos = point_at( 20.0, 0.0 );
         SkillFixture f;
-        f.run( s, []( PlayerAgent * a ) { return dova::Neck_TurnToBall().execute( a ); } );
+        f.run( s, []( PlayerAgent * a )
+               { return dova::Neck_TurnToBall().execute( a ); } );
         EXPECT_NEAR( buf, neck_after( s, f ), 0.01 );
     }
 
@@ -279,7 +283,8 @@ TEST( NeckTurns, TurnToBallKeepsTheBallInViewAndTakesTheRightOnATie )
         s.view_mode = "high wide";
         s.ball_pos = point_at( 20.0, dir );
         SkillFixture f;
-        f.run( s, []( PlayerAgent * a ) { return dova::Neck_TurnToBall().execute( a ); } );
+        f.run( s, []( PlayerAgent * a )
+               { return dova::Neck_TurnToBall().execute( a ); } );
         const double neck = neck_after( s, f );
         EXPECT_GT( dir * neck, 0.0 ) << dir << ' ' << neck;
         EXPECT_LE( std::fabs( dir - neck ), wide_half ) << dir << ' ' << neck;
@@ -289,14 +294,16 @@ TEST( NeckTurns, TurnToBallKeepsTheBallInViewAndTakesTheRightOnATie )
 TEST( NeckBodyBehaviours, NeckBodyToPointSplitsTheTurnByTheBuffer )
 {
     struct Case {
-        double dir; double buf;
-        double turn; double neck;
+        double dir;
+        double buf;
+        double turn;
+        double neck;
     };
     const Case cases[] = {
         { -100.0, 0.0, -100.0, 0.0 },  // the neck cannot reach it: the body turns
-        { 10.0, 0.0, 0.0, 10.0 },      // the neck alone
-        { 10.0, -5.0, 0.0, 10.0 },     // a negative buffer is none
-        { 10.0, 200.0, 10.0, 0.0 },    // the buffer is at most 180
+        { 10.0, 0.0, 0.0, 10.0 },  // the neck alone
+        { 10.0, -5.0, 0.0, 10.0 },  // a negative buffer is none
+        { 10.0, 200.0, 10.0, 0.0 },  // the buffer is at most 180
     };
 
     for ( const Case & c : cases )
@@ -304,9 +311,7 @@ TEST( NeckBodyBehaviours, NeckBodyToPointSplitsTheTurnByTheBuffer )
         Scene s;
         SkillFixture f;
         f.run( s, [&]( PlayerAgent * a )
-               {
-                   return dova::Bhv_NeckBodyToPoint( point_at( 10.0, c.dir ), c.buf ).execute( a );
-               } );
+               { return dova::Bhv_NeckBodyToPoint( point_at( 10.0, c.dir ), c.buf ).execute( a ); } );
         EXPECT_TRUE( f.result );
         EXPECT_EQ( "turn", f.command.name );
         EXPECT_NEAR( c.turn, f.command.power, 0.01 ) << c.dir << ' ' << c.buf;
@@ -319,7 +324,8 @@ TEST( NeckBodyBehaviours, BodyNeckToPointTurnsTheBodyFirst )
     Scene s;
     s.self_neck = 20.0;
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return dova::Bhv_BodyNeckToPoint( point_at( 10.0, 45.0 ) ).execute( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return dova::Bhv_BodyNeckToPoint( point_at( 10.0, 45.0 ) ).execute( a ); } );
     EXPECT_TRUE( f.result );
     EXPECT_NEAR( 45.0, f.command.power, 0.01 );
     EXPECT_NEAR( 0.0, neck_after( s, f ), 0.01 );

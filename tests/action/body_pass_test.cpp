@@ -49,7 +49,7 @@ struct BestPass {
 
 //! what the receiver hears of a queued say message
 struct Heard {
-    int count = 0; //!< pass messages queued
+    int count = 0;  //!< pass messages queued
     bool parsed = false;
     dova::AudioMemory::Pass pass = { 0, 0, Vector2D() };
     dova::AudioMemory::Ball ball = { 0, Vector2D(), Vector2D() };
@@ -129,29 +129,27 @@ class BodyPassTest
 protected:
     //! the pass skill in F's agent, and what it queued to say
     Heard runPass( const Scene & s )
-      {
-          Heard heard;
-          F.run( s, [&heard]( PlayerAgent * a )
-                 {
+    {
+        Heard heard;
+        F.run( s, [&heard]( PlayerAgent * a )
+               {
                      const bool ok = Body_Pass().execute( a );
                      heard = hear_queued_pass( *a );
-                     return ok;
-                 } );
-          return heard;
-      }
+                     return ok; } );
+        return heard;
+    }
 
     //! a fresh agent: players of an earlier scene would linger in its world
     static BestPass bestPass( const Scene & s )
-      {
-          SkillFixture F;
-          BestPass b;
-          F.run( s, [&b]( PlayerAgent * a )
-                 {
+    {
+        SkillFixture F;
+        BestPass b;
+        F.run( s, [&b]( PlayerAgent * a )
+               {
                      b.found = Body_Pass::get_best_pass( a->world(), &b.target, &b.speed, &b.receiver );
-                     return b.found;
-                 } );
-          return b;
-      }
+                     return b.found; } );
+        return b;
+    }
 };
 
 }  // namespace
@@ -217,7 +215,8 @@ TEST_F( BodyPassTest, RouteSearchFilters )
 
     // the null out-pointers are skipped
     Scene s = three_teammates_scene( Vector2D( 21.0, 0.5 ) );
-    F.run( s, []( PlayerAgent * a ) { return Body_Pass::get_best_pass( a->world() ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return Body_Pass::get_best_pass( a->world() ); } );
     EXPECT_TRUE( F.result );
 }
 
@@ -275,7 +274,8 @@ TEST_F( BodyPassTest, NoPassWithoutKickableBallOrReceiver )
 {
     Scene far_ball = three_teammates_scene( Vector2D( 21.0, 0.5 ) );
     far_ball.ball_pos = Vector2D( 3.0, 0.0 );
-    F.run( far_ball, []( PlayerAgent * a ) { return Body_Pass().execute( a ); } );
+    F.run( far_ball, []( PlayerAgent * a )
+           { return Body_Pass().execute( a ); } );
     EXPECT_FALSE( F.result );
     EXPECT_EQ( F.error_text, "dova/action/body_pass: 77 not ball kickable!\n" );
     EXPECT_EQ( F.command.name, "" );
@@ -283,7 +283,8 @@ TEST_F( BodyPassTest, NoPassWithoutKickableBallOrReceiver )
     Scene alone;
     alone.opponents = { player( 1, 50.0, 0.0, true ) };
     SkillFixture fresh;
-    fresh.run( alone, []( PlayerAgent * a ) { return Body_Pass().execute( a ); } );
+    fresh.run( alone, []( PlayerAgent * a )
+               { return Body_Pass().execute( a ); } );
     EXPECT_FALSE( fresh.result );
     EXPECT_EQ( fresh.error_text, "" );
 }
@@ -326,8 +327,7 @@ TEST_F( BodyPassTest, PassesSilentlyWithCommunicationOff )
                {
                    const bool ok = Body_Pass().execute( a );
                    heard = hear_queued_pass( *a );
-                   return ok;
-               } );
+                   return ok; } );
     EXPECT_TRUE( quiet.result );
     EXPECT_EQ( quiet.command.name, "kick" );
     EXPECT_EQ( heard.count, 0 );
@@ -388,8 +388,7 @@ TEST_F( BodyPassTest, SetPlayFallsBackToOneKick )
                Body_Pass::get_best_pass( a->world(), &b.target, &b.speed, &b.receiver );
                const bool ok = Body_Pass().execute( a );
                heard = hear_queued_pass( *a );
-               return ok;
-           } );
+               return ok; } );
     ASSERT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
     ASSERT_GT( b.speed * 0.96, 1.866 );

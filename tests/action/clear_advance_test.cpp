@@ -64,10 +64,10 @@ clear_angle( SkillFixture & f,
              const Scene & s )
 {
     double angle = 1000.0;
-    f.run( s, [&]( PlayerAgent * a ) {
+    f.run( s, [&]( PlayerAgent * a )
+           {
             angle = Body_ClearBall2009::searchClearAngle( a->world(), 4, 28.0 );
-            return true;
-        } );
+            return true; } );
     return angle;
 }
 
@@ -76,10 +76,10 @@ advance_angle( SkillFixture & f,
                const Scene & s )
 {
     double angle = 1000.0;
-    f.run( s, [&]( PlayerAgent * a ) {
+    f.run( s, [&]( PlayerAgent * a )
+           {
             angle = Body_AdvanceBall2009::searchAdvanceAngle( a->world() );
-            return true;
-        } );
+            return true; } );
     return angle;
 }
 
@@ -102,7 +102,8 @@ TEST_F( ClearAdvanceTest, ClearWithoutOpponentsGoesToTheTouchlineAhead )
         EXPECT_NEAR( clear_angle( F, s ), direction( s.ball_pos, Vector2D( 50.0, c.touch_y ) ), 1.0e-9 );
 
         // the kick plan, or the hold when two kicks fall short: a kick either way
-        F.run( s, []( PlayerAgent * a ) { return Body_ClearBall2009().execute( a ); } );
+        F.run( s, []( PlayerAgent * a )
+               { return Body_ClearBall2009().execute( a ); } );
         EXPECT_EQ( F.command.name, "kick" );
     }
 }
@@ -120,7 +121,8 @@ TEST_F( ClearAdvanceTest, ClearGoesAwayFromACrowd )
     EXPECT_NEAR( clear_angle( F, s ), -2.0, 1.0e-9 );
 
     // no opponent within 1.5 m: the kick plan toward 30 m that way
-    F.run( s, []( PlayerAgent * a ) { return Body_ClearBall2009().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return Body_ClearBall2009().execute( a ); } );
     EXPECT_EQ( F.command.name, "kick" );
 }
 
@@ -148,7 +150,7 @@ TEST_F( ClearAdvanceTest, GoalLineFansNeedAPresserAndTheGoalieGetsHisOwn )
     const Case cases[] = {
         { true, 7.3, direction( ball, Vector2D( -52.5, -10.0 ) ) },
         { false, 7.3, direction( ball, Vector2D( -52.5, -12.0 ) ) },
-        { true, 11.0, 28.0 }, // the middle scan at a threshold of 22.4
+        { true, 11.0, 28.0 },  // the middle scan at a threshold of 22.4
     };
     for ( const Case & c : cases )
     {
@@ -174,7 +176,8 @@ TEST_F( ClearAdvanceTest, ClearBlastsForwardWhenAnOpponentCanKick )
     s.ball_pos = Vector2D( 0.7, 0.0 );
     s.opponents = opponents_around( s.ball_pos, 0.7, { 45.0 } );
 
-    F.run( s, []( PlayerAgent * a ) { return Body_ClearBall2009().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return Body_ClearBall2009().execute( a ); } );
     EXPECT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
 
@@ -194,7 +197,7 @@ TEST_F( ClearAdvanceTest, ClearKickDependsOnPlayModeAndCloseOpponents )
     const double speed_max = ServerParam::instance().ballSpeedMax();
     struct Case {
         const char * play_mode;
-        double opp_dist; //!< from the ball, on the far side (not kickable)
+        double opp_dist;  //!< from the ball, on the far side (not kickable)
         bool one_kick;
     };
     const Case cases[] = {
@@ -212,7 +215,8 @@ TEST_F( ClearAdvanceTest, ClearKickDependsOnPlayModeAndCloseOpponents )
         s.opponents = opponents_around( s.ball_pos, c.opp_dist, { 120.0 } );
 
         const double angle = clear_angle( F, s );
-        F.run( s, []( PlayerAgent * a ) { return Body_ClearBall2009().execute( a ); } );
+        F.run( s, []( PlayerAgent * a )
+               { return Body_ClearBall2009().execute( a ); } );
         EXPECT_TRUE( F.result );
         ASSERT_EQ( F.command.name, "kick" );
 
@@ -241,13 +245,16 @@ TEST_F( ClearAdvanceTest, SecondExecutionInTheSameCycleKicksAlike )
     s.opponents = opponents_around( s.ball_pos, 10.0, { -30.5, -45.0, -60.0 } );
 
     const std::function< bool( PlayerAgent * ) > skills[] = {
-        []( PlayerAgent * a ) { return Body_ClearBall2009().execute( a ); },
-        []( PlayerAgent * a ) { return Body_AdvanceBall2009().execute( a ); },
+        []( PlayerAgent * a )
+        { return Body_ClearBall2009().execute( a ); },
+        []( PlayerAgent * a )
+        { return Body_AdvanceBall2009().execute( a ); },
     };
     for ( const auto & skill : skills )
     {
         std::string first, second;
-        F.run( s, [&]( PlayerAgent * a ) {
+        F.run( s, [&]( PlayerAgent * a )
+               {
                 const auto registered = [a]() {
                     const dova::PlayerBodyCommand * c = a->effector().bodyCommand();
                     std::ostringstream os;
@@ -258,8 +265,7 @@ TEST_F( ClearAdvanceTest, SecondExecutionInTheSameCycleKicksAlike )
                 first = registered();
                 skill( a );
                 second = registered();
-                return true;
-            } );
+                return true; } );
         EXPECT_EQ( F.command.name, "kick" );
         EXPECT_EQ( second, first );
     }
@@ -269,7 +275,8 @@ TEST_F( ClearAdvanceTest, AdvanceNeedsAKickableBall )
 {
     Scene s;
     s.ball_pos = Vector2D( 3.0, 0.0 );
-    F.run( s, []( PlayerAgent * a ) { return Body_AdvanceBall2009().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return Body_AdvanceBall2009().execute( a ); } );
     EXPECT_FALSE( F.result );
     EXPECT_EQ( F.error_text, "dova/action/body_advance_ball2009: 162 not ball kickable!--Body_AdvanceBall2009\n" );
     EXPECT_EQ( F.command.name, "" );
@@ -288,7 +295,8 @@ TEST_F( ClearAdvanceTest, AdvanceAvoidsTheOpponentsLines )
 
     // one kick reaches more than 2.1: kicked once at full speed, toward the
     // point 30 m from the kicker
-    F.run( s, []( PlayerAgent * a ) { return Body_AdvanceBall2009().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return Body_AdvanceBall2009().execute( a ); } );
     EXPECT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
     ServerModel m( s );
@@ -326,7 +334,8 @@ TEST_F( ClearAdvanceTest, AdvanceKickByOneKickSpeedAndPlayMode )
         s.play_mode = c.play_mode;
         const double angle = advance_angle( F, s );
 
-        F.run( s, []( PlayerAgent * a ) { return Body_AdvanceBall2009().execute( a ); } );
+        F.run( s, []( PlayerAgent * a )
+               { return Body_AdvanceBall2009().execute( a ); } );
         EXPECT_TRUE( F.result );
         ASSERT_EQ( F.command.name, "kick" );
         ServerModel m( s );
@@ -352,7 +361,8 @@ TEST_F( ClearAdvanceTest, AdvanceReportsTheKicksOwnResult )
     s.ball_pos = Vector2D( 0.6, 0.0 );
     s.play_mode = "kick_in_l";
     s.tackle_expires = 5;
-    F.run( s, []( PlayerAgent * a ) { return Body_AdvanceBall2009().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return Body_AdvanceBall2009().execute( a ); } );
     EXPECT_FALSE( F.result );
     EXPECT_EQ( F.command.name, "" );
 }
@@ -368,12 +378,12 @@ TEST_F( ClearAdvanceTest, AdvancePrefersRecentlySeenDirections )
     s.looks = { 60.0 };
     double angle = 1000.0;
     int old_count = 0, new_count = 0;
-    F.run( s, [&]( PlayerAgent * a ) {
+    F.run( s, [&]( PlayerAgent * a )
+           {
             angle = Body_AdvanceBall2009::searchAdvanceAngle( a->world() );
             old_count = a->world().dirCount( AngleDeg( -65.0 ) );
             new_count = a->world().dirCount( AngleDeg( angle ) );
-            return true;
-        } );
+            return true; } );
     EXPECT_GT( old_count, 3 );
     EXPECT_LE( new_count, 3 );
     EXPECT_GT( angle, -65.0 );

@@ -17,10 +17,10 @@
 using dova::IntentionDribble2008;
 using dova::PlayerAgent;
 using dova::Vector2D;
-using dova_test::Scene;
-using dova_test::SkillFixture;
 using dova_test::ballScene;
+using dova_test::Scene;
 using dova_test::scenePlayer;
+using dova_test::SkillFixture;
 
 namespace {
 
@@ -40,22 +40,22 @@ protected:
                 const int turns,
                 const int dashes,
                 const bool back_dash = false )
-      {
-          M_fixture.reset( new SkillFixture );
-          F().run( s, [&]( PlayerAgent * a )
+    {
+        M_fixture.reset( new SkillFixture );
+        F().run( s, [&]( PlayerAgent * a )
                  {
                      a->setIntention( new IntentionDribble2008( target, 1.0, turns, dashes, 100.0, back_dash,
                                                                 a->world().time() ) );
-                     return true;
-                 } );
-      }
+                     return true; } );
+    }
 
     //! the next cycle: the agent's intention step, as the decision runs it
     bool next( const Scene & s )
-      {
-          F().run( s, []( PlayerAgent * a ) { return a->doIntention(); } );
-          return F().result;
-      }
+    {
+        F().run( s, []( PlayerAgent * a )
+                 { return a->doIntention(); } );
+        return F().result;
+    }
 };
 
 }  // namespace
@@ -65,7 +65,7 @@ TEST_F( DribbleIntentionTest, FinishedCases )
     const Vector2D target( 30.0, 0.0 );
     struct Case {
         const char * name;
-        Scene scene; //!< the cycle after the start
+        Scene scene;  //!< the cycle after the start
         int turns;
         int dashes;
         int skipped_cycles;
@@ -143,7 +143,7 @@ TEST_F( DribbleIntentionTest, BreaksOffForOpponentsAndThePitchEdge )
         Vector2D self;
         Vector2D ball;
         Vector2D ball_vel;
-        Vector2D opp; //!< none when invalid
+        Vector2D opp;  //!< none when invalid
         double opp_body;
     };
     const Case cases[] = {

@@ -28,13 +28,13 @@ using dova::Body_Dribble2008;
 using dova::PlayerAgent;
 using dova::ServerParam;
 using dova::Vector2D;
-using dova_test::Scene;
-using dova_test::ScenePlayer;
-using dova_test::ServerModel;
-using dova_test::SkillFixture;
 using dova_test::ballScene;
 using dova_test::defaultPlayerType;
+using dova_test::Scene;
+using dova_test::ScenePlayer;
 using dova_test::scenePlayer;
+using dova_test::ServerModel;
+using dova_test::SkillFixture;
 
 namespace {
 
@@ -85,11 +85,11 @@ read_plan( const std::string & message )
 struct PlanRun {
     Plan plan;
     std::string first_command;
-    int executed = 0; //!< commands the intention registered
-    bool kickable_at_end = false; //!< at the cycle the plan ends
-    double opp_margin = 1000.0; //!< nearest approach of the ball to an opponent's reach
+    int executed = 0;  //!< commands the intention registered
+    bool kickable_at_end = false;  //!< at the cycle the plan ends
+    double opp_margin = 1000.0;  //!< nearest approach of the ball to an opponent's reach
     bool in_pitch = true;
-    bool over_after = false; //!< the next cycle has no intention left
+    bool over_after = false;  //!< the next cycle has no intention left
 };
 
 class DribbleTest
@@ -99,10 +99,10 @@ protected:
     std::string M_dcl_path;
 
     void TearDown() override
-      {
-          M_fixture.reset();
-          if ( ! M_dcl_path.empty() ) std::remove( M_dcl_path.c_str() );
-      }
+    {
+        M_fixture.reset();
+        if ( ! M_dcl_path.empty() ) std::remove( M_dcl_path.c_str() );
+    }
 
     /*!
       a new agent for each situation: players of an earlier situation
@@ -110,87 +110,91 @@ protected:
       client's message.
      */
     SkillFixture & fresh()
-      {
-          M_fixture.reset( new SkillFixture );
-          const std::string team = "dova_dribble_test_" + std::to_string( ::getpid() );
-          EXPECT_TRUE( M_fixture->agent().debugClient().open( ::testing::TempDir(), team, 7 ) );
-          M_dcl_path = ::testing::TempDir();
-          if ( ! M_dcl_path.empty() && M_dcl_path.back() != '/' ) M_dcl_path += '/';
-          M_dcl_path += team + "-7.dcl";
-          return *M_fixture;
-      }
+    {
+        M_fixture.reset( new SkillFixture );
+        const std::string team = "dova_dribble_test_" + std::to_string( ::getpid() );
+        EXPECT_TRUE( M_fixture->agent().debugClient().open( ::testing::TempDir(), team, 7 ) );
+        M_dcl_path = ::testing::TempDir();
+        if ( ! M_dcl_path.empty() && M_dcl_path.back() != '/' ) M_dcl_path += '/';
+        M_dcl_path += team + "-7.dcl";
+        return *M_fixture;
+    }
 
     //! the dribble, then its intention cycle by cycle through the model
     PlanRun runPlan( Scene s,
                      const Body_Dribble2008 & dribble,
                      const int dash_count )
-      {
-          return runPlan( s,
-                          [&dribble]( PlayerAgent * a )
-                          {
-                              Body_Dribble2008 d = dribble;
-                              return d.execute( a );
-                          },
-                          dash_count );
-      }
+    {
+        return runPlan(
+            s,
+            [&dribble]( PlayerAgent * a )
+            {
+                Body_Dribble2008 d = dribble;
+                return d.execute( a );
+            },
+            dash_count );
+    }
 
     //! the same for a skill that kicks and queues a plan
     PlanRun runPlan( Scene s,
                      const std::function< bool( PlayerAgent * ) > & skill,
                      const int dash_count )
-      {
-          SkillFixture & F = fresh();
-          const double reach = ServerParam::instance().kickableArea() + 0.2;
-          PlanRun run;
-          ServerModel model( s );
+    {
+        SkillFixture & F = fresh();
+        const double reach = ServerParam::instance().kickableArea() + 0.2;
+        PlanRun run;
+        ServerModel model( s );
 
-          const auto check = [&]()
-              {
-                  model.toScene( s );
-                  for ( const ScenePlayer & o : s.opponents )
-                  {
-                      run.opp_margin = std::min( run.opp_margin, o.pos.dist( s.ball_pos ) - reach );
-                  }
-                  if ( std::fabs( s.ball_pos.x ) > 52.5 || std::fabs( s.ball_pos.y ) > 34.0 )
-                  {
-                      run.in_pitch = false;
-                  }
-              };
+        const auto check = [&]()
+        {
+            model.toScene( s );
+            for ( const ScenePlayer & o : s.opponents )
+            {
+                run.opp_margin = std::min( run.opp_margin, o.pos.dist( s.ball_pos ) - reach );
+            }
+            if ( std::fabs( s.ball_pos.x ) > 52.5 || std::fabs( s.ball_pos.y ) > 34.0 )
+            {
+                run.in_pitch = false;
+            }
+        };
 
-          std::string message;
-          F.run( s, [&]( PlayerAgent * a )
-                 {
+        std::string message;
+        F.run( s, [&]( PlayerAgent * a )
+               {
                      const bool r = skill( a );
                      message = a->debugClient().message();
-                     return r;
-                 } );
-          run.plan = read_plan( message );
-          if ( run.plan.label.compare( 0, 10, "DribKDKeep" ) == 0 )
-          {
-              // the label tells the dashes that keep the ball; the queue stops at the count
-              run.plan.dashes = std::min( run.plan.dashes, dash_count );
-          }
-          run.first_command = F.command.name;
-          model.step( F.command );
-          check();
+                     return r; } );
+        run.plan = read_plan( message );
+        if ( run.plan.label.compare( 0, 10, "DribKDKeep" ) == 0 )
+        {
+            // the label tells the dashes that keep the ball; the queue stops at the count
+            run.plan.dashes = std::min( run.plan.dashes, dash_count );
+        }
+        run.first_command = F.command.name;
+        model.step( F.command );
+        check();
 
-          const int planned = std::max( 0, run.plan.turns ) + std::max( 0, run.plan.dashes );
-          bool running = true;
-          for ( int i = 0; i < planned; ++i )
-          {
-              // after a break-off the player waits; the ball must still come back
-              F.run( s, [&]( PlayerAgent * a ) { return running && a->doIntention(); } );
-              if ( F.result ) ++run.executed;
-              else running = false;
-              model.step( F.command );
-              check();
-          }
-          run.kickable_at_end = model.kickable();
+        const int planned = std::max( 0, run.plan.turns ) + std::max( 0, run.plan.dashes );
+        bool running = true;
+        for ( int i = 0; i < planned; ++i )
+        {
+            // after a break-off the player waits; the ball must still come back
+            F.run( s, [&]( PlayerAgent * a )
+                   { return running && a->doIntention(); } );
+            if ( F.result )
+                ++run.executed;
+            else
+                running = false;
+            model.step( F.command );
+            check();
+        }
+        run.kickable_at_end = model.kickable();
 
-          F.run( s, []( PlayerAgent * a ) { return a->doIntention(); } );
-          run.over_after = ! F.result;
-          return run;
-      }
+        F.run( s, []( PlayerAgent * a )
+               { return a->doIntention(); } );
+        run.over_after = ! F.result;
+        return run;
+    }
 };
 
 }  // namespace
@@ -204,8 +208,8 @@ TEST_F( DribbleTest, PlansKeepTheBallThroughTheServerModel )
         double dash_power;
         int dash_count;
         bool dodge;
-        const char * plan; //!< the label of the expected plan
-        bool to_end; //!< the intention runs every queued command
+        const char * plan;  //!< the label of the expected plan
+        bool to_end;  //!< the intention runs every queued command
     };
     const Case cases[] = {
         { "open field",
@@ -213,15 +217,15 @@ TEST_F( DribbleTest, PlansKeepTheBallThroughTheServerModel )
           Vector2D( 30.0, 0.0 ), 100.0, 5, true, "DribKDKeep2:100", true },
         { "opponent ahead",
           ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ), Vector2D( 0.0, 0.0 ),
-                    { scenePlayer( 2, Vector2D( 4.0, 0.5 ), 180.0 ) } ),
+                     { scenePlayer( 2, Vector2D( 4.0, 0.5 ), 180.0 ) } ),
           Vector2D( 30.0, 0.0 ), 100.0, 5, false, "DribKDKeep2:100", true },
         { "opponent at the left",
           ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, -0.3 ), Vector2D( 0.0, 0.0 ),
-                    { scenePlayer( 2, Vector2D( 1.5, -1.8 ), 90.0 ) } ),
+                     { scenePlayer( 2, Vector2D( 1.5, -1.8 ), 90.0 ) } ),
           Vector2D( 30.0, 0.0 ), 100.0, 5, false, "DribKDKeep2:100", true },
         { "opponent at the right",
           ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ), Vector2D( 0.0, 0.0 ),
-                    { scenePlayer( 2, Vector2D( 1.5, 1.8 ), -90.0 ) } ),
+                     { scenePlayer( 2, Vector2D( 1.5, 1.8 ), -90.0 ) } ),
           Vector2D( 30.0, 0.0 ), 100.0, 5, false, "DribKDKeep2:100", true },
         { "near the touch line",
           ballScene( Vector2D( 0.0, 32.8 ), 0.0, Vector2D( -0.2, 33.4 ) ),
@@ -235,11 +239,11 @@ TEST_F( DribbleTest, PlansKeepTheBallThroughTheServerModel )
         // the opponent would reach the traps of five and four dashes first
         { "turn first, opponent down the way",
           ballScene( Vector2D( 10.0, 0.0 ), 90.0, Vector2D( 10.6, 0.5 ), Vector2D( 0.3, 0.1 ),
-                    { scenePlayer( 2, Vector2D( 19.0, 0.5 ), 180.0 ) } ),
+                     { scenePlayer( 2, Vector2D( 19.0, 0.5 ), 180.0 ) } ),
           Vector2D( 40.0, 0.0 ), 100.0, 3, false, "DribKT1D3:100", true },
         { "turn first, opponent near",
           ballScene( Vector2D( 10.0, 0.0 ), 90.0, Vector2D( 10.6, 0.5 ), Vector2D( 0.3, 0.1 ),
-                    { scenePlayer( 2, Vector2D( 12.0, -3.0 ), 90.0 ) } ),
+                     { scenePlayer( 2, Vector2D( 12.0, -3.0 ), 90.0 ) } ),
           Vector2D( 40.0, 0.0 ), 100.0, 3, false, "DribKT1D", false },
         { "turn first, our half",
           ballScene( Vector2D( -10.0, 0.0 ), 90.0, Vector2D( -9.4, 0.5 ), Vector2D( 0.3, 0.1 ) ),
@@ -292,13 +296,14 @@ TEST_F( DribbleTest, DefaultKickAndDashesPutsTheBallBesideTheEnd )
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.name );
-        const PlanRun run = runPlan( ballScene( Vector2D( 0.0, 0.0 ), 0.0, c.ball, c.ball_vel ),
-                                     [&]( PlayerAgent * a )
-                                     {
-                                         Body_Dribble2008 d( target, 1.0, 100.0, c.dash_count, false );
-                                         return d.doKickDashes( a, target, 100.0, c.dash_count );
-                                     },
-                                     c.dash_count );
+        const PlanRun run = runPlan(
+            ballScene( Vector2D( 0.0, 0.0 ), 0.0, c.ball, c.ball_vel ),
+            [&]( PlayerAgent * a )
+            {
+                Body_Dribble2008 d( target, 1.0, 100.0, c.dash_count, false );
+                return d.doKickDashes( a, target, 100.0, c.dash_count );
+            },
+            c.dash_count );
         EXPECT_EQ( "kick", run.first_command );
         EXPECT_EQ( "DribKD" + std::to_string( c.dash_count ) + ":100", run.plan.label );
         EXPECT_EQ( c.dash_count, run.executed );
@@ -312,9 +317,9 @@ TEST_F( DribbleTest, ExecuteAnswersWhetherACommandWentIn )
     SkillFixture & F = fresh();
     Scene s = ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.3 ) );
     const auto dribble = []( PlayerAgent * a )
-        {
-            return Body_Dribble2008( Vector2D( 30.0, 0.0 ), 1.0, 100.0, 5, true ).execute( a );
-        };
+    {
+        return Body_Dribble2008( Vector2D( 30.0, 0.0 ), 1.0, 100.0, 5, true ).execute( a );
+    };
 
     F.run( s, dribble );
     EXPECT_TRUE( F.result );
@@ -333,18 +338,14 @@ TEST_F( DribbleTest, RunsToABallOutOfReach )
 
     SkillFixture & intercept = fresh();
     intercept.run( s, []( PlayerAgent * a )
-                   {
-                       return dova::Body_Intercept2009( true, Vector2D::INVALID ).execute( a );
-                   } );
+                   { return dova::Body_Intercept2009( true, Vector2D::INVALID ).execute( a ); } );
     const dova_test::BodyCommand expected = intercept.command;
     const bool expected_result = intercept.result;
     ASSERT_NE( "", expected.name );
 
     SkillFixture & F = fresh();
     F.run( s, []( PlayerAgent * a )
-           {
-               return Body_Dribble2008( Vector2D( 30.0, 0.0 ), 1.0, 100.0, 5, true ).execute( a );
-           } );
+           { return Body_Dribble2008( Vector2D( 30.0, 0.0 ), 1.0, 100.0, 5, true ).execute( a ); } );
     EXPECT_EQ( expected_result, F.result );
     EXPECT_EQ( expected.name, F.command.name );
     EXPECT_DOUBLE_EQ( expected.power, F.command.power );
@@ -376,9 +377,7 @@ TEST_F( DribbleTest, OneDashIsCutToTheSpeedLimit )
     ServerModel model( s );
 
     F.run( s, []( PlayerAgent * a )
-           {
-               return Body_Dribble2008( Vector2D( 30.0, 0.0 ), 1.0, 100.0, 5, false ).execute( a );
-           } );
+           { return Body_Dribble2008( Vector2D( 30.0, 0.0 ), 1.0, 100.0, 5, false ).execute( a ); } );
     const dova::PlayerType & T = defaultPlayerType();
     ASSERT_EQ( "dash", F.command.name );
     EXPECT_NEAR( ( T.playerSpeedMax() - 0.9 ) / T.dashPowerRate(), F.command.power, 0.5 );
@@ -395,7 +394,7 @@ TEST_F( DribbleTest, KeepAngleNearAnOpponentGoesFarFromIt )
         const char * name;
         Vector2D opp;
         double body;
-        double expected; //!< relative to the target angle 0
+        double expected;  //!< relative to the target angle 0
     };
     const Case cases[] = {
         { "opponent at the left", Vector2D( 0.5, -2.0 ), 0.0, 90.0 },
@@ -411,11 +410,12 @@ TEST_F( DribbleTest, KeepAngleNearAnOpponentGoesFarFromIt )
         SkillFixture & F = fresh();
         double chosen = 1000.0;
         F.run( ballScene( Vector2D( 0.0, 0.0 ), c.body, Vector2D( 0.5, 0.0 ), Vector2D( 0.0, 0.0 ),
-                         { scenePlayer( 3, c.opp, 180.0 ) } ),
+                          { scenePlayer( 3, c.opp, 180.0 ) } ),
                [&]( PlayerAgent * a )
                {
                    chosen = Body_Dribble2008::chooseKeepAngle( a->world(), 0.0, Vector2D( 0.0, 0.0 ),
-                                                               0.76, 1 ).degree();
+                                                               0.76, 1 )
+                                .degree();
                    return true;
                } );
         EXPECT_NEAR( c.expected, chosen, 1.0e-6 );
@@ -487,7 +487,7 @@ TEST_F( DribbleTest, ObstaclesOnTheWay )
         SkillFixture & F = fresh();
         bool found = false;
         F.run( ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.0 ), Vector2D( 0.0, 0.0 ),
-                         { scenePlayer( 3, c.opp, 180.0 ) } ),
+                          { scenePlayer( 3, c.opp, 180.0 ) } ),
                [&]( PlayerAgent * a )
                {
                    Body_Dribble2008 d( Vector2D( 30.0, 0.0 ), 1.0, 100.0, 3, true );
@@ -507,7 +507,7 @@ TEST_F( DribbleTest, AvoidAngleTriesTheSideOfTheSelf )
         SkillFixture & F = fresh();
         double angle = 1000.0;
         F.run( ballScene( Vector2D( 0.0, y ), 0.0, Vector2D( 0.5, y ), Vector2D( 0.0, 0.0 ),
-                         { scenePlayer( 3, Vector2D( 10.0, y ), 180.0 ) } ),
+                          { scenePlayer( 3, Vector2D( 10.0, y ), 180.0 ) } ),
                [&]( PlayerAgent * a )
                {
                    Body_Dribble2008 d( Vector2D( 30.0, y ), 1.0, 100.0, 3, true );
@@ -524,14 +524,13 @@ TEST_F( DribbleTest, DodgeAlongTheTouchLineGivesAFiniteCommand )
     // nothing around is inside the pitch, so the dodge goes straight along
     // the line; the sub-target must not be pulled back by dividing by zero
     Scene s = ballScene( Vector2D( 0.0, 42.5 ), 0.0, Vector2D( 0.5, 42.8 ), Vector2D( 0.0, 0.0 ),
-                        { scenePlayer( 3, Vector2D( 2.5, 42.5 ), 180.0 ) } );
+                         { scenePlayer( 3, Vector2D( 2.5, 42.5 ), 180.0 ) } );
     std::string message;
     F.run( s, [&]( PlayerAgent * a )
            {
                const bool r = Body_Dribble2008( Vector2D( 20.0, 42.5 ), 1.0, 100.0, 3, true ).execute( a );
                message = a->debugClient().message();
-               return r;
-           } );
+               return r; } );
     EXPECT_TRUE( F.result );
     EXPECT_EQ( 0u, message.find( "DribDodge" ) ) << message;
     ASSERT_NE( "", F.command.name );

@@ -60,7 +60,8 @@ look_ball_once( const Scene & s,
 {
     SkillFixture f( goalie );
     Bhv_GoToPointLookBall b = bhv;
-    f.run( s, [&]( PlayerAgent * a ) { return b.execute( a ); } );
+    f.run( s, [&]( PlayerAgent * a )
+           { return b.execute( a ); } );
     return cycle_of( f );
 }
 
@@ -75,8 +76,7 @@ with_neck_to_ball( const Scene & s,
            {
                const bool r = body( a );
                a->setNeckAction( new dova::Neck_TurnToBall() );
-               return r;
-           } );
+               return r; } );
     return cycle_of( f );
 }
 
@@ -97,7 +97,11 @@ expect_same( const Cycle & expected,
 TEST( GoToPointLookBall, RunsForwardWhileTheNeckCanKeepTheBall )
 {
     const Vector2D target( 10.0, 0.0 );
-    struct Case { const char * what; double body; Vector2D ball; };
+    struct Case {
+        const char * what;
+        double body;
+        Vector2D ball;
+    };
     const Case cases[] = {
         { "facing it, ball ahead", 0.0, Vector2D( 5.0, 2.0 ) },
         { "facing it, ball aside", 0.0, Vector2D( 1.2, 5.0 ) },
@@ -110,9 +114,7 @@ TEST( GoToPointLookBall, RunsForwardWhileTheNeckCanKeepTheBall )
         s.ball_pos = c.ball;
         const Cycle got = look_ball_once( s, Bhv_GoToPointLookBall( target, 0.5, 80.0, 0.7 ) );
         const Cycle want = with_neck_to_ball( s, [&]( PlayerAgent * a )
-                                              {
-                                                  return dova::Body_GoToPoint2010( target, 0.5, 80.0 ).execute( a );
-                                              } );
+                                              { return dova::Body_GoToPoint2010( target, 0.5, 80.0 ).execute( a ); } );
         EXPECT_TRUE( got.result ) << c.what;
         expect_same( want, got, c.what );
     }
@@ -127,7 +129,7 @@ TEST( GoToPointLookBall, BacksTowardTheTargetWhenTheBallIsBehind )
         bool goalie;
         double body;
         const char * name;
-        double power; //!< the turn moment for a turn
+        double power;  //!< the turn moment for a turn
     };
     const Case cases[] = {
         { "facing the target: turn the back to it", false, 0.0, "turn", 180.0 },
@@ -156,7 +158,8 @@ TEST( GoToPointLookBall, AtThePointOnlyWatchesTheBall )
     Scene fresh;
     fresh.ball_pos = Vector2D( 3.0, 3.0 );
     const Cycle got = look_ball_once( fresh, Bhv_GoToPointLookBall( target, 0.5, 80.0, 0.7 ) );
-    const Cycle want = with_neck_to_ball( fresh, []( PlayerAgent * a ) { return a->doTurn( 0.0 ); } );
+    const Cycle want = with_neck_to_ball( fresh, []( PlayerAgent * a )
+                                          { return a->doTurn( 0.0 ); } );
     EXPECT_TRUE( got.result );
     expect_same( want, got, "fresh ball" );
 
@@ -169,10 +172,10 @@ TEST( GoToPointLookBall, AtThePointOnlyWatchesTheBall )
            {
                EXPECT_GT( a->world().ball().posCount(), 5 );
                EXPECT_TRUE( a->world().self().posValid() );
-               return Bhv_GoToPointLookBall( target, 0.5, 80.0, 0.7 ).execute( a );
-           } );
+               return Bhv_GoToPointLookBall( target, 0.5, 80.0, 0.7 ).execute( a ); } );
     SkillFixture g;
-    g.run( old, []( PlayerAgent * a ) { return dova::Bhv_BodyNeckToBall().execute( a ); } );
+    g.run( old, []( PlayerAgent * a )
+           { return dova::Bhv_BodyNeckToBall().execute( a ); } );
     EXPECT_EQ( g.result, f.result );
     EXPECT_EQ( "turn", f.command.name );
     EXPECT_NEAR( g.command.power, f.command.power, 1e-6 );
@@ -188,14 +191,15 @@ TEST( GoToPointLookBall, AForwardRunThatCannotMoveHandsOverToTheNeckAndBody )
     EXPECT_FALSE( got.result );
 
     SkillFixture g;
-    g.run( s, []( PlayerAgent * a ) { return dova::Bhv_NeckBodyToBall( 5.0 ).execute( a ); } );
+    g.run( s, []( PlayerAgent * a )
+           { return dova::Bhv_NeckBodyToBall( 5.0 ).execute( a ); } );
     EXPECT_EQ( g.command.name, got.body.name );
     EXPECT_NEAR( g.command.power, got.body.power, 1e-6 );
 }
 
 TEST( GoToPointLookBallRun, ReachesThePointWithTheBallInReach )
 {
-    const double reach = ServerParam::instance().maxNeckAng() + 60.0; // neck and the normal half view
+    const double reach = ServerParam::instance().maxNeckAng() + 60.0;  // neck and the normal half view
     struct Case {
         const char * what;
         bool goalie;
@@ -232,8 +236,7 @@ TEST( GoToPointLookBallRun, ReachesThePointWithTheBallInReach )
             f.run( s, [&]( PlayerAgent * a )
                    {
                        near = ( a->world().self().stopPos().dist( c.target ) < 1.0 );
-                       return Bhv_GoToPointLookBall( c.target, 1.0, 100.0, 0.7 ).execute( a );
-                   } );
+                       return Bhv_GoToPointLookBall( c.target, 1.0, 100.0, 0.7 ).execute( a ); } );
             if ( near )
             {
                 arrived = true;
@@ -266,7 +269,12 @@ TEST( BeforeKickOff, MovesOutOfTheCircleWhenTheOpponentsKickOff )
     ServerParamRestorer restore;
     ASSERT_TRUE( ServerParam::instance().parse( "(server_param (forbid_kick_off_offside 0))", 14.0 ) );
 
-    struct Case { const char * what; const char * mode; Vector2D move; Vector2D expected; };
+    struct Case {
+        const char * what;
+        const char * mode;
+        Vector2D move;
+        Vector2D expected;
+    };
     const Case cases[] = {
         // we scored: they kick off
         { "inside, their kick-off", "goal_l_1", Vector2D( 3.0, 4.0 ), Vector2D( 5.79, 7.72 ) },
@@ -280,7 +288,8 @@ TEST( BeforeKickOff, MovesOutOfTheCircleWhenTheOpponentsKickOff )
         s.self_pos = Vector2D( -30.0, 20.0 );
         Bhv_BeforeKickOff bhv( c.move );
         SkillFixture f;
-        f.run( s, [&]( PlayerAgent * a ) { return bhv.execute( a ); } );
+        f.run( s, [&]( PlayerAgent * a )
+               { return bhv.execute( a ); } );
         EXPECT_TRUE( f.result ) << c.what;
         EXPECT_EQ( "move", f.command.name ) << c.what;
         EXPECT_NEAR( c.expected.x, f.command.power, 0.01 ) << c.what;
@@ -299,7 +308,8 @@ TEST( BeforeKickOff, KeepsOutOfTheOpponentsHalfWhenOffsideIsForbidden )
     Bhv_BeforeKickOff bhv( Vector2D( 0.5, -20.0 ) );
     SkillFixture f;
     long cycle = 0;
-    f.run( s, [&]( PlayerAgent * a ) { cycle = a->world().time().cycle(); return bhv.execute( a ); } );
+    f.run( s, [&]( PlayerAgent * a )
+           { cycle = a->world().time().cycle(); return bhv.execute( a ); } );
     EXPECT_TRUE( f.result );
     EXPECT_EQ( "move", f.command.name );
     EXPECT_NEAR( -0.01, f.command.power, 1e-6 );
@@ -315,7 +325,8 @@ TEST( BeforeKickOff, WaitsForAMovingPlayerAndScansAtThePoint )
     running.self_pos = Vector2D( -30.0, 20.0 );
     running.self_vel = Vector2D( 0.3, 0.0 );
     SkillFixture f;
-    f.run( running, []( PlayerAgent * a ) { return Bhv_BeforeKickOff( Vector2D( -10.0, 0.0 ) ).execute( a ); } );
+    f.run( running, []( PlayerAgent * a )
+           { return Bhv_BeforeKickOff( Vector2D( -10.0, 0.0 ) ).execute( a ); } );
     EXPECT_TRUE( f.result );
     EXPECT_EQ( "turn", f.command.name );
     EXPECT_NEAR( 180.0, std::fabs( f.command.power ), 1e-6 );
@@ -330,9 +341,11 @@ TEST( BeforeKickOff, WaitsForAMovingPlayerAndScansAtThePoint )
     for ( const Scene & s : { there, lost } )
     {
         SkillFixture g;
-        g.run( s, []( PlayerAgent * a ) { return Bhv_BeforeKickOff( Vector2D( -10.0, 0.0 ) ).execute( a ); } );
+        g.run( s, []( PlayerAgent * a )
+               { return Bhv_BeforeKickOff( Vector2D( -10.0, 0.0 ) ).execute( a ); } );
         SkillFixture h;
-        h.run( s, []( PlayerAgent * a ) { return dova::Bhv_ScanField().execute( a ); } );
+        h.run( s, []( PlayerAgent * a )
+               { return dova::Bhv_ScanField().execute( a ); } );
         EXPECT_NE( "move", g.command.name );
         EXPECT_EQ( h.result, g.result );
         EXPECT_EQ( h.command.name, g.command.name );

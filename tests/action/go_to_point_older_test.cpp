@@ -21,11 +21,11 @@ using dova::PlayerAgent;
 using dova::ServerParam;
 using dova::Vector2D;
 using dova_test::BodyCommand;
-using dova_test::Scene;
-using dova_test::SkillFixture;
 using dova_test::defaultPlayerType;
 using dova_test::runOnce;
+using dova_test::Scene;
 using dova_test::scenePlayer;
+using dova_test::SkillFixture;
 
 namespace {
 
@@ -33,11 +33,11 @@ class SideDashes
     : public dova_test::ServerParamRestorer {
 public:
     SideDashes()
-      {
-          EXPECT_TRUE( ServerParam::instance().parse( "(server_param (min_dash_angle -180)(max_dash_angle 180)"
-                                                      "(dash_angle_step 45)(side_dash_rate 0.4))",
-                                                      14.0 ) );
-      }
+    {
+        EXPECT_TRUE( ServerParam::instance().parse( "(server_param (min_dash_angle -180)(max_dash_angle 180)"
+                                                    "(dash_angle_step 45)(side_dash_rate 0.4))",
+                                                    14.0 ) );
+    }
 };
 
 }  // namespace
@@ -66,7 +66,8 @@ TEST( GoToPoint2009, TurnsOrDashesButNeverSideSteps )
 
     // its own side-dash search only weighs the candidates
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return Body_GoToPoint2009( Vector2D( 0.0, 1.5 ), 1.0, 100.0 ).tryOmniDash( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return Body_GoToPoint2009( Vector2D( 0.0, 1.5 ), 1.0, 100.0 ).tryOmniDash( a ); } );
     EXPECT_FALSE( f.result );
     EXPECT_EQ( "", f.command.name );
 }
@@ -80,7 +81,7 @@ TEST( GoToPoint2009, DashSpeedBoundsTheForwardSpeedOnly )
     s.self_stamina = 1600.0;
     const double rate = defaultPlayerType().dashPowerRate();
     const double decay = defaultPlayerType().playerDecay();
-    const double brake_speed = -( 0.2 / ( 1.0 - decay ) ) * ( 1.0 - decay ); // -0.2
+    const double brake_speed = -( 0.2 / ( 1.0 - decay ) ) * ( 1.0 - decay );  // -0.2
 
     const BodyCommand older = runOnce( s, Body_GoToPoint2009( Vector2D( 0.0, 0.002 ), 0.1, 100.0, 0.1, 100, true, 180.0 ) );
     EXPECT_EQ( "dash", older.name );
@@ -104,7 +105,7 @@ TEST( GoToPointDodge, PassesAPlayerInTheWayOnTheOtherSide )
         const char * what;
         bool opponent;
         Vector2D pos;
-        Vector2D sub_target; //!< invalid: straight to the target
+        Vector2D sub_target;  //!< invalid: straight to the target
     };
     const Case cases[] = {
         { "teammate right on the line", false, Vector2D( 1.0, 0.0 ), Vector2D( 1.0, -4.0 * size ) },
@@ -127,8 +128,7 @@ TEST( GoToPointDodge, PassesAPlayerInTheWayOnTheOtherSide )
         f.run( s, [&]( PlayerAgent * a )
                {
                    has = Body_GoToPointDodge( target, 100.0 ).findObstacle( a->world(), target, &found );
-                   return Body_GoToPointDodge( target, 100.0 ).execute( a );
-               } );
+                   return Body_GoToPointDodge( target, 100.0 ).execute( a ); } );
         EXPECT_TRUE( f.result ) << c.what;
         EXPECT_EQ( c.sub_target.isValid(), has ) << c.what;
 
@@ -154,8 +154,7 @@ TEST( GoToPointDodge, TheBallIsInTheWayOnlyOutsidePlayOn )
         f.run( s, [&]( PlayerAgent * a )
                {
                    has = Body_GoToPointDodge( target, 100.0 ).findObstacle( a->world(), target, &found );
-                   return true;
-               } );
+                   return true; } );
         EXPECT_EQ( mode != "play_on", has ) << mode;
         if ( has )
         {
@@ -173,7 +172,6 @@ TEST( GoToPointDodge, TheBallIsInTheWayOnlyOutsidePlayOn )
            {
                Vector2D found;
                has = Body_GoToPointDodge( Vector2D( 0.5, 0.0 ), 100.0 ).findObstacle( a->world(), Vector2D( 0.5, 0.0 ), &found );
-               return true;
-           } );
+               return true; } );
     EXPECT_FALSE( has );
 }

@@ -25,11 +25,11 @@ using dova::PlayerAgent;
 using dova::ServerParam;
 using dova::Vector2D;
 using dova_test::BodyCommand;
+using dova_test::defaultPlayerType;
+using dova_test::runOnce;
 using dova_test::Scene;
 using dova_test::ServerModel;
 using dova_test::SkillFixture;
-using dova_test::defaultPlayerType;
-using dova_test::runOnce;
 
 namespace {
 
@@ -38,12 +38,12 @@ class DashAngles
     : public dova_test::ServerParamRestorer {
 public:
     DashAngles()
-      {
-          EXPECT_TRUE( ServerParam::instance().parse( "(server_param (min_dash_angle -180)(max_dash_angle 180)"
-                                                      "(dash_angle_step 45)(side_dash_rate 0.4)(back_dash_rate 0.6)"
-                                                      "(min_dash_power -100)(max_dash_power 100))",
-                                                      14.0 ) );
-      }
+    {
+        EXPECT_TRUE( ServerParam::instance().parse( "(server_param (min_dash_angle -180)(max_dash_angle 180)"
+                                                    "(dash_angle_step 45)(side_dash_rate 0.4)(back_dash_rate 0.6)"
+                                                    "(min_dash_power -100)(max_dash_power 100))",
+                                                    14.0 ) );
+    }
 };
 
 }  // namespace
@@ -79,14 +79,19 @@ TEST( GoToPoint, GivesUpWithAZeroTurnWhenThereIsNothingToDo )
 
 TEST( GoToPoint, TurnsTowardATargetOutsideTheTolerance )
 {
-    struct Case { Vector2D target; double dir_thr; bool turn; double moment; };
+    struct Case {
+        Vector2D target;
+        double dir_thr;
+        bool turn;
+        double moment;
+    };
     const Case cases[] = {
         { Vector2D( 10.0, 10.0 ), 15.0, true, 45.0 },
         { Vector2D( -10.0, 0.1 ), 15.0, true, 179.4 },  // at rest one turn faces anything
-        { Vector2D( 10.0, 2.0 ), 15.0, false, 0.0 },    // 11 degrees off: dash
+        { Vector2D( 10.0, 2.0 ), 15.0, false, 0.0 },  // 11 degrees off: dash
         { Vector2D( 10.0, 2.0 ), 5.0, true, 11.3 },
-        { Vector2D( 1.2, 0.45 ), 5.0, false, 0.0 },     // 21 degrees, but the tolerance
-                                                        // circle seen from there is wider
+        { Vector2D( 1.2, 0.45 ), 5.0, false, 0.0 },  // 21 degrees, but the tolerance
+        // circle seen from there is wider
     };
 
     for ( const Case & c : cases )
@@ -185,7 +190,8 @@ TEST( GoToPoint, RunsBackwardsWhenOneTurnCannotFaceANearTargetBehind )
     s.self_vel = Vector2D( 0.6, 0.0 );
     Body_GoToPoint2010 skill( Vector2D( -0.5, 0.1 ), 0.5, 100.0 );
     SkillFixture f;
-    f.run( s, [&]( PlayerAgent * a ) { return skill.execute( a ); } );
+    f.run( s, [&]( PlayerAgent * a )
+           { return skill.execute( a ); } );
     EXPECT_TRUE( f.result );
     EXPECT_TRUE( skill.backMode() );
     EXPECT_EQ( "dash", f.command.name );
@@ -207,7 +213,12 @@ TEST( GoToPoint, RunsBackwardsWhenOneTurnCannotFaceANearTargetBehind )
 
 TEST( GoToPoint, KeepsForwardWhenBackingUpDoesNotPay )
 {
-    struct Case { const char * what; Vector2D vel; Vector2D target; double stamina; };
+    struct Case {
+        const char * what;
+        Vector2D vel;
+        Vector2D target;
+        double stamina;
+    };
     const Case cases[] = {
         { "at rest one turn is enough", Vector2D(), Vector2D( -1.5, 0.1 ), 8000.0 },
         { "2 m or more behind", Vector2D( 0.6, 0.0 ), Vector2D( -1.2, 0.0 ), 8000.0 },
@@ -220,7 +231,8 @@ TEST( GoToPoint, KeepsForwardWhenBackingUpDoesNotPay )
         s.self_stamina = c.stamina;
         Body_GoToPoint2010 skill( c.target, 0.5, 100.0 );
         SkillFixture f;
-        f.run( s, [&]( PlayerAgent * a ) { return skill.execute( a ); } );
+        f.run( s, [&]( PlayerAgent * a )
+               { return skill.execute( a ); } );
         EXPECT_FALSE( skill.backMode() ) << c.what;
         EXPECT_EQ( "turn", f.command.name ) << c.what;
     }
@@ -263,7 +275,8 @@ TEST( StopDash, ChoosesTheDashThatLeavesTheLeastSpeed )
     Scene s;
     s.self_vel = Vector2D( 0.3, 0.0 );
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return Body_StopDash( true ).execute( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return Body_StopDash( true ).execute( a ); } );
     EXPECT_TRUE( f.result );
     EXPECT_EQ( "dash", f.command.name );
     EXPECT_NEAR( -0.3 / rate, f.command.power, 0.01 );
@@ -273,13 +286,15 @@ TEST( StopDash, ChoosesTheDashThatLeavesTheLeastSpeed )
     side.self_vel = Vector2D( 0.0, 0.2 );
     {
         SkillFixture g;
-        g.run( side, []( PlayerAgent * a ) { return Body_StopDash( true ).execute( a ); } );
+        g.run( side, []( PlayerAgent * a )
+               { return Body_StopDash( true ).execute( a ); } );
         EXPECT_FALSE( g.result );
         EXPECT_EQ( "", g.command.name );
     }
     DashAngles angles;
     SkillFixture g;
-    g.run( side, []( PlayerAgent * a ) { return Body_StopDash( true ).execute( a ); } );
+    g.run( side, []( PlayerAgent * a )
+           { return Body_StopDash( true ).execute( a ); } );
     EXPECT_TRUE( g.result );
     EXPECT_EQ( "dash", g.command.name );
     EXPECT_NEAR( -90.0, g.command.dir, 0.01 );
@@ -290,7 +305,8 @@ TEST( StopDash, RegistersNothingWhenStandingAndATurnWhenTheSpeedIsUnknown )
 {
     Scene s;
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return Body_StopDash( false ).execute( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return Body_StopDash( false ).execute( a ); } );
     EXPECT_FALSE( f.result );
     EXPECT_EQ( "", f.command.name );
 
@@ -300,8 +316,7 @@ TEST( StopDash, RegistersNothingWhenStandingAndATurnWhenTheSpeedIsUnknown )
     g.run( lost, []( PlayerAgent * a )
            {
                EXPECT_FALSE( a->world().self().velValid() );
-               return Body_StopDash( true ).execute( a );
-           } );
+               return Body_StopDash( true ).execute( a ); } );
     EXPECT_FALSE( g.result );
     EXPECT_EQ( "turn", g.command.name );
     EXPECT_NEAR( 0.0, g.command.power, 1e-9 );
@@ -311,13 +326,13 @@ namespace {
 
 //! what a run to the point did, stepped through the server's rules
 struct RunResult {
-    int cycles = 0; //!< cycles until the skill said it was there
+    int cycles = 0;  //!< cycles until the skill said it was there
     bool arrived = false;
     int turns = 0;
     int back_dashes = 0;
     int side_dashes = 0;
-    int idle = 0; //!< cycles without a useful command before the arrival
-    Vector2D rest_pos; //!< where the player comes to rest afterwards
+    int idle = 0;  //!< cycles without a useful command before the arrival
+    Vector2D rest_pos;  //!< where the player comes to rest afterwards
 };
 
 RunResult
@@ -334,7 +349,8 @@ run_to( Scene s,
     for ( ; r.cycles < max_cycles; ++r.cycles )
     {
         Body_GoToPoint2010 skill = make();
-        f.run( s, [&]( PlayerAgent * a ) { return skill.execute( a ); } );
+        f.run( s, [&]( PlayerAgent * a )
+               { return skill.execute( a ); } );
         // false also means "nothing useful this cycle": a moving player
         // may drift a cycle before the next dash pays
         if ( ! f.result
@@ -373,7 +389,7 @@ TEST( GoToPointRun, ArrivesFromEveryStartWithoutOvershooting )
         Vector2D target;
         double dist_thr;
         int cycle;
-        int max_cycles;   //!< what a good run needs at most
+        int max_cycles;  //!< what a good run needs at most
         int max_turns;
     };
     const Case cases[] = {
@@ -407,7 +423,8 @@ TEST( GoToPointRun, ArrivesFromEveryStartWithoutOvershooting )
         s.self_body = c.body;
         s.ball_pos = Vector2D( -40.0, 30.0 );
         const RunResult r = run_to( s, c.target, c.dist_thr, c.cycle,
-                                  [&]() { return Body_GoToPoint2010( c.target, c.dist_thr, 100.0, -1.0, c.cycle ); } );
+                                    [&]()
+                                    { return Body_GoToPoint2010( c.target, c.dist_thr, 100.0, -1.0, c.cycle ); } );
 
         EXPECT_TRUE( r.arrived ) << c.what;
         EXPECT_LE( r.cycles, c.max_cycles ) << c.what;
@@ -426,7 +443,8 @@ TEST( GoToPointRun, BacksUpToANearTargetBehindAFastPlayer )
     s.self_vel = Vector2D( 0.8, 0.0 );
     s.ball_pos = Vector2D( -40.0, 30.0 );
     const Vector2D target( 0.2, 0.0 );
-    const RunResult r = run_to( s, target, 0.3, 100, [&]() { return Body_GoToPoint2010( target, 0.3, 100.0 ); } );
+    const RunResult r = run_to( s, target, 0.3, 100, [&]()
+                                { return Body_GoToPoint2010( target, 0.3, 100.0 ); } );
     EXPECT_TRUE( r.arrived );
     EXPECT_EQ( 0, r.turns );
     EXPECT_GE( r.back_dashes, 1 );
@@ -437,7 +455,10 @@ TEST( GoToPointRun, BacksUpToANearTargetBehindAFastPlayer )
 TEST( GoToPointRun, SideStepsToACloseTargetWhenTheServerAllows )
 {
     DashAngles angles;
-    struct Case { Vector2D target; double body; };
+    struct Case {
+        Vector2D target;
+        double body;
+    };
     const Case cases[] = {
         { Vector2D( 0.0, 1.5 ), 0.0 },
         { Vector2D( 0.3, -1.7 ), 0.0 },
@@ -448,7 +469,8 @@ TEST( GoToPointRun, SideStepsToACloseTargetWhenTheServerAllows )
         Scene s;
         s.self_body = c.body;
         s.ball_pos = Vector2D( -40.0, 30.0 );
-        const RunResult r = run_to( s, c.target, 1.0, 100, [&]() { return Body_GoToPoint2010( c.target, 1.0, 100.0 ); } );
+        const RunResult r = run_to( s, c.target, 1.0, 100, [&]()
+                                    { return Body_GoToPoint2010( c.target, 1.0, 100.0 ); } );
         EXPECT_TRUE( r.arrived ) << c.target;
         EXPECT_EQ( 0, r.turns ) << c.target;
         EXPECT_GE( r.side_dashes, 1 ) << c.target;
@@ -459,7 +481,10 @@ TEST( GoToPointRun, SideStepsToACloseTargetWhenTheServerAllows )
 
 TEST( StopDashRun, LeavesLessSpeedThanDrifting )
 {
-    struct Case { Vector2D vel; double body; };
+    struct Case {
+        Vector2D vel;
+        double body;
+    };
     const Case cases[] = {
         { Vector2D( 0.5, 0.0 ), 0.0 },
         { Vector2D( -0.4, 0.1 ), 0.0 },
@@ -476,7 +501,8 @@ TEST( StopDashRun, LeavesLessSpeedThanDrifting )
             s.self_body = c.body;
             s.ball_pos = Vector2D( -40.0, 30.0 );
             SkillFixture f;
-            f.run( s, []( PlayerAgent * a ) { return Body_StopDash( true ).execute( a ); } );
+            f.run( s, []( PlayerAgent * a )
+                   { return Body_StopDash( true ).execute( a ); } );
             ServerModel model( s );
             model.step( f.command );
             const double drift = c.vel.length() * defaultPlayerType().playerDecay();
@@ -519,7 +545,8 @@ TEST( GoToPoint, AvoidGoalPostDetoursOnlyAroundANearPostInTheWay )
         s.ball_pos = Vector2D( 0.0, 0.0 );
         Body_GoToPoint2010 skill( c.target, 0.5, 100.0 );
         SkillFixture f;
-        f.run( s, [&]( PlayerAgent * a ) { skill.avoidGoalPost( a ); return true; } );
+        f.run( s, [&]( PlayerAgent * a )
+               { skill.avoidGoalPost( a ); return true; } );
         EXPECT_NEAR( c.expected.x, skill.targetPoint().x, 1e-6 ) << c.what;
         EXPECT_NEAR( c.expected.y, skill.targetPoint().y, 1e-6 ) << c.what;
     }

@@ -41,14 +41,15 @@ typedef std::function< bool( PlayerAgent * ) > Skill;
 class ServerParamRestorer {
 private:
     std::string M_saved;
+
 public:
     ServerParamRestorer()
         : M_saved( ServerParam::instance().toMessageString() )
-      { }
+    {}
     ~ServerParamRestorer()
-      {
-          ServerParam::instance().parse( M_saved.c_str(), 14.0 );
-      }
+    {
+        ServerParam::instance().parse( M_saved.c_str(), 14.0 );
+    }
 };
 
 //! the dash rules of the real server from version 14 on: any direction
@@ -65,7 +66,7 @@ bool
 in_our_penalty_area( const Vector2D & p )
 {
     return p.x < -ServerParam::pitchHalfLength() + ServerParam::penaltyAreaLength()
-        && std::fabs( p.y ) < ServerParam::penaltyAreaHalfWidth();
+           && std::fabs( p.y ) < ServerParam::penaltyAreaHalfWidth();
 }
 
 //! the goalie controls a ball in its area within the catchable area
@@ -84,10 +85,10 @@ in_control( const ServerModel & m,
 typedef std::function< InterceptSolution( PlayerAgent * ) > Choice;
 
 struct Chase {
-    int predicted = -1; //!< the table's self reach cycle at the start
-    int chosen = -1; //!< the cycles of the way the skill chose at the start
-    int reached = -1; //!< the cycle the ball came under control; -1 never
-    std::string trace; //!< the commands, for the failure message
+    int predicted = -1;  //!< the table's self reach cycle at the start
+    int chosen = -1;  //!< the cycles of the way the skill chose at the start
+    int reached = -1;  //!< the cycle the ball came under control; -1 never
+    std::string trace;  //!< the commands, for the failure message
 };
 
 //! runs the skill every cycle and steps the world until the ball is controlled
@@ -116,8 +117,7 @@ chase( Scene scene,
                        r.predicted = a->world().interceptTable().selfReachCycle();
                        r.chosen = choice( a ).reachCycle();
                    }
-                   return skill( a );
-               } );
+                   return skill( a ); } );
         trace << ' ' << F.command.name << '(' << F.command.power << ',' << F.command.dir << ')';
         model.step( F.command );
         model.toScene( scene );
@@ -197,25 +197,29 @@ expect_reached_in_time( const Chase & r )
 Chase
 chase_field( const ChaseCase & c )
 {
-    return chase( scene_of( c ), false,
-                  []( PlayerAgent * a ) { return Body_Intercept2009().execute( a ); },
-                  []( PlayerAgent * a )
-                  {
-                      return Body_Intercept2009().selectBestSolution( a, a->world().interceptTable().selfSolutions() );
-                  },
-                  60 );
+    return chase(
+        scene_of( c ), false,
+        []( PlayerAgent * a )
+        { return Body_Intercept2009().execute( a ); },
+        []( PlayerAgent * a )
+        {
+            return Body_Intercept2009().selectBestSolution( a, a->world().interceptTable().selfSolutions() );
+        },
+        60 );
 }
 
 Chase
 chase_goalie( const ChaseCase & c )
 {
-    return chase( scene_of( c ), true,
-                  []( PlayerAgent * a ) { return Body_Goalie_Intercept().execute( a ); },
-                  []( PlayerAgent * a )
-                  {
-                      return Body_Goalie_Intercept().selectBestSolution( a, a->world().interceptTable().selfSolutions() );
-                  },
-                  60 );
+    return chase(
+        scene_of( c ), true,
+        []( PlayerAgent * a )
+        { return Body_Goalie_Intercept().execute( a ); },
+        []( PlayerAgent * a )
+        {
+            return Body_Goalie_Intercept().selectBestSolution( a, a->world().interceptTable().selfSolutions() );
+        },
+        60 );
 }
 
 /*-------------------------------------------------------------------*/
@@ -262,8 +266,7 @@ run_field( SkillFixture & F,
     F.run( s, [&]( PlayerAgent * a )
            {
                best = skill.selectBestSolution( a, a->world().interceptTable().selfSolutions() );
-               return Body_Intercept2009( skill ).execute( a );
-           } );
+               return Body_Intercept2009( skill ).execute( a ); } );
     return best;
 }
 
@@ -277,8 +280,7 @@ TEST( Intercept, SecondCallInOneCycleRegistersNothing )
            {
                first = Body_Intercept2009().execute( a );
                a->doTurn( 77.0 );
-               return Body_Intercept2009().execute( a );
-           } );
+               return Body_Intercept2009().execute( a ); } );
     EXPECT_TRUE( first );
     EXPECT_TRUE( F.result );
     EXPECT_EQ( "turn", F.command.name );
@@ -290,7 +292,7 @@ TEST( Intercept, RunsAtTheOpponentOrToWhereTheBallStops )
     struct Case {
         const char * name;
         Scene scene;
-        Vector2D target; //!< where the self must turn to
+        Vector2D target;  //!< where the self must turn to
     };
     std::vector< Case > cases;
     {
@@ -318,7 +320,8 @@ TEST( Intercept, RunsAtTheOpponentOrToWhereTheBallStops )
     {
         SCOPED_TRACE( c.name );
         SkillFixture F;
-        F.run( c.scene, []( PlayerAgent * a ) { return Body_Intercept2009().execute( a ); } );
+        F.run( c.scene, []( PlayerAgent * a )
+               { return Body_Intercept2009().execute( a ); } );
         EXPECT_TRUE( F.result );
         ASSERT_EQ( "turn", F.command.name );
         const double expected = ( c.target - c.scene.self_pos ).angle().degree() - c.scene.self_body;
@@ -391,9 +394,7 @@ TEST( Intercept, DashStopsShortOfTheBallOnlyWhenFacingTheirGoal )
         s.ball_pos = s.self_pos + Vector2D::fromPolar( 1.0, c.body );
         SkillFixture F( c.goalie );
         F.run( s, [&]( PlayerAgent * a )
-               {
-                   return Body_Intercept2009().dashForIntercept( a, s.ball_pos, way );
-               } );
+               { return Body_Intercept2009().dashForIntercept( a, s.ball_pos, way ); } );
         EXPECT_TRUE( F.result );
         ASSERT_EQ( "dash", F.command.name );
         EXPECT_NEAR( c.power, F.command.power, 0.5 );
@@ -452,7 +453,8 @@ TEST( Intercept, ChoiceAmongTheWays )
             InterceptSolution( 0, 1, 6, 100.0, 0.0, Vector2D( -45.0, 1.0 ), 0.1, 3000.0 ),
         };
         InterceptSolution best;
-        F.run( s, [&]( PlayerAgent * a ) { best = skill.selectBestSolution( a, ways ); return true; } );
+        F.run( s, [&]( PlayerAgent * a )
+               { best = skill.selectBestSolution( a, ways ); return true; } );
         EXPECT_EQ( 0, best.turn_count );
         EXPECT_EQ( 4, best.dash_count );
     }
@@ -475,8 +477,7 @@ TEST( Intercept, ChoiceAmongTheWays )
                    best = skill.selectBestSolution( a, ways );
                    by_role = skill.selectBestSolutionByRole( a, ways );
                    verbose = skill.selectBestSolutionVerbose( a, ways );
-                   return true;
-               } );
+                   return true; } );
         EXPECT_EQ( 7, best.reachCycle() );
         // a number 7 in the opponents' half tries the attacking run first
         EXPECT_EQ( 7, by_role.reachCycle() );
@@ -488,7 +489,8 @@ TEST( Intercept, ChoiceAmongTheWays )
     {
         Scene s;
         InterceptSolution best( 0, 0, 1, 1.0, 0.0, Vector2D( 0.0, 0.0 ), 0.0, 0.0 );
-        F.run( s, [&]( PlayerAgent * a ) { best = skill.selectBestSolution( a, {} ); return true; } );
+        F.run( s, [&]( PlayerAgent * a )
+               { best = skill.selectBestSolution( a, {} ); return true; } );
         EXPECT_FALSE( best.valid );
         EXPECT_EQ( 10000, best.turn_count );
     }
@@ -506,24 +508,27 @@ TEST( GoalieIntercept, ChoiceWhileTheOpponentsPlayTheBall )
         Vector2D ball_pos;
         Vector2D ball_vel;
         std::vector< InterceptSolution > ways;
-        int expected; //!< the cycles of the way it must take
+        int expected;  //!< the cycles of the way it must take
     };
     const Case cases[] = {
         // up the pitch from -35: after 4 cycles near x -30, after 13 near -21
         { "the point farthest up the pitch outside the area",
-          Vector2D( -35.0, 25.0 ), Vector2D( 1.5, 0.0 ),
+          Vector2D( -35.0, 25.0 ),
+          Vector2D( 1.5, 0.0 ),
           { InterceptSolution( 0, 0, 4, 100.0, 0.0, Vector2D( -30.0, 25.0 ), 0.0, 3000.0 ),
             InterceptSolution( 0, 0, 13, 100.0, 0.0, Vector2D( -21.0, 25.0 ), 0.0, 3000.0 ),
             InterceptSolution( 0, 0, 20, 100.0, 0.0, Vector2D( -18.0, 25.0 ), 2.0, 3000.0 ) },
           13 },
         // toward the goal from -38: after 2 cycles near x -40, after 9 near -45
         { "the catch farthest from the goal inside the area",
-          Vector2D( -38.0, 0.0 ), Vector2D( -1.0, 0.0 ),
+          Vector2D( -38.0, 0.0 ),
+          Vector2D( -1.0, 0.0 ),
           { InterceptSolution( 0, 0, 2, 100.0, 0.0, Vector2D( -40.0, 0.0 ), 0.0, 3000.0 ),
             InterceptSolution( 0, 0, 9, 100.0, 0.0, Vector2D( -45.0, 0.0 ), 0.0, 3000.0 ) },
           2 },
         { "no reachable point: the fastest",
-          Vector2D( -38.0, 0.0 ), Vector2D( -1.0, 0.0 ),
+          Vector2D( -38.0, 0.0 ),
+          Vector2D( -1.0, 0.0 ),
           { InterceptSolution( 0, 1, 2, 100.0, 0.0, Vector2D( -40.0, 1.0 ), 1.0, 3000.0 ),
             InterceptSolution( 0, 1, 8, 100.0, 0.0, Vector2D( -45.0, 1.0 ), 1.0, 3000.0 ) },
           3 },
@@ -536,7 +541,8 @@ TEST( GoalieIntercept, ChoiceWhileTheOpponentsPlayTheBall )
         s.ball_pos = c.ball_pos;
         s.ball_vel = c.ball_vel;
         InterceptSolution best;
-        F.run( s, [&]( PlayerAgent * a ) { best = skill.selectBestSolution( a, c.ways ); return true; } );
+        F.run( s, [&]( PlayerAgent * a )
+               { best = skill.selectBestSolution( a, c.ways ); return true; } );
         EXPECT_EQ( c.expected, best.reachCycle() );
     }
 }
@@ -550,7 +556,8 @@ TEST( GoalieIntercept, OurOwnBallTakesTheFastestWay )
     Scene s;
     s.self_pos = Vector2D( -45.0, 3.0 );
     s.ball_pos = Vector2D( -44.5, 3.0 );
-    F.run( s, []( PlayerAgent * a ) { return a->doKick( 30.0, 0.0 ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return a->doKick( 30.0, 0.0 ); } );
     ASSERT_EQ( "kick", F.command.name );
 
     s.ball_pos = Vector2D( -38.0, 0.0 );
@@ -565,8 +572,7 @@ TEST( GoalieIntercept, OurOwnBallTakesTheFastestWay )
            {
                last_kicker = a->world().lastKickerSide();
                best = skill.selectBestSolution( a, ways );
-               return true;
-           } );
+               return true; } );
     ASSERT_EQ( F.world().ourSide(), last_kicker );
     EXPECT_EQ( 2, best.reachCycle() );
 }
@@ -583,8 +589,7 @@ TEST( GoalieIntercept, WayWithoutDashIsATurnOfZero )
     F.run( s, [&]( PlayerAgent * a )
            {
                best = Body_Goalie_Intercept().selectBestSolution( a, a->world().interceptTable().selfSolutions() );
-               return Body_Goalie_Intercept().execute( a );
-           } );
+               return Body_Goalie_Intercept().execute( a ); } );
     ASSERT_EQ( 0, best.dash_count );
     EXPECT_FALSE( F.result );
     EXPECT_EQ( "turn", F.command.name );

@@ -27,13 +27,13 @@ using dova::KickTable;
 using dova::PlayerAgent;
 using dova::ServerParam;
 using dova::Vector2D;
-using dova_test::BodyCommand;
-using dova_test::ServerModel;
 using dova_test::angleDiff;
+using dova_test::BodyCommand;
 using dova_test::defaultKickableArea;
 using dova_test::defaultPlayerType;
 using dova_test::Scene;
 using dova_test::ScenePlayer;
+using dova_test::ServerModel;
 
 namespace {
 
@@ -65,19 +65,26 @@ TEST_F( KickSkillTest, KickableBallIsRequiredByEverySkill )
         const char * text;
     };
     const Case cases[] = {
-        { "stop", []( PlayerAgent * a ) { return dova::Body_StopBall().execute( a ); },
+        { "stop", []( PlayerAgent * a )
+          { return dova::Body_StopBall().execute( a ); },
           "dova/action/body_stop_ball: 62 not ball kickable!\n" },
-        { "one step", []( PlayerAgent * a ) { return dova::Body_KickOneStep( Vector2D( 10.0, 0.0 ), 2.0 ).execute( a ); },
+        { "one step", []( PlayerAgent * a )
+          { return dova::Body_KickOneStep( Vector2D( 10.0, 0.0 ), 2.0 ).execute( a ); },
           "dova/action/body_kick_one_step: 66 not ball kickable!--Body_KickOneStep\n" },
-        { "bomtel", []( PlayerAgent * a ) { return dova::BomTel_KickOneStep( Vector2D( 10.0, 0.0 ), 2.0 ).execute( a ); },
+        { "bomtel", []( PlayerAgent * a )
+          { return dova::BomTel_KickOneStep( Vector2D( 10.0, 0.0 ), 2.0 ).execute( a ); },
           "dova/action/bomtel_kick_one_step: 64 not ball kickable!--Body_KickOneStep\n" },
-        { "smart", []( PlayerAgent * a ) { return dova::Body_SmartKick( Vector2D( 10.0, 0.0 ), 2.0, 1.5, 3 ).execute( a ); },
+        { "smart", []( PlayerAgent * a )
+          { return dova::Body_SmartKick( Vector2D( 10.0, 0.0 ), 2.0, 1.5, 3 ).execute( a ); },
           "dova/action/body_smart_kick: 65 not ball kickable!--Body_SmartKick\n" },
-        { "relative", []( PlayerAgent * a ) { return dova::Body_KickToRelative( 0.6, 90.0 ).execute( a ); },
+        { "relative", []( PlayerAgent * a )
+          { return dova::Body_KickToRelative( 0.6, 90.0 ).execute( a ); },
           "dova/action/body_kick_to_relative: 66 not ball kickable!\n" },
-        { "collide", []( PlayerAgent * a ) { return dova::Body_KickCollideWithBall().execute( a ); },
+        { "collide", []( PlayerAgent * a )
+          { return dova::Body_KickCollideWithBall().execute( a ); },
           "dova/action/body_kick_collide_with_ball: 60 not ball kickable!\n" },
-        { "hold", []( PlayerAgent * a ) { return dova::Body_HoldBall2008().execute( a ); },
+        { "hold", []( PlayerAgent * a )
+          { return dova::Body_HoldBall2008().execute( a ); },
           "dova/action/body_hold_ball2008: 83 not ball kickable!---Body_HoldBall2008\n" },
     };
 
@@ -116,7 +123,8 @@ TEST_F( KickSkillTest, StopBallLeavesTheBallBesideTheKicker )
         const double keep = std::min( defaultKickableArea() - 0.1,
                                       std::max( keep_min, c.ball_pos.length() ) );
 
-        F.run( s, []( PlayerAgent * a ) { return dova::Body_StopBall().execute( a ); } );
+        F.run( s, []( PlayerAgent * a )
+               { return dova::Body_StopBall().execute( a ); } );
         ASSERT_TRUE( F.result );
         ASSERT_EQ( F.command.name, "kick" );
         step_world( s, F.command );
@@ -126,7 +134,8 @@ TEST_F( KickSkillTest, StopBallLeavesTheBallBesideTheKicker )
     // already at rest at the keep distance: nothing to do
     Scene rest;
     rest.ball_pos = Vector2D( 0.7, 0.0 );
-    F.run( rest, []( PlayerAgent * a ) { return dova::Body_StopBall().execute( a ); } );
+    F.run( rest, []( PlayerAgent * a )
+           { return dova::Body_StopBall().execute( a ); } );
     EXPECT_FALSE( F.result );
     EXPECT_EQ( F.command.name, "turn" );
     EXPECT_EQ( F.command.power, 0.0 );
@@ -138,7 +147,8 @@ TEST_F( KickSkillTest, StopBallTooFastAimsAtTheKickersNextPosition )
     Scene s;
     s.ball_pos = Vector2D( -0.5, 0.9 );
     s.ball_vel = Vector2D( 2.0, 0.3 );
-    F.run( s, []( PlayerAgent * a ) { return dova::Body_StopBall().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return dova::Body_StopBall().execute( a ); } );
     ASSERT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
     const dova::PlayerType & T = defaultPlayerType();
@@ -156,7 +166,7 @@ TEST_F( KickSkillTest, OneStepKickSendsTheBallTowardTheTarget )
         Vector2D ball_pos, ball_vel;
         Vector2D target;
         double first_speed;
-        double expected_speed; // < 0: the fastest one kick can give
+        double expected_speed;  // < 0: the fastest one kick can give
     };
     const Case cases[] = {
         { "easy pass", Vector2D( 0.6, 0.1 ), Vector2D( 0.0, 0.0 ), Vector2D( 10.0, 5.0 ), 1.5, 1.5 },
@@ -172,7 +182,8 @@ TEST_F( KickSkillTest, OneStepKickSendsTheBallTowardTheTarget )
         s.ball_pos = c.ball_pos;
         s.ball_vel = c.ball_vel;
         const Vector2D start = s.ball_pos;
-        F.run( s, [&c]( PlayerAgent * a ) { return dova::Body_KickOneStep( c.target, c.first_speed ).execute( a ); } );
+        F.run( s, [&c]( PlayerAgent * a )
+               { return dova::Body_KickOneStep( c.target, c.first_speed ).execute( a ); } );
         ASSERT_TRUE( F.result );
         ASSERT_EQ( F.command.name, "kick" );
         EXPECT_LE( F.command.power, 100.01 );
@@ -205,7 +216,8 @@ TEST_F( KickSkillTest, BomTelKickAlwaysKicksAndCapsThePower )
 {
     Scene s;
     s.ball_pos = Vector2D( -0.9, 0.3 );
-    F.run( s, []( PlayerAgent * a ) { return dova::BomTel_KickOneStep( Vector2D( 30.0, 0.0 ), 5.0 ).execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return dova::BomTel_KickOneStep( Vector2D( 30.0, 0.0 ), 5.0 ).execute( a ); } );
     EXPECT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
     EXPECT_LE( F.command.power, 100.0 + 1.0e-9 );
@@ -245,13 +257,13 @@ TEST_F( KickSkillTest, SmartKickPlansFollowTheBallModel )
         {
             std::size_t planned = 0;
             double planned_speed = 0.0;
-            F.run( s, [&]( PlayerAgent * a ) {
+            F.run( s, [&]( PlayerAgent * a )
+                   {
                     dova::Body_SmartKick smart( c.target, c.first_speed, c.first_speed - 0.1, 3 );
                     const bool ok = smart.execute( a );
                     planned = smart.sequence().pos_list.size();
                     planned_speed = smart.sequence().speed;
-                    return ok;
-                } );
+                    return ok; } );
             ASSERT_TRUE( F.result ) << "kick " << kick;
             ASSERT_EQ( F.command.name, "kick" );
             ASSERT_GE( planned, 1u );
@@ -283,7 +295,8 @@ TEST_F( KickSkillTest, PlannerStepLimitsAndNoPlan )
     const Vector2D target( 30.0, 0.0 );
     KickTable & kt = KickTable::instance();
 
-    F.run( s, [&]( PlayerAgent * a ) {
+    F.run( s, [&]( PlayerAgent * a )
+           {
             const dova::WorldModel & wm = a->world();
             KickTable::Sequence seq;
             seq.score = 42.0;
@@ -307,15 +320,15 @@ TEST_F( KickSkillTest, PlannerStepLimitsAndNoPlan )
             // first speeds above the limit are planned for the limit
             EXPECT_TRUE( kt.simulate( wm, target, 9.0, -1.0, 3, seq ) );
             EXPECT_NEAR( seq.speed, 2.7, 1.0e-9 );
-            return true;
-        } );
+            return true; } );
 }
 
 TEST_F( KickSkillTest, OneKickShortOfTheSpeedButAboveTheThresholdScores950 )
 {
     Scene s;
-    s.ball_pos = Vector2D( 0.0, 0.8 ); // beside the body: a weak kick
-    F.run( s, [&]( PlayerAgent * a ) {
+    s.ball_pos = Vector2D( 0.0, 0.8 );  // beside the body: a weak kick
+    F.run( s, [&]( PlayerAgent * a )
+           {
             KickTable & kt = KickTable::instance();
             KickTable::Sequence seq;
             kt.simulate( a->world(), Vector2D( 0.0, -20.0 ), 2.7, 0.5, 1, seq );
@@ -324,8 +337,7 @@ TEST_F( KickSkillTest, OneKickShortOfTheSpeedButAboveTheThresholdScores950 )
             EXPECT_LT( one.speed, 2.7 );
             EXPECT_GE( one.speed, 0.5 );
             EXPECT_NEAR( one.score, 950.0 - 0.5 * one.power, 1.0e-9 );
-            return true;
-        } );
+            return true; } );
 }
 
 TEST_F( KickSkillTest, OpponentOnTheReleaseLineBlocksTheOneKickAndTheSmartKickHolds )
@@ -334,25 +346,24 @@ TEST_F( KickSkillTest, OpponentOnTheReleaseLineBlocksTheOneKickAndTheSmartKickHo
     s.ball_pos = Vector2D( 0.7, 0.0 );
     ScenePlayer opp;
     opp.unum = 5;
-    opp.pos = Vector2D( 3.0, 0.0 ); // the released ball runs into it
+    opp.pos = Vector2D( 3.0, 0.0 );  // the released ball runs into it
     opp.body = 180.0;
     s.opponents.push_back( opp );
 
-    F.run( s, [&]( PlayerAgent * a ) {
+    F.run( s, [&]( PlayerAgent * a )
+           {
             KickTable & kt = KickTable::instance();
             KickTable::Sequence seq;
             EXPECT_FALSE( kt.simulate( a->world(), Vector2D( 30.0, 0.0 ), 2.7, 0.0, 1, seq ) );
             EXPECT_TRUE( kt.candidates().empty() );
             EXPECT_NE( kt.currentState().flag & KickTable::RELEASE_BLOCKED, 0 );
-            return true;
-        } );
+            return true; } );
 
     s.self_pos = Vector2D( 0.0, 0.0 );
-    F.run( s, []( PlayerAgent * a ) {
-            return dova::Body_SmartKick( Vector2D( 30.0, 0.0 ), 2.7, 0.0, 1 ).execute( a );
-        } );
+    F.run( s, []( PlayerAgent * a )
+           { return dova::Body_SmartKick( Vector2D( 30.0, 0.0 ), 2.7, 0.0, 1 ).execute( a ); } );
     EXPECT_FALSE( F.result );
-    EXPECT_FALSE( F.command.name.empty() ); // the hold registered something
+    EXPECT_FALSE( F.command.name.empty() );  // the hold registered something
 }
 
 TEST_F( KickSkillTest, OpponentNextToTheBallMarksTheCurrentState )
@@ -364,7 +375,8 @@ TEST_F( KickSkillTest, OpponentNextToTheBallMarksTheCurrentState )
     opp.pos = Vector2D( 1.4, 0.2 );
     s.opponents.push_back( opp );
 
-    F.run( s, [&]( PlayerAgent * a ) {
+    F.run( s, [&]( PlayerAgent * a )
+           {
             KickTable & kt = KickTable::instance();
             KickTable::Sequence seq;
             kt.simulate( a->world(), Vector2D( -30.0, 0.0 ), 2.0, 1.0, 3, seq );
@@ -377,8 +389,7 @@ TEST_F( KickSkillTest, OpponentNextToTheBallMarksTheCurrentState )
                     EXPECT_GT( c.pos_list.front().dist( opp.pos ), defaultPlayerType().kickableArea() );
                 }
             }
-            return true;
-        } );
+            return true; } );
 }
 
 TEST_F( KickSkillTest, KickToRelativeMovesTheBallRoundTheBody )
@@ -390,7 +401,8 @@ TEST_F( KickSkillTest, KickToRelativeMovesTheBallRoundTheBody )
     {
         Scene s;
         s.ball_pos = Vector2D( 0.6, 0.3 );
-        F.run( s, []( PlayerAgent * a ) { return dova::Body_KickToRelative( 0.7, -60.0 ).execute( a ); } );
+        F.run( s, []( PlayerAgent * a )
+               { return dova::Body_KickToRelative( 0.7, -60.0 ).execute( a ); } );
         ASSERT_TRUE( F.result );
         ASSERT_EQ( F.command.name, "kick" );
         step_world( s, F.command );
@@ -404,12 +416,12 @@ TEST_F( KickSkillTest, KickToRelativeMovesTheBallRoundTheBody )
         Scene s;
         s.ball_pos = Vector2D( 0.0, 0.95 );
         s.ball_vel = Vector2D( 0.0, 0.0 );
-        F.run( s, [&]( PlayerAgent * a ) {
+        F.run( s, [&]( PlayerAgent * a )
+               {
                 dova::Body_KickToRelative kick( 0.95, -90.0 );
                 Vector2D accel;
                 EXPECT_TRUE( kick.searchSubTargets( a->world(), false, &accel ) );
-                return kick.execute( a );
-            } );
+                return kick.execute( a ); } );
         ASSERT_TRUE( F.result );
         ASSERT_EQ( F.command.name, "kick" );
         step_world( s, F.command );
@@ -423,7 +435,8 @@ TEST_F( KickSkillTest, KickToRelativeMovesTheBallRoundTheBody )
     {
         Scene s;
         s.ball_pos = Vector2D( 0.7, 0.0 );
-        F.run( s, []( PlayerAgent * a ) { return dova::Body_KickToRelative( 0.7, 0.0 ).execute( a ); } );
+        F.run( s, []( PlayerAgent * a )
+               { return dova::Body_KickToRelative( 0.7, 0.0 ).execute( a ); } );
         EXPECT_FALSE( F.result );
         EXPECT_EQ( F.command.name, "turn" );
         EXPECT_EQ( F.command.power, 0.0 );
@@ -434,7 +447,8 @@ TEST_F( KickSkillTest, KickToRelativeMovesTheBallRoundTheBody )
         Scene s;
         s.ball_pos = Vector2D( 0.0, 0.7 );
         s.ball_vel = Vector2D( 0.3, 0.0 );
-        F.run( s, []( PlayerAgent * a ) { return dova::Body_KickToRelative( 0.72, 88.0, true ).execute( a ); } );
+        F.run( s, []( PlayerAgent * a )
+               { return dova::Body_KickToRelative( 0.72, 88.0, true ).execute( a ); } );
         EXPECT_TRUE( F.result );
         ASSERT_EQ( F.command.name, "kick" );
         step_world( s, F.command );
@@ -447,7 +461,8 @@ TEST_F( KickSkillTest, CollideKickPutsTheBallOnTheKicker )
     Scene s;
     s.ball_pos = Vector2D( 0.5, 0.3 );
     s.self_vel = Vector2D( 0.3, 0.0 );
-    F.run( s, []( PlayerAgent * a ) { return dova::Body_KickCollideWithBall().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return dova::Body_KickCollideWithBall().execute( a ); } );
     ASSERT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
     step_world( s, F.command );
@@ -461,7 +476,8 @@ TEST_F( KickSkillTest, HoldBallKeepsTheBallAwayFromTheKickTargetAndOpponents )
         Scene s;
         s.ball_pos = Vector2D( 0.7, 0.0 );
         const Vector2D target( 20.0, 0.0 );
-        F.run( s, [&]( PlayerAgent * a ) { return dova::Body_HoldBall2008( true, target, target ).execute( a ); } );
+        F.run( s, [&]( PlayerAgent * a )
+               { return dova::Body_HoldBall2008( true, target, target ).execute( a ); } );
         ASSERT_TRUE( F.result );
         ASSERT_EQ( F.command.name, "kick" );
         step_world( s, F.command );
@@ -482,7 +498,8 @@ TEST_F( KickSkillTest, HoldBallKeepsTheBallAwayFromTheKickTargetAndOpponents )
         opp.body = 180.0;
         s.opponents.push_back( opp );
         const double before = s.ball_pos.dist( opp.pos );
-        F.run( s, []( PlayerAgent * a ) { return dova::Body_HoldBall2008().execute( a ); } );
+        F.run( s, []( PlayerAgent * a )
+               { return dova::Body_HoldBall2008().execute( a ); } );
         ASSERT_TRUE( F.result );
         if ( F.command.name == "kick" )
         {
@@ -504,7 +521,8 @@ TEST_F( KickSkillTest, HoldBallTurnsTowardTheirGoalWhileTheBallIsSafe )
     Scene s;
     s.self_body = 90.0;
     s.ball_pos = Vector2D( 0.7, 0.0 );
-    F.run( s, []( PlayerAgent * a ) { return dova::Body_HoldBall2008().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return dova::Body_HoldBall2008().execute( a ); } );
     EXPECT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "turn" );
     EXPECT_NEAR( F.command.power, -90.0, 1.0e-3 );
@@ -512,7 +530,8 @@ TEST_F( KickSkillTest, HoldBallTurnsTowardTheirGoalWhileTheBallIsSafe )
     // already facing it: the ball goes in front of the body instead
     s.self_body = 0.0;
     s.ball_pos = Vector2D( 0.0, 0.7 );
-    F.run( s, []( PlayerAgent * a ) { return dova::Body_HoldBall2008().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return dova::Body_HoldBall2008().execute( a ); } );
     EXPECT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
     step_world( s, F.command );
@@ -528,14 +547,14 @@ TEST_F( KickSkillTest, RefusedKickIsReportedAsFailure )
     s.ball_pos = Vector2D( 0.6, 0.0 );
     s.tackle_expires = 5;
 
-    F.run( s, []( PlayerAgent * a ) {
-            return dova::Body_SmartKick( Vector2D( 20.0, 0.0 ), 1.5, 1.0, 3 ).execute( a );
-        } );
+    F.run( s, []( PlayerAgent * a )
+           { return dova::Body_SmartKick( Vector2D( 20.0, 0.0 ), 1.5, 1.0, 3 ).execute( a ); } );
     EXPECT_FALSE( F.result );
     EXPECT_EQ( F.command.name, "" );
 
     s.ball_pos = Vector2D( 0.5, 0.3 );
-    F.run( s, []( PlayerAgent * a ) { return dova::Body_KickCollideWithBall().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return dova::Body_KickCollideWithBall().execute( a ); } );
     EXPECT_FALSE( F.result );
     EXPECT_EQ( F.command.name, "" );
 }

@@ -124,7 +124,8 @@ TEST( KickTableRingTest, StatesLieOnTheRingsInRingOrder )
         const KickTable::State & s = states[i];
         EXPECT_EQ( s.index, i );
         EXPECT_EQ( s.flag, 0 );
-        const double r = ( i < 8 ? 0.595 : i < 20 ? 0.735 : 0.875 );
+        const double r = ( i < 8 ? 0.595 : i < 20 ? 0.735
+                                                  : 0.875 );
         EXPECT_NEAR( s.dist, r, 1.0e-9 );
         EXPECT_NEAR( s.pos.length(), r, 1.0e-9 );
         EXPECT_NEAR( s.kick_rate, type.kickRate( r, s.pos.angle().degree() ), 1.0e-9 );
@@ -232,7 +233,7 @@ TEST( KickTableBuildTest, TablesHoldTheBestPathsSortedAndTrueToTheBallModel )
 TEST( KickTableBuildTest, SpeedTiesAreOrderedByPower )
 {
     rebuild_default_tables();
-    const KickTable::Table & table = KickTable::instance().table( 36 ); // straight ahead
+    const KickTable::Table & table = KickTable::instance().table( 36 );  // straight ahead
     int ties = 0;
     for ( std::size_t n = 1; n < table.size(); ++n )
     {
@@ -295,7 +296,7 @@ TEST( KickTableFileTest, WrittenFileReadsBackToTheSameTable )
     {
         const KickTable::State & s = kt.stateList()[i];
         EXPECT_EQ( s.index, states[i].index );
-        EXPECT_EQ( s.dist, 0.0 ); // not stored in the file
+        EXPECT_EQ( s.dist, 0.0 );  // not stored in the file
         EXPECT_EQ( s.flag, 0 );
         EXPECT_NEAR( s.pos.x, states[i].pos.x, 1.0e-5 );
         EXPECT_NEAR( s.pos.y, states[i].pos.y, 1.0e-5 );
@@ -370,12 +371,14 @@ TEST( KickTableFileTest, CorruptedFilesAreRefusedAndLeaveTheTable )
         std::vector< std::string > file;
         int line;
     };
-    const auto with = [&lines]( const std::size_t idx, const std::string & text ) {
+    const auto with = [&lines]( const std::size_t idx, const std::string & text )
+    {
         std::vector< std::string > f = lines;
         f[idx] = text;
         return f;
     };
-    const auto cut = [&lines]( const std::size_t n ) {
+    const auto cut = [&lines]( const std::size_t n )
+    {
         return std::vector< std::string >( lines.begin(), lines.begin() + n );
     };
 

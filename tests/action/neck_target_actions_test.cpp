@@ -39,24 +39,35 @@ neck_of( const Scene & s,
     f.run( s, [&]( PlayerAgent * a )
            {
                std::unique_ptr< NeckAction > n( make( a ) );
-               return n->execute( a );
-           } );
+               return n->execute( a ); } );
     EXPECT_TRUE( f.result );
     EXPECT_TRUE( f.others.turn_neck );
     return AngleDeg::normalize( s.self_neck + f.others.neck_moment );
 }
 
-NeckAction * scan( PlayerAgent * ) { return new dova::Neck_ScanField; }
-NeckAction * ball( PlayerAgent * ) { return new dova::Neck_TurnToBall; }
-NeckAction * ball_or_scan( PlayerAgent * ) { return new dova::Neck_TurnToBallOrScan( 0 ); }
+NeckAction *
+scan( PlayerAgent * )
+{
+    return new dova::Neck_ScanField;
+}
+NeckAction *
+ball( PlayerAgent * )
+{
+    return new dova::Neck_TurnToBall;
+}
+NeckAction *
+ball_or_scan( PlayerAgent * )
+{
+    return new dova::Neck_TurnToBallOrScan( 0 );
+}
 
 //! the first opponent of the world, as the skills get their players
 const dova::AbstractPlayerObject *
 first_opponent( PlayerAgent * a )
 {
     return a->world().opponentsFromSelf().empty()
-        ? nullptr
-        : a->world().opponentsFromSelf().front();
+               ? nullptr
+               : a->world().opponentsFromSelf().front();
 }
 
 Vector2D
@@ -70,7 +81,7 @@ TEST( NeckTurnToBallOrScan, ScansAFreshBallAndLooksAtAnOldOne )
 {
     Scene s;
     s.ball_pos = point_at( 20.0, 70.0 );
-    s.looks = { 90.0 }; // the ball side is fresh: a scan looks elsewhere
+    s.looks = { 90.0 };  // the ball side is fresh: a scan looks elsewhere
 
     // seen this cycle
     EXPECT_NEAR( neck_of( s, scan ), neck_of( s, ball_or_scan ), 0.01 );
@@ -83,18 +94,23 @@ TEST( NeckTurnToBallOrScan, ScansAFreshBallAndLooksAtAnOldOne )
 
     // the copy looks at once, whatever the original's threshold
     EXPECT_NEAR( to_ball,
-                 neck_of( s, []( PlayerAgent * ) { return dova::Neck_TurnToBallOrScan( 5 ).clone(); } ),
+                 neck_of( s, []( PlayerAgent * )
+                          { return dova::Neck_TurnToBallOrScan( 5 ).clone(); } ),
                  0.01 );
     EXPECT_NEAR( neck_of( s, scan ),
-                 neck_of( s, []( PlayerAgent * ) { return new dova::Neck_TurnToBallOrScan( 5 ); } ),
+                 neck_of( s, []( PlayerAgent * )
+                          { return new dova::Neck_TurnToBallOrScan( 5 ); } ),
                  0.01 );
 }
 
 TEST( NeckTurnToGoalieOrScan, LooksAtAGoalieThatIsNotTooClose )
 {
-    struct Case { double dist; bool looks; };
+    struct Case {
+        double dist;
+        bool looks;
+    };
     const Case cases[] = {
-        { 1.5, false }, // nearer than visible_distance - 1
+        { 1.5, false },  // nearer than visible_distance - 1
         { 2.5, true },
     };
 
@@ -110,7 +126,8 @@ TEST( NeckTurnToGoalieOrScan, LooksAtAGoalieThatIsNotTooClose )
         s.opponents.push_back( g );
         s.age = 1;
 
-        const double neck = neck_of( s, []( PlayerAgent * ) { return new dova::Neck_TurnToGoalieOrScan( 0 ); } );
+        const double neck = neck_of( s, []( PlayerAgent * )
+                                     { return new dova::Neck_TurnToGoalieOrScan( 0 ); } );
         if ( c.looks )
         {
             EXPECT_NEAR( 45.0, neck, 0.5 ) << c.dist;
@@ -126,10 +143,13 @@ TEST( NeckTurnToBallAndPlayer, LooksBetweenThemOnlyWhenBothFit )
 {
     const double va = dova::ViewWidth::viewAngle( dova::ViewWidth::NORMAL );
 
-    struct Case { double ball_dir; double player_dir; };
+    struct Case {
+        double ball_dir;
+        double player_dir;
+    };
     const Case cases[] = {
-        { 20.0, -20.0 },                      // both fit: between them
-        { 50.0, 50.0 - ( va + 10.0 ) },       // too far apart: the ball only
+        { 20.0, -20.0 },  // both fit: between them
+        { 50.0, 50.0 - ( va + 10.0 ) },  // too far apart: the ball only
     };
 
     for ( const Case & c : cases )
@@ -143,9 +163,7 @@ TEST( NeckTurnToBallAndPlayer, LooksBetweenThemOnlyWhenBothFit )
         s.age = 1;
 
         const double neck = neck_of( s, []( PlayerAgent * a )
-                                     {
-                                         return new dova::Neck_TurnToBallAndPlayer( first_opponent( a ), 0 );
-                                     } );
+                                     { return new dova::Neck_TurnToBallAndPlayer( first_opponent( a ), 0 ); } );
         if ( std::fabs( c.ball_dir - c.player_dir ) < va - 5.0 )
         {
             EXPECT_NEAR( ( c.ball_dir + c.player_dir ) * 0.5, neck, 0.5 );
@@ -163,7 +181,8 @@ TEST( NeckTurnToBallAndPlayer, WithoutAPlayerTurnsToTheBall )
     s.ball_pos = point_at( 15.0, 30.0 );
     s.age = 1;
     EXPECT_NEAR( neck_of( s, ball ),
-                 neck_of( s, []( PlayerAgent * ) { return new dova::Neck_TurnToBallAndPlayer( nullptr, 0 ); } ),
+                 neck_of( s, []( PlayerAgent * )
+                          { return new dova::Neck_TurnToBallAndPlayer( nullptr, 0 ); } ),
                  0.01 );
 }
 
@@ -178,11 +197,13 @@ TEST( NeckTurnToPlayerOrScan, LooksAtAnOldPlayerInReach )
     s.age = 1;
 
     EXPECT_NEAR( 60.0,
-                 neck_of( s, []( PlayerAgent * a ) { return new dova::Neck_TurnToPlayerOrScan( first_opponent( a ), 0 ); } ),
+                 neck_of( s, []( PlayerAgent * a )
+                          { return new dova::Neck_TurnToPlayerOrScan( first_opponent( a ), 0 ); } ),
                  0.5 );
     // known well enough: scan
     EXPECT_NEAR( neck_of( s, scan ),
-                 neck_of( s, []( PlayerAgent * a ) { return new dova::Neck_TurnToPlayerOrScan( first_opponent( a ), 1 ); } ),
+                 neck_of( s, []( PlayerAgent * a )
+                          { return new dova::Neck_TurnToPlayerOrScan( first_opponent( a ), 1 ); } ),
                  0.01 );
 }
 
@@ -197,10 +218,11 @@ TEST( NeckTurnToLowConfTeammate, FreshTeammatesFallBackOnTheBall )
         p.pos = point_at( 10.0 + 5.0 * i, 20.0 * i );
         s.teammates.push_back( p );
     }
-    s.age = 1; // every count is 1: nobody needs a look
+    s.age = 1;  // every count is 1: nobody needs a look
 
     EXPECT_NEAR( neck_of( s, ball_or_scan ),
-                 neck_of( s, []( PlayerAgent * ) { return new dova::Neck_TurnToLowConfTeammate; } ),
+                 neck_of( s, []( PlayerAgent * )
+                          { return new dova::Neck_TurnToLowConfTeammate; } ),
                  0.01 );
 }
 
@@ -214,9 +236,10 @@ TEST( NeckTurnToLowConfTeammate, LooksTowardsAStaleTeammate )
     s.teammates.push_back( p );
     s.age = 3;
 
-    const double neck = neck_of( s, []( PlayerAgent * ) { return new dova::Neck_TurnToLowConfTeammate; } );
+    const double neck = neck_of( s, []( PlayerAgent * )
+                                 { return new dova::Neck_TurnToLowConfTeammate; } );
     const double half = dova::ViewWidth::viewAngle( dova::ViewWidth::NORMAL ) * 0.5;
-    EXPECT_LE( std::fabs( neck - 40.0 ), half ); // the teammate is in the next view
+    EXPECT_LE( std::fabs( neck - 40.0 ), half );  // the teammate is in the next view
 }
 
 }  // namespace

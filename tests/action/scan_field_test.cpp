@@ -38,7 +38,7 @@ add_players( Scene & s,
     for ( int i = 0; i < 10; ++i )
     {
         ScenePlayer p;
-        p.unum = ( i < 6 ? i + 1 : i + 2 ); // every number but the self's 7
+        p.unum = ( i < 6 ? i + 1 : i + 2 );  // every number but the self's 7
         p.pos = Vector2D( -40.0 + 8.0 * i, -25.0 + 5.0 * i );
         s.teammates.push_back( p );
     }
@@ -59,7 +59,8 @@ TEST( NeckScanField, LooksTowardsTheStaleSide )
         Scene s;
         s.looks = { look };
         SkillFixture f;
-        f.run( s, []( PlayerAgent * a ) { return dova::Neck_ScanField().execute( a ); } );
+        f.run( s, []( PlayerAgent * a )
+               { return dova::Neck_ScanField().execute( a ); } );
         EXPECT_TRUE( f.result );
         const double neck = neck_after( s, f );
         if ( look < 0.0 )
@@ -86,8 +87,7 @@ TEST( NeckScanField, ASecondScanInTheCycleRegistersTheSameDirection )
                first = a->effector().turnNeckMoment();
                dova::Neck_ScanField().execute( a );
                second = a->effector().turnNeckMoment();
-               return true;
-           } );
+               return true; } );
     EXPECT_EQ( first, second );
 }
 
@@ -104,8 +104,7 @@ TEST( NeckScanField, NeverLooksOutOfThePitchInPlayOn )
                const double dir = dova::Neck_ScanField::leastSeenDirection( a, true );
                const Vector2D at20 = a->world().self().pos() + Vector2D::fromPolar( 20.0, dir );
                EXPECT_LE( at20.y, 34.0 ) << dir;
-               return true;
-           } );
+               return true; } );
 }
 
 TEST( NeckScanField, NearAGoalLineAWideViewLooksBackIntoThePitch )
@@ -129,12 +128,11 @@ TEST( NeckScanField, NearAGoalLineAWideViewLooksBackIntoThePitch )
                    {
                        EXPECT_EQ( dova::Neck_ScanField::INVALID_ANGLE, dir ) << x;
                    }
-                   return dova::Neck_ScanField().execute( a );
-               } );
+                   return dova::Neck_ScanField().execute( a ); } );
         if ( x == 45.0 )
         {
             const double dir = ( Vector2D( 26.25, 0.0 ) - Vector2D( x, 5.0 ) ).angle().degree();
-            EXPECT_NEAR( AngleDeg::normalize( dir - 170.0 ), neck_after( s, f ), 0.5 ); // the neck moment is whole degrees
+            EXPECT_NEAR( AngleDeg::normalize( dir - 170.0 ), neck_after( s, f ), 0.5 );  // the neck moment is whole degrees
         }
     }
 }
@@ -142,14 +140,13 @@ TEST( NeckScanField, NearAGoalLineAWideViewLooksBackIntoThePitch )
 TEST( NeckScanPlayers, SearchesOnlyWhenEveryPlayerIsKnown )
 {
     Scene s;
-    add_players( s, 10 ); // 21 players with the self
+    add_players( s, 10 );  // 21 players with the self
     SkillFixture f;
     f.run( s, []( PlayerAgent * a )
            {
                EXPECT_EQ( dova::Neck_ScanPlayers::INVALID_ANGLE,
                           dova::Neck_ScanPlayers::bestCoverageAngle( a, -360.0, -360.0 ) );
-               return true;
-           } );
+               return true; } );
 }
 
 TEST( NeckScanPlayers, TheCloneSearchesTheWholeNeckRange )
@@ -158,18 +155,19 @@ TEST( NeckScanPlayers, TheCloneSearchesTheWholeNeckRange )
     add_players( s, 11 );
 
     SkillFixture limited;
-    limited.run( s, []( PlayerAgent * a ) { return dova::Neck_ScanPlayers( -30.0, 30.0 ).execute( a ); } );
+    limited.run( s, []( PlayerAgent * a )
+                 { return dova::Neck_ScanPlayers( -30.0, 30.0 ).execute( a ); } );
     EXPECT_LE( std::fabs( neck_after( s, limited ) ), 30.5 );
 
     SkillFixture full;
-    full.run( s, []( PlayerAgent * a ) { return dova::Neck_ScanPlayers().execute( a ); } );
+    full.run( s, []( PlayerAgent * a )
+              { return dova::Neck_ScanPlayers().execute( a ); } );
 
     SkillFixture cloned;
     cloned.run( s, []( PlayerAgent * a )
                 {
                     std::unique_ptr< dova::NeckAction > n( dova::Neck_ScanPlayers( -30.0, 30.0 ).clone() );
-                    return n->execute( a );
-                } );
+                    return n->execute( a ); } );
     EXPECT_NEAR( neck_after( s, full ), neck_after( s, cloned ), 1e-6 );
 }
 
@@ -178,7 +176,8 @@ TEST( BhvScanField, TurnsSixtyWithALostPosition )
     Scene s;
     s.age = 25;
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return dova::Bhv_ScanField().execute( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return dova::Bhv_ScanField().execute( a ); } );
     EXPECT_TRUE( f.result );
     EXPECT_EQ( "turn", f.command.name );
     EXPECT_NEAR( 60.0, f.command.power, 1e-6 );
@@ -191,11 +190,12 @@ TEST( BhvScanField, SweepsWithAWideViewAfterASee )
     s.self_neck = 20.0;
     s.see_now = true;
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return dova::Bhv_ScanField().execute( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return dova::Bhv_ScanField().execute( a ); } );
     EXPECT_TRUE( f.result );
     EXPECT_EQ( "wide", f.others.change_view );
     EXPECT_NEAR( ViewWidth::viewAngle( ViewWidth::NORMAL ), f.command.power, 0.01 );
-    EXPECT_NEAR( 20.0, neck_after( s, f ), 0.01 ); // the neck keeps its angle
+    EXPECT_NEAR( 20.0, neck_after( s, f ), 0.01 );  // the neck keeps its angle
 }
 
 TEST( BhvScanField, WithoutASeeItWaits )
@@ -203,7 +203,8 @@ TEST( BhvScanField, WithoutASeeItWaits )
     Scene s;
     s.self_neck = -20.0;
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return dova::Bhv_ScanField().execute( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return dova::Bhv_ScanField().execute( a ); } );
     EXPECT_NEAR( 0.0, f.command.power, 1e-6 );
     EXPECT_EQ( "", f.others.change_view );
     EXPECT_NEAR( -20.0, neck_after( s, f ), 0.01 );
@@ -212,7 +213,11 @@ TEST( BhvScanField, WithoutASeeItWaits )
 TEST( BhvScanField, SearchesALostBallTowardsAndAwayFromItsLastPlace )
 {
     // three cycles towards where it was last seen, three away from it
-    struct Case { int lost; double turn; double neck; };
+    struct Case {
+        int lost;
+        double turn;
+        double neck;
+    };
     const Case cases[] = {
         { 12, 0.0, 45.0 },
         { 15, -135.0, 0.0 },
@@ -229,8 +234,7 @@ TEST( BhvScanField, SearchesALostBallTowardsAndAwayFromItsLastPlace )
         f.run( s, []( PlayerAgent * a )
                {
                    EXPECT_FALSE( a->world().ball().posValid() );
-                   return dova::Bhv_ScanField().execute( a );
-               } );
+                   return dova::Bhv_ScanField().execute( a ); } );
         EXPECT_TRUE( f.result );
         EXPECT_EQ( "wide", f.others.change_view ) << c.lost;
         EXPECT_NEAR( c.turn, f.command.power, 0.01 ) << c.lost;

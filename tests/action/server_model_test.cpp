@@ -32,19 +32,26 @@ TEST( ServerModelTest, AgreesWithTheAgentsOwnPrediction )
     };
     const Case cases[] = {
         { "forward dash from rest", Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 5.0, 5.0 ), Vector2D( 0.0, 0.0 ),
-          []( PlayerAgent * a ) { return a->doDash( 100.0 ); } },
+          []( PlayerAgent * a )
+          { return a->doDash( 100.0 ); } },
         { "weak dash while moving", Vector2D( 0.3, 0.2 ), 30.0, Vector2D( 5.0, 5.0 ), Vector2D( 0.0, 0.0 ),
-          []( PlayerAgent * a ) { return a->doDash( 40.0 ); } },
+          []( PlayerAgent * a )
+          { return a->doDash( 40.0 ); } },
         { "backward dash", Vector2D( 0.2, 0.0 ), 0.0, Vector2D( 5.0, 5.0 ), Vector2D( 0.0, 0.0 ),
-          []( PlayerAgent * a ) { return a->doDash( -80.0 ); } },
+          []( PlayerAgent * a )
+          { return a->doDash( -80.0 ); } },
         { "dash past the speed limit", Vector2D( 1.0, 0.0 ), 0.0, Vector2D( 5.0, 5.0 ), Vector2D( 0.0, 0.0 ),
-          []( PlayerAgent * a ) { return a->doDash( 100.0 ); } },
+          []( PlayerAgent * a )
+          { return a->doDash( 100.0 ); } },
         { "turn while moving", Vector2D( 0.5, 0.1 ), -20.0, Vector2D( 5.0, 5.0 ), Vector2D( 0.0, 0.0 ),
-          []( PlayerAgent * a ) { return a->doTurn( 120.0 ); } },
+          []( PlayerAgent * a )
+          { return a->doTurn( 120.0 ); } },
         { "kick ahead", Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.6, 0.0 ), Vector2D( 0.0, 0.0 ),
-          []( PlayerAgent * a ) { return a->doKick( 80.0, 0.0 ); } },
+          []( PlayerAgent * a )
+          { return a->doKick( 80.0, 0.0 ); } },
         { "kick aside a moving ball", Vector2D( 0.1, 0.0 ), 10.0, Vector2D( 0.3, 0.5 ), Vector2D( 0.2, -0.1 ),
-          []( PlayerAgent * a ) { return a->doKick( 60.0, 70.0 ); } },
+          []( PlayerAgent * a )
+          { return a->doKick( 60.0, 70.0 ); } },
     };
 
     for ( const Case & c : cases )
@@ -67,8 +74,7 @@ TEST( ServerModelTest, AgreesWithTheAgentsOwnPrediction )
                    body = e.queuedNextSelfBody().degree();
                    ball_pos = e.queuedNextBallPos();
                    ball_vel = e.queuedNextBallVel();
-                   return done;
-               } );
+                   return done; } );
         ASSERT_TRUE( F.result );
 
         ServerModel m( s );
@@ -99,7 +105,8 @@ TEST( ServerModelTest, DashesSpendStaminaAndTheSceneCarriesIt )
 
     m.toScene( s );
     SkillFixture F;
-    F.run( s, []( PlayerAgent * ) { return true; } );
+    F.run( s, []( PlayerAgent * )
+           { return true; } );
     EXPECT_NEAR( F.world().self().stamina(), m.stamina, 1.0e-6 );
     EXPECT_NEAR( F.world().self().vel().x, m.self_vel.x, 1.0e-6 );
 }
@@ -110,7 +117,8 @@ TEST( ServerModelTest, GoalieFixtureStartsOurGoalie )
     Scene s;
     s.self_pos = Vector2D( -50.0, 0.0 );
     s.ball_pos = Vector2D( -45.0, 3.0 );
-    F.run( s, []( PlayerAgent * ) { return true; } );
+    F.run( s, []( PlayerAgent * )
+           { return true; } );
     EXPECT_TRUE( F.world().self().goalie() );
     EXPECT_EQ( F.world().self().unum(), 1 );
     EXPECT_NEAR( F.world().self().pos().x, -50.0, 1.0e-6 );

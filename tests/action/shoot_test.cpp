@@ -79,7 +79,8 @@ one_kick_speed()
 {
     return KickTable::maxOneKickVelocity( AngleDeg( 0.0 ),
                                           0.027 * ( 1.0 - 0.25 * ( 0.7 - 0.085 - 0.3 ) / 0.7 ),
-                                          Vector2D( 0.0, 0.0 ) ).length();
+                                          Vector2D( 0.0, 0.0 ) )
+        .length();
 }
 
 const ShootTargetTable::Shot *
@@ -126,13 +127,13 @@ TEST_F( ShootTest, OnlyAKickerWithin30OfTheGoalCentreGetsShots )
         s.ball_pos = s.self_pos + Vector2D( 0.7, 0.0 );
         int total = -1;
         std::size_t shots = 0;
-        F.run( s, [&]( PlayerAgent * a ) {
+        F.run( s, [&]( PlayerAgent * a )
+               {
                 ShootTargetTable table;
                 table.update( a );
                 total = table.totalCount();
                 shots = table.shots().size();
-                return true;
-            } );
+                return true; } );
         EXPECT_EQ( total, c.targets );
         EXPECT_EQ( shots > 0, c.targets > 0 );
     }
@@ -149,7 +150,8 @@ TEST_F( ShootTest, OpenGoalScoresByKicksAndHeight )
     ASSERT_LT( one, speed_max );
 
     ShootTargetTable table;
-    F.run( s, [&]( PlayerAgent * a ) { table.update( a ); return true; } );
+    F.run( s, [&]( PlayerAgent * a )
+           { table.update( a ); return true; } );
 
     // two speeds per target: the one-kick speed and the fastest
     ASSERT_EQ( table.shots().size(), 50u );
@@ -160,8 +162,11 @@ TEST_F( ShootTest, OpenGoalScoresByKicksAndHeight )
         bool one_kick;
     };
     const Case cases[] = {
-        { 0, one, true }, { 0, speed_max, false },
-        { 4, one, true }, { 12, one, true }, { 12, speed_max, false },
+        { 0, one, true },
+        { 0, speed_max, false },
+        { 4, one, true },
+        { 12, one, true },
+        { 12, speed_max, false },
         { 24, one, true },
     };
     for ( const Case & c : cases )
@@ -183,7 +188,8 @@ TEST_F( ShootTest, OpenGoalScoresByKicksAndHeight )
     EXPECT_NEAR( best.speed, one, 1.0e-9 );
 
     // the behaviour kicks it with one kick at the one-kick speed
-    F.run( s, []( PlayerAgent * a ) { return dova::Bhv_Shoot2008().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return dova::Bhv_Shoot2008().execute( a ); } );
     EXPECT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
     EXPECT_NEAR( F.command.power, 100.0, 0.01 );
@@ -209,7 +215,8 @@ TEST_F( ShootTest, GoalieOffCentreDrawsTheShotToTheFarSide )
     s.opponents.push_back( goalie );
 
     ShootTargetTable table;
-    F.run( s, [&]( PlayerAgent * a ) { table.update( a ); return true; } );
+    F.run( s, [&]( PlayerAgent * a )
+           { table.update( a ); return true; } );
     ASSERT_FALSE( table.shots().empty() );
 
     for ( const ShootTargetTable::Shot & shot : table.shots() )
@@ -224,7 +231,7 @@ TEST_F( ShootTest, GoalieOffCentreDrawsTheShotToTheFarSide )
     for ( int i = 0; i < 25; ++i )
     {
         const Vector2D point = target_point( s.ball_pos, i );
-        if ( point.y < 2.4 ) continue; // near the goalie it is caught or threatened
+        if ( point.y < 2.4 ) continue;  // near the goalie it is caught or threatened
         const int score = hand_score( s.ball_pos, point, true, true, &goalie.pos );
         if ( score > best_by_hand )
         {
@@ -245,7 +252,8 @@ TEST_F( ShootTest, GoalieOffCentreDrawsTheShotToTheFarSide )
     ASSERT_NE( fast, nullptr );
     EXPECT_EQ( fast->score, hand_score( s.ball_pos, best.point, false, fast->goalie_never_reach, &goalie.pos ) );
 
-    F.run( s, []( PlayerAgent * a ) { return dova::Bhv_Shoot2008().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return dova::Bhv_Shoot2008().execute( a ); } );
     EXPECT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
     EXPECT_NEAR( F.command.dir, ( best.point - s.ball_pos ).angle().degree(), 0.01 );
@@ -261,8 +269,8 @@ TEST_F( ShootTest, FieldPlayerOnTheShotLineBlocksTheCentre )
     };
     const Case cases[] = {
         { Vector2D( 47.0, 0.0 ), true },
-        { Vector2D( 33.0, 0.0 ), false }, // behind the kicker
-        { Vector2D( 47.0, 21.0 ), false }, // outside the area that can block
+        { Vector2D( 33.0, 0.0 ), false },  // behind the kicker
+        { Vector2D( 47.0, 21.0 ), false },  // outside the area that can block
     };
     for ( const Case & c : cases )
     {
@@ -274,7 +282,8 @@ TEST_F( ShootTest, FieldPlayerOnTheShotLineBlocksTheCentre )
         s.opponents.push_back( opp );
 
         ShootTargetTable table;
-        F.run( s, [&]( PlayerAgent * a ) { table.update( a ); return true; } );
+        F.run( s, [&]( PlayerAgent * a )
+               { table.update( a ); return true; } );
         const Vector2D centre = target_point( s.ball_pos, 12 );
         EXPECT_EQ( find_shot( table, centre, one_kick_speed() ) == nullptr, c.blocks );
         EXPECT_EQ( find_shot( table, centre, ServerParam::instance().ballSpeedMax() ) == nullptr, c.blocks );
@@ -306,11 +315,11 @@ TEST_F( ShootTest, GoalieUnseenInAnOldDirectionStopsTheShots )
 
         ShootTargetTable table;
         int dir_count = 0;
-        F.run( s, [&]( PlayerAgent * a ) {
+        F.run( s, [&]( PlayerAgent * a )
+               {
                 dir_count = a->world().dirCount( AngleDeg( 0.0 ) );
                 table.update( a );
-                return true;
-            } );
+                return true; } );
         ASSERT_GT( dir_count, 3 );
         EXPECT_EQ( table.totalCount(), 25 );
         EXPECT_EQ( ! table.shots().empty(), c.shots );
@@ -321,7 +330,8 @@ TEST_F( ShootTest, BehaviourFailsWithoutAShot )
 {
     Scene s = kicker_before_goal();
     s.ball_pos = Vector2D( 42.0, 0.0 );
-    F.run( s, []( PlayerAgent * a ) { return dova::Bhv_Shoot2008().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return dova::Bhv_Shoot2008().execute( a ); } );
     EXPECT_FALSE( F.result );
     EXPECT_EQ( F.error_text, "dova/action/bhv_shoot2008: 59 not ball kickable!\n" );
     EXPECT_EQ( F.command.name, "" );
@@ -329,7 +339,8 @@ TEST_F( ShootTest, BehaviourFailsWithoutAShot )
     // too far from the goal
     s.self_pos = Vector2D( 10.0, 0.0 );
     s.ball_pos = Vector2D( 10.7, 0.0 );
-    F.run( s, []( PlayerAgent * a ) { return dova::Bhv_Shoot2008().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return dova::Bhv_Shoot2008().execute( a ); } );
     EXPECT_FALSE( F.result );
     EXPECT_EQ( F.error_text, "" );
     EXPECT_EQ( F.command.name, "" );
@@ -345,13 +356,15 @@ TEST_F( ShootTest, SlowOneKickFallsBackOnTheKickPlan )
     s.ball_vel = Vector2D( -0.5, 0.0 );
 
     ShootTargetTable table;
-    F.run( s, [&]( PlayerAgent * a ) { table.update( a ); return true; } );
+    F.run( s, [&]( PlayerAgent * a )
+           { table.update( a ); return true; } );
     ASSERT_FALSE( table.shots().empty() );
     const ShootTargetTable::Shot & best = best_shot( table );
     EXPECT_EQ( best.score, hand_score( s.ball_pos, best.point, false, true, nullptr ) );
     EXPECT_NEAR( best.speed, 1.5, 1.0e-9 );
 
-    F.run( s, []( PlayerAgent * a ) { return dova::Bhv_Shoot2008().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return dova::Bhv_Shoot2008().execute( a ); } );
     EXPECT_TRUE( F.result );
     EXPECT_EQ( F.command.name, "kick" );
 }
@@ -363,13 +376,13 @@ TEST_F( ShootTest, SecondUpdateInTheSameCycleKeepsTheTable )
     const Scene s = kicker_before_goal();
     std::size_t first = 0, second = 0;
     ShootTargetTable table;
-    F.run( s, [&]( PlayerAgent * a ) {
+    F.run( s, [&]( PlayerAgent * a )
+           {
             table.update( a );
             first = table.shots().size();
             table.update( a );
             second = table.shots().size();
-            return true;
-        } );
+            return true; } );
     EXPECT_EQ( first, 50u );
     EXPECT_EQ( second, first );
     EXPECT_EQ( table.totalCount(), 25 );
@@ -388,7 +401,8 @@ TEST_F( ShootTest, KickerInTheGoalMouthShootsPastHimself )
     s.opponents.push_back( opp );
 
     ShootTargetTable table;
-    F.run( s, [&]( PlayerAgent * a ) { table.update( a ); return true; } );
+    F.run( s, [&]( PlayerAgent * a )
+           { table.update( a ); return true; } );
     ASSERT_FALSE( table.shots().empty() );
     for ( const ShootTargetTable::Shot & shot : table.shots() )
     {
@@ -417,11 +431,13 @@ TEST_F( ShootTest, ZeroTurnMomentFromTheServerDoesNotHang )
     const double moment = SP.maxMoment();
 
     ShootTargetTable turning;
-    F.run( s, [&]( PlayerAgent * a ) { turning.update( a ); return true; } );
+    F.run( s, [&]( PlayerAgent * a )
+           { turning.update( a ); return true; } );
 
     ASSERT_TRUE( SP.parse( "(server_param (maxmoment 0))", 14.0 ) );
     ShootTargetTable frozen;
-    F.run( s, [&]( PlayerAgent * a ) { frozen.update( a ); return true; } );
+    F.run( s, [&]( PlayerAgent * a )
+           { frozen.update( a ); return true; } );
     const std::string restore = "(server_param (maxmoment " + std::to_string( moment ) + "))";
     ASSERT_TRUE( SP.parse( restore.c_str(), 14.0 ) );
 

@@ -21,18 +21,22 @@ namespace {
 
 TEST( ViewSynch, NarrowsUntilTheSeeComesInTheCycle )
 {
-    Scene s; // normal view, no see in the cycle
+    Scene s;  // normal view, no see in the cycle
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return dova::View_Synch().execute( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return dova::View_Synch().execute( a ); } );
     EXPECT_TRUE( f.result );
     EXPECT_EQ( "narrow", f.others.change_view );
 }
 
 TEST( ViewSynch, InNarrowViewTheSeeDelayDecides )
 {
-    struct Case { double delay_msec; const char * view; };
+    struct Case {
+        double delay_msec;
+        const char * view;
+    };
     const Case cases[] = {
-        { 20.0, "" },        // late enough: stay narrow
+        { 20.0, "" },  // late enough: stay narrow
         { 15.0, "" },
         { 10.0, "normal" },  // early: widen so that the next see comes in phase
     };
@@ -48,8 +52,7 @@ TEST( ViewSynch, InNarrowViewTheSeeDelayDecides )
         f.run( s, []( PlayerAgent * a )
                {
                    std::unique_ptr< dova::ViewAction > v( dova::View_Synch().clone() );
-                   return v->execute( a );
-               } );
+                   return v->execute( a ); } );
         EXPECT_TRUE( f.result ) << c.delay_msec;
         EXPECT_EQ( c.view, f.others.change_view ) << c.delay_msec;
     }
@@ -60,7 +63,8 @@ TEST( ViewSynch, OutsidePlayOnAsksNothing )
     Scene s;
     s.play_mode = "kick_off_l";
     SkillFixture f;
-    f.run( s, []( PlayerAgent * a ) { return dova::View_Synch().execute( a ); } );
+    f.run( s, []( PlayerAgent * a )
+           { return dova::View_Synch().execute( a ); } );
     EXPECT_FALSE( f.result );
     EXPECT_EQ( "", f.others.change_view );
 }
@@ -71,7 +75,8 @@ TEST( BhvEmergency, RepairsOnlyALowQualityView )
         Scene s;
         s.see_now = true;
         SkillFixture f;
-        f.run( s, []( PlayerAgent * a ) { return dova::Bhv_Emergency().execute( a ); } );
+        f.run( s, []( PlayerAgent * a )
+               { return dova::Bhv_Emergency().execute( a ); } );
         EXPECT_TRUE( f.result );
         EXPECT_EQ( "turn", f.command.name );
         // the scan asks for the wide view itself; no synchronising narrow one
@@ -81,7 +86,8 @@ TEST( BhvEmergency, RepairsOnlyALowQualityView )
         Scene s;
         s.view_mode = "low normal";
         SkillFixture f;
-        f.run( s, []( PlayerAgent * a ) { return dova::Bhv_Emergency().execute( a ); } );
+        f.run( s, []( PlayerAgent * a )
+               { return dova::Bhv_Emergency().execute( a ); } );
         EXPECT_TRUE( f.result );
         EXPECT_EQ( "narrow", f.others.change_view );
     }
@@ -91,26 +97,28 @@ TEST( BhvEmergency, RepairsOnlyALowQualityView )
 class CountingTurn
     : public dova::BodyAction {
     int & M_runs;
+
 public:
-    explicit CountingTurn( int & runs ) : M_runs( runs ) { }
+    explicit CountingTurn( int & runs ) : M_runs( runs ) {}
     bool execute( PlayerAgent * agent ) override
-      {
-          ++M_runs;
-          return agent->doTurn( 10.0 );
-      }
+    {
+        ++M_runs;
+        return agent->doTurn( 10.0 );
+    }
 };
 
 //! counts the copies that ran
 class CountingNeck
     : public dova::NeckAction {
     int & M_runs;
+
 public:
-    explicit CountingNeck( int & runs ) : M_runs( runs ) { }
+    explicit CountingNeck( int & runs ) : M_runs( runs ) {}
     bool execute( PlayerAgent * agent ) override
-      {
-          ++M_runs;
-          return agent->doTurnNeck( 0.0 );
-      }
+    {
+        ++M_runs;
+        return agent->doTurnNeck( 0.0 );
+    }
     dova::NeckAction * clone() const override { return new CountingNeck( M_runs ); }
 };
 
@@ -129,12 +137,12 @@ TEST( IntentionTimeLimitAction, RunsForItsCyclesInARow )
                                                                     nullptr,
                                                                     10,
                                                                     a->world().time() ) );
-               return true;
-           } );
+               return true; } );
 
     for ( int i = 1; i <= 10; ++i )
     {
-        f.run( s, []( PlayerAgent * a ) { return a->doIntention(); } );
+        f.run( s, []( PlayerAgent * a )
+               { return a->doIntention(); } );
         EXPECT_TRUE( f.result ) << i;
         EXPECT_EQ( "turn", f.command.name );
         EXPECT_NEAR( 10.0, f.command.power, 1e-6 );
@@ -142,7 +150,8 @@ TEST( IntentionTimeLimitAction, RunsForItsCyclesInARow )
     EXPECT_EQ( 10, body_runs );
     EXPECT_EQ( 10, neck_runs );
 
-    f.run( s, []( PlayerAgent * a ) { return a->doIntention(); } );
+    f.run( s, []( PlayerAgent * a )
+           { return a->doIntention(); } );
     EXPECT_FALSE( f.result );
     EXPECT_EQ( 10, body_runs );
 }
@@ -161,13 +170,15 @@ TEST( IntentionTimeLimitAction, ACycleWithoutItEndsIt )
                                                                     nullptr,
                                                                     10,
                                                                     a->world().time() ) );
-               return true;
-           } );
-    f.run( s, []( PlayerAgent * a ) { return a->doIntention(); } );
+               return true; } );
+    f.run( s, []( PlayerAgent * a )
+           { return a->doIntention(); } );
     EXPECT_TRUE( f.result );
 
-    f.run( s, []( PlayerAgent * ) { return true; } ); // the decision went elsewhere
-    f.run( s, []( PlayerAgent * a ) { return a->doIntention(); } );
+    f.run( s, []( PlayerAgent * )
+           { return true; } );  // the decision went elsewhere
+    f.run( s, []( PlayerAgent * a )
+           { return a->doIntention(); } );
     EXPECT_FALSE( f.result );
     EXPECT_EQ( 1, body_runs );
 }
@@ -181,11 +192,10 @@ TEST( IntentionTimeLimitAction, WithoutABodyActionItFailsButStillLooks )
     f.run( s, []( PlayerAgent * a )
            {
                dova::IntentionTimeLimitAction i( nullptr, nullptr, nullptr, 3, a->world().time() );
-               return i.execute( a );
-           } );
+               return i.execute( a ); } );
     EXPECT_FALSE( f.result );
     EXPECT_NE( std::string::npos, f.error_text.find( " IntentionTimeLimitAction. no body action " ) );
-    EXPECT_TRUE( f.others.turn_neck ); // the ball-or-scan neck ran
+    EXPECT_TRUE( f.others.turn_neck );  // the ball-or-scan neck ran
 }
 
 }  // namespace

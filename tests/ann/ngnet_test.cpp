@@ -17,14 +17,15 @@ class NormalizedGaussianNetTest
     : public testing::Test {
 protected:
     void SetUp() override
-      {
-          RandomSeed::setSource( [] { return 7u; } );
-      }
+    {
+        RandomSeed::setSource( []
+                               { return 7u; } );
+    }
 
     void TearDown() override
-      {
-          RandomSeed::setSource( RandomSeed::Source() );
-      }
+    {
+        RandomSeed::setSource( RandomSeed::Source() );
+    }
 };
 
 TEST_F( NormalizedGaussianNetTest, OneUnitAnswersItsWeightsEverywhere )
@@ -214,12 +215,14 @@ TEST_F( NormalizedGaussianNetTest, TheSeedSourceMakesWeightsRepeatable )
     NormalizedGaussianNet first;
     first.addCenter( c );
 
-    RandomSeed::setSource( [] { return 7u; } );
+    RandomSeed::setSource( []
+                           { return 7u; } );
     NormalizedGaussianNet second;
     second.addCenter( c );
     EXPECT_EQ( first.units()[0].weights[0], second.units()[0].weights[0] );
 
-    RandomSeed::setSource( [] { return 8u; } );
+    RandomSeed::setSource( []
+                           { return 8u; } );
     NormalizedGaussianNet third;
     third.addCenter( c );
     EXPECT_NE( first.units()[0].weights[0], third.units()[0].weights[0] );

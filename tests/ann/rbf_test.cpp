@@ -18,14 +18,15 @@ class RadialBasisNetTest
     : public testing::Test {
 protected:
     void SetUp() override
-      {
-          RandomSeed::setSource( [] { return 11u; } );
-      }
+    {
+        RandomSeed::setSource( []
+                               { return 11u; } );
+    }
 
     void TearDown() override
-      {
-          RandomSeed::setSource( RandomSeed::Source() );
-      }
+    {
+        RandomSeed::setSource( RandomSeed::Source() );
+    }
 };
 
 TEST_F( RadialBasisNetTest, OutputIsTheActivationWeightedSum )

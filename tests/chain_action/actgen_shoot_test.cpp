@@ -39,7 +39,7 @@ TEST( ActGenShootTest, ShotFromSixteenMetresLastsTenCycles )
     EXPECT_EQ( shot.category(), CooperativeAction::Shoot );
     EXPECT_STREQ( shot.description(), "shoot" );
     EXPECT_EQ( shot.playerUnum(), 7 );
-    EXPECT_EQ( shot.durationStep(), 10 ); // 16 / 1.5 = 10.67
+    EXPECT_EQ( shot.durationStep(), 10 );  // 16 / 1.5 = 10.67
     EXPECT_EQ( shot.kickCount(), 1 );
     EXPECT_DOUBLE_EQ( shot.firstBallSpeed(), dova::ServerParam::instance().ballSpeedMax() );
     EXPECT_TRUE( shot.isFinalAction() );
@@ -57,7 +57,7 @@ TEST( ActGenShootTest, NoShotFromAfarOrByAnUncertainHolder )
 {
     SceneFixture f;
     {
-        const dova::WorldModel & wm = f.build( holderScene( Vector2D( 34.0, 0.0 ) ) ); // 18.5 m
+        const dova::WorldModel & wm = f.build( holderScene( Vector2D( 34.0, 0.0 ) ) );  // 18.5 m
         const PredictState root( wm );
         std::vector< ChainStep > steps;
         ActGen_Shoot().generate( &steps, root, wm, {} );

@@ -35,35 +35,36 @@ struct Scripted {
 class ScriptedGenerator
     : public ActionGenerator {
 public:
-    std::map< std::string, std::vector< Scripted > > script; //!< "" for the root
+    std::map< std::string, std::vector< Scripted > > script;  //!< "" for the root
     mutable std::vector< std::string > expanded;
 
     void generate( std::vector< ChainStep > * result,
                    const PredictState & state,
                    const dova::WorldModel &,
                    const std::vector< ChainStep > & path ) const override
-      {
-          const std::string key = ( path.empty() ? "" : path.back().action->description() );
-          expanded.push_back( key );
-          const auto it = script.find( key );
-          if ( it == script.end() ) return;
-          for ( const Scripted & s : it->second )
-          {
-              CooperativeAction::Ptr a;
-              switch ( s.category ) {
-              case CooperativeAction::Dribble:
-                  a = std::make_shared< dova::Dribble >( 7, state.ballPos(), 0.5, 1, 0, 2, s.name );
-                  break;
-              case CooperativeAction::Shoot:
-                  a = std::make_shared< dova::Shoot >( 7, Vector2D( 52.5, 0.0 ), 2.7, 3, 1, s.name );
-                  break;
-              default:
-                  a = std::make_shared< dova::HoldBall >( 7, state.ballPos(), 1, s.name );
-                  break;
-              }
-              result->emplace_back( a, std::make_shared< PredictState >( state, 1 ) );
-          }
-      }
+    {
+        const std::string key = ( path.empty() ? "" : path.back().action->description() );
+        expanded.push_back( key );
+        const auto it = script.find( key );
+        if ( it == script.end() ) return;
+        for ( const Scripted & s : it->second )
+        {
+            CooperativeAction::Ptr a;
+            switch ( s.category )
+            {
+            case CooperativeAction::Dribble:
+                a = std::make_shared< dova::Dribble >( 7, state.ballPos(), 0.5, 1, 0, 2, s.name );
+                break;
+            case CooperativeAction::Shoot:
+                a = std::make_shared< dova::Shoot >( 7, Vector2D( 52.5, 0.0 ), 2.7, 3, 1, s.name );
+                break;
+            default:
+                a = std::make_shared< dova::HoldBall >( 7, state.ballPos(), 1, s.name );
+                break;
+            }
+            result->emplace_back( a, std::make_shared< PredictState >( state, 1 ) );
+        }
+    }
 };
 
 /*!
@@ -79,11 +80,11 @@ public:
 
     double operator()( const PredictState &,
                        const std::vector< ChainStep > & path ) const override
-      {
-          ++calls;
-          if ( path.empty() ) return root_value;
-          return values.at( path.back().action->description() );
-      }
+    {
+        ++calls;
+        if ( path.empty() ) return root_value;
+        return values.at( path.back().action->description() );
+    }
 };
 
 class ActionChainGraphTest
@@ -92,40 +93,40 @@ protected:
     dova_test::SceneFixture F;
     std::shared_ptr< ScriptedGenerator > M_generator = std::make_shared< ScriptedGenerator >();
     std::shared_ptr< ScriptedEvaluator > M_evaluator = std::make_shared< ScriptedEvaluator >();
-    std::vector< std::string > M_names; //!< keeps the labels the actions point at
+    std::vector< std::string > M_names;  //!< keeps the labels the actions point at
 
     const dova::WorldModel & world()
-      {
-          dova_test::PlanScene s;
-          s.self_pos = Vector2D( 10.0, 3.0 );
-          s.ball_pos = Vector2D( 10.5, 3.0 );
-          return F.build( s );
-      }
+    {
+        dova_test::PlanScene s;
+        s.self_pos = Vector2D( 10.0, 3.0 );
+        s.ball_pos = Vector2D( 10.5, 3.0 );
+        return F.build( s );
+    }
 
     //! script: key's candidates with their values
     void propose( const std::string & key,
                   const std::vector< Scripted > & candidates )
-      {
-          for ( const Scripted & c : candidates )
-          {
-              M_evaluator->values[c.name] = c.value;
-          }
-          M_generator->script[key] = candidates;
-      }
+    {
+        for ( const Scripted & c : candidates )
+        {
+            M_evaluator->values[c.name] = c.value;
+        }
+        M_generator->script[key] = candidates;
+    }
 
     ActionChainGraph search( const dova::WorldModel & wm )
-      {
-          ActionChainGraph g( M_evaluator, M_generator, 4, 500 );
-          g.search( wm );
-          return g;
-      }
+    {
+        ActionChainGraph g( M_evaluator, M_generator, 4, 500 );
+        g.search( wm );
+        return g;
+    }
 
     static std::vector< std::string > labels( const std::vector< ChainStep > & chain )
-      {
-          std::vector< std::string > v;
-          for ( const ChainStep & s : chain ) v.push_back( s.action->description() );
-          return v;
-      }
+    {
+        std::vector< std::string > v;
+        for ( const ChainStep & s : chain ) v.push_back( s.action->description() );
+        return v;
+    }
 };
 
 typedef std::vector< std::string > Labels;
@@ -287,20 +288,20 @@ TEST( ChainSearchCacheTest, HolderHasAHoldBeforeTheFirstSearchAndSearchesAtTimeZ
 {
     GTEST_FLAG_SET( death_test_style, "threadsafe" );
     EXPECT_EXIT( {
-            const ActionChainGraph & g = ChainSearchCache::constInstance().graph();
-            const bool hold = ( g.bestChain().size() == 1
-                                && std::string( "defaultHold" ) == g.bestChain().front().action->description()
-                                && g.bestChain().front().state != nullptr
-                                && g.bestDribbleChain().empty() );
+        const ActionChainGraph & g = ChainSearchCache::constInstance().graph();
+        const bool hold = ( g.bestChain().size() == 1
+                            && std::string( "defaultHold" ) == g.bestChain().front().action->description()
+                            && g.bestChain().front().state != nullptr
+                            && g.bestDribbleChain().empty() );
 
-            const auto evaluator = std::make_shared< ScriptedEvaluator >();
-            ChainSearchCache::instance().setFieldEvaluator( evaluator );
-            ChainSearchCache::instance().setActionGenerator( std::make_shared< ScriptedGenerator >() );
-            const dova::WorldModel fresh; // game time [0, 0]
-            ChainSearchCache::instance().update( fresh );
-            std::exit( hold && evaluator->calls == 1 ? 0 : 1 );
-        },
-        ::testing::ExitedWithCode( 0 ), "" );
+        const auto evaluator = std::make_shared< ScriptedEvaluator >();
+        ChainSearchCache::instance().setFieldEvaluator( evaluator );
+        ChainSearchCache::instance().setActionGenerator( std::make_shared< ScriptedGenerator >() );
+        const dova::WorldModel fresh;  // game time [0, 0]
+        ChainSearchCache::instance().update( fresh );
+        std::exit( hold && evaluator->calls == 1 ? 0 : 1 );
+    },
+                 ::testing::ExitedWithCode( 0 ), "" );
 }
 
 }  // namespace

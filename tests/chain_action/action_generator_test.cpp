@@ -23,19 +23,18 @@ private:
     const char * M_name;
 
 public:
-    explicit
-    NamedGenerator( const char * name )
+    explicit NamedGenerator( const char * name )
         : M_name( name )
-      { }
+    {}
 
     void generate( std::vector< ChainStep > * result,
                    const PredictState & state,
                    const dova::WorldModel &,
                    const std::vector< ChainStep > & ) const override
-      {
-          result->emplace_back( std::make_shared< dova::HoldBall >( state.ballHolderUnum(), state.ballPos(), 1, M_name ),
-                                std::make_shared< PredictState >( state, 1 ) );
-      }
+    {
+        result->emplace_back( std::make_shared< dova::HoldBall >( state.ballHolderUnum(), state.ballPos(), 1, M_name ),
+                              std::make_shared< PredictState >( state, 1 ) );
+    }
 };
 
 class ActionGeneratorTest
@@ -45,40 +44,40 @@ protected:
     std::unique_ptr< PredictState > M_root;
 
     void SetUp() override
-      {
-          dova_test::PlanScene s;
-          M_root = std::make_unique< PredictState >( F.build( s ) );
-      }
+    {
+        dova_test::PlanScene s;
+        M_root = std::make_unique< PredictState >( F.build( s ) );
+    }
 
     //! a path of n steps
     std::vector< ChainStep > path( const std::size_t n ) const
-      {
-          std::vector< ChainStep > p;
-          for ( std::size_t i = 0; i < n; ++i )
-          {
-              NamedGenerator( "step" ).generate( &p, *M_root, F.world(), p );
-          }
-          return p;
-      }
+    {
+        std::vector< ChainStep > p;
+        for ( std::size_t i = 0; i < n; ++i )
+        {
+            NamedGenerator( "step" ).generate( &p, *M_root, F.world(), p );
+        }
+        return p;
+    }
 
     //! the descriptions the generator appends for a path of n steps
     std::vector< std::string > run( const ActionGenerator & g,
                                     const std::size_t n ) const
-      {
-          const std::vector< ChainStep > p = path( n );
-          std::vector< ChainStep > result;
-          result.emplace_back( std::make_shared< dova::HoldBall >( 7, Vector2D( 0.0, 0.0 ), 1, "before" ),
-                               std::make_shared< PredictState >( *M_root, 1 ) );
-          g.generate( &result, *M_root, F.world(), p );
-          std::vector< std::string > names;
-          for ( const ChainStep & step : result )
-          {
-              names.push_back( step.action->description() );
-          }
-          EXPECT_EQ( "before", names.front() ); // never removed
-          names.erase( names.begin() );
-          return names;
-      }
+    {
+        const std::vector< ChainStep > p = path( n );
+        std::vector< ChainStep > result;
+        result.emplace_back( std::make_shared< dova::HoldBall >( 7, Vector2D( 0.0, 0.0 ), 1, "before" ),
+                             std::make_shared< PredictState >( *M_root, 1 ) );
+        g.generate( &result, *M_root, F.world(), p );
+        std::vector< std::string > names;
+        for ( const ChainStep & step : result )
+        {
+            names.push_back( step.action->description() );
+        }
+        EXPECT_EQ( "before", names.front() );  // never removed
+        names.erase( names.begin() );
+        return names;
+    }
 };
 
 TEST_F( ActionGeneratorTest, LengthFiltersRunTheirGeneratorForTheirPathLengths )
@@ -87,17 +86,14 @@ TEST_F( ActionGeneratorTest, LengthFiltersRunTheirGeneratorForTheirPathLengths )
     struct Case {
         const char * name;
         std::shared_ptr< ActionGenerator > filter;
-        std::vector< bool > runs; //!< for paths of 0, 1, 2, ... steps
+        std::vector< bool > runs;  //!< for paths of 0, 1, 2, ... steps
     };
     const Case cases[] = {
-        { "range 2 -1", std::make_shared< ActGen_RangeActionChainLengthFilter >( g, 2, -1 ),
-          { false, true, true, true, true } },
-        { "range 1 3", std::make_shared< ActGen_RangeActionChainLengthFilter >( g, 1, 3 ),
-          { true, true, true, false, false } },
+        { "range 2 -1", std::make_shared< ActGen_RangeActionChainLengthFilter >( g, 2, -1 ), { false, true, true, true, true } },
+        { "range 1 3", std::make_shared< ActGen_RangeActionChainLengthFilter >( g, 1, 3 ), { true, true, true, false, false } },
         { "max 1", std::make_shared< ActGen_MaxActionChainLengthFilter >( g, 1 ), { true, false, false } },
         { "max 0", std::make_shared< ActGen_MaxActionChainLengthFilter >( g, 0 ), { false, false } },
-        { "max 4", std::make_shared< ActGen_MaxActionChainLengthFilter >( g, 4 ),
-          { true, true, true, true, false } },
+        { "max 4", std::make_shared< ActGen_MaxActionChainLengthFilter >( g, 4 ), { true, true, true, true, false } },
     };
     for ( const Case & c : cases )
     {

@@ -109,9 +109,9 @@ TEST( CrossGeneratorTest, PasserAndReceiverRules )
 {
     PlanScene far = wingScene();
     far.self_pos = Vector2D( 20.0, 22.0 );
-    far.ball_pos = Vector2D( 20.0, 21.5 ); // 40.6 m from their goal
+    far.ball_pos = Vector2D( 20.0, 21.5 );  // 40.6 m from their goal
     PlanScene no_receiver = wingScene();
-    no_receiver.teammates.front().pos = Vector2D( 30.0, 4.0 ); // 22.9 m from the goal
+    no_receiver.teammates.front().pos = Vector2D( 30.0, 4.0 );  // 22.9 m from the goal
     struct Case {
         const char * what;
         PlanScene scene;
@@ -128,7 +128,8 @@ TEST( CrossGeneratorTest, PasserAndReceiverRules )
         SceneFixture f;
         std::string written;
         EXPECT_TRUE( generatedLogged( f, c.scene, &written ).empty() ) << c.what;
-        EXPECT_NE( written.find( c.log_text ), std::string::npos ) << c.what << "\n" << written;
+        EXPECT_NE( written.find( c.log_text ), std::string::npos ) << c.what << "\n"
+                                                                   << written;
     }
 }
 

@@ -86,7 +86,7 @@ TEST( FieldAnalyzerTest, GoalPostsAndBallMovingToOurGoal )
         { Vector2D( -1.0, 0.0 ), 1.0, true },
         { Vector2D( 1.0, 0.0 ), 1.0, false },
         { Vector2D( -12.5, 7.9 ), 1.0, true },  // inside 8.01 m
-        { Vector2D( -12.5, 8.1 ), 1.0, false }, // outside
+        { Vector2D( -12.5, 8.1 ), 1.0, false },  // outside
         { Vector2D( -12.5, -8.1 ), 1.0, false },
         { Vector2D( -12.5, 8.1 ), 2.0, true },
     };
@@ -129,10 +129,10 @@ public:
                      const dova::AbstractPlayerObject &,
                      const Vector2D &,
                      const double & ) const override
-      {
-          ++calls;
-          return true;
-      }
+    {
+        ++calls;
+        return true;
+    }
 };
 
 TEST( FieldAnalyzerTest, PassCountStopsAtItsMaximum )
@@ -170,7 +170,7 @@ TEST( FieldAnalyzerTest, KickCountByModeAndSpeed )
 {
     PlanScene s;
     s.self_pos = Vector2D( 0.0, 0.0 );
-    s.ball_pos = Vector2D( 10.0, 0.0 ); // not kickable
+    s.ball_pos = Vector2D( 10.0, 0.0 );  // not kickable
     SceneFixture f;
     const dova::WorldModel & wm = f.build( s );
     struct Case {
@@ -215,7 +215,7 @@ TEST( FieldAnalyzerTest, PositionErrorAndTurnCycles )
     // moving, each turn is weaker by the inertia, and the speed decays between
     const double s0 = 1.0, s1 = s0 * type.playerDecay();
     const double two_turns = SP.maxMoment() / ( 1.0 + type.inertiaMoment() * s0 )
-        + SP.maxMoment() / ( 1.0 + type.inertiaMoment() * s1 );
+                             + SP.maxMoment() / ( 1.0 + type.inertiaMoment() * s1 );
     EXPECT_EQ( 2, FieldAnalyzer::estimateTurnCycles( type, 0.0, s0, 10.0, two_turns + 14.9, 1.0, false ) );
     EXPECT_EQ( 3, FieldAnalyzer::estimateTurnCycles( type, 0.0, s0, 10.0, two_turns + 15.1, 1.0, false ) );
     // a short way back is a back dash
@@ -300,11 +300,11 @@ TEST( FieldAnalyzerTest, PlacesAroundThePlayer )
     SceneFixture f;
     const dova::WorldModel & wm = f.build( s );
 
-    EXPECT_FALSE( FieldAnalyzer::isOutOfMyZone( wm ) ); // number 4
+    EXPECT_FALSE( FieldAnalyzer::isOutOfMyZone( wm ) );  // number 4
 
     // 3 is 5 m away, 5 is nearer than 1 m, 2 is the one
     const dova::AbstractPlayerObject * t = FieldAnalyzer::findTeammateInDirection( wm, Vector2D( 0.0, 0.0 ),
-                                                                                    Vector2D( 10.0, 0.0 ) );
+                                                                                   Vector2D( 10.0, 0.0 ) );
     ASSERT_NE( nullptr, t );
     EXPECT_EQ( 2, t->unum() );
     EXPECT_EQ( nullptr, FieldAnalyzer::findTeammateInDirection( wm, Vector2D( 0.0, 0.0 ), Vector2D( 0.0, -10.0 ) ) );
@@ -314,7 +314,6 @@ TEST( FieldAnalyzerTest, PlacesAroundThePlayer )
     const Vector2D free = FieldAnalyzer::getLeastCongestedPoint( wm, 3.0 );
     EXPECT_NEAR( 3.0, free.length(), 1.0e-9 );
     EXPECT_LT( free.y, 0.0 );
-
 }
 
 TEST( FieldAnalyzerTest, BoundPredictionStaysOnThePitch )
@@ -337,7 +336,8 @@ TEST( FieldAnalyzerTest, BoundPredictionStaysOnThePitch )
 
     EXPECT_EQ( Vector2D( 10.0, 0.0 ).x,
                FieldAnalyzer::pullBackFromLine( Vector2D( 0.0, 0.0 ), Vector2D( 10.0, 0.0 ),
-                                                Vector2D( 20.0, -5.0 ), Vector2D( 20.0, 5.0 ), 1.0 ).x );
+                                                Vector2D( 20.0, -5.0 ), Vector2D( 20.0, 5.0 ), 1.0 )
+                   .x );
 }
 
 TEST( FieldAnalyzerTest, UpdateOnlyRemembersTheTime )

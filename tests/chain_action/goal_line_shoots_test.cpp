@@ -22,8 +22,8 @@ using dova::ServerParam;
 using dova::Vector2D;
 using dova_test::Scene;
 using dova_test::ScenePlayer;
-using dova_test::ServerModel;
 using dova_test::scenePlayer;
+using dova_test::ServerModel;
 
 namespace {
 
@@ -91,7 +91,8 @@ TEST_F( GoalLineShootTest, ZemphAimsWhereTheGoalieIsLater )
         Scene s = kicker_at( c.self );
         if ( c.goalie ) s.opponents.push_back( their_goalie( c.goalie_pos ) );
 
-        F.run( s, []( PlayerAgent * a ) { return Bhv_Zemph_Shoot().execute( a ); } );
+        F.run( s, []( PlayerAgent * a )
+               { return Bhv_Zemph_Shoot().execute( a ); } );
         EXPECT_TRUE( F.result );
         ASSERT_EQ( F.command.name, "kick" );
         EXPECT_TRUE( F.others.turn_neck );
@@ -105,10 +106,12 @@ TEST_F( GoalLineShootTest, ShootersNeedTheBall )
 {
     Scene s = goalie_off_centre();
     s.ball_pos = Vector2D( 42.0, 0.0 );
-    F.run( s, []( PlayerAgent * a ) { return Bhv_Zemph_Shoot().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return Bhv_Zemph_Shoot().execute( a ); } );
     EXPECT_FALSE( F.result );
     EXPECT_EQ( F.command.name, "" );
-    F.run( s, []( PlayerAgent * a ) { return Bhv_Shoot2009().execute( a ); } );
+    F.run( s, []( PlayerAgent * a )
+           { return Bhv_Shoot2009().execute( a ); } );
     EXPECT_FALSE( F.result );
     EXPECT_EQ( F.command.name, "" );
 }
@@ -121,7 +124,8 @@ TEST_F( GoalLineShootTest, GoalieOffCentreShotsGoToTheOpenSide )
 
     Vector2D point;
     bool found = false;
-    F.run( s, [&]( PlayerAgent * a ) { found = Bhv_Shoot2009().searchShootPoint( a, &point ); return true; } );
+    F.run( s, [&]( PlayerAgent * a )
+           { found = Bhv_Shoot2009().searchShootPoint( a, &point ); return true; } );
     // (52.5, 5.25): far post 100, reached first 100, 15 m from the defender 30
     ASSERT_TRUE( found );
     EXPECT_EQ( point.x, 52.5 );
@@ -133,8 +137,12 @@ TEST_F( GoalLineShootTest, GoalieOffCentreShotsGoToTheOpenSide )
         double aim_y;
     };
     const Case cases[] = {
-        { "Bhv_Shoot2009", []( PlayerAgent * a ) { return Bhv_Shoot2009().execute( a ); }, 5.25 },
-        { "Bhv_Zemph_Shoot", []( PlayerAgent * a ) { return Bhv_Zemph_Shoot().execute( a ); }, post_y() },
+        { "Bhv_Shoot2009", []( PlayerAgent * a )
+          { return Bhv_Shoot2009().execute( a ); },
+          5.25 },
+        { "Bhv_Zemph_Shoot", []( PlayerAgent * a )
+          { return Bhv_Zemph_Shoot().execute( a ); },
+          post_y() },
     };
     for ( const Case & c : cases )
     {
@@ -155,12 +163,14 @@ TEST_F( GoalLineShootTest, Shoot2009PointsWithoutAndAgainstTheGoalie )
         const Scene s = kicker_at( Vector2D( 40.0, 3.0 ) );
         Vector2D point;
         bool found = false;
-        F.run( s, [&]( PlayerAgent * a ) { found = Bhv_Shoot2009().searchShootPoint( a, &point ); return true; } );
+        F.run( s, [&]( PlayerAgent * a )
+               { found = Bhv_Shoot2009().searchShootPoint( a, &point ); return true; } );
         EXPECT_TRUE( found );
         EXPECT_EQ( point.x, 52.5 );
         EXPECT_EQ( point.y, 0.0 );
         const dova_test::ShotRun shot = dova_test::run_shot(
-            F, s, []( PlayerAgent * a ) { return Bhv_Shoot2009().execute( a ); } );
+            F, s, []( PlayerAgent * a )
+            { return Bhv_Shoot2009().execute( a ); } );
         ASSERT_TRUE( shot.crossed );
         EXPECT_NEAR( shot.cross_point.y, 0.0, 0.15 );
     }
@@ -184,10 +194,12 @@ TEST_F( GoalLineShootTest, Shoot2009PointsWithoutAndAgainstTheGoalie )
         s.opponents = { their_goalie( c.goalie ) };
         Vector2D point;
         bool found = true;
-        F.run( s, [&]( PlayerAgent * a ) { found = Bhv_Shoot2009().searchShootPoint( a, &point ); return true; } );
+        F.run( s, [&]( PlayerAgent * a )
+               { found = Bhv_Shoot2009().searchShootPoint( a, &point ); return true; } );
         EXPECT_FALSE( found );
         EXPECT_FALSE( point.isValid() );
-        F.run( s, []( PlayerAgent * a ) { return Bhv_Shoot2009().execute( a ); } );
+        F.run( s, []( PlayerAgent * a )
+               { return Bhv_Shoot2009().execute( a ); } );
         EXPECT_FALSE( F.result );
         EXPECT_EQ( F.command.name, "" );
     }

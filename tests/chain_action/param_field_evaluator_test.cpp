@@ -30,29 +30,29 @@ protected:
     PlanScene M_scene;
 
     ParamFieldEvaluatorTest()
-      {
-          M_scene.self_pos = Vector2D( 0.0, 0.0 );
-          M_scene.ball_pos = Vector2D( 0.5, 0.0 );
-      }
+    {
+        M_scene.self_pos = Vector2D( 0.0, 0.0 );
+        M_scene.ball_pos = Vector2D( 0.5, 0.0 );
+    }
 
     PredictState root()
-      {
-          return PredictState( F.build( M_scene ) );
-      }
+    {
+        return PredictState( F.build( M_scene ) );
+    }
 
     //! a chain of one action ending in state
     static std::vector< ChainStep > chain( const std::shared_ptr< CooperativeAction > & action,
                                            const PredictState & state )
-      {
-          return { ChainStep( action, std::make_shared< PredictState >( state ) ) };
-      }
+    {
+        return { ChainStep( action, std::make_shared< PredictState >( state ) ) };
+    }
 
     //! the factor the first action brings
     static double factor( const PredictState & end,
                           const std::vector< ChainStep > & path )
-      {
-          return ParamFieldEvaluator()( end, path ) / evaluate_chain( end, path );
-      }
+    {
+        return ParamFieldEvaluator()( end, path ) / evaluate_chain( end, path );
+    }
 };
 
 TEST_F( ParamFieldEvaluatorTest, GoalLinesGiveFixedValues )
@@ -60,7 +60,7 @@ TEST_F( ParamFieldEvaluatorTest, GoalLinesGiveFixedValues )
     const PredictState r = root();
     struct Case {
         Vector2D ball;
-        double value; //!< 0: the usual terms apply
+        double value;  //!< 0: the usual terms apply
     };
     const Case cases[] = {
         { Vector2D( 52.45, 8.9 ), 10000000.0 },
@@ -136,12 +136,12 @@ TEST_F( ParamFieldEvaluatorTest, SafetyOfTheStepsCountsOnlyForChainsThatTakeTime
     const auto hold = std::make_shared< dova::HoldBall >( 9, Vector2D( 10.0, 0.0 ), 1, "hold" );
 
     const auto run = [&]( const unsigned long spend )
-        {
-            const auto passed = std::make_shared< PredictState >( r, spend, 9, Vector2D( 10.0, 0.0 ) );
-            const auto held = std::make_shared< PredictState >( *passed, 0 );
-            const std::vector< ChainStep > path = { ChainStep( pass, passed ), ChainStep( hold, held ) };
-            return evaluate_chain( *held, path ) - evaluate_state( *held ) - get_chain_length_penalty( path, *held );
-        };
+    {
+        const auto passed = std::make_shared< PredictState >( r, spend, 9, Vector2D( 10.0, 0.0 ) );
+        const auto held = std::make_shared< PredictState >( *passed, 0 );
+        const std::vector< ChainStep > path = { ChainStep( pass, passed ), ChainStep( hold, held ) };
+        return evaluate_chain( *held, path ) - evaluate_state( *held ) - get_chain_length_penalty( path, *held );
+    };
     EXPECT_EQ( 0.0, run( 0 ) );
     // 1 m from the opponent, 6 cycles of its run: far below 5 m of room
     const double speed = F.world().theirPlayers().front()->playerTypePtr()->realSpeedMax();
@@ -159,7 +159,7 @@ TEST_F( ParamFieldEvaluatorTest, DribbleFactorByArea )
     const Case cases[] = {
         { Vector2D( 30.0, 29.0 ), 1.1 },
         { Vector2D( 10.0, 20.0 ), 1.05 },
-        { Vector2D( 10.0, 21.0 ), 1.15 * 1.05 }, // a midfielder out wide
+        { Vector2D( 10.0, 21.0 ), 1.15 * 1.05 },  // a midfielder out wide
         { Vector2D( 10.0, 19.0 ), 1.1 },
         { Vector2D( -20.0, 0.0 ), 1.05 },
     };
@@ -182,7 +182,7 @@ TEST_F( ParamFieldEvaluatorTest, SelfPassOfTheCentreForwardNearTheirGoal )
     PlanPlayer goalie( 1, Vector2D( 50.0, 0.0 ) );
     goalie.goalie = true;
     M_scene.ball_pos = Vector2D( 40.5, 10.0 );
-    M_scene.opponents = { goalie, PlanPlayer( 4, Vector2D( 38.6, 13.2 ) ) }; // 4 m from the self
+    M_scene.opponents = { goalie, PlanPlayer( 4, Vector2D( 38.6, 13.2 ) ) };  // 4 m from the self
     const PredictState r = root();
     ASSERT_GT( 40.0, r.world().offsideLineX() - 1.0 );
 
@@ -203,11 +203,11 @@ TEST_F( ParamFieldEvaluatorTest, PassFactorByDescriptionAndNumbers )
     const auto pass = [&]( const int passer,
                            const int receiver,
                            const char * d )
-        {
-            return factor( end, chain( std::make_shared< dova::Pass >( passer, receiver, Vector2D( 31.0, 20.0 ), 2.5, 8, 1,
-                                                                       false, d ),
-                                       end ) );
-        };
+    {
+        return factor( end, chain( std::make_shared< dova::Pass >( passer, receiver, Vector2D( 31.0, 20.0 ), 2.5, 8, 1,
+                                                                   false, d ),
+                                   end ) );
+    };
     // nobody near (x 1.1) from the start value 1.1
     EXPECT_NEAR( 1.21, pass( 10, 3, "strictDirect" ), 1.0e-12 );
     EXPECT_NEAR( 1.21 * 1.8, pass( 10, 3, "cross" ), 1.0e-12 );

@@ -52,7 +52,7 @@ TEST( PredictStateTest, RootBallHolderIsTheNearestTeammateWhoCountsOnlyWhenNeare
         std::vector< PlanPlayer > teammates;
         int holder;
     };
-    const Vector2D near_ball( 1.0, 0.1 ); // 0.3 m from the ball, the self 0.7 m
+    const Vector2D near_ball( 1.0, 0.1 );  // 0.3 m from the ball, the self 0.7 m
     const Case cases[] = {
         { "no teammate", {}, 7 },
         { "nearer teammate", { player( 8, near_ball ) }, 8 },
@@ -142,9 +142,9 @@ TEST( PredictStateTest, FollowingStatesShareThePlayersAndMoveTheHolder )
     EXPECT_DOUBLE_EQ( 0.0, dribbled.ballVel().length() );
     EXPECT_TRUE( dribbled.playerByUnum( 9 )->isValid() );
     EXPECT_EQ( 9, dribbled.playerByUnum( 9 )->unum() );
-    EXPECT_EQ( root.playerByUnum( 10 ), dribbled.playerByUnum( 10 ) ); // shared
+    EXPECT_EQ( root.playerByUnum( 10 ), dribbled.playerByUnum( 10 ) );  // shared
     EXPECT_NE( root.playerByUnum( 9 ), dribbled.playerByUnum( 9 ) );
-    EXPECT_DOUBLE_EQ( 15.0, root.playerByUnum( 9 )->pos().x ); // the root unchanged
+    EXPECT_DOUBLE_EQ( 15.0, root.playerByUnum( 9 )->pos().x );  // the root unchanged
     EXPECT_DOUBLE_EQ( std::min( 35.0, wm.ourDefenseLineX() ), dribbled.ourOffsideLineX() );
 
     // the same moves of the ball alone leave the holder and the offense line

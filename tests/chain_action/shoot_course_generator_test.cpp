@@ -113,7 +113,7 @@ TEST( ShootCourseGeneratorTest, NoCoursesFarFromGoalOrWhenTheBallIsOutOfReach )
         const char * what;
         PlanScene scene;
     };
-    PlanScene far = shooterScene( Vector2D( 20.0, 0.0 ) ); // 32.5 m from the goal
+    PlanScene far = shooterScene( Vector2D( 20.0, 0.0 ) );  // 32.5 m from the goal
     PlanScene ball_away;
     ball_away.self_pos = Vector2D( 40.0, 0.0 );
     ball_away.ball_pos = Vector2D( 45.0, 5.0 );

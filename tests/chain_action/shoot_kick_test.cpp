@@ -24,8 +24,8 @@ using dova::ServerParam;
 using dova::Vector2D;
 using dova_test::Scene;
 using dova_test::ScenePlayer;
-using dova_test::ServerModel;
 using dova_test::scenePlayer;
+using dova_test::ServerModel;
 
 namespace {
 
@@ -51,7 +51,8 @@ one_kick_speed( const PlayerAgent * a,
     const dova::WorldModel & wm = a->world();
     return KickTable::maxOneKickVelocity( ( point - wm.ball().pos() ).angle(),
                                           wm.self().kickRate(),
-                                          wm.ball().vel() ).length();
+                                          wm.ball().vel() )
+        .length();
 }
 
 double
@@ -73,7 +74,8 @@ TEST_F( ShootKickTest, BallOutOfReachGivesNoKick )
         for ( const bool hold : { true, false } )
         {
             SCOPED_TRACE( testing::Message() << one_step << hold );
-            F.run( s, [&]( PlayerAgent * a ) { return BomtelShoot_Kick( TARGET, 2.7, one_step, hold ).execute( a ); } );
+            F.run( s, [&]( PlayerAgent * a )
+                   { return BomtelShoot_Kick( TARGET, 2.7, one_step, hold ).execute( a ); } );
             EXPECT_FALSE( F.result );
             EXPECT_EQ( F.command.name, "" );
         }
@@ -86,10 +88,10 @@ TEST_F( ShootKickTest, OneStepKickSucceedsEvenWhenShort )
 {
     const Scene s = before_goal();
     double one = 0.0;
-    F.run( s, [&]( PlayerAgent * a ) {
+    F.run( s, [&]( PlayerAgent * a )
+           {
             one = one_kick_speed( a, TARGET );
-            return BomtelShoot_Kick( TARGET, 2.7, true, false ).execute( a );
-        } );
+            return BomtelShoot_Kick( TARGET, 2.7, true, false ).execute( a ); } );
     ASSERT_LT( one, 0.99 * 2.7 );
     EXPECT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
@@ -107,7 +109,8 @@ TEST_F( ShootKickTest, OneKickNearTheSpeedGoesAtFullSpeed )
 {
     const Scene s = before_goal();
     double one = 0.0;
-    F.run( s, [&]( PlayerAgent * a ) { one = one_kick_speed( a, TARGET ); return true; } );
+    F.run( s, [&]( PlayerAgent * a )
+           { one = one_kick_speed( a, TARGET ); return true; } );
     ASSERT_GT( one, 1.6 );
 
     struct Case {
@@ -115,15 +118,16 @@ TEST_F( ShootKickTest, OneKickNearTheSpeedGoesAtFullSpeed )
         int kicks;
     };
     const Case cases[] = {
-        { 1.5, 1 }, // far below: still the full one-kick speed
+        { 1.5, 1 },  // far below: still the full one-kick speed
         { one * 1.005, 1 },
-        { one * 1.03, 0 }, // a plan: kicks to place the ball, then the shot
+        { one * 1.03, 0 },  // a plan: kicks to place the ball, then the shot
     };
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.asked );
         const dova_test::ShotRun shot = dova_test::run_shot(
-            F, s, [&]( PlayerAgent * a ) { return BomtelShoot_Kick( TARGET, c.asked, false, false ).execute( a ); } );
+            F, s, [&]( PlayerAgent * a )
+            { return BomtelShoot_Kick( TARGET, c.asked, false, false ).execute( a ); } );
         if ( c.kicks > 0 )
         {
             ASSERT_EQ( shot.kicks, c.kicks );
@@ -157,10 +161,12 @@ TEST_F( ShootKickTest, NoKickPlanHoldsOnlyWhenAsked )
     s.ball_pos = Vector2D( 39.3, 0.0 );
     s.ball_vel = Vector2D( -2.0, 0.0 );
 
-    F.run( s, [&]( PlayerAgent * a ) { return BomtelShoot_Kick( TARGET, 2.6, false, false ).execute( a ); } );
+    F.run( s, [&]( PlayerAgent * a )
+           { return BomtelShoot_Kick( TARGET, 2.6, false, false ).execute( a ); } );
     EXPECT_FALSE( F.result );
 
-    F.run( s, [&]( PlayerAgent * a ) { return BomtelShoot_Kick( TARGET, 2.6, false, true ).execute( a ); } );
+    F.run( s, [&]( PlayerAgent * a )
+           { return BomtelShoot_Kick( TARGET, 2.6, false, true ).execute( a ); } );
     EXPECT_TRUE( F.result );
     EXPECT_NE( F.command.name, "" );
     EXPECT_TRUE( F.others.turn_neck );
@@ -176,7 +182,8 @@ TEST_F( ShootKickTest, ForcedShotAlwaysKicks )
     {
         const Scene s = before_goal();
         const dova_test::ShotRun shot = dova_test::run_shot(
-            F, s, []( PlayerAgent * a ) { return Body_ForceShoot().execute( a ); } );
+            F, s, []( PlayerAgent * a )
+            { return Body_ForceShoot().execute( a ); } );
         EXPECT_TRUE( F.result );
         EXPECT_EQ( shot.kicks, 1 );
         EXPECT_TRUE( shot.scored() );
@@ -188,7 +195,8 @@ TEST_F( ShootKickTest, ForcedShotAlwaysKicks )
     far.ball_pos = Vector2D( 10.7, 0.0 );
     {
         const dova_test::ShotRun shot = dova_test::run_shot(
-            F, far, []( PlayerAgent * a ) { return Body_ForceShoot().execute( a ); } );
+            F, far, []( PlayerAgent * a )
+            { return Body_ForceShoot().execute( a ); } );
         EXPECT_TRUE( F.result );
         ASSERT_GE( shot.kicks, 2 );
         const Vector2D after = shot.ball_path[shot.kicks] - shot.ball_path[shot.kicks - 1];
@@ -200,10 +208,10 @@ TEST_F( ShootKickTest, ForcedShotAlwaysKicks )
     // an opponent at the ball: one kick toward the goal centre at once
     far.opponents.push_back( scenePlayer( 4, Vector2D( 11.3, 0.4 ), 180.0 ) );
     bool opponent_kickable = false;
-    F.run( far, [&]( PlayerAgent * a ) {
+    F.run( far, [&]( PlayerAgent * a )
+           {
             opponent_kickable = a->world().existKickableOpponent();
-            return Body_ForceShoot().execute( a );
-        } );
+            return Body_ForceShoot().execute( a ); } );
     ASSERT_TRUE( opponent_kickable );
     EXPECT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );

@@ -95,7 +95,7 @@ TEST( ShortDribbleCourseGeneratorTest, DirectionsAreLimitedNearOurGoal )
     struct Case {
         const char * what;
         Vector2D pos;
-        double widest; //!< degrees, with room for the kick point and the turn's shortfall
+        double widest;  //!< degrees, with room for the kick point and the turn's shortfall
     };
     const Case cases[] = {
         { "in our half", Vector2D( 0.0, 0.0 ), 110.0 },
@@ -132,10 +132,10 @@ TEST( ShortDribbleCourseGeneratorTest, OpponentAtTheTargetBlocksIt )
     const ShortDribbleCourseGenerator::Cont free_courses = generated( f, free_scene );
     ASSERT_FALSE( free_courses.empty() );
     const CooperativeAction::Ptr straight4 = *std::find_if( free_courses.begin(), free_courses.end(),
-                                                             []( const CooperativeAction::Ptr & c )
-                                                             {
-                                                                 return c->turnCount() == 0 && c->dashCount() == 4;
-                                                             } );
+                                                            []( const CooperativeAction::Ptr & c )
+                                                            {
+                                                                return c->turnCount() == 0 && c->dashCount() == 4;
+                                                            } );
 
     PlanScene blocked = free_scene;
     blocked.opponents.push_back( PlanPlayer( 5, straight4->targetPoint() + Vector2D( 0.5, 0.0 ) ) );

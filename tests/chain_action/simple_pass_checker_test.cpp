@@ -30,38 +30,38 @@ protected:
     std::unique_ptr< PredictState > M_state;
 
     void SetUp() override
-      {
-          M_scene.self_pos = Vector2D( -0.5, 0.0 );
-          M_scene.ball_pos = Vector2D( 0.0, 0.0 );
-          PlanPlayer goalie( 1, Vector2D( -45.0, 0.0 ) );
-          goalie.goalie = true;
-          M_scene.teammates = { goalie, PlanPlayer( 8, Vector2D( -2.0, 3.0 ) ), PlanPlayer( 9, Vector2D( 20.0, 0.0 ) ),
-                                PlanPlayer( 4, Vector2D( -20.0, 10.0 ) ) };
-          M_scene.opponents = { PlanPlayer( 2, Vector2D( 48.0, 30.0 ) ), PlanPlayer( 3, Vector2D( 48.0, -30.0 ) ) };
-          rebuild();
-      }
+    {
+        M_scene.self_pos = Vector2D( -0.5, 0.0 );
+        M_scene.ball_pos = Vector2D( 0.0, 0.0 );
+        PlanPlayer goalie( 1, Vector2D( -45.0, 0.0 ) );
+        goalie.goalie = true;
+        M_scene.teammates = { goalie, PlanPlayer( 8, Vector2D( -2.0, 3.0 ) ), PlanPlayer( 9, Vector2D( 20.0, 0.0 ) ),
+                              PlanPlayer( 4, Vector2D( -20.0, 10.0 ) ) };
+        M_scene.opponents = { PlanPlayer( 2, Vector2D( 48.0, 30.0 ) ), PlanPlayer( 3, Vector2D( 48.0, -30.0 ) ) };
+        rebuild();
+    }
 
     void rebuild()
-      {
-          M_state = std::make_unique< PredictState >( F.build( M_scene ) );
-      }
+    {
+        M_state = std::make_unique< PredictState >( F.build( M_scene ) );
+    }
 
     //! a copy of our player unum standing at pos
     PredictPlayerObject at( const int unum,
                             const Vector2D & pos ) const
-      {
-          PredictPlayerObject p( *M_state->playerByUnum( unum ) );
-          p.setPosition( pos );
-          return p;
-      }
+    {
+        PredictPlayerObject p( *M_state->playerByUnum( unum ) );
+        p.setPosition( pos );
+        return p;
+    }
 
     bool check( const dova::AbstractPlayerObject & passer,
                 const dova::AbstractPlayerObject & receiver,
                 const Vector2D & point,
                 const double speed = 2.5 ) const
-      {
-          return SimplePassChecker()( *M_state, passer, receiver, point, speed );
-      }
+    {
+        return SimplePassChecker()( *M_state, passer, receiver, point, speed );
+    }
 };
 
 TEST_F( SimplePassCheckerTest, PlayersSpeedAndLength )
@@ -184,7 +184,7 @@ TEST_F( SimplePassCheckerTest, AngleFactorByWhoPassesWhere )
         const char * name;
         int passer;
         Vector2D from;
-        Vector2D to; //!< the receiver stands there
+        Vector2D to;  //!< the receiver stands there
         bool accepted;
     };
     const Case cases[] = {
@@ -198,9 +198,8 @@ TEST_F( SimplePassCheckerTest, AngleFactorByWhoPassesWhere )
         SCOPED_TRACE( c.name );
         const Vector2D dir = c.to - c.from;
         M_scene.opponents.resize( 2 );
-        M_scene.opponents.push_back( PlanPlayer( 7, c.from + Vector2D::fromPolar( dir.length() * 0.6,
-                                                                                  dir.angle().degree() + 16.0 ) ) );
-        M_scene.opponents[0].pos = Vector2D( 50.0, 30.0 ); // the line beyond everything
+        M_scene.opponents.push_back( PlanPlayer( 7, c.from + Vector2D::fromPolar( dir.length() * 0.6, dir.angle().degree() + 16.0 ) ) );
+        M_scene.opponents[0].pos = Vector2D( 50.0, 30.0 );  // the line beyond everything
         M_scene.opponents[1].pos = Vector2D( 50.0, -30.0 );
         rebuild();
         EXPECT_EQ( c.accepted, check( at( c.passer, c.from ), at( 9, c.to ), c.to ) );

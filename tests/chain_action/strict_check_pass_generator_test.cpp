@@ -134,7 +134,8 @@ TEST( StrictCheckPassGeneratorTest, ReceiverBeyondTheOffsideLineIsSkipped )
     std::string written;
     const StrictCheckPassGenerator::Cont & courses = generatedLogged( f, s, &written );
     EXPECT_EQ( countOf( courses, "strictDirect", 10 ) + countOf( courses, "strictLead", 10 )
-               + countOf( courses, "strictThrough", 10 ), 0 );
+                   + countOf( courses, "strictThrough", 10 ),
+               0 );
     EXPECT_NE( written.find( "(updateReceiver) unum=10 (33.00 0.00) > offside=" ), std::string::npos );
     EXPECT_EQ( countOf( courses, "strictDirect", 9 ), 1 );
 }
@@ -143,15 +144,15 @@ TEST( StrictCheckPassGeneratorTest, PasserRules )
 {
     // a teammate 0.4 m from the ball kicks; we stand 25 m away (receiver), or 31 m (too far)
     const auto teammate_kicks = []( const double self_x )
-        {
-            PlanScene s;
-            s.self_pos = Vector2D( self_x, 0.0 );
-            s.ball_pos = Vector2D( 20.0, 0.0 );
-            s.teammates.push_back( PlanPlayer( 9, Vector2D( 20.4, 0.0 ) ) );
-            s.opponents.push_back( PlanPlayer( 2, Vector2D( 40.0, 15.0 ) ) );
-            s.opponents.push_back( PlanPlayer( 3, Vector2D( 40.0, -15.0 ) ) );
-            return s;
-        };
+    {
+        PlanScene s;
+        s.self_pos = Vector2D( self_x, 0.0 );
+        s.ball_pos = Vector2D( 20.0, 0.0 );
+        s.teammates.push_back( PlanPlayer( 9, Vector2D( 20.4, 0.0 ) ) );
+        s.opponents.push_back( PlanPlayer( 2, Vector2D( 40.0, 15.0 ) ) );
+        s.opponents.push_back( PlanPlayer( 3, Vector2D( 40.0, -15.0 ) ) );
+        return s;
+    };
     // the ball loose, an opponent at it, we 15 m away: their ball
     PlanScene their_ball;
     their_ball.self_pos = Vector2D( -15.0, 0.0 );
@@ -165,7 +166,7 @@ TEST( StrictCheckPassGeneratorTest, PasserRules )
     struct Case {
         const char * what;
         PlanScene scene;
-        const char * log_text; //!< null: passes to the player itself
+        const char * log_text;  //!< null: passes to the player itself
     };
     const Case cases[] = {
         { "teammate passer 24.6 m away", teammate_kicks( -4.6 ), nullptr },
@@ -185,9 +186,11 @@ TEST( StrictCheckPassGeneratorTest, PasserRules )
         if ( c.log_text )
         {
             EXPECT_TRUE( courses.empty() ) << c.what;
-            EXPECT_NE( written.find( c.log_text ), std::string::npos ) << c.what << "\n" << written;
+            EXPECT_NE( written.find( c.log_text ), std::string::npos ) << c.what << "\n"
+                                                                       << written;
             EXPECT_NE( written.find( "src/chain_action/strict_check_pass_generator (generate) passer not found." ),
-                       std::string::npos ) << c.what;
+                       std::string::npos )
+                << c.what;
         }
         else
         {
@@ -198,7 +201,9 @@ TEST( StrictCheckPassGeneratorTest, PasserRules )
                 EXPECT_EQ( p->targetPlayerUnum(), 7 ) << c.what;
             }
             EXPECT_NE( written.find( "src/chain_action/strict_check_pass_generator (update) PROFILE passer=9 size=" ),
-                       std::string::npos ) << c.what << "\n" << written;
+                       std::string::npos )
+                << c.what << "\n"
+                << written;
         }
     }
 }

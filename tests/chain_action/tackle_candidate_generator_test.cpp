@@ -56,7 +56,7 @@ intoOurGoal( const Vector2D & pos,
     const Vector2D stop = pos + vel / ( 1.0 - decay );
     if ( stop.x >= -52.5 ) return false;
     const Vector2D cross = dova::Segment2D( pos, stop )
-        .intersection( dova::Line2D( Vector2D( -52.5, -10.0 ), Vector2D( -52.5, 10.0 ) ) );
+                               .intersection( dova::Line2D( Vector2D( -52.5, -10.0 ), Vector2D( -52.5, 10.0 ) ) );
     return cross.isValid() && std::fabs( cross.y ) < ServerParam::instance().goalWidth() * 0.5 + 2.0;
 }
 
@@ -169,7 +169,7 @@ TEST( TackleCandidateGeneratorTest, OrdinaryScoresGrowWithSpeedAndSlowBallsScore
         }
     }
     EXPECT_GT( g.bestCandidate().ball_speed_, 2.0 );
-    EXPECT_GT( g.bestCandidate().ball_vel_.y, 0.0 ); // straight ahead and to the side, not back
+    EXPECT_GT( g.bestCandidate().ball_vel_.y, 0.0 );  // straight ahead and to the side, not back
 }
 
 TEST( TackleCandidateGeneratorTest, OwnGoalScoresBelowEveryOtherCandidate )
@@ -216,7 +216,7 @@ TEST( TackleCandidateGeneratorTest, OpponentThatGetsTheBallSoonLowersTheScore )
     blocked_scene.opponents.push_back( PlanPlayer( 5, Vector2D( 1.5, 10.0 ) ) );
 
     SceneFixture f;
-    const double free_score = generated( f, free_scene ).candidates()[30].score_; // 90 degrees left
+    const double free_score = generated( f, free_scene ).candidates()[30].score_;  // 90 degrees left
     const double blocked_score = generated( f, blocked_scene ).candidates()[30].score_;
     EXPECT_LT( blocked_score, free_score );
 }

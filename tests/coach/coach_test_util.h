@@ -25,42 +25,44 @@ private:
 
 public:
     ParamRestorer()
-        : M_server(dova::ServerParam::instance().toMessageString()),
-          M_player(dova::PlayerParam::instance().toMessageString())
+        : M_server( dova::ServerParam::instance().toMessageString() ),
+          M_player( dova::PlayerParam::instance().toMessageString() )
     {
     }
     ~ParamRestorer()
     {
-        dova::ServerParam::instance().parse(M_server.c_str(), 14.0);
-        dova::PlayerParam::instance().parse(M_player.c_str(), 14.0);
+        dova::ServerParam::instance().parse( M_server.c_str(), 14.0 );
+        dova::PlayerParam::instance().parse( M_player.c_str(), 14.0 );
     }
-    ParamRestorer(const ParamRestorer &) = delete;
-    ParamRestorer & operator=(const ParamRestorer &) = delete;
+    ParamRestorer( const ParamRestorer & ) = delete;
+    ParamRestorer & operator=( const ParamRestorer & ) = delete;
 };
 
 inline void
-setServerParam(const std::string & items)
+setServerParam( const std::string & items )
 {
-    ASSERT_TRUE(dova::ServerParam::instance().parse(("(server_param " + items + ")").c_str(), 14.0));
+    ASSERT_TRUE( dova::ServerParam::instance().parse( ( "(server_param " + items + ")" ).c_str(), 14.0 ) );
 }
 
 inline void
-setPlayerParam(const std::string & items)
+setPlayerParam( const std::string & items )
 {
-    ASSERT_TRUE(dova::PlayerParam::instance().parse(("(player_param " + items + ")").c_str(), 14.0));
+    ASSERT_TRUE( dova::PlayerParam::instance().parse( ( "(player_param " + items + ")" ).c_str(), 14.0 ) );
 }
 
 //! the lines of a fixture file under tests/fixtures/server/
 inline std::vector<std::string>
-fixtureLines(const std::string & name)
+fixtureLines( const std::string & name )
 {
-    std::ifstream in(std::string(DOVA_TEST_DATA_DIR "/fixtures/server/") + name);
-    EXPECT_TRUE(in.good()) << name;
+    std::ifstream in( std::string( DOVA_TEST_DATA_DIR "/fixtures/server/" ) + name );
+    EXPECT_TRUE( in.good() ) << name;
     std::vector<std::string> lines;
     std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty()) {
-            lines.push_back(line);
+    while ( std::getline( in, line ) )
+    {
+        if ( ! line.empty() )
+        {
+            lines.push_back( line );
         }
     }
     return lines;
@@ -68,12 +70,14 @@ fixtureLines(const std::string & name)
 
 //! the fixture lines that begin with prefix
 inline std::vector<std::string>
-fixtureLines(const std::string & name, const std::string & prefix)
+fixtureLines( const std::string & name, const std::string & prefix )
 {
     std::vector<std::string> result;
-    for (const std::string & line : fixtureLines(name)) {
-        if (line.compare(0, prefix.length(), prefix) == 0) {
-            result.push_back(line);
+    for ( const std::string & line : fixtureLines( name ) )
+    {
+        if ( line.compare( 0, prefix.length(), prefix ) == 0 )
+        {
+            result.push_back( line );
         }
     }
     return result;
@@ -83,7 +87,7 @@ fixtureLines(const std::string & name, const std::string & prefix)
 class TestCoach : public dova::CoachAgent {
 public:
     int action_count = 0;
-    std::function<void(TestCoach &)> on_action;
+    std::function<void( TestCoach & )> on_action;
 
     using dova::CoachAgent::configure;
     using dova::CoachAgent::handleExit;
@@ -99,8 +103,9 @@ protected:
     void actionImpl() override
     {
         ++action_count;
-        if (on_action) {
-            on_action(*this);
+        if ( on_action )
+        {
+            on_action( *this );
         }
     }
 };

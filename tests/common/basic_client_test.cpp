@@ -54,65 +54,65 @@ public:
     int exits = 0;
 
     explicit RecordingAgent( BasicClient & client )
-      {
-          M_client = &client;
-      }
+    {
+        M_client = &client;
+    }
 
     BasicClient & client() { return *M_client; }
 
 protected:
     bool configure( dova::CmdLineParser & ) override
-      {
-          return true;
-      }
+    {
+        return true;
+    }
 
     bool handleStart() override
-      {
-          return on_start ? on_start() : false;
-      }
+    {
+        return on_start ? on_start() : false;
+    }
 
     bool handleStartOffline() override
-      {
-          return on_start ? on_start() : false;
-      }
+    {
+        return on_start ? on_start() : false;
+    }
 
     void handleMessage() override
-      {
-          int n = 0;
-          while ( ( n = M_client->receiveMessage() ) > 0 )
-          {
-              record( n );
-          }
-      }
+    {
+        int n = 0;
+        while ( ( n = M_client->receiveMessage() ) > 0 )
+        {
+            record( n );
+        }
+    }
 
     void handleMessageOffline() override
-      {
-          const int n = M_client->receiveMessage();
-          if ( n > 0 )
-          {
-              record( n );
-          }
-      }
+    {
+        const int n = M_client->receiveMessage();
+        if ( n > 0 )
+        {
+            record( n );
+        }
+    }
 
     void handleTimeout( const int count,
                         const int waited ) override
-      {
-          timeouts.emplace_back( count, waited );
-          if ( on_timeout ) on_timeout( count, waited );
-      }
+    {
+        timeouts.emplace_back( count, waited );
+        if ( on_timeout ) on_timeout( count, waited );
+    }
 
     void handleExit() override
-      {
-          ++exits;
-      }
+    {
+        ++exits;
+    }
 
 private:
     void record( int n )
-      {
-          messages.push_back( M_client->message() );
-          sizes.push_back( n );
-          if ( on_message ) on_message( M_client->message() );
-      }
+    {
+        messages.push_back( M_client->message() );
+        sizes.push_back( n );
+        if ( on_message ) on_message( M_client->message() );
+    }
 };
 
 /*
@@ -127,35 +127,38 @@ protected:
     RecordingAgent agent{ client };
 
     void SetUp() override
-      {
-          ASSERT_TRUE( server.isOpen() );
-          server.replyTo( "(init ", { INIT_REPLY } );
-          connectOnStart( 10 );
-      }
+    {
+        ASSERT_TRUE( server.isOpen() );
+        server.replyTo( "(init ", { INIT_REPLY } );
+        connectOnStart( 10 );
+    }
 
     void connectOnStart( long interval_msec )
-      {
-          // once the stand-in has recorded the init, its reply is waiting
-          // for us, so no time-out comes before it
-          agent.on_start = [this, interval_msec] {
-              return client.connectTo( "127.0.0.1", server.port(), interval_msec )
-                  && client.sendText( "(init Alpha (version 14))" ) > 0
-                  && server.waitForDatagrams( 0, 1 );
-          };
-      }
+    {
+        // once the stand-in has recorded the init, its reply is waiting
+        // for us, so no time-out comes before it
+        agent.on_start = [this, interval_msec]
+        {
+            return client.connectTo( "127.0.0.1", server.port(), interval_msec )
+                   && client.sendText( "(init Alpha (version 14))" ) > 0
+                   && server.waitForDatagrams( 0, 1 );
+        };
+    }
 
     // stops the run after the given number of time-outs
     void stopAfterTimeouts( int n )
-      {
-          agent.on_timeout = [this, n]( int, int ) {
-              if ( static_cast< int >( agent.timeouts.size() ) >= n ) client.setServerAlive( false );
-          };
-      }
+    {
+        agent.on_timeout = [this, n]( int, int )
+        {
+            if ( static_cast< int >( agent.timeouts.size() ) >= n ) client.setServerAlive( false );
+        };
+    }
 };
 
 TEST_F( ClientTest, ConnectsAndFollowsTheServersNewPort )
 {
-    agent.on_message = [this]( const std::string & msg ) {
+    agent.on_message = [this]( const std::string & msg )
+    {
         if ( msg == INIT_REPLY )
         {
             client.sendText( "(turn 10)" );
@@ -184,7 +187,8 @@ TEST_F( ClientTest, DrainsEveryWaitingMessage )
     const std::string exact( BasicClient::MAX_MESG, 'x' );
     const std::string with_nul = std::string( "(think)" ) + '\0' + "(tail)";
 
-    agent.on_message = [&]( const std::string & msg ) {
+    agent.on_message = [&]( const std::string & msg )
+    {
         if ( msg == INIT_REPLY )
         {
             server.send( 0, SENSE_BODY );
@@ -200,7 +204,12 @@ TEST_F( ClientTest, DrainsEveryWaitingMessage )
     client.run( &agent );
 
     const std::vector< std::string > expected = {
-        INIT_REPLY, SENSE_BODY, SEE, HEAR, exact, "(think)",
+        INIT_REPLY,
+        SENSE_BODY,
+        SEE,
+        HEAR,
+        exact,
+        "(think)",
         std::string( BasicClient::MAX_MESG, 'y' ),
     };
     EXPECT_EQ( agent.messages, expected );
@@ -213,7 +222,8 @@ TEST_F( ClientTest, DrainsEveryWaitingMessage )
 
 TEST_F( ClientTest, TimeoutsCountIntervalsAndRestartAfterAMessage )
 {
-    agent.on_timeout = [this]( int count, int ) {
+    agent.on_timeout = [this]( int count, int )
+    {
         if ( agent.timeouts.size() == 3 ) server.send( 0, SENSE_BODY );
         if ( agent.timeouts.size() == 5 ) client.setServerAlive( false );
         (void)count;
@@ -222,7 +232,11 @@ TEST_F( ClientTest, TimeoutsCountIntervalsAndRestartAfterAMessage )
     client.run( &agent );
 
     const std::vector< std::pair< int, int > > expected = {
-        { 1, 10 }, { 2, 20 }, { 3, 30 }, { 1, 10 }, { 2, 20 },
+        { 1, 10 },
+        { 2, 20 },
+        { 3, 30 },
+        { 1, 10 },
+        { 2, 20 },
     };
     EXPECT_EQ( agent.timeouts, expected );
     EXPECT_EQ( agent.messages, ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY } ) );
@@ -269,7 +283,8 @@ TEST_F( ClientTest, DatagramsFromAnotherHostAreIgnored )
     ::inet_pton( AF_INET, "127.0.0.2", &from.sin_addr );
     ASSERT_EQ( ::bind( stranger, reinterpret_cast< sockaddr * >( &from ), sizeof( from ) ), 0 );
 
-    agent.on_timeout = [&]( int, int ) {
+    agent.on_timeout = [&]( int, int )
+    {
         if ( agent.timeouts.size() == 2 )
         {
             struct sockaddr_in to;
@@ -293,7 +308,10 @@ TEST_F( ClientTest, DatagramsFromAnotherHostAreIgnored )
 
     EXPECT_EQ( agent.messages, std::vector< std::string >{ INIT_REPLY } );
     const std::vector< std::pair< int, int > > expected = {
-        { 1, 10 }, { 2, 20 }, { 3, 30 }, { 4, 40 },
+        { 1, 10 },
+        { 2, 20 },
+        { 3, 30 },
+        { 4, 40 },
     };
     EXPECT_EQ( agent.timeouts, expected );
 
@@ -306,8 +324,8 @@ TEST_F( ClientTest, IntervalChangesTakeEffectFromTheNextWait )
 {
     struct Case {
         long interval;
-        const char * error; // empty when accepted
-        int step;           // the growth of the waited time afterwards
+        const char * error;  // empty when accepted
+        int step;  // the growth of the waited time afterwards
     };
     const Case cases[] = {
         { 20, "", 20 },
@@ -323,9 +341,11 @@ TEST_F( ClientTest, IntervalChangesTakeEffectFromTheNextWait )
         StandInServer srv;
         BasicClient cl;
         RecordingAgent ag( cl );
-        ag.on_start = [&] { return cl.connectTo( "127.0.0.1", srv.port(), 10 ); };
+        ag.on_start = [&]
+        { return cl.connectTo( "127.0.0.1", srv.port(), 10 ); };
         std::string err;
-        ag.on_timeout = [&]( int count, int ) {
+        ag.on_timeout = [&]( int count, int )
+        {
             if ( count == 2 )
             {
                 testing::internal::CaptureStderr();
@@ -339,7 +359,10 @@ TEST_F( ClientTest, IntervalChangesTakeEffectFromTheNextWait )
 
         EXPECT_EQ( err, c.error );
         const std::vector< std::pair< int, int > > expected = {
-            { 1, 10 }, { 2, 20 }, { 3, 20 + c.step }, { 4, 20 + 2 * c.step },
+            { 1, 10 },
+            { 2, 20 },
+            { 3, 20 + c.step },
+            { 4, 20 + 2 * c.step },
         };
         EXPECT_EQ( ag.timeouts, expected );
     }
@@ -349,7 +372,8 @@ TEST_F( ClientTest, IntervalChangesTakeEffectFromTheNextWait )
 TEST_F( ClientTest, SilentServerIsDeclaredDownAfterTheWait )
 {
     const int server_wait_seconds = 1;
-    agent.on_timeout = [&]( int, int waited ) {
+    agent.on_timeout = [&]( int, int waited )
+    {
         if ( waited > server_wait_seconds * 1000 ) client.setServerAlive( false );
     };
 
@@ -368,15 +392,19 @@ TEST_F( ClientTest, FailedStartEndsTheRun )
         const char * name;
         std::function< bool( BasicClient &, int ) > start;
         const char * error;
-        int bye; // what a goodbye sends afterwards
+        int bye;  // what a goodbye sends afterwards
     };
     const Case cases[] = {
-        { "start refused", []( BasicClient &, int ) { return false; }, "", 0 },
+        { "start refused", []( BasicClient &, int )
+          { return false; },
+          "", 0 },
         { "unknown host",
-          []( BasicClient & cl, int ) { return cl.connectTo( "no-such-host.invalid", 6000, 10 ); },
+          []( BasicClient & cl, int )
+          { return cl.connectTo( "no-such-host.invalid", 6000, 10 ); },
           "BasicClinet::connectTo() Failed to create connection.\n", 0 },
         { "started but not alive",
-          []( BasicClient & cl, int port ) {
+          []( BasicClient & cl, int port )
+          {
               cl.connectTo( "127.0.0.1", port, 10 );
               cl.setServerAlive( false );
               return true;
@@ -389,7 +417,8 @@ TEST_F( ClientTest, FailedStartEndsTheRun )
         SCOPED_TRACE( c.name );
         BasicClient cl;
         RecordingAgent ag( cl );
-        ag.on_start = [&] { return c.start( cl, server.port() ); };
+        ag.on_start = [&]
+        { return c.start( cl, server.port() ); };
 
         testing::internal::CaptureStderr();
         cl.run( &ag );
@@ -426,49 +455,51 @@ protected:
     std::string path;
 
     void SetUp() override
-      {
-          ClientTest::SetUp();
-          std::ostringstream os;
-          os << testing::TempDir() << "dova_client_" << ::getpid() << "_"
-             << testing::UnitTest::GetInstance()->current_test_info()->name() << ".ocl";
-          path = os.str();
-      }
+    {
+        ClientTest::SetUp();
+        std::ostringstream os;
+        os << testing::TempDir() << "dova_client_" << ::getpid() << "_"
+           << testing::UnitTest::GetInstance()->current_test_info()->name() << ".ocl";
+        path = os.str();
+    }
 
     void TearDown() override
-      {
-          std::remove( path.c_str() );
-      }
+    {
+        std::remove( path.c_str() );
+    }
 
     static std::vector< std::string > readLines( const std::string & file )
-      {
-          std::ifstream in( file );
-          std::vector< std::string > lines;
-          for ( std::string line; std::getline( in, line ); ) lines.push_back( line );
-          return lines;
-      }
+    {
+        std::ifstream in( file );
+        std::vector< std::string > lines;
+        for ( std::string line; std::getline( in, line ); ) lines.push_back( line );
+        return lines;
+    }
 
     std::vector< std::string > replay( const std::string & file )
-      {
-          BasicClient cl;
-          cl.setClientMode( BasicClient::OFFLINE );
-          RecordingAgent ag( cl );
-          ag.on_start = [&] {
-              if ( ! cl.openOfflineLog( file ) ) return false;
-              cl.setServerAlive( true );
-              return true;
-          };
-          cl.run( &ag );
+    {
+        BasicClient cl;
+        cl.setClientMode( BasicClient::OFFLINE );
+        RecordingAgent ag( cl );
+        ag.on_start = [&]
+        {
+            if ( ! cl.openOfflineLog( file ) ) return false;
+            cl.setServerAlive( true );
+            return true;
+        };
+        cl.run( &ag );
 
-          EXPECT_FALSE( cl.isServerAlive() );
-          EXPECT_EQ( cl.receiveMessage(), 0 );
-          EXPECT_EQ( ag.exits, 1 );
-          return ag.messages;
-      }
+        EXPECT_FALSE( cl.isServerAlive() );
+        EXPECT_EQ( cl.receiveMessage(), 0 );
+        EXPECT_EQ( ag.exits, 1 );
+        return ag.messages;
+    }
 };
 
 TEST_F( OfflineLogTest, RecordsAnOnlineRunAndReplaysIt )
 {
-    agent.on_message = [&]( const std::string & msg ) {
+    agent.on_message = [&]( const std::string & msg )
+    {
         if ( msg == INIT_REPLY )
         {
             // opened after the init reply, as the player agent does
@@ -492,7 +523,12 @@ TEST_F( OfflineLogTest, RecordsAnOnlineRunAndReplaysIt )
     client.writeThinkMark();
 
     const std::vector< std::string > expected = {
-        INIT_REPLY, SENSE_BODY, SEE, "(think)", HEAR, "(think)",
+        INIT_REPLY,
+        SENSE_BODY,
+        SEE,
+        "(think)",
+        HEAR,
+        "(think)",
     };
     EXPECT_EQ( readLines( path ), expected );
     EXPECT_EQ( replay( path ), expected );
@@ -502,7 +538,9 @@ TEST_F( OfflineLogTest, ReplaySkipsEmptyLines )
 {
     {
         std::ofstream out( path );
-        out << "\n" << INIT_REPLY << "\n\n\n" << SENSE_BODY << "\n(think)\n\n\n";
+        out << "\n"
+            << INIT_REPLY << "\n\n\n"
+            << SENSE_BODY << "\n(think)\n\n\n";
     }
 
     EXPECT_EQ( replay( path ),
@@ -515,14 +553,15 @@ TEST_F( OfflineLogTest, UnopenableLogs )
 
     BasicClient writer;
     EXPECT_FALSE( writer.openOfflineLog( missing ) );
-    writer.writeThinkMark(); // nothing open: nothing happens
+    writer.writeThinkMark();  // nothing open: nothing happens
 
     BasicClient reader;
     reader.setClientMode( BasicClient::OFFLINE );
     EXPECT_FALSE( reader.openOfflineLog( missing ) );
 
     RecordingAgent ag( reader );
-    ag.on_start = [&] { return reader.openOfflineLog( missing ); };
+    ag.on_start = [&]
+    { return reader.openOfflineLog( missing ); };
     reader.run( &ag );
     EXPECT_EQ( ag.exits, 2 );
     EXPECT_TRUE( ag.messages.empty() );
@@ -540,19 +579,21 @@ public:
 
 protected:
     bool handleStart() override { return false; }
-    void handleMessage() override { }
-    void handleTimeout( const int, const int ) override { }
-    void handleExit() override { }
+    void handleMessage() override {}
+    void handleTimeout( const int, const int ) override {}
+    void handleExit() override {}
 
     bool configure( dova::CmdLineParser & cmd_parser ) override
-      {
-          dova::ParamMap options( "Player options" );
-          options.add()
-              ( "team_name", "t", &team_name, "team name" )
-              ( "port", "p", &port, "server port" )
-              ( "goalie", "", dova::BoolSwitch( &goalie ), "play as goalie" );
-          return cmd_parser.parse( options );
-      }
+    {
+        dova::ParamMap options( "Player options" );
+        // clang-format off
+        options.add()
+            ( "team_name", "t", &team_name, "team name" )
+            ( "port", "p", &port, "server port" )
+            ( "goalie", "", dova::BoolSwitch( &goalie ), "play as goalie" );
+        // clang-format on
+        return cmd_parser.parse( options );
+    }
 };
 
 TEST( SoccerAgentTest, InitReadsTheCommandLine )

@@ -99,13 +99,14 @@ TEST( GameMode, RefereeTextsOfRealCaptures )
         const std::string text = line.substr( line.rfind( ' ' ) + 1,
                                               line.size() - line.rfind( ' ' ) - 2 );
         const auto it = std::find_if( expected.begin(), expected.end(),
-                                      [&]( const auto & e ) { return e.first == text; } );
+                                      [&]( const auto & e )
+                                      { return e.first == text; } );
         ASSERT_NE( expected.end(), it ) << "no expectation for " << text;
 
         GameMode mode;
         const std::int64_t cycle = std::stoll( line.substr( 0, 6 ) == "(hear "
-                                               ? line.substr( 6 )
-                                               : std::string( "0" ) );
+                                                   ? line.substr( 6 )
+                                                   : std::string( "0" ) );
         ASSERT_TRUE( mode.update( text, GameTime( cycle, 0 ) ) ) << line;
         EXPECT_EQ( it->second.first, mode.type() ) << line;
         EXPECT_EQ( it->second.second, mode.side() ) << line;
@@ -119,9 +120,17 @@ TEST( GameMode, RefereeTextsOfRealCaptures )
 TEST( GameMode, CutAndCorruptedRefereeTextsAreRejected )
 {
     const char * captured[] = {
-        "play_on", "corner_kick_l", "free_kick_l", "kick_in_l", "offside_r",
-        "free_kick_fault_l", "foul_charge_l", "back_pass_r", "kick_off_l",
-        "goal_kick_r", "before_kick_off",
+        "play_on",
+        "corner_kick_l",
+        "free_kick_l",
+        "kick_in_l",
+        "offside_r",
+        "free_kick_fault_l",
+        "foul_charge_l",
+        "back_pass_r",
+        "kick_off_l",
+        "goal_kick_r",
+        "before_kick_off",
     };
 
     for ( const std::string text : captured )
@@ -254,7 +263,7 @@ TEST( GameMode, PredicatesAndServerIndex )
     struct Case {
         const char * text;
         bool stopped;
-        bool ours_left;   // our side left
+        bool ours_left;  // our side left
         bool ours_right;  // our side right
         int index;
     };

@@ -26,40 +26,40 @@ protected:
     Logger M_log;
 
     void SetUp() override
-      {
-          M_path = ::testing::TempDir() + "dova_logger_test_"
-              + std::to_string( ::getpid() ) + "_"
-              + ::testing::UnitTest::GetInstance()->current_test_info()->name()
-              + ".log";
-          M_log.open( M_path );
-          ASSERT_TRUE( M_log.isOpen() );
-          M_log.setLogFlag( &M_time, Logger::WORLD, true );
-      }
+    {
+        M_path = ::testing::TempDir() + "dova_logger_test_"
+                 + std::to_string( ::getpid() ) + "_"
+                 + ::testing::UnitTest::GetInstance()->current_test_info()->name()
+                 + ".log";
+        M_log.open( M_path );
+        ASSERT_TRUE( M_log.isOpen() );
+        M_log.setLogFlag( &M_time, Logger::WORLD, true );
+    }
 
     void TearDown() override
-      {
-          M_log.close();
-          std::remove( M_path.c_str() );
-      }
+    {
+        M_log.close();
+        std::remove( M_path.c_str() );
+    }
 
     std::string fileText() const
-      {
-          std::ifstream in( M_path, std::ios::binary );
-          std::ostringstream os;
-          os << in.rdbuf();
-          return os.str();
-      }
+    {
+        std::ifstream in( M_path, std::ios::binary );
+        std::ostringstream os;
+        os << in.rdbuf();
+        return os.str();
+    }
 
     // what one record call writes, by itself
     template < typename F >
     std::string record( F add )
-      {
-          M_log.flush();
-          const std::size_t before = fileText().size();
-          add( M_log );
-          M_log.flush();
-          return fileText().substr( before );
-      }
+    {
+        M_log.flush();
+        const std::size_t before = fileText().size();
+        add( M_log );
+        M_log.flush();
+        return fileText().substr( before );
+    }
 };
 
 TEST_F( LoggerTest, DrawingRecordsByteForByte )
@@ -70,46 +70,66 @@ TEST_F( LoggerTest, DrawingRecordsByteForByte )
     };
     const Case cases[] = {
         { "57 4 C 1.5000 -2.0000 0.3000 #ff0000\n",
-          []( Logger & l ) { l.addCircle( 4, 1.5, -2.0, 0.3, "#ff0000", true ); } },
+          []( Logger & l )
+          { l.addCircle( 4, 1.5, -2.0, 0.3, "#ff0000", true ); } },
         { "57 4 C 1.5000 -2.0000 0.3000 \n",
-          []( Logger & l ) { l.addCircle( 4, 1.5, -2.0, 0.3, nullptr, true ); } },
+          []( Logger & l )
+          { l.addCircle( 4, 1.5, -2.0, 0.3, nullptr, true ); } },
         { "57 4 c 1.5000 -2.0000 0.3000 #ff0010\n",
-          []( Logger & l ) { l.addCircle( 4, 1.5, -2.0, 0.3, 255, 0, 16 ); } },
+          []( Logger & l )
+          { l.addCircle( 4, 1.5, -2.0, 0.3, 255, 0, 16 ); } },
         { "57 4 p 1.0000 2.0000 red\n",
-          []( Logger & l ) { l.addPoint( 4, 1.0, 2.0, "red" ); } },
+          []( Logger & l )
+          { l.addPoint( 4, 1.0, 2.0, "red" ); } },
         { "57 4 p 1.0000 2.0000 #ff0010\n",
-          []( Logger & l ) { l.addPoint( 4, 1.0, 2.0, 255, 0, 16 ); } },
+          []( Logger & l )
+          { l.addPoint( 4, 1.0, 2.0, 255, 0, 16 ); } },
         { "57 4 l 0.0000 0.0000 -52.5000 34.0000 #0000ff\n",
-          []( Logger & l ) { l.addLine( 4, 0.0, 0.0, -52.5, 34.0, "#0000ff" ); } },
+          []( Logger & l )
+          { l.addLine( 4, 0.0, 0.0, -52.5, 34.0, "#0000ff" ); } },
         { "57 4 l 0.0000 0.0000 1.0000 1.0000 #000000\n",
-          []( Logger & l ) { l.addLine( 4, 0.0, 0.0, 1.0, 1.0, 0, 0, 0 ); } },
+          []( Logger & l )
+          { l.addLine( 4, 0.0, 0.0, 1.0, 1.0, 0, 0, 0 ); } },
         { "57 4 a 1.0000 2.0000 3.0000 -45.0000 90.0000 \n",
-          []( Logger & l ) { l.addArc( 4, 1.0, 2.0, 3.0, -45.0, 90.0 ); } },
+          []( Logger & l )
+          { l.addArc( 4, 1.0, 2.0, 3.0, -45.0, 90.0 ); } },
         { "57 4 a 1.0000 2.0000 3.0000 -45.0000 90.0000 #0a0b0c\n",
-          []( Logger & l ) { l.addArc( 4, 1.0, 2.0, 3.0, -45.0, 90.0, 10, 11, 12 ); } },
+          []( Logger & l )
+          { l.addArc( 4, 1.0, 2.0, 3.0, -45.0, 90.0, 10, 11, 12 ); } },
         { "57 4 T 0.0000 0.0000 1.0000 0.0000 0.0000 1.0000 #00ff00\n",
-          []( Logger & l ) { l.addTriangle( 4, 0, 0, 1, 0, 0, 1, "#00ff00", true ); } },
+          []( Logger & l )
+          { l.addTriangle( 4, 0, 0, 1, 0, 0, 1, "#00ff00", true ); } },
         { "57 4 t 0.0000 0.0000 1.0000 0.0000 0.0000 1.0000 #00ff00\n",
-          []( Logger & l ) { l.addTriangle( 4, 0, 0, 1, 0, 0, 1, 0, 255, 0 ); } },
+          []( Logger & l )
+          { l.addTriangle( 4, 0, 0, 1, 0, 0, 1, 0, 255, 0 ); } },
         { "57 4 r -52.5000 -34.0000 105.0000 68.0000 \n",
-          []( Logger & l ) { l.addRect( 4, -52.5, -34.0, 105.0, 68.0 ); } },
+          []( Logger & l )
+          { l.addRect( 4, -52.5, -34.0, 105.0, 68.0 ); } },
         { "57 4 R -52.5000 -34.0000 105.0000 68.0000 #ffffff\n",
-          []( Logger & l ) { l.addRect( 4, -52.5, -34.0, 105.0, 68.0, 255, 255, 255, true ); } },
+          []( Logger & l )
+          { l.addRect( 4, -52.5, -34.0, 105.0, 68.0, 255, 255, 255, true ); } },
         { "57 4 s 0.0000 0.0000 1.0000 3.0000 -30.0000 60.0000 blue\n",
-          []( Logger & l ) { l.addSector( 4, 0, 0, 1, 3, -30, 60, "blue" ); } },
+          []( Logger & l )
+          { l.addSector( 4, 0, 0, 1, 3, -30, 60, "blue" ); } },
         { "57 4 S 0.0000 0.0000 1.0000 3.0000 -30.0000 60.0000 #000080\n",
-          []( Logger & l ) { l.addSector( 4, 0, 0, 1, 3, -30, 60, 0, 0, 128, true ); } },
+          []( Logger & l )
+          { l.addSector( 4, 0, 0, 1, 3, -30, 60, 0, 0, 128, true ); } },
         { "57 4 m 1.0000 2.0000 hello there\n",
-          []( Logger & l ) { l.addMessage( 4, 1.0, 2.0, "hello there" ); } },
+          []( Logger & l )
+          { l.addMessage( 4, 1.0, 2.0, "hello there" ); } },
         { "57 4 m 1.0000 2.0000 (c #0000ff) hello\n",
-          []( Logger & l ) { l.addMessage( 4, 1.0, 2.0, "hello", "#0000ff" ); } },
+          []( Logger & l )
+          { l.addMessage( 4, 1.0, 2.0, "hello", "#0000ff" ); } },
         { "57 4 m 1.0000 2.0000 (c #ff0010) hello\n",
-          []( Logger & l ) { l.addMessage( 4, 1.0, 2.0, "hello", 255, 0, 16 ); } },
+          []( Logger & l )
+          { l.addMessage( 4, 1.0, 2.0, "hello", 255, 0, 16 ); } },
         // the level is written as the caller passed it
         { "57 -1 p 0.0000 0.0000 \n",
-          []( Logger & l ) { l.addPoint( -1, 0.0, 0.0 ); } },
+          []( Logger & l )
+          { l.addPoint( -1, 0.0, 0.0 ); } },
         { "57 6 p 0.0000 0.0000 \n",
-          []( Logger & l ) { l.addPoint( 6, 0.0, 0.0 ); } },
+          []( Logger & l )
+          { l.addPoint( 6, 0.0, 0.0 ); } },
     };
 
     for ( const Case & c : cases )
@@ -125,37 +145,33 @@ TEST_F( LoggerTest, SectorShapeSpansFromLeftToRight )
     using dova::Vector2D;
 
     EXPECT_EQ( "57 4 s 1.0000 -2.0000 0.5000 3.0000 -30.0000 60.0000 #ff0000\n",
-               record( []( Logger & l ) {
-                   l.addSector( 4, Sector2D( Vector2D( 1.0, -2.0 ), 0.5, 3.0, AngleDeg( -30.0 ), AngleDeg( 30.0 ) ),
-                                "#ff0000" );
-               } ) );
+               record( []( Logger & l )
+                       { l.addSector( 4, Sector2D( Vector2D( 1.0, -2.0 ), 0.5, 3.0, AngleDeg( -30.0 ), AngleDeg( 30.0 ) ),
+                                      "#ff0000" ); } ) );
     EXPECT_EQ( "57 4 S 0.0000 0.0000 0.0000 3.0000 30.0000 300.0000 #0000ff\n",
-               record( []( Logger & l ) {
-                   l.addSector( 4, Sector2D( Vector2D( 0.0, 0.0 ), 0.0, 3.0, AngleDeg( 30.0 ), AngleDeg( -30.0 ) ),
-                                0, 0, 255, true );
-               } ) );
+               record( []( Logger & l )
+                       { l.addSector( 4, Sector2D( Vector2D( 0.0, 0.0 ), 0.0, 3.0, AngleDeg( 30.0 ), AngleDeg( -30.0 ) ),
+                                      0, 0, 255, true ); } ) );
     EXPECT_EQ( "57 4 s 0.0000 0.0000 0.0000 3.0000 170.0000 20.0000 \n",
-               record( []( Logger & l ) {
-                   l.addSector( 4, Sector2D( Vector2D( 0.0, 0.0 ), 0.0, 3.0, AngleDeg( 170.0 ), AngleDeg( -170.0 ) ) );
-               } ) );
+               record( []( Logger & l )
+                       { l.addSector( 4, Sector2D( Vector2D( 0.0, 0.0 ), 0.0, 3.0, AngleDeg( 170.0 ), AngleDeg( -170.0 ) ) ); } ) );
     // equal angles draw a full ring
     EXPECT_EQ( "57 4 s 0.0000 0.0000 1.0000 2.0000 45.0000 360.0000 \n",
-               record( []( Logger & l ) {
-                   l.addSector( 4, Sector2D( Vector2D( 0.0, 0.0 ), 1.0, 2.0, AngleDeg( 45.0 ), AngleDeg( 45.0 ) ) );
-               } ) );
+               record( []( Logger & l )
+                       { l.addSector( 4, Sector2D( Vector2D( 0.0, 0.0 ), 1.0, 2.0, AngleDeg( 45.0 ), AngleDeg( 45.0 ) ) ); } ) );
 }
 
 TEST_F( LoggerTest, TextRecords )
 {
     EXPECT_EQ( "57 4 M dova/player/action_effector.cpp (setTurn) register turn. 30.5\n",
-               record( []( Logger & l ) {
-                   l.addText( Logger::WORLD, "dova/player/action_effector.cpp (setTurn) register turn. %.1f", 30.5 );
-               } ) );
+               record( []( Logger & l )
+                       { l.addText( Logger::WORLD, "dova/player/action_effector.cpp (setTurn) register turn. %.1f", 30.5 ); } ) );
 
     // overlong text is cut to 2047 characters
     const std::string longtext( 5000, 'x' );
     EXPECT_EQ( "57 4 M " + longtext.substr( 0, 2047 ) + "\n",
-               record( [&]( Logger & l ) { l.addText( 4, "%s", longtext.c_str() ); } ) );
+               record( [&]( Logger & l )
+                       { l.addText( 4, "%s", longtext.c_str() ); } ) );
 }
 
 TEST_F( LoggerTest, RecordsTakeTheHeldTimeWhenAdded )

@@ -20,8 +20,7 @@
 namespace param_test {
 
 //! the lines of a fixture file under tests/fixtures/server/
-inline
-std::vector< std::string >
+inline std::vector< std::string >
 fixtureLines( const std::string & name )
 {
     std::ifstream in( std::string( DOVA_TEST_DATA_DIR "/fixtures/server/" ) + name );
@@ -35,8 +34,7 @@ fixtureLines( const std::string & name )
     return lines;
 }
 
-inline
-std::string
+inline std::string
 fixture( const std::string & name )
 {
     const std::vector< std::string > lines = fixtureLines( name );
@@ -47,8 +45,7 @@ fixture( const std::string & name )
   The (name, value) items of a message "(name (a 1)(b "x")...)", in order;
   a small independent reading for comparing what went in with what came out.
 */
-inline
-std::vector< std::pair< std::string, std::string > >
+inline std::vector< std::pair< std::string, std::string > >
 items( const std::string & msg )
 {
     std::vector< std::pair< std::string, std::string > > result;
@@ -75,12 +72,12 @@ items( const std::string & msg )
 
 //! the same value as the server writes it and as the record prints it:
 //! numbers to six significant digits, flags as 0/1 or words
-inline
-bool
+inline bool
 sameValue( const std::string & sent,
            const std::string & printed )
 {
-    auto flag = []( const std::string & s ) {
+    auto flag = []( const std::string & s )
+    {
         if ( s == "true" || s == "on" ) return 1;
         if ( s == "false" || s == "off" ) return 0;
         return -1;
@@ -105,16 +102,17 @@ class RecordRestorer {
 private:
     std::string M_server;
     std::string M_player;
+
 public:
     RecordRestorer()
         : M_server( dova::ServerParam::instance().toMessageString() ),
           M_player( dova::PlayerParam::instance().toMessageString() )
-      { }
+    {}
     ~RecordRestorer()
-      {
-          dova::ServerParam::instance().parse( M_server.c_str(), 14.0 );
-          dova::PlayerParam::instance().parse( M_player.c_str(), 14.0 );
-      }
+    {
+        dova::ServerParam::instance().parse( M_server.c_str(), 14.0 );
+        dova::PlayerParam::instance().parse( M_player.c_str(), 14.0 );
+    }
 };
 
 }  // namespace param_test

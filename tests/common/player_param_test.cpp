@@ -15,17 +15,16 @@ protected:
     param_test::RecordRestorer M_restore;
 };
 
-const char * const DEFAULT_MESSAGE =
-    "(player_param (allow_mult_default_type true)(catchable_area_l_stretch_max 1.3)"
-    "(catchable_area_l_stretch_min 1)(dash_power_rate_delta_max 0)(dash_power_rate_delta_min 0)"
-    "(effort_max_delta_factor -0.002)(effort_min_delta_factor -0.002)(extra_stamina_delta_max 100)"
-    "(extra_stamina_delta_min 0)(foul_detect_probability_delta_factor 0)"
-    "(inertia_moment_delta_factor 25)(kick_power_rate_delta_max 0)(kick_power_rate_delta_min 0)"
-    "(kick_rand_delta_factor 0.5)(kickable_margin_delta_max 0.2)(kickable_margin_delta_min 0)"
-    "(new_dash_power_rate_delta_max 0.002)(new_dash_power_rate_delta_min 0)"
-    "(new_stamina_inc_max_delta_factor -10000)(player_decay_delta_max 0)(player_decay_delta_min 0)"
-    "(player_size_delta_factor -100)(player_speed_max_delta_max 0)(player_speed_max_delta_min 0)"
-    "(player_types 7)(pt_max 3)(random_seed -1)(stamina_inc_max_delta_factor 0)(subs_max 3))";
+const char * const DEFAULT_MESSAGE = "(player_param (allow_mult_default_type true)(catchable_area_l_stretch_max 1.3)"
+                                     "(catchable_area_l_stretch_min 1)(dash_power_rate_delta_max 0)(dash_power_rate_delta_min 0)"
+                                     "(effort_max_delta_factor -0.002)(effort_min_delta_factor -0.002)(extra_stamina_delta_max 100)"
+                                     "(extra_stamina_delta_min 0)(foul_detect_probability_delta_factor 0)"
+                                     "(inertia_moment_delta_factor 25)(kick_power_rate_delta_max 0)(kick_power_rate_delta_min 0)"
+                                     "(kick_rand_delta_factor 0.5)(kickable_margin_delta_max 0.2)(kickable_margin_delta_min 0)"
+                                     "(new_dash_power_rate_delta_max 0.002)(new_dash_power_rate_delta_min 0)"
+                                     "(new_stamina_inc_max_delta_factor -10000)(player_decay_delta_max 0)(player_decay_delta_min 0)"
+                                     "(player_size_delta_factor -100)(player_speed_max_delta_max 0)(player_speed_max_delta_min 0)"
+                                     "(player_types 7)(pt_max 3)(random_seed -1)(stamina_inc_max_delta_factor 0)(subs_max 3))";
 
 }  // namespace
 
@@ -108,8 +107,7 @@ TEST_F( PlayerParamTest, CutAndGarbledMessagesChangeNothing )
 TEST_F( PlayerParamTest, PositionalForm )
 {
     PlayerParam & pp = PlayerParam::instance();
-    const std::string values =
-        "(player_param 18 4 2 0.1 0.2 0.3 0.4 0.5 26 0.6 0.7 -99 0.8 0.9 1.1 1.2 1.3 -0.003 -0.004";
+    const std::string values = "(player_param 18 4 2 0.1 0.2 0.3 0.4 0.5 26 0.6 0.7 -99 0.8 0.9 1.1 1.2 1.3 -0.003 -0.004";
 
     EXPECT_TRUE( pp.parse( ( values + ")" ).c_str(), 7.99 ) );
     EXPECT_EQ( pp.playerTypes(), 18 );
@@ -125,11 +123,11 @@ TEST_F( PlayerParamTest, PositionalForm )
     EXPECT_DOUBLE_EQ( pp.newDashPowerRateDeltaMax(), 0.002 );
 
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE( pp.parse( ( "(player_param 17" + values.substr( 16 ) ).c_str(), 7.0 ) ); // no ")"
+    EXPECT_FALSE( pp.parse( ( "(player_param 17" + values.substr( 16 ) ).c_str(), 7.0 ) );  // no ")"
     EXPECT_EQ( pp.playerTypes(), 17 );
     EXPECT_FALSE( pp.parse( "(player_param 16 4 3x 0.1)", 7.0 ) );
     EXPECT_EQ( pp.playerTypes(), 16 );
-    EXPECT_EQ( pp.ptMax(), 2 ); // "3x" is not taken as 3
+    EXPECT_EQ( pp.ptMax(), 2 );  // "3x" is not taken as 3
     EXPECT_FALSE( pp.parse( "(player_param 1.5", 7.0 ) );
     EXPECT_EQ( pp.playerTypes(), 16 );
     EXPECT_NE( ::testing::internal::GetCapturedStderr(), "" );

@@ -13,11 +13,11 @@
 #include <sstream>
 #include <string>
 
+using dova::AngleDeg;
 using dova::PlayerType;
 using dova::PlayerTypeSet;
 using dova::ServerParam;
 using dova::Vector2D;
-using dova::AngleDeg;
 
 namespace {
 
@@ -81,9 +81,20 @@ TEST_F( PlayerTypeTest, DefaultTypeDerivedValues )
 TEST_F( PlayerTypeTest, DashCycles )
 {
     const PlayerType t;
-    const struct { double dist; int cycles; } cases[] = {
-        { -5.0, 0 }, { 0.0, 0 }, { 0.001, 0 }, { 0.6, 1 }, { 0.6005, 1 }, { 0.61, 2 },
-        { 2.0, 3 }, { 148.0 / 3.0, 50 }, { 60.0, 61 }, { 1.0e300, std::numeric_limits< int >::max() },
+    const struct {
+        double dist;
+        int cycles;
+    } cases[] = {
+        { -5.0, 0 },
+        { 0.0, 0 },
+        { 0.001, 0 },
+        { 0.6, 1 },
+        { 0.6005, 1 },
+        { 0.61, 2 },
+        { 2.0, 3 },
+        { 148.0 / 3.0, 50 },
+        { 60.0, 61 },
+        { 1.0e300, std::numeric_limits< int >::max() },
     };
     for ( const auto & c : cases )
     {
@@ -95,9 +106,9 @@ TEST_F( PlayerTypeTest, DashCycles )
     EXPECT_EQ( t.dashCyclesToMaxSpeed( 0.0 ), 0 );
     EXPECT_EQ( t.dashCyclesToMaxSpeed( 0.001 ), 0 );
 
-    EXPECT_NEAR( t.dashPowerForMaxSpeed( 1.0 ), 100.0, 1.0e-9 ); // 0.6 × 1.2 / 0.006 = 120, capped
+    EXPECT_NEAR( t.dashPowerForMaxSpeed( 1.0 ), 100.0, 1.0e-9 );  // 0.6 × 1.2 / 0.006 = 120, capped
     EXPECT_NEAR( t.dashPowerForMaxSpeed( 1.5 ), 80.0, 1.0e-9 );
-    EXPECT_NEAR( t.dashRate( 0.8, 90.0 ), 0.8 * 0.006, 1.0e-15 ); // every direction is forward by default
+    EXPECT_NEAR( t.dashRate( 0.8, 90.0 ), 0.8 * 0.006, 1.0e-15 );  // every direction is forward by default
 }
 
 TEST_F( PlayerTypeTest, KickRate )
@@ -154,7 +165,7 @@ TEST_F( PlayerTypeTest, CatchProbability )
     const PlayerType t;
     const double edge = std::sqrt( 4.25 );
     EXPECT_DOUBLE_EQ( t.getCatchProbability( 1.0 ), 1.0 );
-    EXPECT_DOUBLE_EQ( t.getCatchProbability( edge ), 1.0 ); // no 0 / 0 at the edge
+    EXPECT_DOUBLE_EQ( t.getCatchProbability( edge ), 1.0 );  // no 0 / 0 at the edge
     EXPECT_DOUBLE_EQ( t.getCatchProbability( edge + 1.0e-9 ), 0.0 );
     EXPECT_DOUBLE_EQ( t.reliableCatchableDist( 1.0 ), edge );
     EXPECT_DOUBLE_EQ( t.reliableCatchableDist( 0.0 ), edge );
@@ -308,7 +319,8 @@ TEST_F( PlayerTypeTest, StaminaEstimates )
     stamina = 3900.0;
     t.staminaAfterWaits( sp, 2, stamina, effort, recovery );
     EXPECT_DOUBLE_EQ( stamina, 3990.0 );
-    stamina = 500.0; effort = 0.9;
+    stamina = 500.0;
+    effort = 0.9;
     t.staminaAfterDash( sp, -50.0, stamina, effort, recovery );
     EXPECT_NEAR( recovery, 0.998, 1.0e-12 );
     EXPECT_NEAR( effort, 0.895, 1.0e-12 );
@@ -330,7 +342,9 @@ TEST_F( PlayerTypeTest, StaminaEstimates )
     }
 
     // dashes cheaper than a cycle's recovery never lift stamina past its maximum
-    stamina = 3990.0; effort = 1.0; recovery = 1.0;
+    stamina = 3990.0;
+    effort = 1.0;
+    recovery = 1.0;
     t.staminaAfterDashes( sp, 30.0, 10, stamina, effort, recovery );
     EXPECT_DOUBLE_EQ( stamina, 4000.0 );
 }

@@ -19,7 +19,8 @@ positionalMessage( const ServerParam & sp )
     std::ostringstream os;
     os.precision( 17 );
     os << "(server_param";
-    auto b = [&]( bool v ) { os << ' ' << ( v ? 1 : 0 ); };
+    auto b = [&]( bool v )
+    { os << ' ' << ( v ? 1 : 0 ); };
     for ( double v : { sp.goalWidth(), sp.inertiaMoment(), sp.playerSize(), sp.playerDecay(),
                        sp.playerRand(), sp.playerWeight(), sp.playerSpeedMax(), sp.playerAccelMax(),
                        sp.staminaMax(), sp.staminaIncMax(), sp.recoverInit(), sp.recoverDecThr(),
@@ -93,7 +94,11 @@ TEST_F( ServerParamTest, DefaultsAndDerivedValues )
     ASSERT_EQ( pairs.size(), 194u );
 
     // the record may hold another test's restored values; compare on defaults
-    const struct { double value; double expected; const char * name; } cases[] = {
+    const struct {
+        double value;
+        double expected;
+        const char * name;
+    } cases[] = {
         { sp.defaultKickableArea(), 1.085, "kickable_area" },
         { sp.kickableArea(), 1.085, "kickable_area" },
         { sp.catchableArea(), std::sqrt( 4.25 ), "catchable_area" },
@@ -142,10 +147,20 @@ TEST_F( ServerParamTest, DashDirectionRate )
     }
 
     ASSERT_TRUE( sp.parse( "(server_param (min_dash_angle -180)(max_dash_angle 180)(dash_angle_step 45)"
-                           "(side_dash_rate 0.4)(back_dash_rate 0.6))", 14.0 ) );
-    const struct { double dir; double rate; } cases[] = {
-        { 30.0, 0.7 }, { 22.5, 1.0 }, { -67.5, 0.4 }, { 135.0, 0.5 },
-        { 180.0, 0.6 }, { 200.0, 0.6 }, { 0.0, 1.0 }, { -180.0, 0.6 },
+                           "(side_dash_rate 0.4)(back_dash_rate 0.6))",
+                           14.0 ) );
+    const struct {
+        double dir;
+        double rate;
+    } cases[] = {
+        { 30.0, 0.7 },
+        { 22.5, 1.0 },
+        { -67.5, 0.4 },
+        { 135.0, 0.5 },
+        { 180.0, 0.6 },
+        { 200.0, 0.6 },
+        { 0.0, 1.0 },
+        { -180.0, 0.6 },
     };
     for ( const auto & c : cases )
     {
@@ -263,10 +278,10 @@ TEST_F( ServerParamTest, CutAndGarbledPairMessagesChangeNothing )
         EXPECT_FALSE( sp.parse( cut.c_str(), 14.0 ) ) << len;
     }
     const std::string garbled[] = {
-        msg + ")",                                  // one closing too many
-        msg + "(stamina_max 1)",                    // text after the end
-        "(server_param (game_log_dir \"./)(stamina_max 1))", // open text
-        "(server_param)",                           // no items
+        msg + ")",  // one closing too many
+        msg + "(stamina_max 1)",  // text after the end
+        "(server_param (game_log_dir \"./)(stamina_max 1))",  // open text
+        "(server_param)",  // no items
         "server_param (stamina_max 1))",
         "",
     };
@@ -287,14 +302,14 @@ TEST_F( ServerParamTest, PositionalForm )
     const int original_drop_ball_time = sp.dropBallTime();
 
     // distinct values in a few places across the form
-    std::string msg = withValue( original, 1, "14.5" );    // goal_width
-    msg = withValue( msg, 37, "9.9" );                     // control_radius_width, derived
-    msg = withValue( msg, 52, "9.9" );                     // kickable_area, derived
-    msg = withValue( msg, 60, "1" );                       // wind_random
-    msg = withValue( msg, 75, "777" );                     // positional_int
-    msg = withValue( msg, 94, "0.25" );                    // positional_real_7
-    msg = withValue( msg, 98, "55" );                      // send_vi_step
-    msg = withValue( msg, 103, "123" );                    // drop_ball_time
+    std::string msg = withValue( original, 1, "14.5" );  // goal_width
+    msg = withValue( msg, 37, "9.9" );  // control_radius_width, derived
+    msg = withValue( msg, 52, "9.9" );  // kickable_area, derived
+    msg = withValue( msg, 60, "1" );  // wind_random
+    msg = withValue( msg, 75, "777" );  // positional_int
+    msg = withValue( msg, 94, "0.25" );  // positional_real_7
+    msg = withValue( msg, 98, "55" );  // send_vi_step
+    msg = withValue( msg, 103, "123" );  // drop_ball_time
 
     EXPECT_TRUE( sp.parse( msg.c_str(), 7.99 ) );
     EXPECT_DOUBLE_EQ( sp.goalWidth(), 14.5 );
@@ -322,8 +337,8 @@ TEST_F( ServerParamTest, PositionalForm )
     // a value glued to garbage is not taken half-read
     EXPECT_FALSE( sp.parse( withValue( msg, 98, "66abc" ).c_str(), 7.0 ) );
     EXPECT_EQ( sp.sendViStep(), 55 );
-    EXPECT_FALSE( sp.parse( withValue( msg, 60, "2" ).c_str(), 7.0 ) ); // a flag is 0 or 1
-    EXPECT_FALSE( sp.parse( withValue( msg, 56, "2.5" ).c_str(), 7.0 ) ); // goalie_max_moves is an int
+    EXPECT_FALSE( sp.parse( withValue( msg, 60, "2" ).c_str(), 7.0 ) );  // a flag is 0 or 1
+    EXPECT_FALSE( sp.parse( withValue( msg, 56, "2.5" ).c_str(), 7.0 ) );  // goalie_max_moves is an int
     EXPECT_FALSE( sp.parse( "(server_param", 7.0 ) );
     EXPECT_FALSE( sp.parse( "", 7.0 ) );
     EXPECT_NE( ::testing::internal::GetCapturedStderr().find( "ServerParam::parse()" ), std::string::npos );

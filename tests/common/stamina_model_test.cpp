@@ -18,7 +18,7 @@ namespace {
 class StaminaModelTest : public ::testing::Test {
 protected:
     param_test::RecordRestorer M_restore;
-    PlayerType M_type; // the default type under the built-in parameters
+    PlayerType M_type;  // the default type under the built-in parameters
 };
 
 }  // namespace
@@ -104,9 +104,17 @@ TEST_F( StaminaModelTest, Capacity )
 
 TEST_F( StaminaModelTest, RecoveryResetAtTheStartOfEachHalf )
 {
-    const struct { long cycle; bool reset; } cases[] = {
-        { 0, false }, { 1, true }, { 2, false }, { 3001, true }, { 3002, false },
-        { 6001, false }, { 9001, false },
+    const struct {
+        long cycle;
+        bool reset;
+    } cases[] = {
+        { 0, false },
+        { 1, true },
+        { 2, false },
+        { 3001, true },
+        { 3002, false },
+        { 6001, false },
+        { 9001, false },
     };
     for ( const auto & c : cases )
     {
@@ -131,7 +139,12 @@ TEST_F( StaminaModelTest, RecoveryResetAtTheStartOfEachHalf )
 
 TEST_F( StaminaModelTest, LimitDashPowerByStamina )
 {
-    const struct { double stamina; double capacity; double power; double limited; } cases[] = {
+    const struct {
+        double stamina;
+        double capacity;
+        double power;
+        double limited;
+    } cases[] = {
         { 1500.0, -1.0, 100.0, 100.0 },
         { 1250.0, -1.0, 100.0, 49.0 },
         { 1250.0, -1.0, -100.0, -24.5 },
@@ -139,7 +152,7 @@ TEST_F( StaminaModelTest, LimitDashPowerByStamina )
         { 4000.0, -1.0, -150.0, -100.0 },
         { 1000.0, -1.0, 100.0, 0.0 },
         { 1250.0, 500.0, 100.0, 49.0 },
-        { 0.0, 0.0, 100.0, 0.0 },       // extra_stamina is 0 by default
+        { 0.0, 0.0, 100.0, 0.0 },  // extra_stamina is 0 by default
     };
     for ( const auto & c : cases )
     {

@@ -48,10 +48,11 @@ TEST_P( TimeStampDiff, NormalisesAndConverts )
     if ( c.reported )
     {
         EXPECT_EQ( "TimeStmap::calc_time_diff usec must be >=0 "
-                   "  old_sec=" + std::to_string( c.older.sec() )
-                   + "  old_usec=" + std::to_string( c.older.usec() )
-                   + "  new_sec=" + std::to_string( c.newer.sec() )
-                   + "  new_usec=" + std::to_string( c.newer.usec() ) + "\n",
+                   "  old_sec="
+                       + std::to_string( c.older.sec() )
+                       + "  old_usec=" + std::to_string( c.older.usec() )
+                       + "  new_sec=" + std::to_string( c.newer.sec() )
+                       + "  new_usec=" + std::to_string( c.newer.usec() ) + "\n",
                    err );
     }
     else

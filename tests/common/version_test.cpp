@@ -4,8 +4,8 @@
 
 #include <string>
 
-TEST(Version, BannerNamesTheVersion)
+TEST( Version, BannerNamesTheVersion )
 {
     const std::string banner = dova::library_banner();
-    EXPECT_NE(banner.find(dova::library_version()), std::string::npos);
+    EXPECT_NE( banner.find( dova::library_version() ), std::string::npos );
 }

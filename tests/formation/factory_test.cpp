@@ -26,8 +26,16 @@ typedef std::shared_ptr< Base > ( *Creator )();
 typedef rcss::Factory< Creator, std::string > StringFactory;
 typedef rcss::Factory< Creator, int > IntFactory;
 
-std::shared_ptr< Base > createFirst() { return std::make_shared< First >(); }
-std::shared_ptr< Base > createSecond() { return std::make_shared< Second >(); }
+std::shared_ptr< Base >
+createFirst()
+{
+    return std::make_shared< First >();
+}
+std::shared_ptr< Base >
+createSecond()
+{
+    return std::make_shared< Second >();
+}
 
 int
 newestId( const StringFactory & f,

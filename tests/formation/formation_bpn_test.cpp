@@ -36,13 +36,15 @@ zeroBody( const std::string & player2 = "player 2 -1",
         {
             os << player2 << '\n';
             if ( player2 != "player 2 -1" ) continue;
-            os << "Role CenterBack\n" << ( weights2.empty() ? zeros : weights2 ) << '\n';
+            os << "Role CenterBack\n"
+               << ( weights2.empty() ? zeros : weights2 ) << '\n';
             continue;
         }
         os << "player " << unum << ' ' << symmetry[unum - 1] << '\n';
         if ( symmetry[unum - 1] <= 0 )
         {
-            os << "Role R" << unum << '\n' << zeros << '\n';
+            os << "Role R" << unum << '\n'
+               << zeros << '\n';
         }
     }
     os << "End\n";
@@ -54,14 +56,14 @@ class FormationBPNTest
 protected:
     //! default roles trained on the samples of the helper
     void trained( FormationBPN & f )
-      {
-          testing::internal::CaptureStderr();
-          f.makeDefaultRoles();
-          std::istringstream is( network_test::samplesSection() );
-          ASSERT_TRUE( f.samples()->load( is ) );
-          f.train();
-          M_train_log = testing::internal::GetCapturedStderr();
-      }
+    {
+        testing::internal::CaptureStderr();
+        f.makeDefaultRoles();
+        std::istringstream is( network_test::samplesSection() );
+        ASSERT_TRUE( f.samples()->load( is ) );
+        f.train();
+        M_train_log = testing::internal::GetCapturedStderr();
+    }
 
     std::string M_train_log;
 };

@@ -24,14 +24,14 @@ std::string
 square( const std::string & constraint )
 {
     return HEADER + rolesV2()
-        + "Begin Samples 2 4\n"
-        + sampleBlock( 0, -10, -10, 0 )
-        + sampleBlock( 1, 10, -10, 10 )
-        + sampleBlock( 2, 10, 10, 20 )
-        + sampleBlock( 3, -10, 10, 30 )
-        + "End Samples\n"
-        + "Begin Constraints 1\n" + constraint + "\nEnd Constraints\n"
-        + "End\n";
+           + "Begin Samples 2 4\n"
+           + sampleBlock( 0, -10, -10, 0 )
+           + sampleBlock( 1, 10, -10, 10 )
+           + sampleBlock( 2, 10, 10, 20 )
+           + sampleBlock( 3, -10, 10, 30 )
+           + "End Samples\n"
+           + "Begin Constraints 1\n" + constraint + "\nEnd Constraints\n"
+           + "End\n";
 }
 
 Vector2D
@@ -101,10 +101,10 @@ TEST( FormationCDTTest, FewerThanThreeSamplesGiveTheNearestSample )
 {
     FormationCDT f;
     ASSERT_TRUE( loadText( f, HEADER + rolesV2()
-                           + "Begin Samples 2 2\n"
-                           + sampleBlock( 0, -10, 0, 0 )
-                           + sampleBlock( 1, 10, 0, 50 )
-                           + "End Samples\nEnd\n" ) );
+                                  + "Begin Samples 2 2\n"
+                                  + sampleBlock( 0, -10, 0, 0 )
+                                  + sampleBlock( 1, 10, 0, 50 )
+                                  + "End Samples\nEnd\n" ) );
     EXPECT_TRUE( f.triangulation().triangles().empty() );
 
     EXPECT_NEAR( playerAt( 0, 4 ).x, f.position( 4, Vector2D( -1.0, 20.0 ) ).x, 1.0e-9 );

@@ -23,11 +23,11 @@ std::string
 threeSamples()
 {
     return HEADER + rolesV2()
-        + "Begin Samples 2 3\n"
-        + sampleBlock( 0, 0, 0, 0 )
-        + sampleBlock( 1, 30, 0, 30 )
-        + sampleBlock( 2, 0, 30, 60 )
-        + "End Samples\nEnd\n";
+           + "Begin Samples 2 3\n"
+           + sampleBlock( 0, 0, 0, 0 )
+           + sampleBlock( 1, 30, 0, 30 )
+           + sampleBlock( 2, 0, 30, 60 )
+           + "End Samples\nEnd\n";
 }
 
 void
@@ -44,10 +44,10 @@ protected:
     FormationDT M_f;
 
     void SetUp() override
-      {
-          std::string err;
-          ASSERT_TRUE( loadText( M_f, threeSamples(), &err ) ) << err;
-      }
+    {
+        std::string err;
+        ASSERT_TRUE( loadText( M_f, threeSamples(), &err ) ) << err;
+    }
 };
 
 TEST_F( FormationDTTest, InterpolatesInsideTheTriangle )
@@ -59,7 +59,7 @@ TEST_F( FormationDTTest, InterpolatesInsideTheTriangle )
     struct Case {
         const char * name;
         Vector2D focus;
-        double base; // players at (base + unum, base - unum)
+        double base;  // players at (base + unum, base - unum)
     };
 
     const Case cases[] = {
@@ -192,12 +192,12 @@ TEST( FormationDTReadTest, DuplicateSampleBallsAreDropped )
 {
     // sample 1 repeats sample 0's ball; the triangle is 0, 2, 3
     const std::string text = HEADER + rolesV2()
-        + "Begin Samples 2 4\n"
-        + sampleBlock( 0, 0, 0, 0 )
-        + sampleBlock( 1, 0, 0, 99 )
-        + sampleBlock( 2, 30, 0, 30 )
-        + sampleBlock( 3, 0, 30, 60 )
-        + "End Samples\nEnd\n";
+                             + "Begin Samples 2 4\n"
+                             + sampleBlock( 0, 0, 0, 0 )
+                             + sampleBlock( 1, 0, 0, 99 )
+                             + sampleBlock( 2, 30, 0, 30 )
+                             + sampleBlock( 3, 0, 30, 60 )
+                             + "End Samples\nEnd\n";
 
     FormationDT f;
     std::string err;
@@ -230,7 +230,7 @@ TEST( FormationDTReadTest, OlderLayout )
     std::string err;
     ASSERT_TRUE( loadText( f,
                            "Formation DelaunayTriangulation\n" + roles + line0.str() + "\n" + line1.str()
-                           + "\n" + line0.str() + "\n" + line2.str() + "\nEnd\n",
+                               + "\n" + line0.str() + "\n" + line2.str() + "\nEnd\n",
                            &err ) );
     EXPECT_EQ( 2, f.version() );
     EXPECT_EQ( 7, f.symmetryNumber( 8 ) );

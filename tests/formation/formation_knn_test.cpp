@@ -24,9 +24,9 @@ withSamples( const std::string & blocks,
              const int count )
 {
     return HEADER + rolesV2()
-        + "Begin Samples 2 " + std::to_string( count ) + "\n"
-        + blocks
-        + "End Samples\nEnd\n";
+           + "Begin Samples 2 " + std::to_string( count ) + "\n"
+           + blocks
+           + "End Samples\nEnd\n";
 }
 
 // players of a sample with base b stand at (b + unum, b - unum)
@@ -46,7 +46,8 @@ TEST( FormationKNNTest, WeightsByInverseSquaredDistance )
 {
     FormationKNN f;
     ASSERT_TRUE( loadText( f, withSamples( sampleBlock( 0, 1, 0, 10 )
-                                           + sampleBlock( 1, -2, 0, 60 ), 2 ) ) );
+                                               + sampleBlock( 1, -2, 0, 60 ),
+                                           2 ) ) );
     EXPECT_EQ( 3u, f.k() );
 
     // distances 1 and 2: weights 1 and 0.25
@@ -60,9 +61,10 @@ TEST( FormationKNNTest, OnlyTheThreeNearestCount )
 {
     FormationKNN f;
     ASSERT_TRUE( loadText( f, withSamples( sampleBlock( 0, 1, 0, 10 )
-                                           + sampleBlock( 1, 0, 1, 10 )
-                                           + sampleBlock( 2, -1, 0, 10 )
-                                           + sampleBlock( 3, 30, 0, 1000 ), 4 ) ) );
+                                               + sampleBlock( 1, 0, 1, 10 )
+                                               + sampleBlock( 2, -1, 0, 10 )
+                                               + sampleBlock( 3, 30, 0, 1000 ),
+                                           4 ) ) );
     std::vector< Vector2D > out;
     f.positions( Vector2D( 0.0, 0.0 ), out );
     expectBase( 10.0, out );
@@ -72,8 +74,9 @@ TEST( FormationKNNTest, ReproducesASampleAtItsBall )
 {
     FormationKNN f;
     ASSERT_TRUE( loadText( f, withSamples( sampleBlock( 0, 0, 0, 0 )
-                                           + sampleBlock( 1, 0.6, 0, 20 )
-                                           + sampleBlock( 2, 10, 10, 40 ), 3 ) ) );
+                                               + sampleBlock( 1, 0.6, 0, 20 )
+                                               + sampleBlock( 2, 10, 10, 40 ),
+                                           3 ) ) );
 
     // interleaved exact and interpolated calls do not disturb each other
     std::vector< Vector2D > out;
@@ -150,11 +153,11 @@ TEST( FormationKNNTest, RoundTripGivesTheSamePositions )
 {
     FormationKNN f;
     ASSERT_TRUE( loadText( f, HEADER + rolesV2()
-                           + "Begin Samples 2 3\n"
-                           + sampleBlock( 0, -20, 0, 0 )
-                           + sampleBlock( 1, 20, -10, 30 )
-                           + sampleBlock( 2, 20, 10, 60 )
-                           + "End Samples\nBegin Constraints 1\n0 1\nEnd Constraints\nEnd\n" ) );
+                                  + "Begin Samples 2 3\n"
+                                  + sampleBlock( 0, -20, 0, 0 )
+                                  + sampleBlock( 1, 20, -10, 30 )
+                                  + sampleBlock( 2, 20, 10, 60 )
+                                  + "End Samples\nBegin Constraints 1\n0 1\nEnd Constraints\nEnd\n" ) );
 
     const std::string text = method_test::saveText( f );
     EXPECT_NE( std::string::npos, text.find( "End Constraints\nEnd\n" ) );

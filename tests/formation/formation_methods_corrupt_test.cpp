@@ -27,8 +27,8 @@ namespace {
 struct Method {
     const char * name;
     std::function< Formation::Ptr() > create;
-    std::string samples; //!< trained on, when not empty
-    std::string text;    //!< the file itself, when the default roles give none
+    std::string samples;  //!< trained on, when not empty
+    std::string text;  //!< the file itself, when the default roles give none
 };
 
 //! keeps the reports of the many loads off the test output
@@ -40,12 +40,12 @@ private:
 public:
     QuietErrors()
         : M_old( std::cerr.rdbuf( M_sink.rdbuf() ) )
-      { }
+    {}
 
     ~QuietErrors()
-      {
-          std::cerr.rdbuf( M_old );
-      }
+    {
+        std::cerr.rdbuf( M_old );
+    }
 
     void clear() { M_sink.str( std::string() ); }
 };
@@ -54,9 +54,9 @@ std::string
 twoSamples()
 {
     return "Begin Samples 2 2\n"
-        + formation_test::sampleBlock( 0, -10, 0, 0 )
-        + formation_test::sampleBlock( 1, 10, 5, 5 )
-        + "End Samples\n";
+           + formation_test::sampleBlock( 0, -10, 0, 0 )
+           + formation_test::sampleBlock( 1, 10, 5, 5 )
+           + "End Samples\n";
 }
 
 std::string
@@ -98,7 +98,7 @@ TEST_F( FormationMethodsCorruptTest, EveryCorruptedCharacterIsHandled )
           "1 Goalie -50 0\n2 Back -20 -8\n3 Back -20 8\n4 Back -18 -18\n5 Back -18 18\n"
           "6 Half -15 0\n7 Half 0 -12\n8 Half 0 12\n9 Forward 10 -22\n10 Forward 10 22\n11 Forward 10 0\n"
           "Goalie 0.1 0.1 0 -52 -40\nBack 0.5 0.25 0 -45 -5\nHalf 0.5 0.5 0 -40 10\nForward 0.5 0.25 1 -10 40\n"
-          + twoSamples() },
+              + twoSamples() },
     };
 
     const char * const replacements[] = { "x", "\n", "1e308" };

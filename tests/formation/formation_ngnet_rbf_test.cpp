@@ -51,9 +51,12 @@ body( const std::string & network,
     std::ostringstream os;
     for ( int unum = 1; unum <= 11; ++unum )
     {
-        if ( unum == 2 ) os << player2 << '\n';
-        else os << "player " << unum << ' ' << symmetry[unum - 1] << '\n';
-        os << "Role R" << unum << '\n' << network << '\n';
+        if ( unum == 2 )
+            os << player2 << '\n';
+        else
+            os << "player " << unum << ' ' << symmetry[unum - 1] << '\n';
+        os << "Role R" << unum << '\n'
+           << network << '\n';
     }
     os << "End\n";
     return os.str();
@@ -68,24 +71,24 @@ protected:
     //! default roles trained on the samples of the helper
     void trained( F & f,
                   const std::string & samples = network_test::samplesSection() )
-      {
-          testing::internal::CaptureStderr();
-          f.makeDefaultRoles();
-          std::istringstream is( samples );
-          const bool loaded = f.samples()->load( is );
-          f.train();
-          M_train_log = testing::internal::GetCapturedStderr();
-          ASSERT_TRUE( loaded ) << M_train_log;
-      }
+    {
+        testing::internal::CaptureStderr();
+        f.makeDefaultRoles();
+        std::istringstream is( samples );
+        const bool loaded = f.samples()->load( is );
+        f.train();
+        M_train_log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE( loaded ) << M_train_log;
+    }
 
     std::string load( F & f,
                       const std::string & text,
                       const bool expected )
-      {
-          std::string err;
-          EXPECT_EQ( expected, loadText( f, text, &err ) ) << err;
-          return err;
-      }
+    {
+        std::string err;
+        EXPECT_EQ( expected, loadText( f, text, &err ) ) << err;
+        return err;
+    }
 };
 
 typedef testing::Types< FormationNGNet, FormationRBF > Methods;
@@ -115,9 +118,9 @@ TYPED_TEST( FormationNetTest, TwoSamplesAreFitClosely )
 {
     TypeParam f;
     this->trained( f, "Begin Samples 2 2\n"
-                   + formation_test::sampleBlock( 0, -20, 0, 0 )
-                   + formation_test::sampleBlock( 1, 20, 10, 8 )
-                   + "End Samples\n" );
+                          + formation_test::sampleBlock( 0, -20, 0, 0 )
+                          + formation_test::sampleBlock( 1, 20, 10, 8 )
+                          + "End Samples\n" );
     EXPECT_NE( std::string::npos, this->M_train_log.find( "  ----> 2  ball = 20, 10  teacher = 10, 6" ) );
 
     // the random start weights leave a slow mode that 5000 passes do not
@@ -167,7 +170,8 @@ TYPED_TEST( FormationNetTest, UnitsAreAddedForNewSamplesOnly )
     EXPECT_NE( std::string::npos, log.find( prefix + "1 current unit size = 1\n" + prefix + "need to add new center 2\n"
                                             + prefix + "skip known data....\n"
                                             + prefix + "added new center (20, 0)\n"
-                                            + prefix + "added new center (0, 20)\n" ) ) << log;
+                                            + prefix + "added new center (0, 20)\n" ) )
+        << log;
 }
 
 TYPED_TEST( FormationNetTest, RoundTripGivesTheSamePositions )
@@ -293,9 +297,9 @@ TYPED_TEST( FormationNetTest, EveryCutOfAFileIsHandled )
 {
     TypeParam f;
     this->trained( f, "Begin Samples 2 2\n"
-                   + formation_test::sampleBlock( 0, 0, 0, 0 )
-                   + formation_test::sampleBlock( 1, 9, 9, 9 )
-                   + "End Samples\n" );
+                          + formation_test::sampleBlock( 0, 0, 0, 0 )
+                          + formation_test::sampleBlock( 1, 9, 9, 9 )
+                          + "End Samples\n" );
     EXPECT_GT( method_test::loadEveryCut( &TypeParam::create, method_test::saveText( f ) ), 0 );
 }
 

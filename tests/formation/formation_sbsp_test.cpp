@@ -26,16 +26,16 @@ roles( const std::string & role3 = " 3  2" )
            " 1  0           Goalie -50.00   0.00 0.10 0.10 -52.50 -40.00 -10.00  10.00 0\n"
            " 2 -1       CenterBack -20.00   8.00 0.50 0.20 -45.00  -5.00   0.00  20.00 0\n"
            + role3 + "\n"
-           "# the side backs\n"
-           " 4 -1         SideBack -10.00   0.00 0.50 0.20 -30.00   0.00 -20.00  20.00 0\n"
-           " 5  4\n"
-           " 6  0    DefensiveHalf -15.00   0.00 0.50 0.50 -40.00  10.00 -15.00  15.00 0\n"
-           " 7 -1    OffensiveHalf -10.00   0.00 0.50 0.20 -30.00   0.00 -20.00  20.00 1\n"
-           " 8  7\n"
-           "\n"
-           " 9 -1      SideForward  10.00 -22.00 0.60 0.30 -10.00  45.00 -34.00   0.00 0\n"
-           "10  9\n"
-           "11  0    CenterForward  10.00   0.00 0.60 0.30 -10.00  45.00 -10.00  10.00 0\n";
+                     "# the side backs\n"
+                     " 4 -1         SideBack -10.00   0.00 0.50 0.20 -30.00   0.00 -20.00  20.00 0\n"
+                     " 5  4\n"
+                     " 6  0    DefensiveHalf -15.00   0.00 0.50 0.50 -40.00  10.00 -15.00  15.00 0\n"
+                     " 7 -1    OffensiveHalf -10.00   0.00 0.50 0.20 -30.00   0.00 -20.00  20.00 1\n"
+                     " 8  7\n"
+                     "\n"
+                     " 9 -1      SideForward  10.00 -22.00 0.60 0.30 -10.00  45.00 -34.00   0.00 0\n"
+                     "10  9\n"
+                     "11  0    CenterForward  10.00   0.00 0.60 0.30 -10.00  45.00 -10.00  10.00 0\n";
 }
 
 class FormationSBSPTest
@@ -54,7 +54,7 @@ TEST_F( FormationSBSPTest, PositionsFollowTheBallWithinTheBox )
         Vector2D ball;
         Vector2D expected;
     } const cases[] = {
-        { 4, { 30, 18 }, { 0, 3.6 } },     // x 5 is beyond the box
+        { 4, { 30, 18 }, { 0, 3.6 } },  // x 5 is beyond the box
         { 4, { -30, 18 }, { -25, 3.6 } },
         { 7, { -30, 18 }, { -30, 3.6 } },  // behind the ball
         { 7, { 30, 18 }, { 0, 3.6 } },
@@ -120,7 +120,7 @@ TEST_F( FormationSBSPTest, RoundTripGivesTheSamePositions )
 {
     FormationSBSP f;
     ASSERT_TRUE( loadText( f, HEADER + roles() + "Begin Samples 2 1\n"
-                           + formation_test::sampleBlock( 0, 0, 0, 0 ) + "End Samples\n" ) );
+                                  + formation_test::sampleBlock( 0, 0, 0, 0 ) + "End Samples\n" ) );
 
     const std::string text = method_test::saveText( f );
     EXPECT_NE( std::string::npos, text.find( "\n 3  2       CenterBack -20.00  -8.00 0.50 0.20 -45.00  -5.00 -20.00   0.00 0\n" ) );

@@ -68,8 +68,8 @@ TEST( FormationTest, MirrorChainFailsAfterSamples )
     std::string err;
     EXPECT_FALSE( loadText( f,
                             "Formation DelaunayTriangulation 2\n" + roles
-                            + "Begin Samples 2 1\n" + formation_test::sampleBlock( 0, 0, 0, 0 )
-                            + "End Samples\nEnd\n",
+                                + "Begin Samples 2 1\n" + formation_test::sampleBlock( 0, 0, 0, 0 )
+                                + "End Samples\nEnd\n",
                             &err ) );
     EXPECT_NE( std::string::npos,
                err.find( "dova/formation/formation:313 *** ERROR *** failed to read formation."

@@ -54,10 +54,10 @@ protected:
     FormationUvA M_f;
 
     void SetUp() override
-      {
-          std::string err;
-          ASSERT_TRUE( loadText( M_f, HEADER + players() + roleParams(), &err ) ) << err;
-      }
+    {
+        std::string err;
+        ASSERT_TRUE( loadText( M_f, HEADER + players() + roleParams(), &err ) ) << err;
+    }
 };
 
 TEST_F( FormationUvATest, PositionsFollowTheRoleParameters )
@@ -68,10 +68,10 @@ TEST_F( FormationUvATest, PositionsFollowTheRoleParameters )
         Vector2D expected;
     } const cases[] = {
         { 2, { 10, 8 }, { -15, 2 } },
-        { 2, { -60, 0 }, { -45, 0 } },     // -50 is below the smallest x
-        { 11, { -4, 8 }, { -4, 2 } },      // 8 is ahead of the ball
+        { 2, { -60, 0 }, { -45, 0 } },  // -50 is below the smallest x
+        { 11, { -4, 8 }, { -4, 2 } },  // 8 is ahead of the ball
         { 11, { 20, 8 }, { 20, 2 } },
-        { 10, { 20, 40 }, { 20, 39.375 } }, // y 50 is beyond the range
+        { 10, { 20, 40 }, { 20, 39.375 } },  // y 50 is beyond the range
         { 9, { 20, -80 }, { 20, -39.375 } },
     };
 
@@ -118,11 +118,13 @@ TEST_F( FormationUvATest, RoundTripKeepsTheSamples )
 {
     FormationUvA f;
     std::string err;
+    // clang-format off
     ASSERT_TRUE( loadText( f, HEADER + players() + roleParams()
                            + "Begin Samples 2 2\n"
                            + formation_test::sampleBlock( 0, 0, 0, 0 )
                            + formation_test::sampleBlock( 1, 20, 10, 5 )
                            + "End Samples\n", &err ) ) << err;
+    // clang-format on
     EXPECT_EQ( 2u, f.samples()->size() );
 
     const std::string text = method_test::saveText( f );
@@ -183,7 +185,7 @@ TEST( FormationUvAReadTest, EveryCutOfAFileIsHandled )
 {
     EXPECT_GT( method_test::loadEveryCut( &FormationUvA::create,
                                           HEADER + players() + roleParams()
-                                          + "Begin Samples 2 1\n" + formation_test::sampleBlock( 0, 0, 0, 0 ) + "End Samples\n" ),
+                                              + "Begin Samples 2 1\n" + formation_test::sampleBlock( 0, 0, 0, 0 ) + "End Samples\n" ),
                0 );
 }
 

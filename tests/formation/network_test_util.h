@@ -17,8 +17,7 @@ namespace network_test {
 inline std::vector< dova::Vector2D >
 homes()
 {
-    return { { -50, 0 }, { -20, -8 }, { -20, 8 }, { -18, -18 }, { -18, 18 }, { -15, 0 },
-             { 0, -12 }, { 0, 12 }, { 10, -22 }, { 10, 22 }, { 10, 0 } };
+    return { { -50, 0 }, { -20, -8 }, { -20, 8 }, { -18, -18 }, { -18, 18 }, { -15, 0 }, { 0, -12 }, { 0, 12 }, { 10, -22 }, { 10, 22 }, { 10, 0 } };
 }
 
 //! every player at its home plus 0.3 of the ball: consistent with every mirror rule
@@ -61,14 +60,15 @@ class FixedSeed
     : public testing::Test {
 protected:
     void SetUp() override
-      {
-          dova::RandomSeed::setSource( [] { return 2024u; } );
-      }
+    {
+        dova::RandomSeed::setSource( []
+                                     { return 2024u; } );
+    }
 
     void TearDown() override
-      {
-          dova::RandomSeed::setSource( dova::RandomSeed::Source() );
-      }
+    {
+        dova::RandomSeed::setSource( dova::RandomSeed::Source() );
+    }
 };
 
 }  // namespace network_test

@@ -57,22 +57,22 @@ protected:
     SampleDataSet M_set;
 
     void SetUp() override
-      {
-          testing::internal::CaptureStderr();
-          M_formation.makeDefaultRoles();
-      }
+    {
+        testing::internal::CaptureStderr();
+        M_formation.makeDefaultRoles();
+    }
 
     void TearDown() override
-      {
-          testing::internal::GetCapturedStderr();
-      }
+    {
+        testing::internal::GetCapturedStderr();
+    }
 
     std::vector< double > ballXs() const
-      {
-          std::vector< double > xs;
-          for ( const SampleData & d : M_set.dataCont() ) xs.push_back( d.ball.x );
-          return xs;
-      }
+    {
+        std::vector< double > xs;
+        for ( const SampleData & d : M_set.dataCont() ) xs.push_back( d.ball.x );
+        return xs;
+    }
 };
 
 TEST( SampleDataReadTest, VersionTwoSection )
@@ -81,7 +81,7 @@ TEST( SampleDataReadTest, VersionTwoSection )
     std::string rest;
     ASSERT_TRUE( loadSet( set,
                           "# samples\n\nBegin Samples 2 2\n" + sampleBlock( 0, 0, 0, 0 )
-                          + "// next\n" + sampleBlock( 1, 10.125, 1.005, 5 ) + "End Samples\nnext line\n",
+                              + "// next\n" + sampleBlock( 1, 10.125, 1.005, 5 ) + "End Samples\nnext line\n",
                           nullptr, &rest ) );
     ASSERT_EQ( 2u, set.size() );
     const SampleData * d = set.data( 1 );
@@ -138,15 +138,15 @@ TEST( SampleDataReadTest, MalformedSections )
           "sample_data:1005: *** ERROR *** Illegal player data. data=1 unum=1" },
         { "constraint count larger than its lines",
           "Begin Samples 2 3\n" + sampleBlock( 0, 0, 0, 0 ) + sampleBlock( 1, 10, 0, 0 )
-          + sampleBlock( 2, 0, 10, 0 ) + "End Samples\nBegin Constraints 2\n0 1\nEnd Constraints\n",
+              + sampleBlock( 2, 0, 10, 0 ) + "End Samples\nBegin Constraints 2\n0 1\nEnd Constraints\n",
           "sample_data:1246: readConstraints() Illegal format. [End Constraints]" },
         { "constraint block without end",
           "Begin Samples 2 2\n" + sampleBlock( 0, 0, 0, 0 ) + sampleBlock( 1, 10, 0, 0 )
-          + "End Samples\nBegin Constraints 1\n0 1\n",
+              + "End Samples\nBegin Constraints 1\n0 1\n",
           "sample_data:1262: readConstraints(). No end tag add 'End Constraints' at the end of constraints." },
         { "constraint block cut",
           "Begin Samples 2 2\n" + sampleBlock( 0, 0, 0, 0 ) + sampleBlock( 1, 10, 0, 0 )
-          + "End Samples\nBegin Constraints 3\n0 1\n",
+              + "End Samples\nBegin Constraints 3\n0 1\n",
           "sample_data:1234: readConstraints() Could not read a new line" },
         { "constraint size missing",
           "Begin Samples 2 1\n" + sampleBlock( 0, 0, 0, 0 ) + "End Samples\nBegin Constraints x\n",
@@ -318,8 +318,8 @@ TEST( SampleDataReadTest, ConstraintsRoundTripAndBadLinesAreSkipped )
     std::string err;
     ASSERT_TRUE( loadSet( set,
                           "Begin Samples 2 3\n" + sampleBlock( 0, 0, 0, 0 ) + sampleBlock( 1, 10, 0, 0 )
-                          + sampleBlock( 2, 0, 10, 0 )
-                          + "End Samples\nBegin Constraints 3\n0 1\n-1 2\n1 0\nEnd Constraints\n",
+                              + sampleBlock( 2, 0, 10, 0 )
+                              + "End Samples\nBegin Constraints 3\n0 1\n-1 2\n1 0\nEnd Constraints\n",
                           &err ) );
     ASSERT_EQ( 1u, set.constraints().size() );
     EXPECT_NE( std::string::npos, err.find( "addConstraint() range over. data_size=3 first=18446744073709551615" ) ) << err;

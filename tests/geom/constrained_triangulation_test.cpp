@@ -30,15 +30,15 @@ protected:
     ConstrainedTriangulation ct;
 
     void SetUp() override
-      {
-          ct.addPoint( Vector2D( -4.0, 0.0 ) );
-          ct.addPoint( Vector2D( 0.0, -1.0 ) );
-          ct.addPoint( Vector2D( 4.0, 0.0 ) );
-          ct.addPoint( Vector2D( 0.0, 1.0 ) );
-      }
+    {
+        ct.addPoint( Vector2D( -4.0, 0.0 ) );
+        ct.addPoint( Vector2D( 0.0, -1.0 ) );
+        ct.addPoint( Vector2D( 4.0, 0.0 ) );
+        ct.addPoint( Vector2D( 0.0, 1.0 ) );
+    }
 };
 
-}
+}  // namespace
 
 TEST_F( ConstrainedDiamond, AddConstraintRefusesBadPairs )
 {

@@ -49,7 +49,7 @@ const ConvexHull::MethodType ALL_METHODS[] = { ConvexHull::DIRECT_METHOD,
                                                ConvexHull::WRAPPING_METHOD,
                                                ConvexHull::GRAHAM_SCAN };
 
-}
+}  // namespace
 
 TEST( ConvexHull, UnitSquareByEveryMethod )
 {
@@ -61,15 +61,13 @@ TEST( ConvexHull, UnitSquareByEveryMethod )
         ConvexHull hull( square );
         hull.compute( method );
         EXPECT_EQ( coords( hull.vertices() ), ccw ) << method;
-        EXPECT_EQ( edgeCoords( hull ), ( Coords{ { 0, 0 }, { 1, 0 }, { 1, 0 }, { 1, 1 },
-                                                 { 1, 1 }, { 0, 1 }, { 0, 1 }, { 0, 0 } } ) ) << method;
+        EXPECT_EQ( edgeCoords( hull ), ( Coords{ { 0, 0 }, { 1, 0 }, { 1, 0 }, { 1, 1 }, { 1, 1 }, { 0, 1 }, { 0, 1 }, { 0, 0 } } ) ) << method;
     }
 
     ConvexHull hull( square );
     hull.compute( ConvexHull::DIRECT_METHOD );
     // clockwise edges in the order the pairs are found
-    EXPECT_EQ( edgeCoords( hull ), ( Coords{ { 1, 0 }, { 0, 0 }, { 0, 0 }, { 0, 1 },
-                                             { 1, 1 }, { 1, 0 }, { 0, 1 }, { 1, 1 } } ) );
+    EXPECT_EQ( edgeCoords( hull ), ( Coords{ { 1, 0 }, { 0, 0 }, { 0, 0 }, { 0, 1 }, { 1, 1 }, { 1, 0 }, { 0, 1 }, { 1, 1 } } ) );
     EXPECT_EQ( coords( hull.vertices() ), ccw );
 
     const dova::Polygon2D polygon = hull.toPolygon();

@@ -101,7 +101,7 @@ capture( F f )
     return c;
 }
 
-}
+}  // namespace
 
 TEST( DelaunayTriangulation, AddVertexRefusesNearDuplicates )
 {
@@ -121,7 +121,8 @@ TEST( DelaunayTriangulation, ThreeVerticesMakeOneTriangle )
     dt.addVertex( 0.0, 0.0 );
     dt.addVertex( 4.0, 0.0 );
     dt.addVertex( 1.0, 3.0 );
-    const Captured c = capture( [&] { dt.compute(); } );
+    const Captured c = capture( [&]
+                                { dt.compute(); } );
     EXPECT_EQ( c.out + c.err, "" );
     ASSERT_EQ( dt.triangles().size(), 1u );
     EXPECT_EQ( dt.edges().size(), 3u );
@@ -147,7 +148,8 @@ TEST( DelaunayTriangulation, CollinearVerticesGiveEdgesOnly )
     dt.addVertex( 0.0, 0.0 );
     dt.addVertex( 2.0, 0.0 );
     dt.addVertex( 1.0, 0.0 );
-    const Captured c = capture( [&] { dt.compute(); } );
+    const Captured c = capture( [&]
+                                { dt.compute(); } );
     EXPECT_EQ( c.out + c.err, "" );
     EXPECT_TRUE( dt.triangles().empty() );
     std::set< std::pair< int, int > > edges;
@@ -168,7 +170,8 @@ TEST( DelaunayTriangulation, TooFewVerticesAlsoAfterASuperTriangle )
         if ( super ) dt.buildSuperTriangle( dova::Rect2D( Vector2D( -60.0, -45.0 ), 120.0, 90.0 ) );
         dt.addVertex( 0.0, 0.0 );
         dt.addVertex( 1.0, 1.0 );
-        const Captured c = capture( [&] { dt.compute(); } );
+        const Captured c = capture( [&]
+                                    { dt.compute(); } );
         EXPECT_EQ( c.out, "dova/geom/delaunay_triangulation: compute() too few vertices\n" );
         EXPECT_EQ( c.err, "" );
         EXPECT_TRUE( dt.triangles().empty() );
@@ -181,12 +184,17 @@ TEST( DelaunayTriangulation, ExactCopyFailsAndLeavesNothing )
     DelaunayTriangulation dt;
     dt.addVertices( { Vector2D( 0.0, 0.0 ), Vector2D( 4.0, 0.0 ), Vector2D( 1.0, 3.0 ), Vector2D( 4.0, 0.0 ) } );
     ASSERT_EQ( dt.vertices().size(), 4u );
-    const Captured c = capture( [&] { dt.compute(); } );
+    const Captured c = capture( [&]
+                                { dt.compute(); } );
     EXPECT_NE( c.err.find( "dova/geom/delaunay_triangulation:689 ***ERROR*** updateOnlineVertex()."
-                           " detect the same vertex in old triangle=" ), std::string::npos ) << c.err;
+                           " detect the same vertex in old triangle=" ),
+               std::string::npos )
+        << c.err;
     EXPECT_NE( c.err.find( " illegal_vertex=(4, 0)\n" ), std::string::npos ) << c.err;
     EXPECT_NE( c.err.find( "dova/geom/delaunay_triangulation:510"
-                           " ERROR in updateOnlineVertex(). illegal vertex. index=4\n" ), std::string::npos ) << c.err;
+                           " ERROR in updateOnlineVertex(). illegal vertex. index=4\n" ),
+               std::string::npos )
+        << c.err;
     EXPECT_TRUE( dt.triangles().empty() );
     EXPECT_TRUE( dt.edges().empty() );
 }
@@ -197,7 +205,8 @@ TEST( DelaunayTriangulation, FarVertexOutsideTheSuperTriangle )
     dt.addVertex( 0.0, 0.0 );
     dt.addVertex( 1.0, 0.0 );
     dt.addVertex( 2000.0, 1500.0 );
-    const Captured c = capture( [&] { dt.compute(); } );
+    const Captured c = capture( [&]
+                                { dt.compute(); } );
     EXPECT_EQ( c.err, "dova/geom/delaunay_triangulation:483 compute() could not determine ContainedType. (2000, 1500)\n" );
     EXPECT_TRUE( dt.triangles().empty() );
     EXPECT_TRUE( dt.edges().empty() );
@@ -221,7 +230,8 @@ TEST( DelaunayTriangulation, VertexOnASideSplitsIt )
     {
         DelaunayTriangulation dt;
         dt.addVertices( c.pts );
-        const Captured out = capture( [&] { dt.compute(); } );
+        const Captured out = capture( [&]
+                                      { dt.compute(); } );
         EXPECT_EQ( out.out + out.err, "" ) << c.name;
         EXPECT_EQ( dt.triangles().size(), c.triangles ) << c.name;
         EXPECT_EQ( dt.edges().size(), c.edges ) << c.name;

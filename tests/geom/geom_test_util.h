@@ -21,8 +21,8 @@ near_vec( const dova::Vector2D & actual,
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-        << "got (" << actual.x << ", " << actual.y << "), expected ("
-        << expected.x << ", " << expected.y << ")";
+           << "got (" << actual.x << ", " << actual.y << "), expected ("
+           << expected.x << ", " << expected.y << ")";
 }
 
 }  // namespace dova_test

@@ -76,7 +76,7 @@ struct SegPairCase {
     Segment2D s2;
     bool crosses;
     bool intersects;
-    bool has_point_with_end;     // intersection(s2, true) valid
+    bool has_point_with_end;  // intersection(s2, true) valid
     bool has_point_without_end;  // intersection(s2, false) valid
     Vector2D point;
 };

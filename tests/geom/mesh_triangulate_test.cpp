@@ -21,7 +21,7 @@ double
 cross( const Point & o, const Point & a, const Point & b )
 {
     return ( a.first - o.first ) * ( b.second - o.second )
-        - ( a.second - o.second ) * ( b.first - o.first );
+           - ( a.second - o.second ) * ( b.first - o.first );
 }
 
 double
@@ -175,8 +175,8 @@ insideCircumcircle( const Point & a, const Point & b, const Point & c, const Poi
     const double bx = b.first - d.first, by = b.second - d.second;
     const double cx = c.first - d.first, cy = c.second - d.second;
     const double det = ( ax * ax + ay * ay ) * ( bx * cy - cx * by )
-        - ( bx * bx + by * by ) * ( ax * cy - cx * ay )
-        + ( cx * cx + cy * cy ) * ( ax * by - bx * ay );
+                       - ( bx * bx + by * by ) * ( ax * cy - cx * ay )
+                       + ( cx * cx + cy * cy ) * ( ax * by - bx * ay );
     return det > 1e-9;
 }
 
@@ -191,7 +191,7 @@ randomPoints( const int n,
     return pts;
 }
 
-}
+}  // namespace
 
 TEST( MeshTriangulate, NothingToTriangulate )
 {
@@ -209,7 +209,7 @@ TEST( MeshTriangulate, NothingToTriangulate )
     dova::TriangulateIO in, out;
     dova::triangulate( "zev", nullptr, &out, nullptr );
     dova::triangulate( nullptr, &in, &out, nullptr );
-    in.numberofpoints = 5; // with no list behind it
+    in.numberofpoints = 5;  // with no list behind it
     dova::triangulate( "zev", &in, &out, &out );
     EXPECT_EQ( out.numberoftriangles, 0 );
     EXPECT_EQ( out.trianglelist, nullptr );
@@ -239,11 +239,12 @@ TEST( MeshTriangulate, OneTriangleAndItsVoronoiRays )
         const Point mid( ( pts[e.first].first + pts[e.second].first ) / 2,
                          ( pts[e.first].second + pts[e.second].second ) / 2 );
         const double outward = r.normals[i].first * ( mid.first - pts[opposite].first )
-            + r.normals[i].second * ( mid.second - pts[opposite].second );
+                               + r.normals[i].second * ( mid.second - pts[opposite].second );
         EXPECT_GT( outward, 0.0 ) << i;
         // and is perpendicular to the side
         EXPECT_NEAR( r.normals[i].first * ( pts[e.second].first - pts[e.first].first )
-                     + r.normals[i].second * ( pts[e.second].second - pts[e.first].second ), 0.0, 1e-12 );
+                         + r.normals[i].second * ( pts[e.second].second - pts[e.first].second ),
+                     0.0, 1e-12 );
     }
 }
 
@@ -264,8 +265,10 @@ TEST( MeshTriangulate, NumberingFromOneWithoutZ )
     for ( const auto & e : r.voronoi_edges )
     {
         EXPECT_GE( e.first, 1 );
-        if ( e.second == -1 ) ++infinite;
-        else EXPECT_GE( e.second, 1 );
+        if ( e.second == -1 )
+            ++infinite;
+        else
+            EXPECT_GE( e.second, 1 );
     }
     EXPECT_EQ( infinite, 4 );
 }
@@ -283,11 +286,10 @@ TEST( MeshTriangulate, CollinearPointsGiveLinksOnly )
 
 TEST( MeshTriangulate, DuplicatesTakePartThroughTheFirstCopy )
 {
-    const std::vector< Point > pts = { { 0.0, 0.0 }, { 4.0, 0.0 }, { 4.0, 0.0 },
-                                       { 0.0, 4.0 }, { 0.0, 0.0 }, { 4.0, 4.0 }, { 1.0, 2.0 } };
+    const std::vector< Point > pts = { { 0.0, 0.0 }, { 4.0, 0.0 }, { 4.0, 0.0 }, { 0.0, 4.0 }, { 0.0, 0.0 }, { 4.0, 4.0 }, { 1.0, 2.0 } };
     const Result r = run( "zev", pts );
     expectValidTriangulation( pts, r );
-    EXPECT_EQ( r.triangles.size(), 4u ); // 5 distinct points, 4 on the hull
+    EXPECT_EQ( r.triangles.size(), 4u );  // 5 distinct points, 4 on the hull
     for ( const auto & t : r.triangles )
     {
         for ( int c : t )
@@ -300,8 +302,7 @@ TEST( MeshTriangulate, DuplicatesTakePartThroughTheFirstCopy )
 
 TEST( MeshTriangulate, NonFinitePointsAreLeftOut )
 {
-    const std::vector< Point > pts = { { 0.0, 0.0 }, { NAN, 1.0 }, { 4.0, 0.0 },
-                                       { 1.0, INFINITY }, { 1.0, 3.0 } };
+    const std::vector< Point > pts = { { 0.0, 0.0 }, { NAN, 1.0 }, { 4.0, 0.0 }, { 1.0, INFINITY }, { 1.0, 3.0 } };
     const Result r = run( "ze", pts );
     ASSERT_EQ( r.triangles.size(), 1u );
     std::vector< int > t = r.triangles[0];
@@ -422,8 +423,7 @@ TEST( MeshTriangulate, ConstraintCrossingManyEdgesIsKept )
 TEST( MeshTriangulate, ConstraintsThroughPointsAndAcrossEachOther )
 {
     // square with a centre point; constraint corner to corner runs through it
-    const std::vector< Point > pts = { { 0.0, 0.0 }, { 2.0, 0.0 }, { 2.0, 2.0 }, { 0.0, 2.0 },
-                                       { 1.0, 1.0 }, { 1.0, 1.9 }, { 1.0, 0.1 }, { 2.0, 1.0 } };
+    const std::vector< Point > pts = { { 0.0, 0.0 }, { 2.0, 0.0 }, { 2.0, 2.0 }, { 0.0, 2.0 }, { 1.0, 1.0 }, { 1.0, 1.9 }, { 1.0, 0.1 }, { 2.0, 1.0 } };
     const Result r = run( "zpce", pts, { { 5, 6 }, { 0, 7 }, { 8, 1 }, { 3, 3 }, { -1, 2 } } );
     expectValidTriangulation( pts, r );
     std::set< EdgeKey > edges;
@@ -472,10 +472,11 @@ TEST( MeshTriangulate, RandomConstraintsKeepAProperTriangulation )
             {
                 const Point & p = pts[s.first];
                 const Point & q = pts[s.second];
-                auto within = [&a, &b]( const Point & c ) {
+                auto within = [&a, &b]( const Point & c )
+                {
                     return std::fabs( cross( a, b, c ) ) < 1e-9
-                        && ( c.first - a.first ) * ( b.first - a.first ) + ( c.second - a.second ) * ( b.second - a.second ) >= 0.0
-                        && ( c.first - b.first ) * ( a.first - b.first ) + ( c.second - b.second ) * ( a.second - b.second ) >= 0.0;
+                           && ( c.first - a.first ) * ( b.first - a.first ) + ( c.second - a.second ) * ( b.second - a.second ) >= 0.0
+                           && ( c.first - b.first ) * ( a.first - b.first ) + ( c.second - b.second ) * ( a.second - b.second ) >= 0.0;
                 };
                 if ( within( p ) && within( q ) )
                 {

@@ -88,15 +88,15 @@ TEST_P( SquareContains, BothOrientations )
 INSTANTIATE_TEST_SUITE_P(
     Table, SquareContains,
     ::testing::Values( InsideCase{ { 2, 2 }, true, true },
-                       InsideCase{ { 5, 2 }, false, false },   // outside the box
-                       InsideCase{ { 4, 4 }, true, false },    // a vertex
+                       InsideCase{ { 5, 2 }, false, false },  // outside the box
+                       InsideCase{ { 4, 4 }, true, false },  // a vertex
                        InsideCase{ { 0, 0 }, true, false },
-                       InsideCase{ { 4, 2 }, true, false },    // right edge
+                       InsideCase{ { 4, 2 }, true, false },  // right edge
                        // every edge is boundary, not only those the crossing
                        // count happens to see from the inside
-                       InsideCase{ { 0, 2 }, true, false },    // left edge
-                       InsideCase{ { 2, 4 }, true, false },    // top edge
-                       InsideCase{ { 2, 0 }, true, false },    // bottom edge
+                       InsideCase{ { 0, 2 }, true, false },  // left edge
+                       InsideCase{ { 2, 4 }, true, false },  // top edge
+                       InsideCase{ { 2, 0 }, true, false },  // bottom edge
                        InsideCase{ { 3.999, 0.001 }, true, true } ) );
 
 TEST( Polygon2D, ContainsCountsCrossings )
@@ -168,7 +168,8 @@ TEST( Polygon2D, ScissorWithLineSkipsAParallelCrossing )
     const std::vector< Vector2D > in = { { 0, 0 }, { 1.0e-11, 0 }, { 1.0e-11, 5 } };
     std::vector< Vector2D > out;
     ::testing::internal::CaptureStderr();
-    Polygon2D::scissorWithLine( []( const Vector2D & p ) { return p.x <= 5.0e-12; },
+    Polygon2D::scissorWithLine( []( const Vector2D & p )
+                                { return p.x <= 5.0e-12; },
                                 in, out, Line2D( Vector2D( 5.0e-12, 0.0 ), dova::AngleDeg( 90.0 ) ) );
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE( err.find( "internal error: in dova::Polygon2D::scissorWithLine()\n" ), std::string::npos );

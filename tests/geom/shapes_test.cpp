@@ -206,7 +206,7 @@ TEST( Circle2D, CircleIntersection )
     EXPECT_NEAR( s1.y, -s2.y, 1e-9 );
     EXPECT_EQ( c.intersection( Circle2D( Vector2D( 3, 0 ), 1.0 ), &s1, &s2 ), 0 );
     EXPECT_EQ( c.intersection( Circle2D( Vector2D( 0.1, 0 ), 0.2 ), &s1, &s2 ), 0 );  // inside
-    EXPECT_EQ( c.intersection( Circle2D( Vector2D( 2, 0 ), 1.0 ), &s1, &s2 ), 1 );    // touching
+    EXPECT_EQ( c.intersection( Circle2D( Vector2D( 2, 0 ), 1.0 ), &s1, &s2 ), 1 );  // touching
     EXPECT_TRUE( near_vec( s1, Vector2D( 1, 0 ) ) );
 }
 
@@ -252,7 +252,7 @@ TEST( Circle2D, InCircumcircle )
     EXPECT_TRUE( Circle2D::inCircumcircle( { 4, 3.9 }, a, b, c ) );
     EXPECT_FALSE( Circle2D::inCircumcircle( { 4, 4 }, a, b, c ) );  // on the circle
     EXPECT_FALSE( Circle2D::inCircumcircle( { 5, 5 }, a, b, c ) );
-    EXPECT_TRUE( Circle2D::inCircumcircle( { 2, 2 }, a, c, b ) );   // either orientation
+    EXPECT_TRUE( Circle2D::inCircumcircle( { 2, 2 }, a, c, b ) );  // either orientation
     EXPECT_FALSE( Circle2D::inCircumcircle( { 1, 0 }, { 0, 0 }, { 1, 0 }, { 2, 0 } ) );
 }
 

@@ -93,14 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                        BetweenCase{ 30, 0, 20, false },
                        BetweenCase{ 0, 0, 20, true },
                        BetweenCase{ 20, 0, 20, true },
-                       BetweenCase{ 30, 20, 0, true },   // long arc
+                       BetweenCase{ 30, 20, 0, true },  // long arc
                        BetweenCase{ 10, 20, 0, false },
                        BetweenCase{ 180, 170, -170, true },  // across +-180
                        BetweenCase{ -180, 170, -170, true },
                        BetweenCase{ 0, 170, -170, false },
-                       BetweenCase{ 5, 5, 5, true },       // a single direction
+                       BetweenCase{ 5, 5, 5, true },  // a single direction
                        BetweenCase{ 6, 5, 5, false },
-                       BetweenCase{ 90, 0, 180, true },    // half turn
+                       BetweenCase{ 90, 0, 180, true },  // half turn
                        BetweenCase{ -90, 0, 180, false } ) );
 
 TEST( AngleDeg, ArcBisector )
@@ -276,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                        SeriesCase{ 0.0, 1.0, 0.5, -1.0 },
                        SeriesCase{ 1.0, -1.0, 0.5, -1.0 },
                        SeriesCase{ 1.0, 1.0, 0.0, -1.0 },
-                       SeriesCase{ 1.0, 3.0, 0.5, -1.0 },   // never reaches the sum
-                       SeriesCase{ 2.0, 7.0, 1.0, 3.5 } ) ); // ratio 1: constant terms
+                       SeriesCase{ 1.0, 3.0, 0.5, -1.0 },  // never reaches the sum
+                       SeriesCase{ 2.0, 7.0, 1.0, 3.5 } ) );  // ratio 1: constant terms
 
 class SeriesFirstTerm
     : public ::testing::TestWithParam< SeriesCase > {
@@ -293,10 +293,10 @@ TEST_P( SeriesFirstTerm, Table )
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SeriesFirstTerm,
-    ::testing::Values( SeriesCase{ 0.25, 1.75, 0.5, 2.0 },           // not 1: callers rely on it
+    ::testing::Values( SeriesCase{ 0.25, 1.75, 0.5, 2.0 },  // not 1: callers rely on it
                        SeriesCase{ 0.0005, 1.75, 0.5, 1.75 * 0.5 },
-                       SeriesCase{ -1.0, 10.0, 0.5, -1.0 },          // t below 0.001
-                       SeriesCase{ 0.5, 2.0, 0.0, 0.5 },             // ratio 0: no division by zero
+                       SeriesCase{ -1.0, 10.0, 0.5, -1.0 },  // t below 0.001
+                       SeriesCase{ 0.5, 2.0, 0.0, 0.5 },  // ratio 0: no division by zero
                        SeriesCase{ 0.0005, 2.0, 0.0, 2.0 } ) );
 
 TEST( SoccerMath, ScaledPolarVector )

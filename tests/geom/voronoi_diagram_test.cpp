@@ -12,9 +12,9 @@
 namespace {
 
 using dova::Rect2D;
+using dova::TriangleVoronoiDiagram;
 using dova::Vector2D;
 using dova::VoronoiDiagram;
-using dova::TriangleVoronoiDiagram;
 
 std::vector< Vector2D >
 randomPoints( const int n,
@@ -55,7 +55,7 @@ template < typename D >
 struct DiagramOf
     : public Diagram {
     D d;
-    explicit DiagramOf( const std::vector< Vector2D > & pts ) : d( pts ) { }
+    explicit DiagramOf( const std::vector< Vector2D > & pts ) : d( pts ) {}
     void setClipRect( const Rect2D & r ) override { d.setClipRect( r ); }
     void compute() override { d.compute(); }
     const VoronoiDiagram::Vector2DCont & vertices() const override { return d.vertices(); }
@@ -67,18 +67,19 @@ class BothDiagrams
     : public ::testing::TestWithParam< bool > {
 protected:
     std::unique_ptr< Diagram > make( const std::vector< Vector2D > & pts ) const
-      {
-          if ( GetParam() ) return std::unique_ptr< Diagram >( new DiagramOf< TriangleVoronoiDiagram >( pts ) );
-          return std::unique_ptr< Diagram >( new DiagramOf< VoronoiDiagram >( pts ) );
-      }
+    {
+        if ( GetParam() ) return std::unique_ptr< Diagram >( new DiagramOf< TriangleVoronoiDiagram >( pts ) );
+        return std::unique_ptr< Diagram >( new DiagramOf< VoronoiDiagram >( pts ) );
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P( Voronoi, BothDiagrams, ::testing::Values( false, true ),
-                          []( const ::testing::TestParamInfo< bool > & info ) {
+                          []( const ::testing::TestParamInfo< bool > & info )
+                          {
                               return std::string( info.param ? "MeshEngine" : "OwnTriangulation" );
                           } );
 
-}
+}  // namespace
 
 TEST_P( BothDiagrams, FewerThanThreePointsGiveNothing )
 {
@@ -143,9 +144,10 @@ TEST_P( BothDiagrams, CoincidingVoronoiVerticesGiveNoSegment )
 TEST_P( BothDiagrams, ClippedResultsStayInTheRectangle )
 {
     const Rect2D rect( Vector2D( -47.5, -29.0 ), 95.0, 58.0 );
-    auto inside = [&rect]( const Vector2D & p ) {
+    auto inside = [&rect]( const Vector2D & p )
+    {
         return rect.left() - 1e-6 <= p.x && p.x <= rect.left() + rect.length() + 1e-6
-            && rect.top() - 1e-6 <= p.y && p.y <= rect.top() + rect.width() + 1e-6;
+               && rect.top() - 1e-6 <= p.y && p.y <= rect.top() + rect.width() + 1e-6;
     };
     for ( unsigned seed = 1; seed <= 5; ++seed )
     {
@@ -226,7 +228,7 @@ TEST( VoronoiDiagram, AddPointDropsNearDuplicatesAndClearEmpties )
     d.addPoint( Vector2D( 0.0005, 0.0 ) );
     d.addPoint( Vector2D( 4.0, 0.0 ) );
     d.compute();
-    EXPECT_TRUE( d.rays().empty() ); // only two points were kept
+    EXPECT_TRUE( d.rays().empty() );  // only two points were kept
     d.addPoint( Vector2D( 1.0, 3.0 ) );
     d.compute();
     EXPECT_EQ( d.rays().size(), 3u );
@@ -237,7 +239,7 @@ TEST( VoronoiDiagram, AddPointDropsNearDuplicatesAndClearEmpties )
     d.addPoint( Vector2D( 4.0, 0.0 ) );
     d.addPoint( Vector2D( 1.0, 3.0 ) );
     d.compute();
-    EXPECT_EQ( d.rays().size(), 3u ); // the clip rectangle went with clear
+    EXPECT_EQ( d.rays().size(), 3u );  // the clip rectangle went with clear
 }
 
 TEST( VoronoiDiagram, PointsOnSegments )
@@ -252,10 +254,10 @@ TEST( VoronoiDiagram, PointsOnSegments )
     };
     const Case cases[] = {
         { 10.0, 100, 0 },  // longer than every segment: the vertices only
-        { 0.3, 100, 2 + 15 }, // n = 3 on the unit segment, 16 on the long one
+        { 0.3, 100, 2 + 15 },  // n = 3 on the unit segment, 16 on the long one
         { 0.3, 4, 2 + 3 },  // capped at 4 pieces
-        { 0.3, -1, 2 + 15 }, // a negative cap caps nothing
-        { 0.0, 100, 0 },    // no division by a zero length
+        { 0.3, -1, 2 + 15 },  // a negative cap caps nothing
+        { 0.0, 100, 0 },  // no division by a zero length
         { -1.0, 100, 0 },
     };
     for ( const Case & c : cases )

@@ -21,8 +21,14 @@ TEST( GzFileBuf, ModeStrings )
     const std::ios_base::openmode in = std::ios_base::in;
     const std::ios_base::openmode out = std::ios_base::out;
     const Case cases[] = {
-        { out, 6, 2, "wb6h" }, { out, -1, 0, "wb" }, { out, 10, 0, "" }, { in | out, 6, 0, "" },
-        { in, 9, 3, "rb" },    { out, 0, 1, "wb0f" }, { out, 9, 3, "wb9R" }, { std::ios_base::binary, 1, 1, "" },
+        { out, 6, 2, "wb6h" },
+        { out, -1, 0, "wb" },
+        { out, 10, 0, "" },
+        { in | out, 6, 0, "" },
+        { in, 9, 3, "rb" },
+        { out, 0, 1, "wb0f" },
+        { out, 9, 3, "wb9R" },
+        { std::ios_base::binary, 1, 1, "" },
     };
     for ( const Case & c : cases )
     {

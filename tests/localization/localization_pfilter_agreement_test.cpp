@@ -23,8 +23,9 @@ TEST( LocalizationPFilterAgreementTest, SameEstimatesAsTheDefault )
     {
         std::ifstream in( std::string( DOVA_TEST_DATA_DIR "/fixtures/server/" ) + name );
         ASSERT_TRUE( in.is_open() ) << name;
-        const double version = ( std::string( name ).find( "v8" ) != std::string::npos ? 8.0
-                                 : std::string( name ).find( "v12" ) != std::string::npos ? 12.0 : 14.0 );
+        const double version = ( std::string( name ).find( "v8" ) != std::string::npos    ? 8.0
+                                 : std::string( name ).find( "v12" ) != std::string::npos ? 12.0
+                                                                                          : 14.0 );
         std::string line;
         while ( std::getline( in, line ) )
         {

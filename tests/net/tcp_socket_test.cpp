@@ -16,18 +16,18 @@ namespace {
 class Listener {
 public:
     Listener()
-      {
-          M_fd = ::socket( AF_INET, SOCK_STREAM, 0 );
-          struct sockaddr_in a;
-          std::memset( &a, 0, sizeof( a ) );
-          a.sin_family = AF_INET;
-          a.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
-          socklen_t len = sizeof( a );
-          ::bind( M_fd, reinterpret_cast< sockaddr * >( &a ), len );
-          ::listen( M_fd, 1 );
-          ::getsockname( M_fd, reinterpret_cast< sockaddr * >( &a ), &len );
-          M_port = ntohs( a.sin_port );
-      }
+    {
+        M_fd = ::socket( AF_INET, SOCK_STREAM, 0 );
+        struct sockaddr_in a;
+        std::memset( &a, 0, sizeof( a ) );
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
+        socklen_t len = sizeof( a );
+        ::bind( M_fd, reinterpret_cast< sockaddr * >( &a ), len );
+        ::listen( M_fd, 1 );
+        ::getsockname( M_fd, reinterpret_cast< sockaddr * >( &a ), &len );
+        M_port = ntohs( a.sin_port );
+    }
     ~Listener() { ::close( M_fd ); }
     int port() const { return M_port; }
     int accept() const { return ::accept( M_fd, nullptr, nullptr ); }

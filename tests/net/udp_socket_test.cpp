@@ -19,52 +19,52 @@ namespace {
 class Peer {
 public:
     explicit Peer( const char * address = "127.0.0.1" )
-      {
-          M_fd = ::socket( AF_INET, SOCK_DGRAM, 0 );
-          struct sockaddr_in a = make_addr( address, 0 );
-          socklen_t len = sizeof( a );
-          if ( ::bind( M_fd, reinterpret_cast< sockaddr * >( &a ), len ) != 0
-               || ::getsockname( M_fd, reinterpret_cast< sockaddr * >( &a ), &len ) != 0 )
-          {
-              ADD_FAILURE() << "cannot bind a peer to " << address;
-          }
-          M_port = ntohs( a.sin_port );
-      }
+    {
+        M_fd = ::socket( AF_INET, SOCK_DGRAM, 0 );
+        struct sockaddr_in a = make_addr( address, 0 );
+        socklen_t len = sizeof( a );
+        if ( ::bind( M_fd, reinterpret_cast< sockaddr * >( &a ), len ) != 0
+             || ::getsockname( M_fd, reinterpret_cast< sockaddr * >( &a ), &len ) != 0 )
+        {
+            ADD_FAILURE() << "cannot bind a peer to " << address;
+        }
+        M_port = ntohs( a.sin_port );
+    }
 
     ~Peer() { ::close( M_fd ); }
 
     int port() const { return M_port; }
 
     void sendTo( int port, const std::string & bytes ) const
-      {
-          struct sockaddr_in a = make_addr( "127.0.0.1", port );
-          ASSERT_EQ( ::sendto( M_fd, bytes.data(), bytes.size(), 0,
-                               reinterpret_cast< sockaddr * >( &a ), sizeof( a ) ),
-                     static_cast< ssize_t >( bytes.size() ) );
-      }
+    {
+        struct sockaddr_in a = make_addr( "127.0.0.1", port );
+        ASSERT_EQ( ::sendto( M_fd, bytes.data(), bytes.size(), 0,
+                             reinterpret_cast< sockaddr * >( &a ), sizeof( a ) ),
+                   static_cast< ssize_t >( bytes.size() ) );
+    }
 
     // the next datagram, "" on time-out
     std::string receive( int timeout_msec = 1000 ) const
-      {
-          struct pollfd p = { M_fd, POLLIN, 0 };
-          if ( ::poll( &p, 1, timeout_msec ) != 1 ) return std::string();
-          std::vector< char > buf( 70000 );
-          struct sockaddr_in from;
-          socklen_t len = sizeof( from );
-          ssize_t n = ::recvfrom( M_fd, buf.data(), buf.size(), 0,
-                                  reinterpret_cast< sockaddr * >( &from ), &len );
-          return n > 0 ? std::string( buf.data(), n ) : std::string();
-      }
+    {
+        struct pollfd p = { M_fd, POLLIN, 0 };
+        if ( ::poll( &p, 1, timeout_msec ) != 1 ) return std::string();
+        std::vector< char > buf( 70000 );
+        struct sockaddr_in from;
+        socklen_t len = sizeof( from );
+        ssize_t n = ::recvfrom( M_fd, buf.data(), buf.size(), 0,
+                                reinterpret_cast< sockaddr * >( &from ), &len );
+        return n > 0 ? std::string( buf.data(), n ) : std::string();
+    }
 
     static struct sockaddr_in make_addr( const char * address, int port )
-      {
-          struct sockaddr_in a;
-          std::memset( &a, 0, sizeof( a ) );
-          a.sin_family = AF_INET;
-          a.sin_port = htons( port );
-          ::inet_pton( AF_INET, address, &a.sin_addr );
-          return a;
-      }
+    {
+        struct sockaddr_in a;
+        std::memset( &a, 0, sizeof( a ) );
+        a.sin_family = AF_INET;
+        a.sin_port = htons( port );
+        ::inet_pton( AF_INET, address, &a.sin_addr );
+        return a;
+    }
 
 private:
     int M_fd;
@@ -97,7 +97,8 @@ TEST( UDPSocketTest, UnknownHostLeavesTheSocketClosed )
 
     EXPECT_EQ( s.fd(), -1 );
     EXPECT_NE( err.find( "***ERROR*** BasicSocket::setAddr() failed to find host [no-such-host.invalid]\n" ),
-               std::string::npos ) << err;
+               std::string::npos )
+        << err;
     EXPECT_NE( err.find( "BasicSocket. error " ), std::string::npos ) << err;
     EXPECT_EQ( s.close(), 0 );
 }
@@ -117,7 +118,7 @@ TEST( UDPSocketTest, ReceiveWithNothingWaitingIsQuiet )
 TEST( UDPSocketTest, SendsFollowThePortTheServerAnswersFrom )
 {
     Peer server;
-    Peer server_child; // the port the server answers from
+    Peer server_child;  // the port the server answers from
     dova::UDPSocket s( "localhost", server.port() );
     ASSERT_NE( s.fd(), -1 );
 

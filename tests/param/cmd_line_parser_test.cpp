@@ -15,20 +15,22 @@ struct Options {
     std::string team = "none";
     bool use_comm = true;
     bool goalie = false;
-    bool quiet = true; // cleared by --noisy
+    bool quiet = true;  // cleared by --noisy
 
     dova::ParamMap map{ "Test options" };
 
     Options()
-      {
-          map.add()
-              ( "port", "p", &port, "server port" )
-              ( "version", "v", &version, "protocol version" )
-              ( "team", "t", &team, "team name" )
-              ( "use_comm", "", &use_comm, "" )
-              ( "goalie", "g", dova::BoolSwitch( &goalie ), "" )
-              ( "noisy", "", dova::NegateSwitch( &quiet ), "" );
-      }
+    {
+        // clang-format off
+        map.add()
+            ( "port", "p", &port, "server port" )
+            ( "version", "v", &version, "protocol version" )
+            ( "team", "t", &team, "team name" )
+            ( "use_comm", "", &use_comm, "" )
+            ( "goalie", "g", dova::BoolSwitch( &goalie ), "" )
+            ( "noisy", "", dova::NegateSwitch( &quiet ), "" );
+        // clang-format on
+    }
 };
 
 struct Outcome {
@@ -41,7 +43,7 @@ struct Outcome {
     bool result;
     std::string unparsed;
     std::vector< std::string > positional;
-    std::string report; // part of what went to stderr, empty for none
+    std::string report;  // part of what went to stderr, empty for none
 };
 
 struct Case {
@@ -61,6 +63,7 @@ makeArgv( const std::vector< std::string > & args )
 TEST( CmdLineParserTest, ArgumentVectors )
 {
     const Case cases[] = {
+        // clang-format off
         { "nothing", {},
           { 6000, 14.0, "none", true, false, true, true, "", {}, "" } },
         { "long option and value", { "--port", "6001" },
@@ -135,6 +138,7 @@ TEST( CmdLineParserTest, ArgumentVectors )
         { "int out of range", { "--port", "99999999999" },
           { 6000, 14.0, "none", true, false, true, false, "--port 99999999999 ", { "99999999999" },
             "Invalid value. name=[port]" } },
+        // clang-format on
     };
 
     for ( const Case & c : cases )
@@ -195,7 +199,7 @@ TEST( CmdLineParserTest, GroupsShareOneParser )
     EXPECT_TRUE( opt.goalie );
     EXPECT_EQ( std::vector< std::string >{ "extra" }, parser.positionalArgs() );
 
-    EXPECT_EQ( 2, parser.timesParsed( "port" ) ); // "--port" and "-p" under one name
+    EXPECT_EQ( 2, parser.timesParsed( "port" ) );  // "--port" and "-p" under one name
     EXPECT_EQ( 1, parser.timesParsed( "goalie" ) );
     EXPECT_EQ( 0, parser.timesParsed( "g" ) );
     EXPECT_EQ( 0, parser.timesParsed( "team" ) );
@@ -214,4 +218,4 @@ TEST( CmdLineParserTest, ListConstructorKeepsArgumentsWhole )
     EXPECT_EQ( std::vector< std::string >{ "=" }, parser.positionalArgs() );
 }
 
-} // namespace
+}  // namespace

@@ -21,14 +21,16 @@ struct Options {
     dova::ParamMap map{ "Player options" };
 
     Options()
-      {
-          map.add()
-              ( "port", "p", &port, "" )
-              ( "version", "v", &version, "" )
-              ( "team_name", "t", &team, "" )
-              ( "use_communication", "", &use_comm, "" )
-              ( "goalie", "g", dova::BoolSwitch( &goalie ), "" );
-      }
+    {
+        // clang-format off
+        map.add()
+            ( "port", "p", &port, "" )
+            ( "version", "v", &version, "" )
+            ( "team_name", "t", &team, "" )
+            ( "use_communication", "", &use_comm, "" )
+            ( "goalie", "g", dova::BoolSwitch( &goalie ), "" );
+        // clang-format on
+    }
 };
 
 class ConfFileParserTest
@@ -37,21 +39,21 @@ protected:
     std::string M_path;
 
     void SetUp() override
-      {
-          M_path = testing::TempDir() + "conf_file_parser_test."
-              + std::to_string( ::getpid() ) + ".conf";
-      }
+    {
+        M_path = testing::TempDir() + "conf_file_parser_test."
+                 + std::to_string( ::getpid() ) + ".conf";
+    }
 
     void TearDown() override
-      {
-          std::remove( M_path.c_str() );
-      }
+    {
+        std::remove( M_path.c_str() );
+    }
 
     void write( const std::string & text )
-      {
-          std::ofstream out( M_path, std::ios::binary | std::ios::trunc );
-          out << text;
-      }
+    {
+        std::ofstream out( M_path, std::ios::binary | std::ios::trunc );
+        out << text;
+    }
 };
 
 TEST_F( ConfFileParserTest, Lines )
@@ -64,7 +66,7 @@ TEST_F( ConfFileParserTest, Lines )
         std::string team;
         bool use_comm;
         bool goalie;
-        std::string report; // empty: no message
+        std::string report;  // empty: no message
     };
     const Case cases[] = {
         { "empty file", "", 6000, 14.0, "none", true, false, "" },
@@ -93,7 +95,8 @@ TEST_F( ConfFileParserTest, Lines )
           "***ERROR*** ConfFileParser. Parse error at line 5 name=[port] value=[60x]" },
         { "line longer than the limit is skipped",
           "port 6006\nteam_name " + std::string( dova::ConfFileParser::MAX_LINE_LENGTH, 'x' )
-          + "\nversion 11\n", 6006, 11.0, "none", true, false,
+              + "\nversion 11\n",
+          6006, 11.0, "none", true, false,
           "***ERROR*** ConfFileParser. Line too long at line 2" },
     };
 
@@ -180,4 +183,4 @@ TEST_F( ConfFileParserTest, CanBeParsedAgain )
     EXPECT_EQ( 6001, opt.port );
 }
 
-} // namespace
+}  // namespace

@@ -13,7 +13,7 @@ TEST( ParamMapTest, NumberRule )
     struct Case {
         const char * text;
         bool ok;
-        double value; // for the double entry; the int entry must match too when integral
+        double value;  // for the double entry; the int entry must match too when integral
         bool int_ok;
     };
     const Case cases[] = {
@@ -59,7 +59,8 @@ TEST( ParamMapTest, NumberRule )
         {
             EXPECT_NE( std::string::npos,
                        err.find( std::string( "bad lexical cast: source type value could not be"
-                                              " interpreted as target  [" ) + c.text + "]" ) );
+                                              " interpreted as target  [" )
+                                 + c.text + "]" ) );
         }
     }
 }
@@ -68,15 +69,24 @@ TEST( ParamMapTest, BoolAndSwitchWords )
 {
     struct Case {
         const char * text;
-        int bool_result;   // -1 refused, else the value stored
-        int switch_result; // the same for a switch
+        int bool_result;  // -1 refused, else the value stored
+        int switch_result;  // the same for a switch
         bool bool_reports;
     };
     const Case cases[] = {
-        { "true", 1, 1, false }, { "on", 1, 1, false }, { "1", 1, 1, false }, { "yes", 1, 1, false },
-        { "false", 0, 0, false }, { "off", 0, 0, false }, { "0", 0, 0, false }, { "no", 0, 0, false },
+        { "true", 1, 1, false },
+        { "on", 1, 1, false },
+        { "1", 1, 1, false },
+        { "yes", 1, 1, false },
+        { "false", 0, 0, false },
+        { "off", 0, 0, false },
+        { "0", 0, 0, false },
+        { "no", 0, 0, false },
         { "", -1, 1, false },
-        { "TRUE", -1, -1, true }, { "Off", -1, -1, true }, { " on", -1, -1, true }, { "2", -1, -1, true },
+        { "TRUE", -1, -1, true },
+        { "Off", -1, -1, true },
+        { " on", -1, -1, true },
+        { "2", -1, -1, true },
     };
 
     for ( const Case & c : cases )
@@ -90,8 +100,8 @@ TEST( ParamMapTest, BoolAndSwitchWords )
             dova::ParamGeneric< bool > bentry( "b", "", &b, "", negate );
             std::unique_ptr< dova::ParamSwitch > sentry
                 = ( negate
-                    ? std::make_unique< dova::ParamSwitch >( "s", "", dova::NegateSwitch( &s ) )
-                    : std::make_unique< dova::ParamSwitch >( "s", "", &s ) );
+                        ? std::make_unique< dova::ParamSwitch >( "s", "", dova::NegateSwitch( &s ) )
+                        : std::make_unique< dova::ParamSwitch >( "s", "", &s ) );
 
             testing::internal::CaptureStderr();
             const bool bok = bentry.analyze( c.text );
@@ -158,8 +168,10 @@ TEST( ParamMapTest, RegistrationChecks )
     EXPECT_EQ( 3u, map.longNameMap().size() );
 
     testing::internal::CaptureStderr();
+    // clang-format off
     map.add()( "nullopt", "", static_cast< int * >( nullptr ), "" )
         ( "nullswitch", "", dova::NegateSwitch( nullptr ), "" );
+    // clang-format on
     map.add( dova::ParamPtr() );
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE( std::string::npos, err.find( "***ERROR*** detected null pointer for the option nullopt\n" ) );
@@ -192,9 +204,11 @@ TEST( ParamMapTest, WriteValues )
     bool sw = false;
     bool nsw = false;
     dova::ParamMap map( "Values" );
+    // clang-format off
     map.add()( "i", "", &i, "" )( "d", "", &d, "" )( "s", "", &s, "" )
         ( "b", "", &b, "" )( "nb", "", dova::NegateBool( &nb ), "" )
         ( "sw", "", dova::BoolSwitch( &sw ), "" )( "nsw", "", dova::NegateSwitch( &nsw ), "" );
+    // clang-format on
 
     std::ostringstream os;
     map.writeValues( os );
@@ -212,6 +226,7 @@ TEST( ParamMapTest, HelpListing )
     std::string team = "Alpha";
     bool quiet = false;
     dova::ParamMap map( "Test options" );
+    // clang-format off
     map.add()
         ( "port", "p", &port, "server port." )
         ( "goalie", "g", dova::BoolSwitch( &goalie ), "" )
@@ -219,6 +234,7 @@ TEST( ParamMapTest, HelpListing )
         ( "quiet", "", dova::BoolSwitch( &quiet ),
           "a long text that needs more than one line, so that it wraps below the head"
           " of the option at the indentation of the description column." );
+    // clang-format on
 
     std::ostringstream without;
     map.writeHelp( without, false );
@@ -251,16 +267,18 @@ TEST( ParamMapTest, HelpListing )
 TEST( ParamMapTest, HelpWidthFollowsTheLongestHead )
 {
     int v = 0;
-    const std::string name( 30, 'x' ); // head "  --" + 30 + " <Value>" = 42
+    const std::string name( 30, 'x' );  // head "  --" + 30 + " <Value>" = 42
     dova::ParamMap map;
     map.add()( name, "", &v, "text" )( "y", "", &v, "text" );
 
     std::ostringstream os;
     map.writeHelp( os, false );
     EXPECT_EQ( "\n"
-               "  --" + name + " <Value> text \n"
-               "  --y <Value>" + std::string( 43 - 13, ' ' ) + "text \n",
+               "  --"
+                   + name + " <Value> text \n"
+                            "  --y <Value>"
+                   + std::string( 43 - 13, ' ' ) + "text \n",
                os.str() );
 }
 
-} // namespace
+}  // namespace

@@ -45,26 +45,28 @@ struct ServerParamRecord {
     dova::ParamMap map{ "server_param" };
 
     ServerParamRecord()
-      {
-          map.add()
-              ( "audio_cut_dist", "", &audio_cut_dist, "" )
-              ( "ball_decay", "", &ball_decay, "" )
-              ( "half_time", "", &half_time, "" )
-              ( "coach", "", &coach, "" )
-              ( "synch_mode", "", dova::BoolSwitch( &synch_mode ), "" )
-              ( "game_log_dir", "", &game_log_dir, "" )
-              ( "log_date_format", "", &log_date_format, "" )
-              ( "team_l_start", "", &team_l_start, "" )
-              ( "wind_random", "", &wind_random, "" );
-      }
+    {
+        // clang-format off
+        map.add()
+            ( "audio_cut_dist", "", &audio_cut_dist, "" )
+            ( "ball_decay", "", &ball_decay, "" )
+            ( "half_time", "", &half_time, "" )
+            ( "coach", "", &coach, "" )
+            ( "synch_mode", "", dova::BoolSwitch( &synch_mode ), "" )
+            ( "game_log_dir", "", &game_log_dir, "" )
+            ( "log_date_format", "", &log_date_format, "" )
+            ( "team_l_start", "", &team_l_start, "" )
+            ( "wind_random", "", &wind_random, "" );
+        // clang-format on
+    }
 
     bool untouched() const
-      {
-          return audio_cut_dist == -1.0 && ball_decay == -1.0 && half_time == -1
-              && ! coach && synch_mode && game_log_dir == "unset"
-              && log_date_format == "unset" && team_l_start == "unset"
-              && wind_random == -1.0;
-      }
+    {
+        return audio_cut_dist == -1.0 && ball_decay == -1.0 && half_time == -1
+               && ! coach && synch_mode && game_log_dir == "unset"
+               && log_date_format == "unset" && team_l_start == "unset"
+               && wind_random == -1.0;
+    }
 };
 
 TEST( RCSSParamParserTest, RealServerParamMessageArrivesInItsMembers )
@@ -147,10 +149,12 @@ TEST( RCSSParamParserTest, PlayerParamAndTypeValuesConvert )
     double kickable_margin = 0.0;
     double player_size = 0.0;
     dova::ParamMap map( "player_type" );
+    // clang-format off
     map.add()
         ( "id", "", &id, "" )
         ( "kickable_margin", "", &kickable_margin, "" )
         ( "player_size", "", &player_size, "" );
+    // clang-format on
 
     testing::internal::CaptureStderr();
     EXPECT_TRUE( dova::RCSSParamParser( types[1].c_str() ).parse( map ) );
@@ -162,9 +166,7 @@ TEST( RCSSParamParserTest, PlayerParamAndTypeValuesConvert )
     int random_seed = 0;
     double effort_max_delta_factor = 0.0;
     dova::ParamMap pmap( "player_param" );
-    pmap.add()
-        ( "random_seed", "", &random_seed, "" )
-        ( "effort_max_delta_factor", "", &effort_max_delta_factor, "" );
+    pmap.add()( "random_seed", "", &random_seed, "" )( "effort_max_delta_factor", "", &effort_max_delta_factor, "" );
     testing::internal::CaptureStderr();
     EXPECT_TRUE( dova::RCSSParamParser( readMessage( "param_msg_player_param_v14.txt" ).c_str() ).parse( pmap ) );
     testing::internal::GetCapturedStderr();
@@ -241,9 +243,8 @@ TEST( RCSSParamParserTest, CorruptedMessagesAreRefusedWhole )
 
 TEST( RCSSParamParserTest, BadValueIsRejectedAndTheOthersStored )
 {
-    const char * const msg =
-        "(server_param (ball_decay 0.9x4)(half_time  300)(no_such_param 1)"
-        "(coach maybe)(audio_cut_dist 1e999)(wind_random 0.5))";
+    const char * const msg = "(server_param (ball_decay 0.9x4)(half_time  300)(no_such_param 1)"
+                             "(coach maybe)(audio_cut_dist 1e999)(wind_random 0.5))";
 
     ServerParamRecord rec;
     testing::internal::CaptureStderr();
@@ -251,7 +252,7 @@ TEST( RCSSParamParserTest, BadValueIsRejectedAndTheOthersStored )
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_DOUBLE_EQ( -1.0, rec.ball_decay );
-    EXPECT_EQ( -1, rec.half_time ); // two blanks leave one in front of the value
+    EXPECT_EQ( -1, rec.half_time );  // two blanks leave one in front of the value
     EXPECT_FALSE( rec.coach );
     EXPECT_DOUBLE_EQ( -1.0, rec.audio_cut_dist );
     EXPECT_DOUBLE_EQ( 0.5, rec.wind_random );
@@ -360,4 +361,4 @@ TEST( RCSSParamParserTest, ByteFlipsNeverCrash )
     testing::internal::GetCapturedStderr();
 }
 
-} // namespace
+}  // namespace

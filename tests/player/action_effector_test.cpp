@@ -16,8 +16,12 @@
 
 namespace {
 
-#define EXPECT_VEC( v, ex, ey ) \
-    do { const Vector2D vv = ( v ); EXPECT_NEAR( ( ex ), vv.x, 1e-9 ); EXPECT_NEAR( ( ey ), vv.y, 1e-9 ); } while ( 0 )
+#define EXPECT_VEC( v, ex, ey )            \
+    do {                                   \
+        const Vector2D vv = ( v );         \
+        EXPECT_NEAR( ( ex ), vv.x, 1e-9 ); \
+        EXPECT_NEAR( ( ey ), vv.y, 1e-9 ); \
+    } while ( 0 )
 
 using dova::ActionEffector;
 using dova::AngleDeg;
@@ -38,27 +42,28 @@ protected:
     long next() { return ++M_cycle; }
 
     void SetUp() override
-      {
-          place( 0.0, 0.0, 0.0, 0.0, 0.0, 0.0 );
-      }
+    {
+        place( 0.0, 0.0, 0.0, 0.0, 0.0, 0.0 );
+    }
 
     void place( double x, double y, double vx, double vy, double body, double neck,
                 double ball_x = 10.0, double ball_y = 10.0,
                 double stamina = 8000.0 )
-      {
-          o.agent.replayMessage( dova_test::fullstate_message( next(), 7, x, y, vx, vy, body, neck,
-                                                               ball_x, ball_y, 0.0, 0.0,
-                                                               "play_on", stamina ).c_str() );
-      }
+    {
+        o.agent.replayMessage( dova_test::fullstate_message( next(), 7, x, y, vx, vy, body, neck,
+                                                             ball_x, ball_y, 0.0, 0.0,
+                                                             "play_on", stamina )
+                                   .c_str() );
+    }
 
     ActionEffector & eff() { return o.agent.mutableEffector(); }
 
     std::string datagram()
-      {
-          std::ostringstream os;
-          eff().makeCommand( os );
-          return os.str();
-      }
+    {
+        std::ostringstream os;
+        eff().makeCommand( os );
+        return os.str();
+    }
 };
 
 TEST_F( EffectorTest, NoBodyCommandSendsZeroTurnWithWarning )
@@ -75,7 +80,10 @@ TEST_F( EffectorTest, NoBodyCommandSendsZeroTurnWithWarning )
 
 TEST_F( EffectorTest, NoBodyCommandDuringTackleOrFoulPeriod )
 {
-    struct Case { int tackle_expires; int foul_charged; };
+    struct Case {
+        int tackle_expires;
+        int foul_charged;
+    };
     const Case cases[] = { { 3, 0 }, { 0, 1 } };
     for ( const Case & c : cases )
     {
@@ -131,7 +139,11 @@ TEST_F( EffectorTest, LastBodyRegistrationWins )
 
 TEST_F( EffectorTest, KickPowerIsClampedAndRounded )
 {
-    struct Case { double power; const char * text; const char * warning; };
+    struct Case {
+        double power;
+        const char * text;
+        const char * warning;
+    };
     const Case cases[] = {
         { 100.0049, "(kick 100.005 0)", nullptr },
         { 100.02, "(kick 100 0)", " kick power is over max. com=100.02 > sparam=100" },
@@ -144,8 +156,10 @@ TEST_F( EffectorTest, KickPowerIsClampedAndRounded )
         eff().setKick( c.power, 0.0 );
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ( c.text, datagram() ) << c.power;
-        if ( c.warning ) EXPECT_NE( std::string::npos, err.find( c.warning ) ) << err;
-        else EXPECT_EQ( "", err );
+        if ( c.warning )
+            EXPECT_NE( std::string::npos, err.find( c.warning ) ) << err;
+        else
+            EXPECT_EQ( "", err );
     }
 }
 
@@ -302,7 +316,7 @@ TEST_F( EffectorTest, IllegalCommandTypeIsNotCounted )
         testing::internal::CaptureStderr();
         eff().incCommandCount( type );
         EXPECT_EQ( "ActionEffector::incCommandCount()  illegal command type ID "
-                   + std::to_string( type ) + "\n",
+                       + std::to_string( type ) + "\n",
                    testing::internal::GetCapturedStderr() );
     }
     for ( int type = 0; type < PlayerCommand::ILLEGAL; ++type )
@@ -318,9 +332,9 @@ TEST_F( EffectorTest, LostKickIsReportedAndForgotten )
     place( 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.5, 0.0 );
 
     o.agent.on_decide = []( dova_test::MinimalAgent & a )
-        {
-            a.doKick( 50.0, 0.0 );
-        };
+    {
+        a.doKick( 50.0, 0.0 );
+    };
     o.agent.action();
     ASSERT_EQ( 7, eff().commandCount( PlayerCommand::KICK ) );
     EXPECT_NE( 0.0, eff().kickAccel().length() );
@@ -357,16 +371,16 @@ TEST_F( EffectorTest, QueuedBallIncludesTheRegisteredKickOnly )
 {
     place( 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.5, 0.0 );
     o.agent.on_decide = []( dova_test::MinimalAgent & a )
-        {
-            const Vector2D before = a.effector().queuedNextBallPos();
-            ASSERT_TRUE( a.doKick( 100.0, 0.0 ) );
-            const Vector2D after = a.effector().queuedNextBallPos();
-            EXPECT_NEAR( a.effector().kickAccel().x, after.x - before.x, 1e-9 );
-            EXPECT_TRUE( a.effector().kickAccel().x > 0.0 );
-            EXPECT_NEAR( after.x * ServerParam::instance().ballDecay(),
-                         a.effector().queuedNextBallVel().x + 0.5 * ServerParam::instance().ballDecay(),
-                         1e-9 );
-        };
+    {
+        const Vector2D before = a.effector().queuedNextBallPos();
+        ASSERT_TRUE( a.doKick( 100.0, 0.0 ) );
+        const Vector2D after = a.effector().queuedNextBallPos();
+        EXPECT_NEAR( a.effector().kickAccel().x, after.x - before.x, 1e-9 );
+        EXPECT_TRUE( a.effector().kickAccel().x > 0.0 );
+        EXPECT_NEAR( after.x * ServerParam::instance().ballDecay(),
+                     a.effector().queuedNextBallVel().x + 0.5 * ServerParam::instance().ballDecay(),
+                     1e-9 );
+    };
     o.agent.action();
     // written and released: no longer part of the predictions
     EXPECT_VEC( eff().queuedNextBallPos(), 0.5, 0.0 );

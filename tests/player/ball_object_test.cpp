@@ -15,13 +15,13 @@
 namespace {
 
 using dova::ActionEffector;
+using dova::BallObject;
 using dova::GameMode;
 using dova::GameTime;
 using dova::PlayerCommand;
+using dova::SelfObject;
 using dova::ServerParam;
 using dova::Vector2D;
-using dova::BallObject;
-using dova::SelfObject;
 
 GameMode
 mode( const std::string & text )
@@ -42,10 +42,10 @@ protected:
     //! the ball seen at pos moving vel, from a self at the origin
     void seen( const Vector2D & pos,
                const Vector2D & vel = Vector2D( 0.0, 0.0 ) )
-      {
-          ball.updateAll( pos, Vector2D( 0.1, 0.1 ), 0, pos, Vector2D( 0.1, 0.1 ),
-                          vel, Vector2D( 0.01, 0.01 ), 0 );
-      }
+    {
+        ball.updateAll( pos, Vector2D( 0.1, 0.1 ), 0, pos, Vector2D( 0.1, 0.1 ),
+                        vel, Vector2D( 0.01, 0.01 ), 0 );
+    }
 };
 
 TEST_F( BallObjectTest, PredictionFollowsTheVelocityUntilItIsTooOld )

@@ -23,20 +23,18 @@ using dova::Vector2D;
 
 // Ourselves (7, left) at (1.234, -5.678), a goalie teammate and a tackling
 // opponent with a yellow card, and the ball: all from one fullstate.
-const char * FULLSTATE =
-    "(fullstate 12 (pmode play_on) (vmode high normal) (count 0 0 0 0 0 0 0 0)"
-    " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0)"
-    " ((b) 10 10.004 1 0)"
-    " ((p l 7 0) 1.234 -5.678 0.1 0.2 45 10 (stamina 8000 1 1 130600))"
-    " ((p l 2 g 0) -50 0 0.1 -0.25 30 0 (stamina 8000 1 1 130600))"
-    " ((p r 3 0) 10 20 0 0 -90 0 (stamina 8000 1 1 130600) t y))";
+const char * FULLSTATE = "(fullstate 12 (pmode play_on) (vmode high normal) (count 0 0 0 0 0 0 0 0)"
+                         " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0)"
+                         " ((b) 10 10.004 1 0)"
+                         " ((p l 7 0) 1.234 -5.678 0.1 0.2 45 10 (stamina 8000 1 1 130600))"
+                         " ((p l 2 g 0) -50 0 0.1 -0.25 30 0 (stamina 8000 1 1 130600))"
+                         " ((p r 3 0) 10 20 0 0 -90 0 (stamina 8000 1 1 130600) t y))";
 
-const std::string RECORD_HEAD =
-    "((debug (format-version 3)) (time 12)"
-    " (s l 7 1.23 -5.68 0.1 0.2 45 10 (c \"0 0 0\"))"
-    " (b 10 10 1 0 (c \"g0r0v0\"))"
-    " (t 2 -50 0 (bd 30) (c \"G:u0p0v0(0.1 -0.2)f0\"))"
-    " (o 3 10 20 (bd -90) (c \"u0p0v0(0 0)f0ty\"))";
+const std::string RECORD_HEAD = "((debug (format-version 3)) (time 12)"
+                                " (s l 7 1.23 -5.68 0.1 0.2 45 10 (c \"0 0 0\"))"
+                                " (b 10 10 1 0 (c \"g0r0v0\"))"
+                                " (t 2 -50 0 (bd 30) (c \"G:u0p0v0(0.1 -0.2)f0\"))"
+                                " (o 3 10 20 (bd -90) (c \"u0p0v0(0 0)f0ty\"))";
 
 std::string
 read_file( const std::string & path )
@@ -54,17 +52,17 @@ protected:
     std::string M_dir;
 
     void SetUp() override
-      {
-          char tmpl[] = "/tmp/dova_debug_client_XXXXXX";
-          ASSERT_NE( nullptr, ::mkdtemp( tmpl ) );
-          M_dir = tmpl;
-          o.agent.replayMessage( FULLSTATE );
-      }
+    {
+        char tmpl[] = "/tmp/dova_debug_client_XXXXXX";
+        ASSERT_NE( nullptr, ::mkdtemp( tmpl ) );
+        M_dir = tmpl;
+        o.agent.replayMessage( FULLSTATE );
+    }
 
     void TearDown() override
-      {
-          std::system( ( "rm -rf " + M_dir ).c_str() );
-      }
+    {
+        std::system( ( "rm -rf " + M_dir ).c_str() );
+    }
 
     DebugClient & dc() { return o.agent.debugClient(); }
 };
@@ -93,12 +91,12 @@ TEST_F( DebugClientTest, RecordAndFileByteForByte )
 
     dc().buildText( o.agent.world(), o.agent.effector() );
     const std::string record = RECORD_HEAD
-        + " (target-point 1.25 -3.5)"
-          " (message \"a=3/b/\")"
-          " (line 0 0 1 -2)"
-          " (tri 0 0 1 0 0 1.5)"
-          " (rect -1 -2 2 2)"
-          " (circle 5 6 0.5))";
+                               + " (target-point 1.25 -3.5)"
+                                 " (message \"a=3/b/\")"
+                                 " (line 0 0 1 -2)"
+                                 " (tri 0 0 1 0 0 1.5)"
+                                 " (rect -1 -2 2 2)"
+                                 " (circle 5 6 0.5))";
     EXPECT_EQ( record, dc().mainBuffer() );
 
     dc().writeAll( o.agent.world(), o.agent.effector() );

@@ -21,14 +21,14 @@ protected:
     FreeformParser parser{ wm };
 
     int parse( const char * msg )
-      {
-          testing::internal::CaptureStderr();
-          testing::internal::CaptureStdout();
-          const int n = parser.parse( msg );
-          M_err = testing::internal::GetCapturedStderr();
-          M_out = testing::internal::GetCapturedStdout();
-          return n;
-      }
+    {
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const int n = parser.parse( msg );
+        M_err = testing::internal::GetCapturedStderr();
+        M_out = testing::internal::GetCapturedStdout();
+        return n;
+    }
 
     std::string M_err;
     std::string M_out;
@@ -40,7 +40,7 @@ TEST_F( FreeformTest, PlayerTypes )
         const char * msg;
         int result;
         int type1, type2, type3;
-        const char * error; // part of the report, or "" for none
+        const char * error;  // part of the report, or "" for none
     };
     const Case cases[] = {
         { "(player_types ", 14, 0, 0, 0, "" },

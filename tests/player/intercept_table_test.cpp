@@ -24,7 +24,7 @@ protected:
     PlayerType M_type;
     InterceptWorld M_world;
 
-    std::list< PlayerObject > M_players; // stable addresses
+    std::list< PlayerObject > M_players;  // stable addresses
     InterceptWorld::PlayerPtrs M_teammates;
     InterceptWorld::PlayerPtrs M_opponents;
 
@@ -32,12 +32,12 @@ protected:
 
     InterceptTableTest()
         : M_world( play_on_world( M_type ) )
-      {
-          M_world.teammates_from_self = &M_teammates;
-          M_world.teammates_from_ball = &M_teammates;
-          M_world.opponents_from_self = &M_opponents;
-          M_world.opponents_from_ball = &M_opponents;
-      }
+    {
+        M_world.teammates_from_self = &M_teammates;
+        M_world.teammates_from_ball = &M_teammates;
+        M_world.opponents_from_self = &M_opponents;
+        M_world.opponents_from_ball = &M_opponents;
+    }
 
     PlayerObject * add( const int side,
                         const int unum,
@@ -45,43 +45,43 @@ protected:
                         const double & body,
                         const bool goalie = false,
                         const bool known_type = true )
-      {
-          FullstateSensor::PlayerRecord r;
-          r.side = side;
-          r.unum = unum;
-          r.goalie = goalie;
-          r.pos = pos;
-          r.body = body;
-          M_players.emplace_back();
-          PlayerObject & p = M_players.back();
-          p.updateByFullstate( r, M_world.self.pos, M_world.ball.pos );
-          if ( known_type ) p.setPlayerType( -1 );
-          ( side == M_world.our_side ? M_teammates : M_opponents ).push_back( &p );
-          return &p;
-      }
+    {
+        FullstateSensor::PlayerRecord r;
+        r.side = side;
+        r.unum = unum;
+        r.goalie = goalie;
+        r.pos = pos;
+        r.body = body;
+        M_players.emplace_back();
+        PlayerObject & p = M_players.back();
+        p.updateByFullstate( r, M_world.self.pos, M_world.ball.pos );
+        if ( known_type ) p.setPlayerType( -1 );
+        ( side == M_world.our_side ? M_teammates : M_opponents ).push_back( &p );
+        return &p;
+    }
 
     void update()
-      {
-          M_world.time = GameTime( M_world.time.cycle() + 1, 0 );
-          M_table.update( M_world );
-      }
+    {
+        M_world.time = GameTime( M_world.time.cycle() + 1, 0 );
+        M_table.update( M_world );
+    }
 
     void expectReset()
-      {
-          EXPECT_EQ( 1000, M_table.selfReachCycle() );
-          EXPECT_EQ( 1000, M_table.selfExhaustReachCycle() );
-          EXPECT_EQ( 1000, M_table.teammateReachCycle() );
-          EXPECT_EQ( 1000, M_table.secondTeammateReachCycle() );
-          EXPECT_EQ( 1000, M_table.goalieReachCycle() );
-          EXPECT_EQ( 1000, M_table.opponentReachCycle() );
-          EXPECT_EQ( 1000, M_table.secondOpponentReachCycle() );
-          EXPECT_EQ( nullptr, M_table.fastestTeammate() );
-          EXPECT_EQ( nullptr, M_table.secondTeammate() );
-          EXPECT_EQ( nullptr, M_table.fastestOpponent() );
-          EXPECT_EQ( nullptr, M_table.secondOpponent() );
-          EXPECT_TRUE( M_table.selfSolutions().empty() );
-          EXPECT_TRUE( M_table.ballCache().empty() );
-      }
+    {
+        EXPECT_EQ( 1000, M_table.selfReachCycle() );
+        EXPECT_EQ( 1000, M_table.selfExhaustReachCycle() );
+        EXPECT_EQ( 1000, M_table.teammateReachCycle() );
+        EXPECT_EQ( 1000, M_table.secondTeammateReachCycle() );
+        EXPECT_EQ( 1000, M_table.goalieReachCycle() );
+        EXPECT_EQ( 1000, M_table.opponentReachCycle() );
+        EXPECT_EQ( 1000, M_table.secondOpponentReachCycle() );
+        EXPECT_EQ( nullptr, M_table.fastestTeammate() );
+        EXPECT_EQ( nullptr, M_table.secondTeammate() );
+        EXPECT_EQ( nullptr, M_table.fastestOpponent() );
+        EXPECT_EQ( nullptr, M_table.secondOpponent() );
+        EXPECT_TRUE( M_table.selfSolutions().empty() );
+        EXPECT_TRUE( M_table.ballCache().empty() );
+    }
 };
 
 }  // namespace
@@ -307,7 +307,7 @@ TEST_F( InterceptTableTest, HeardTeammateReports )
 {
     place_ball( M_world, Vector2D( 3.0, 0.0 ), Vector2D( 0.0, 0.0 ) );
     PlayerObject * far = add( 1, 9, Vector2D( 3.0, 30.0 ), 0.0 );
-    for ( int i = 0; i < 12; ++i ) far->updateCounts(); // too old to be predicted
+    for ( int i = 0; i < 12; ++i ) far->updateCounts();  // too old to be predicted
     update();
     ASSERT_EQ( nullptr, M_table.fastestTeammate() );
 
@@ -316,7 +316,7 @@ TEST_F( InterceptTableTest, HeardTeammateReports )
     EXPECT_EQ( 12, M_table.teammateReachCycle() );
 
     M_table.hearTeammate( 9, 12 );
-    M_table.hearTeammate( 4, 2 ); // unknown number
+    M_table.hearTeammate( 4, 2 );  // unknown number
     EXPECT_EQ( 12, M_table.teammateReachCycle() );
 
     M_table.hearTeammate( 9, 11 );

@@ -16,20 +16,20 @@ namespace intercept_test {
 class ParamRestorer {
 private:
     std::string M_server;
+
 public:
     ParamRestorer()
         : M_server( dova::ServerParam::instance().toMessageString() )
-      { }
+    {}
     ~ParamRestorer()
-      {
-          dova::ServerParam::instance().parse( M_server.c_str(), 14.0 );
-          dova::PlayerTypeSet::instance().rebuildDefaultType();
-      }
+    {
+        dova::ServerParam::instance().parse( M_server.c_str(), 14.0 );
+        dova::PlayerTypeSet::instance().rebuildDefaultType();
+    }
 };
 
 //! the world of a player on the left side in play_on, position and ball known
-inline
-dova::InterceptWorld
+inline dova::InterceptWorld
 play_on_world( const dova::PlayerType & type )
 {
     dova::InterceptWorld w;
@@ -49,8 +49,7 @@ play_on_world( const dova::PlayerType & type )
 }
 
 //! the ball's distance from the self as the ball object keeps it
-inline
-void
+inline void
 place_ball( dova::InterceptWorld & w,
             const dova::Vector2D & pos,
             const dova::Vector2D & vel )
@@ -61,8 +60,7 @@ place_ball( dova::InterceptWorld & w,
 }
 
 //! the ball positions as the table caches them
-inline
-std::vector< dova::Vector2D >
+inline std::vector< dova::Vector2D >
 ball_cache( const dova::InterceptWorld & w,
             const int size = 31 )
 {

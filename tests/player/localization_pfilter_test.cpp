@@ -26,11 +26,11 @@ TEST( LocalizationPFilterTest, ParticleGridIsCoarserThanThePoints )
     const VisualSensor::SeenMarker & m = see.markers().front();
 
     impl.generateParticles( m, m.id, 0.0, 0.0, GameTime( 5, 0 ) );
-    EXPECT_EQ( impl.particles().size(), 24u ); // 6 directions x 4 distances
+    EXPECT_EQ( impl.particles().size(), 24u );  // 6 directions x 4 distances
     EXPECT_EQ( impl.particleTime(), GameTime( 5, 0 ) );
 
     impl.generatePoints( m, m.id, 0.0, 0.0 );
-    EXPECT_EQ( impl.points().size(), 180u ); // 18 directions x 10 distances
+    EXPECT_EQ( impl.points().size(), 180u );  // 18 directions x 10 distances
 
     // an unknown marker leaves the particles alone
     testing::internal::CaptureStderr();

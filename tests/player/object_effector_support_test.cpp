@@ -13,7 +13,6 @@ struct EffectorAgent::Impl {
 EffectorAgent::EffectorAgent()
     : M_impl( new Impl )
 {
-
 }
 
 EffectorAgent::~EffectorAgent() = default;
@@ -46,9 +45,9 @@ EffectorAgent::decideKick( const double power,
                            const double dir )
 {
     M_impl->o.agent.on_decide = [power, dir]( dova_test::MinimalAgent & a )
-        {
-            a.doKick( power, dir );
-        };
+    {
+        a.doKick( power, dir );
+    };
     M_impl->o.agent.action();
     M_impl->o.agent.on_decide = nullptr;
 }

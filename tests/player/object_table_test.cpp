@@ -43,8 +43,8 @@ TEST( ObjectTableTest, TablesHoldTheServerQuantisation )
     {
         double c = -1.0, e = -1.0;
         const bool ok = r.movable
-            ? table.getMovableObjInfo( r.seen, &c, &e )
-            : table.getStaticObjInfo( r.seen, &c, &e );
+                            ? table.getMovableObjInfo( r.seen, &c, &e )
+                            : table.getStaticObjInfo( r.seen, &c, &e );
         ASSERT_TRUE( ok ) << r.seen;
         EXPECT_NEAR( c, r.centre, 1.5e-6 ) << r.seen;
         EXPECT_NEAR( e, r.half_width, 1.5e-6 ) << r.seen;
@@ -93,12 +93,28 @@ TEST( ObjectTableTest, LandmarksFollowThePitch )
 {
     const ObjectTable table;
     ASSERT_EQ( table.landmarkMap().size(), 55u );
-    struct { int id; double x, y; } const marks[] = {
-        { 0, -52.5, 0.0 }, { 1, 52.5, 0.0 }, { 3, 0.0, -34.0 }, { 8, 52.5, 34.0 },
-        { 9, -36.0, -20.16 }, { 14, 36.0, 20.16 }, { 15, -52.5, -7.01 }, { 18, 52.5, 7.01 },
-        { 19, -50.0, -39.0 }, { 24, 0.0, -39.0 }, { 29, 50.0, -39.0 }, { 30, -50.0, 39.0 },
-        { 40, 50.0, 39.0 }, { 41, -57.5, -30.0 }, { 44, -57.5, 0.0 }, { 47, -57.5, 30.0 },
-        { 48, 57.5, -30.0 }, { 54, 57.5, 30.0 },
+    struct {
+        int id;
+        double x, y;
+    } const marks[] = {
+        { 0, -52.5, 0.0 },
+        { 1, 52.5, 0.0 },
+        { 3, 0.0, -34.0 },
+        { 8, 52.5, 34.0 },
+        { 9, -36.0, -20.16 },
+        { 14, 36.0, 20.16 },
+        { 15, -52.5, -7.01 },
+        { 18, 52.5, 7.01 },
+        { 19, -50.0, -39.0 },
+        { 24, 0.0, -39.0 },
+        { 29, 50.0, -39.0 },
+        { 30, -50.0, 39.0 },
+        { 40, 50.0, 39.0 },
+        { 41, -57.5, -30.0 },
+        { 44, -57.5, 0.0 },
+        { 47, -57.5, 30.0 },
+        { 48, 57.5, -30.0 },
+        { 54, 57.5, 30.0 },
     };
     for ( const auto & m : marks )
     {

@@ -18,12 +18,12 @@ protected:
     int M_cycle = 100;
 
     void referee( const std::string & mode )
-      {
-          GameMode gm;
-          ASSERT_TRUE( gm.update( mode, GameTime( M_cycle, 0 ) ) ) << mode;
-          M_state.update( gm, 1, GameTime( M_cycle, 0 ) );
-          ++M_cycle;
-      }
+    {
+        GameMode gm;
+        ASSERT_TRUE( gm.update( mode, GameTime( M_cycle, 0 ) ) ) << mode;
+        M_state.update( gm, 1, GameTime( M_cycle, 0 ) );
+        ++M_cycle;
+    }
 };
 
 TEST_F( PenaltyKickStateTest, OurTakersCountDownFromElevenAndWrap )

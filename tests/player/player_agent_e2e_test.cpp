@@ -67,49 +67,56 @@ public:
 
     bool start( const StandInServer & server,
                 std::vector< std::string > args )
-      {
-          const std::vector< std::string > common = {
-              "--host", "127.0.0.1", "--port", std::to_string( server.port() ),
-              "--team_name", "T", "--server_wait_seconds", "2",
-          };
-          args.insert( args.begin(), common.begin(), common.end() );
+    {
+        const std::vector< std::string > common = {
+            "--host",
+            "127.0.0.1",
+            "--port",
+            std::to_string( server.port() ),
+            "--team_name",
+            "T",
+            "--server_wait_seconds",
+            "2",
+        };
+        args.insert( args.begin(), common.begin(), common.end() );
 
-          std::function< void( MinimalAgent & ) > hook = agent.on_decide;
-          agent.on_decide = [this, hook]( MinimalAgent & a )
-              {
-                  if ( hook ) hook( a );
-                  ++decisions;
-              };
+        std::function< void( MinimalAgent & ) > hook = agent.on_decide;
+        agent.on_decide = [this, hook]( MinimalAgent & a )
+        {
+            if ( hook ) hook( a );
+            ++decisions;
+        };
 
-          if ( ! agent.initWith( &client, args ) )
-          {
-              return false;
-          }
-          thread = std::thread( [this]() { client.run( &agent ); } );
-          return true;
-      }
+        if ( ! agent.initWith( &client, args ) )
+        {
+            return false;
+        }
+        thread = std::thread( [this]()
+                              { client.run( &agent ); } );
+        return true;
+    }
 
     bool waitDecisions( int n,
                         std::chrono::milliseconds timeout = std::chrono::milliseconds( 3000 ) )
-      {
-          const auto end = std::chrono::steady_clock::now() + timeout;
-          while ( decisions.load() < n )
-          {
-              if ( std::chrono::steady_clock::now() > end ) return false;
-              std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
-          }
-          return true;
-      }
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while ( decisions.load() < n )
+        {
+            if ( std::chrono::steady_clock::now() > end ) return false;
+            std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+        }
+        return true;
+    }
 
     void join()
-      {
-          if ( thread.joinable() ) thread.join();
-      }
+    {
+        if ( thread.joinable() ) thread.join();
+    }
 
     ~RunningAgent()
-      {
-          join();
-      }
+    {
+        join();
+    }
 };
 
 TEST( PlayerAgentE2E, IntroducesItselfAndFollowsTheNewPort )
@@ -208,17 +215,17 @@ TEST( PlayerAgentE2E, PlaysRecordedCyclesOnePerDecision )
 
     RunningAgent r;
     r.agent.on_decide = []( MinimalAgent & a )
+    {
+        // one cycle of play with every kind of command
+        if ( a.world().time() == GameTime( 5, 0 ) )
         {
-            // one cycle of play with every kind of command
-            if ( a.world().time() == GameTime( 5, 0 ) )
-            {
-                a.doDash( 50.0 );
-                a.doTurnNeck( 10.0 );
-                a.doChangeView( dova::ViewWidth::WIDE );
-                a.doAttentionto( 1, 5 );
-                a.addSayMessage( new dova::WaitRequestMessage() );
-            }
-        };
+            a.doDash( 50.0 );
+            a.doTurnNeck( 10.0 );
+            a.doChangeView( dova::ViewWidth::WIDE );
+            a.doAttentionto( 1, 5 );
+            a.addSayMessage( new dova::WaitRequestMessage() );
+        }
+    };
     ASSERT_TRUE( r.start( server, { "--version", "14" } ) );
     ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
 
@@ -331,8 +338,14 @@ TEST( PlayerAgentE2E, StopSignalChild )
     dova::BasicClient client;
     MinimalAgent agent;
     const std::vector< std::string > args = {
-        "--host", "127.0.0.1", "--port", port,
-        "--team_name", "T", "--server_wait_seconds", "20",
+        "--host",
+        "127.0.0.1",
+        "--port",
+        port,
+        "--team_name",
+        "T",
+        "--server_wait_seconds",
+        "20",
     };
     agent.initWith( &client, args );
     client.run( &agent );
@@ -349,13 +362,13 @@ TEST( PlayerAgentE2E, StopSignalChild )
 struct ChildGuard {
     pid_t pid = -1;
     ~ChildGuard()
-      {
-          if ( pid > 0 )
-          {
-              ::kill( pid, SIGKILL );
-              ::waitpid( pid, nullptr, 0 );
-          }
-      }
+    {
+        if ( pid > 0 )
+        {
+            ::kill( pid, SIGKILL );
+            ::waitpid( pid, nullptr, 0 );
+        }
+    }
 };
 
 TEST( PlayerAgentE2E, StopSignalSaysGoodbyeOnceAndExitsWithOne )

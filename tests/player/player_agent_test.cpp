@@ -55,7 +55,11 @@ public:
     bool M_finished = false;
     ~Journal() override { lines.push_back( "dropped" ); }
     bool finished( dova::PlayerAgent * ) override { return M_finished; }
-    bool execute( dova::PlayerAgent * ) override { lines.push_back( "run" ); return true; }
+    bool execute( dova::PlayerAgent * ) override
+    {
+        lines.push_back( "run" );
+        return true;
+    }
 };
 std::vector< std::string > Journal::lines;
 
@@ -86,7 +90,10 @@ TEST( PlayerAgentOptions, HelpPrintsBothGroupsAndStops )
 
 TEST( PlayerAgentOptions, ProtocolVersionRange )
 {
-    struct Case { const char * version; bool ok; };
+    struct Case {
+        const char * version;
+        bool ok;
+    };
     const Case cases[] = { { "8", true }, { "14.9", true }, { "7.9", false }, { "15", false } };
     for ( const Case & c : cases )
     {
@@ -96,7 +103,8 @@ TEST( PlayerAgentOptions, ProtocolVersionRange )
         EXPECT_EQ( c.ok, configure_with( { "--version", c.version }, agent, client ) ) << c.version;
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ( ! c.ok, err.find( std::string( "Unsupported client version: " ) + c.version )
-                   != std::string::npos ) << err;
+                               != std::string::npos )
+            << err;
         EXPECT_EQ( c.ok, client.isServerAlive() || c.ok ) << c.version;
     }
 }
@@ -132,9 +140,11 @@ TEST( PlayerAgentOptions, CommandLineOverridesTheConfigFile )
 
 TEST( PlayerAgentOptions, OfflineClientNumberSwitchesTheClient )
 {
-    struct Case { const char * number; BasicClient::ClientMode mode; };
-    const Case cases[] = { { "0", BasicClient::ONLINE }, { "12", BasicClient::ONLINE },
-                           { "1", BasicClient::OFFLINE }, { "11", BasicClient::OFFLINE } };
+    struct Case {
+        const char * number;
+        BasicClient::ClientMode mode;
+    };
+    const Case cases[] = { { "0", BasicClient::ONLINE }, { "12", BasicClient::ONLINE }, { "1", BasicClient::OFFLINE }, { "11", BasicClient::OFFLINE } };
     for ( const Case & c : cases )
     {
         BasicClient client;
@@ -472,25 +482,26 @@ protected:
     TimeStamp M_now{ 1000, 0 };
 
     void SetUp() override
-      {
-          o.agent.setClock( [this]() { return M_now; } );
-      }
+    {
+        o.agent.setClock( [this]()
+                          { return M_now; } );
+    }
 
     void TearDown() override
-      {
-          ServerParam::instance().parse( "(server_param (slow_down_factor 1))", 14.0 );
-      }
+    {
+        ServerParam::instance().parse( "(server_param (slow_down_factor 1))", 14.0 );
+    }
 
     void at( long msec ) { M_now = TimeStamp( 1000 + msec / 1000, ( msec % 1000 ) * 1000 ); }
 
     // a time-out after msec from the last sense_body; true when it decided
     bool timeoutAt( long msec, int count = 3 )
-      {
-          at( msec );
-          const int before = o.agent.decide_count;
-          o.agent.handleTimeout( count, 10 );
-          return o.agent.decide_count > before;
-      }
+    {
+        at( msec );
+        const int before = o.agent.decide_count;
+        o.agent.handleTimeout( count, 10 );
+        return o.agent.decide_count > before;
+    }
 };
 
 TEST_F( TimingTest, NotSynchronisedWaitsSeventyFiveMilliseconds )
@@ -509,7 +520,8 @@ TEST_F( TimingTest, NoSenseBodyOrNoInitNeverDecides )
     EXPECT_FALSE( timeoutAt( 500 ) );
 
     OfflineAgent none( "" );
-    none.agent.setClock( [this]() { return M_now; } );
+    none.agent.setClock( [this]()
+                         { return M_now; } );
     at( 0 );
     none.agent.replayMessage( sense_body( 5 ).c_str() );
     at( 500 );
@@ -553,7 +565,8 @@ TEST_F( TimingTest, SynchronisedSeesWaitSeventyNineMilliseconds )
     for ( long c = 1; c <= 3; ++c )
     {
         o.agent.replayMessage( sense_body( c ).c_str() );
-        const int n = ( c == 1 ? 3 : c == 2 ? 2 : 1 );
+        const int n = ( c == 1 ? 3 : c == 2 ? 2
+                                            : 1 );
         testing::internal::CaptureStdout();
         for ( int i = 0; i < n; ++i ) o.agent.replayMessage( see( c ).c_str() );
         const std::string out = testing::internal::GetCapturedStdout();
@@ -593,7 +606,10 @@ TEST_F( TimingTest, SilentServerIsTakenForDown )
 
 TEST( PlayerAgentRequests, TacklePeriodRefusesBodyCommands )
 {
-    struct Case { int tackle; int foul; };
+    struct Case {
+        int tackle;
+        int foul;
+    };
     for ( const Case & c : { Case{ 3, 0 }, Case{ 0, 1 } } )
     {
         OfflineAgent o;
@@ -661,7 +677,7 @@ TEST( PlayerAgentRequests, ChangeViewRules )
     OfflineAgent o;
     EXPECT_FALSE( o.agent.doChangeView( dova::ViewWidth::NORMAL ) );  // in force already
     EXPECT_TRUE( o.agent.doChangeView( dova::ViewWidth::WIDE ) );
-    EXPECT_FALSE( o.agent.doChangeView( dova::ViewWidth::WIDE ) );    // registered already
+    EXPECT_FALSE( o.agent.doChangeView( dova::ViewWidth::WIDE ) );  // registered already
 
     OfflineAgent stopped( "(init l 7 before_kick_off)" );
     EXPECT_FALSE( stopped.agent.doChangeView( dova::ViewWidth::WIDE ) );
@@ -716,10 +732,10 @@ public:
     int runs = 0;
     bool finish_when_run = false;
     void execute() override
-      {
-          ++runs;
-          if ( finish_when_run ) finished = true;
-      }
+    {
+        ++runs;
+        if ( finish_when_run ) finished = true;
+    }
 };
 
 TEST( PlayerAgentRequests, CallbacksRunEveryCycleUntilFinished )

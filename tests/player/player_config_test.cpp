@@ -158,7 +158,7 @@ TEST( PlayerConfigTest, CommandLine )
 TEST( PlayerConfigTest, CommandLineWinsOverTheFile )
 {
     const std::string path = testing::TempDir() + "player_config_test."
-        + std::to_string( ::getpid() ) + ".conf";
+                             + std::to_string( ::getpid() ) + ".conf";
     {
         std::ofstream out( path );
         out << "# player settings\n"
@@ -195,9 +195,19 @@ TEST( PlayerConfigTest, TeamNamesTheServerCanTake )
         bool valid;
     };
     const Case cases[] = {
-        { "DUNKAR_base", true }, { "Alpha", true }, { "a-b_C9", true }, { "-", true }, { "7", true },
-        { "", false }, { "two words", false }, { "a)(init b", false }, { "../etc", false },
-        { "a/b", false }, { "tab\tname", false }, { "caf\xc3\xa9", false }, { "quote\"", false },
+        { "DUNKAR_base", true },
+        { "Alpha", true },
+        { "a-b_C9", true },
+        { "-", true },
+        { "7", true },
+        { "", false },
+        { "two words", false },
+        { "a)(init b", false },
+        { "../etc", false },
+        { "a/b", false },
+        { "tab\tname", false },
+        { "caf\xc3\xa9", false },
+        { "quote\"", false },
         { std::string( "nul\0x", 5 ), false },
     };
 
@@ -207,7 +217,7 @@ TEST( PlayerConfigTest, TeamNamesTheServerCanTake )
         EXPECT_EQ( c.valid, dova::PlayerConfig::isValidTeamName( c.name ) );
         if ( c.name.find( '\0' ) != std::string::npos )
         {
-            continue; // no program argument can carry it
+            continue;  // no program argument can carry it
         }
 
         const std::vector< std::string > args = { "--team_name", c.name };
@@ -232,4 +242,4 @@ TEST( PlayerConfigTest, TeamNamesTheServerCanTake )
     }
 }
 
-} // namespace
+}  // namespace

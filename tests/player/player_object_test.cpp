@@ -104,7 +104,7 @@ TEST( PlayerObjectTest, HearingNeverOverridesFresherSightings )
     EXPECT_EQ( o.side(), 1 );
     EXPECT_EQ( o.unum(), 4 );
     EXPECT_EQ( o.heardPosCount(), 0 );
-    EXPECT_DOUBLE_EQ( o.pos().x, 5.0 ); // seen this cycle, only 5 m away
+    EXPECT_DOUBLE_EQ( o.pos().x, 5.0 );  // seen this cycle, only 5 m away
 
     // a far player seen in the previous cycle takes the heard position
     PlayerObject far( 1, seen_at( Vector2D( 25.0, 0.0 ) ) );
@@ -134,7 +134,7 @@ TEST( PlayerObjectTest, StaminaEstimateWearsDown )
     EXPECT_DOUBLE_EQ( o.staminaEstimate(), -1.0 );
 
     o.updateByHear( 1, 2, false, Vector2D( 0.0, 0.0 ), -360.0, 4000.0 );
-    EXPECT_EQ( o.bodyCount(), 1000 ); // -360: no body told
+    EXPECT_EQ( o.bodyCount(), 1000 );  // -360: no body told
     o.updateCounts();
     EXPECT_DOUBLE_EQ( o.staminaEstimate(), 3945.0 );
 }
@@ -202,7 +202,7 @@ TEST( PlayerObjectTest, FullstateAndForget )
     EXPECT_EQ( o.tackleCount(), 1000 );
 
     o.updateCounts();
-    EXPECT_DOUBLE_EQ( o.pos().x, 10.2 ); // velocity still valid: moved on
+    EXPECT_DOUBLE_EQ( o.pos().x, 10.2 );  // velocity still valid: moved on
     o.forget();
     EXPECT_EQ( o.posCount(), 1000 );
     EXPECT_EQ( o.velCount(), 1000 );
@@ -219,7 +219,7 @@ TEST( PlayerObjectTest, TypeDependentPredictions )
     // default type's kick rate
     EXPECT_FALSE( o.predictPos( 3 ).isValid() );
     EXPECT_FALSE( o.stopPos().isValid() );
-    EXPECT_TRUE( o.isKickable( 0.5 ) ); // buffer not applied without a type
+    EXPECT_TRUE( o.isKickable( 0.5 ) );  // buffer not applied without a type
     const dova::PlayerType & def = *dova::PlayerTypeSet::instance().get( -1 );
     EXPECT_DOUBLE_EQ( o.kickRate(), def.kickRate( 0.9, 0.0 ) );
 

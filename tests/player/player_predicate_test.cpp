@@ -30,8 +30,12 @@ class CountingPredicate
 public:
     int * M_calls;
     bool M_answer;
-    CountingPredicate( int * calls, bool answer ) : M_calls( calls ), M_answer( answer ) { }
-    bool operator()( const AbstractPlayerObject & ) const override { ++*M_calls; return M_answer; }
+    CountingPredicate( int * calls, bool answer ) : M_calls( calls ), M_answer( answer ) {}
+    bool operator()( const AbstractPlayerObject & ) const override
+    {
+        ++*M_calls;
+        return M_answer;
+    }
     PlayerPredicate * clone() const override { return new CountingPredicate( M_calls, M_answer ); }
 };
 
@@ -39,7 +43,7 @@ class CountingEvaluator
     : public PlayerEvaluator {
 public:
     int * M_deleted;
-    explicit CountingEvaluator( int * deleted ) : M_deleted( deleted ) { }
+    explicit CountingEvaluator( int * deleted ) : M_deleted( deleted ) {}
     ~CountingEvaluator() override { ++*M_deleted; }
     double operator()( const AbstractPlayerObject & p ) const override { return p.pos().x; }
 };
@@ -64,7 +68,10 @@ TEST( PlayerPredicateTest, SidesAndNumbers )
 TEST( PlayerPredicateTest, CoordinatesIncludeTheirBounds )
 {
     const PlayerObject p = player( 1, 2, Vector2D( 3.0, -4.0 ) );
-    struct Case { const PlayerPredicate * pred; bool expected; };
+    struct Case {
+        const PlayerPredicate * pred;
+        bool expected;
+    };
     const Case cases[] = {
         { new XCoordinateForwardPlayerPredicate( 3.0 ), true },
         { new XCoordinateForwardPlayerPredicate( 3.1 ), false },

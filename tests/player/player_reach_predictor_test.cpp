@@ -46,23 +46,23 @@ protected:
 
     PlayerReachPredictorTest()
         : M_world( play_on_world( M_type ) )
-      {
-          M_world.self.pos = Vector2D( -30.0, 0.0 );
-      }
+    {
+        M_world.self.pos = Vector2D( -30.0, 0.0 );
+    }
 
     //! the table's cache for a still ball: the position six times
     std::vector< Vector2D > stillBall( const Vector2D & pos )
-      {
-          place_ball( M_world, pos, Vector2D( 0.0, 0.0 ) );
-          return ball_cache( M_world, 6 );
-      }
+    {
+        place_ball( M_world, pos, Vector2D( 0.0, 0.0 ) );
+        return ball_cache( M_world, 6 );
+    }
 
     int reach( const PlayerObject & p,
                const std::vector< Vector2D > & cache,
                const int bound = 1000 )
-      {
-          return PlayerReachPredictor( M_world, cache ).reachCycle( p, *p.playerTypePtr(), bound );
-      }
+    {
+        return PlayerReachPredictor( M_world, cache ).reachCycle( p, *p.playerTypePtr(), bound );
+    }
 };
 
 }  // namespace
@@ -90,12 +90,12 @@ TEST_F( PlayerReachPredictorTest, StaleSightingsStartEarlierAndNeedFewerDashes )
         int expected;
     };
     const Case cases[] = {
-        {  1, 0, 0, 10 }, // fresh teammate
-        { -1, 0, 0, 10 }, // fresh opponent
-        {  1, 4, 0, 10 }, // a teammate gains nothing while the ball is seen
-        {  1, 4, 3,  9 }, // ... and at most one dash otherwise
-        { -1, 4, 0,  9 }, // an opponent gains the ball's count + 1
-        { -1, 4, 3,  6 }, // ... up to its own age
+        { 1, 0, 0, 10 },  // fresh teammate
+        { -1, 0, 0, 10 },  // fresh opponent
+        { 1, 4, 0, 10 },  // a teammate gains nothing while the ball is seen
+        { 1, 4, 3, 9 },  // ... and at most one dash otherwise
+        { -1, 4, 0, 9 },  // an opponent gains the ball's count + 1
+        { -1, 4, 3, 6 },  // ... up to its own age
     };
     for ( const Case & c : cases )
     {
@@ -143,7 +143,7 @@ TEST_F( PlayerReachPredictorTest, TacklingPlayerWaitsForTheTackleToExpire )
                                                M_world.ball.pos, 0, false, true );
     ASSERT_TRUE( tackling.isTackling() );
 
-    const int wait = ServerParam::instance().tackleCycles() - 2; // tackle count 0
+    const int wait = ServerParam::instance().tackleCycles() - 2;  // tackle count 0
     EXPECT_GE( reach( tackling, cache ), wait );
     EXPECT_GT( reach( tackling, cache ), reach( free, cache ) );
 }

@@ -71,6 +71,7 @@ std::vector< Case >
 recordings()
 {
     return {
+        // clang-format off
         { "Alpha-0 v14 head", dova_test::read_fixture_lines( DIR + "agent_alpha0_v14_head.txt" ),
           { "--team_name", "Alpha", "--version", "14" }, 1 },
         { "Beta-5 v14 head", dova_test::read_fixture_lines( DIR + "agent_beta5_v14_head.txt" ),
@@ -79,6 +80,7 @@ recordings()
           { "--team_name", "Alpha", "--version", "8" }, 1 },
         { "Alpha-4 v12", session( "(init l 5 before_kick_off)", "12", "Alpha-4-v12.sensors.txt" ),
           { "--team_name", "Alpha", "--version", "12" }, 1 },
+        // clang-format on
     };
 }
 
@@ -183,7 +185,7 @@ TEST( Replay, TheProgramRunsARecording )
 {
     const std::string tool = DOVA_BINARY_DIR "/tools/dova_replay";
     const std::string cmd = tool + " --print --team_name Beta --version 14 "
-        + DIR + "agent_beta5_v14_head.txt 2>/dev/null";
+                            + DIR + "agent_beta5_v14_head.txt 2>/dev/null";
 
     FILE * p = ::popen( cmd.c_str(), "r" );
     ASSERT_NE( nullptr, p );

@@ -231,7 +231,8 @@ TEST( SeeState, SenseBodyMismatchIsReportedAndTaken )
 TEST( SeeState, SeeCountPatterns )
 {
     // sees per cycle, oldest first; the newest cycle is last
-    auto feed = []( SeeState & state, std::initializer_list< int > counts ) {
+    auto feed = []( SeeState & state, std::initializer_list< int > counts )
+    {
         int cycle = 1;
         for ( const int n : counts )
         {
@@ -281,8 +282,8 @@ TEST( SeeStateDeathTest, SynchSeeModeCountsAsSynchronised )
             ok = ok && state.cyclesTillNextSee() == 3;
 
             ok = ok && state.canChangeViewTo( NARROW, now )
-                && state.canChangeViewTo( NORMAL, now )
-                && ! state.canChangeViewTo( NORMAL, GameTime( 41, 0 ) );
+                 && state.canChangeViewTo( NORMAL, now )
+                 && ! state.canChangeViewTo( NORMAL, GameTime( 41, 0 ) );
             std::exit( ok ? 0 : 1 );
         },
         ::testing::ExitedWithCode( 0 ), "" );

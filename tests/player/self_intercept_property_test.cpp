@@ -30,31 +30,31 @@ struct PlayerModel {
     double effort;
 
     void turnToward( const double & dir )
-      {
-          const ServerParam & SP = ServerParam::instance();
-          const double max_turn = SP.maxMoment() / ( 1.0 + type.inertiaMoment() * vel.length() );
-          const double want = AngleDeg::normalize( dir - body );
-          body = AngleDeg::normalize( body + std::max( -max_turn, std::min( max_turn, want ) ) );
-          step();
-      }
+    {
+        const ServerParam & SP = ServerParam::instance();
+        const double max_turn = SP.maxMoment() / ( 1.0 + type.inertiaMoment() * vel.length() );
+        const double want = AngleDeg::normalize( dir - body );
+        body = AngleDeg::normalize( body + std::max( -max_turn, std::min( max_turn, want ) ) );
+        step();
+    }
 
     void dash( const double & power,
                const double & dir )
-      {
-          const ServerParam & SP = ServerParam::instance();
-          Vector2D accel = Vector2D::fromPolar( power * effort * type.dashPowerRate()
-                                                * SP.dashDirectionRate( dir ),
-                                                body + dir );
-          type.normalizeAccel( vel, accel );
-          vel += accel;
-          step();
-      }
+    {
+        const ServerParam & SP = ServerParam::instance();
+        Vector2D accel = Vector2D::fromPolar( power * effort * type.dashPowerRate()
+                                                  * SP.dashDirectionRate( dir ),
+                                              body + dir );
+        type.normalizeAccel( vel, accel );
+        vel += accel;
+        step();
+    }
 
     void step()
-      {
-          pos += vel;
-          vel *= type.playerDecay();
-      }
+    {
+        pos += vel;
+        vel *= type.playerDecay();
+    }
 };
 
 //! where the ball of the cache is after n cycles
@@ -91,7 +91,7 @@ execute( const InterceptWorld & w,
     const bool back = ( s.dash_power < 0.0 );
     const int n = s.reachCycle();
     const Vector2D inertia = w.self.pos
-        + w.self.vel * ( ( 1.0 - std::pow( d, n ) ) / ( 1.0 - d ) );
+                             + w.self.vel * ( ( 1.0 - std::pow( d, n ) ) / ( 1.0 - d ) );
     const double face = AngleDeg::normalize( ( target - inertia ).angle().degree()
                                              + ( back ? 180.0 : 0.0 ) );
     for ( int i = 0; i < s.turn_count; ++i )
@@ -100,14 +100,15 @@ execute( const InterceptWorld & w,
     }
 
     const double rate = p.effort * T.dashPowerRate()
-        * ServerParam::instance().dashDirectionRate( s.dash_dir );
+                        * ServerParam::instance().dashDirectionRate( s.dash_dir );
     const Vector2D unit = Vector2D::fromPolar( back ? -1.0 : 1.0, p.body + s.dash_dir );
     for ( int k = 1; k <= s.dash_count; ++k )
     {
         const int r = s.dash_count + 1 - k;
         const Vector2D rel = target - p.pos;
         const double needed = ( ( rel.x * unit.x + rel.y * unit.y ) * ( 1.0 - d ) / ( 1.0 - std::pow( d, r ) )
-                                - ( p.vel.x * unit.x + p.vel.y * unit.y ) ) / rate;
+                                - ( p.vel.x * unit.x + p.vel.y * unit.y ) )
+                              / rate;
         const double power = std::max( 0.0, std::min( std::fabs( s.dash_power ), needed ) );
         p.dash( back ? -power : power, s.dash_dir );
     }
@@ -151,8 +152,7 @@ TEST_P( SelfInterceptPropertyTest, PlansReachTheBallInThePredictedCycle )
         w.self.body = -180.0 + 360.0 * unit( rng );
         w.self.vel = Vector2D::fromPolar( 0.3 * unit( rng ), -180.0 + 360.0 * unit( rng ) );
 
-        const Vector2D ball = w.self.pos + Vector2D::fromPolar( 2.0 + 18.0 * unit( rng ),
-                                                                -180.0 + 360.0 * unit( rng ) );
+        const Vector2D ball = w.self.pos + Vector2D::fromPolar( 2.0 + 18.0 * unit( rng ), -180.0 + 360.0 * unit( rng ) );
         const Vector2D ball_vel = Vector2D::fromPolar( ball_speed_max * unit( rng ),
                                                        -180.0 + 360.0 * unit( rng ) );
         place_ball( w, ball, ball_vel );
@@ -166,7 +166,7 @@ TEST_P( SelfInterceptPropertyTest, PlansReachTheBallInThePredictedCycle )
         {
             const InterceptSolution & s = solutions[i];
             if ( s.mode != InterceptSolution::ModeNormal
-                 || s.end_ball_dist == 0.0 ) // the rest point, reached whenever
+                 || s.end_ball_dist == 0.0 )  // the rest point, reached whenever
             {
                 continue;
             }
@@ -185,8 +185,8 @@ TEST_P( SelfInterceptPropertyTest, PlansReachTheBallInThePredictedCycle )
             // the far stage judges a run along its line only, so a far plan
             // may end beside the ball; it must still end where it says
             const double allowed = ( n <= 5
-                                     ? type.kickableArea()
-                                     : std::max( type.kickableArea(), s.end_ball_dist + 1.0e-3 ) );
+                                         ? type.kickableArea()
+                                         : std::max( type.kickableArea(), s.end_ball_dist + 1.0e-3 ) );
             if ( miss >= allowed )
             {
                 ++failed;
@@ -209,4 +209,5 @@ INSTANTIATE_TEST_SUITE_P( Params, SelfInterceptPropertyTest,
                                              Scenario{ "", 0.5 },
                                              Scenario{ "(server_param (min_dash_angle -180)"
                                                        " (max_dash_angle 180) (dash_angle_step 45)"
-                                                       " (player_speed_max 1.05))", 2.0 } ) );
+                                                       " (player_speed_max 1.05))",
+                                                       2.0 } ) );

@@ -21,26 +21,26 @@ protected:
 
     SelfInterceptTest()
         : M_world( play_on_world( M_type ) )
-      { }
+    {}
 
     std::vector< InterceptSolution > solve( const int cache_size = 31 )
-      {
-          const std::vector< Vector2D > cache = ball_cache( M_world, cache_size );
-          std::vector< InterceptSolution > solutions;
-          SelfInterceptV13( M_world, cache )
-              .computeSolutions( std::min( cache_size, 30 ), solutions );
-          return solutions;
-      }
+    {
+        const std::vector< Vector2D > cache = ball_cache( M_world, cache_size );
+        std::vector< InterceptSolution > solutions;
+        SelfInterceptV13( M_world, cache )
+            .computeSolutions( std::min( cache_size, 30 ), solutions );
+        return solutions;
+    }
 
     const InterceptSolution * first( const std::vector< InterceptSolution > & solutions,
                                      const int mode = InterceptSolution::ModeNormal )
-      {
-          for ( const InterceptSolution & s : solutions )
-          {
-              if ( s.mode == mode ) return &s;
-          }
-          return nullptr;
-      }
+    {
+        for ( const InterceptSolution & s : solutions )
+        {
+            if ( s.mode == mode ) return &s;
+        }
+        return nullptr;
+    }
 };
 
 bool
@@ -69,7 +69,7 @@ TEST( InterceptSolutionTest, DefaultRecordAndOrder )
     const InterceptSolution a( 0, 1, 3, 100.0, 0.0, Vector2D(), 0.5, 4000.0 );
     const InterceptSolution b( 0, 0, 4, 100.0, 0.0, Vector2D(), 0.5, 4000.0 );
     const InterceptSolution c( 0, 0, 5, 100.0, 0.0, Vector2D(), 0.5, 4000.0 );
-    EXPECT_TRUE( b < a ); // same reach, fewer turns first
+    EXPECT_TRUE( b < a );  // same reach, fewer turns first
     EXPECT_TRUE( a < c );
     EXPECT_FALSE( a < b );
     EXPECT_EQ( 4, a.reachCycle() );
@@ -338,8 +338,8 @@ TEST_F( SelfInterceptTest, BallLeavingThePitchStopsTheFarHorizons )
     const std::vector< Vector2D > cache = ball_cache( M_world );
     for ( const InterceptSolution & s : solutions )
     {
-        if ( s.end_ball_dist == 0.0 ) continue; // the final point
-        EXPECT_LE( std::fabs( cache[ s.reachCycle() ].x ), 62.5 );
+        if ( s.end_ball_dist == 0.0 ) continue;  // the final point
+        EXPECT_LE( std::fabs( cache[s.reachCycle()].x ), 62.5 );
     }
 }
 

@@ -16,13 +16,13 @@
 namespace {
 
 using dova::ActionEffector;
+using dova::BallObject;
 using dova::GameTime;
 using dova::PlayerCommand;
+using dova::SelfObject;
 using dova::SenseBodySensor;
 using dova::ServerParam;
 using dova::Vector2D;
-using dova::BallObject;
-using dova::SelfObject;
 
 // A self on the left with the default type, and an effector to tell it
 // what was sent in the previous cycle.
@@ -33,42 +33,41 @@ protected:
     SelfObject self;
 
     void SetUp() override
-      {
-          self.init( 1, 7, false );
-          self.setPlayerType( 0 );
-      }
+    {
+        self.init( 1, 7, false );
+        self.setPlayerType( 0 );
+    }
 
     ActionEffector & eff() { return agent.effector(); }
 
     //! a sense_body in the server's protocol 14 form
-    static
-    SenseBodySensor sense( const long cycle,
-                           const double speed,
-                           const double speed_dir,
-                           const double head_angle = 0.0,
-                           const std::string & collision = "none",
-                           const double version = 14.0 )
-      {
-          std::ostringstream os;
-          os << "(sense_body " << cycle << " (view_mode high normal) (stamina 8000 1 130600)"
-             << " (speed " << speed << ' ' << speed_dir << ") (head_angle " << head_angle << ")"
-             << " (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0) (move 0) (change_view 0)"
-             << " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (focus (target none) (count 0))"
-             << " (tackle (expires 0) (count 0)) (collision " << collision << ")"
-             << " (foul (charged 0) (card none)))";
-          SenseBodySensor s;
-          s.parse( os.str().c_str(), version, GameTime( cycle, 0 ) );
-          return s;
-      }
+    static SenseBodySensor sense( const long cycle,
+                                  const double speed,
+                                  const double speed_dir,
+                                  const double head_angle = 0.0,
+                                  const std::string & collision = "none",
+                                  const double version = 14.0 )
+    {
+        std::ostringstream os;
+        os << "(sense_body " << cycle << " (view_mode high normal) (stamina 8000 1 130600)"
+           << " (speed " << speed << ' ' << speed_dir << ") (head_angle " << head_angle << ")"
+           << " (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0) (move 0) (change_view 0)"
+           << " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (focus (target none) (count 0))"
+           << " (tackle (expires 0) (count 0)) (collision " << collision << ")"
+           << " (foul (charged 0) (card none)))";
+        SenseBodySensor s;
+        s.parse( os.str().c_str(), version, GameTime( cycle, 0 ) );
+        return s;
+    }
 
     //! the self seen at pos facing face in this cycle
     void see( const long cycle,
               const Vector2D & pos,
               const double face,
               const Vector2D & err = Vector2D( 0.1, 0.1 ) )
-      {
-          self.updatePosBySee( pos, err, face, 0.5, GameTime( cycle, 0 ) );
-      }
+    {
+        self.updatePosBySee( pos, err, face, 0.5, GameTime( cycle, 0 ) );
+    }
 };
 
 TEST_F( SelfObjectTest, PredictionRunsOncePerTime )
@@ -76,7 +75,8 @@ TEST_F( SelfObjectTest, PredictionRunsOncePerTime )
     see( 1, Vector2D( 0.0, 0.0 ), 0.0 );
     self.updateVelDirAfterSee( sense( 1, 0.0, 0.0 ), GameTime( 1, 0 ) );
     testing::internal::CaptureStderr();
-    agent.decide( []( ActionEffector & e ) { e.setDash( 100.0 ); } );
+    agent.decide( []( ActionEffector & e )
+                  { e.setDash( 100.0 ); } );
     testing::internal::GetCapturedStderr();
     ASSERT_EQ( PlayerCommand::DASH, eff().lastBodyCommandType() );
 
@@ -108,7 +108,8 @@ TEST_F( SelfObjectTest, NeckStopsAtItsLimit )
 
     // the effector judged the moment against its own world's neck of 0
     testing::internal::CaptureStderr();
-    agent.decide( []( ActionEffector & e ) { e.setTurnNeck( 30.0 ); } );
+    agent.decide( []( ActionEffector & e )
+                  { e.setTurnNeck( 30.0 ); } );
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE( eff().doneTurnNeck() );
     ASSERT_DOUBLE_EQ( eff().turnNeckMoment(), 30.0 );
@@ -231,12 +232,12 @@ protected:
 
     //! the ball seen in this cycle at rel from the self at the origin, facing 0
     void ballAt( const Vector2D & rel )
-      {
-          see( 1, Vector2D( 0.0, 0.0 ), 0.0 );
-          ball.updatePos( rel, Vector2D( 0.0, 0.0 ), 0, rel, Vector2D( 0.0, 0.0 ) );
-          ball.updateSelfRelated( self );
-          self.updateBallInfo( ball );
-      }
+    {
+        see( 1, Vector2D( 0.0, 0.0 ), 0.0 );
+        ball.updatePos( rel, Vector2D( 0.0, 0.0 ), 0, rel, Vector2D( 0.0, 0.0 ) );
+        ball.updateSelfRelated( self );
+        self.updateBallInfo( ball );
+    }
 };
 
 TEST_F( SelfBallInfoTest, KickableWithinTheBuffer )
@@ -276,7 +277,7 @@ TEST_F( SelfBallInfoTest, UnknownBallLeavesEverythingOff )
     ASSERT_TRUE( self.isKickable() );
     const double old_dist = self.distFromBall();
 
-    BallObject lost; // position count 1000, not seen
+    BallObject lost;  // position count 1000, not seen
     self.updateBallInfo( lost );
     EXPECT_FALSE( self.isKickable() );
     EXPECT_EQ( self.kickRate(), 0.0 );

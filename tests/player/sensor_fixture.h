@@ -12,14 +12,16 @@ namespace sensor_fixture {
 
 // Every line of tests/fixtures/server/<name> that begins with prefix.
 inline std::vector<std::string>
-messages(const std::string & name, const std::string & prefix)
+messages( const std::string & name, const std::string & prefix )
 {
     std::vector<std::string> result;
-    std::ifstream in(std::string(DOVA_TEST_DATA_DIR "/fixtures/server/") + name);
+    std::ifstream in( std::string( DOVA_TEST_DATA_DIR "/fixtures/server/" ) + name );
     std::string line;
-    while (std::getline(in, line)) {
-        if (line.compare(0, prefix.size(), prefix) == 0) {
-            result.push_back(line);
+    while ( std::getline( in, line ) )
+    {
+        if ( line.compare( 0, prefix.size(), prefix ) == 0 )
+        {
+            result.push_back( line );
         }
     }
     return result;
@@ -31,7 +33,7 @@ struct Client {
 };
 
 inline void
-PrintTo(const Client & c, std::ostream * os)
+PrintTo( const Client & c, std::ostream * os )
 {
     *os << c.file;
 }

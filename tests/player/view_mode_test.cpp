@@ -58,7 +58,8 @@ TEST( ViewWidth, RejectsOtherTextsWithAReport )
         ::testing::internal::CaptureStderr();
         EXPECT_EQ( ViewWidth::ILLEGAL, ViewWidth::parse( text ) ) << text;
         EXPECT_TRUE( reported( ::testing::internal::GetCapturedStderr(),
-                               " view width parse error" ) ) << text;
+                               " view width parse error" ) )
+            << text;
     }
 
     ::testing::internal::CaptureStderr();
@@ -118,7 +119,8 @@ TEST( ViewQuality, ParsesAndPrints )
         ::testing::internal::CaptureStderr();
         EXPECT_EQ( ViewQuality::ILLEGAL, ViewQuality::parse( text ) ) << text;
         EXPECT_TRUE( reported( ::testing::internal::GetCapturedStderr(),
-                               " view quality parse error" ) ) << text;
+                               " view quality parse error" ) )
+            << text;
     }
 
     ::testing::internal::CaptureStderr();
@@ -156,12 +158,12 @@ TEST( ViewWidthDeathTest, ViewAngleInSynchSeeMode )
             dova::SeeState::setSynchSeeMode();
             // simulator_step 100, send_step 150
             bool ok = std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::NARROW ) ) - 60.0 ) < 1.0e-9
-                && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::NORMAL ) ) - 120.0 ) < 1.0e-9
-                && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::WIDE ) ) - 180.0 ) < 1.0e-9;
+                      && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::NORMAL ) ) - 120.0 ) < 1.0e-9
+                      && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::WIDE ) ) - 180.0 ) < 1.0e-9;
 
             ok = ok && dova::ServerParam::instance().parse( "(server_param (visible_angle 60)(send_step 100))", 14.0 );
             ok = ok && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::WIDE ) ) - 180.0 ) < 1.0e-9
-                && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::NARROW ) ) - 60.0 ) < 1.0e-9;
+                 && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::NARROW ) ) - 60.0 ) < 1.0e-9;
             std::exit( ok ? 0 : 1 );
         },
         ::testing::ExitedWithCode( 0 ), "" );
@@ -174,8 +176,8 @@ TEST( ViewWidthDeathTest, ViewAngleFollowsVisibleAngle )
         {
             const bool parsed = dova::ServerParam::instance().parse( "(server_param (visible_angle 60))", 14.0 );
             const bool ok = parsed
-                && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::NARROW ) ) - 30.0 ) < 1.0e-9
-                && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::WIDE ) ) - 120.0 ) < 1.0e-9;
+                            && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::NARROW ) ) - 30.0 ) < 1.0e-9
+                            && std::fabs( ViewWidth::viewAngle( ViewWidth( ViewWidth::WIDE ) ) - 120.0 ) < 1.0e-9;
             std::exit( ok ? 0 : 1 );
         },
         ::testing::ExitedWithCode( 0 ), "" );

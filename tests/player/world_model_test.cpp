@@ -168,12 +168,14 @@ std::vector< Recording >
 recordings()
 {
     return {
+        // clang-format off
         { "Alpha-0 v14", session( "(init l 1 before_kick_off)", "14", "Alpha-0-v14.sensors.txt" ),
           { "--team_name", "Alpha", "--version", "14", "--goalie" } },
         { "Alpha-3 v8", session( "(init l 4 before_kick_off)", "8", "Alpha-3-v8.sensors.txt" ),
           { "--team_name", "Alpha", "--version", "8" } },
         { "Alpha-4 v12", session( "(init l 5 before_kick_off)", "12", "Alpha-4-v12.sensors.txt" ),
           { "--team_name", "Alpha", "--version", "12" } },
+        // clang-format on
     };
 }
 
@@ -215,12 +217,12 @@ TEST( WorldModelReplay, PlayModesFollowTheReferee )
         std::string last_referee;
         int checked = 0;
         driver.agent().on_decide = [&]( const dova_replay::ReplayAgent & a )
-            {
-                if ( last_referee.empty() ) return;
-                EXPECT_EQ( expected.type(), a.world().gameMode().type() ) << r.name << ' ' << last_referee;
-                EXPECT_EQ( expected.side(), a.world().gameMode().side() ) << r.name << ' ' << last_referee;
-                ++checked;
-            };
+        {
+            if ( last_referee.empty() ) return;
+            EXPECT_EQ( expected.type(), a.world().gameMode().type() ) << r.name << ' ' << last_referee;
+            EXPECT_EQ( expected.side(), a.world().gameMode().side() ) << r.name << ' ' << last_referee;
+            ++checked;
+        };
 
         replay( driver, r.lines,
                 [&]( const std::string & l )
@@ -248,9 +250,9 @@ TEST( WorldModelReplay, BallAndSeenPlayersNearTheTruth )
         ASSERT_TRUE( driver.init( with( r.args, { "--use_fullstate", "off", "--debug_fullstate", "on" } ) ) );
         driver.agent().listen();
         driver.agent().on_decide = [&]( const dova_replay::ReplayAgent & a )
-            {
-                errors.add( a.world(), a.fullstateWorld() );
-            };
+        {
+            errors.add( a.world(), a.fullstateWorld() );
+        };
         replay( driver, r.lines );
     }
 
@@ -278,34 +280,34 @@ TEST( WorldModelReplay, WithFullstateTheWorldIsTheTruth )
     ASSERT_TRUE( driver.init( with( r.args, { "--use_fullstate", "on", "--debug_fullstate", "on" } ) ) );
     int compared = 0;
     driver.agent().on_decide = [&]( const dova_replay::ReplayAgent & a )
+    {
+        const WorldModel & wm = a.world();
+        const WorldModel & truth = a.fullstateWorld();
+        if ( truth.fullstateTime() != wm.time() ) return;
+        ++compared;
+        EXPECT_TRUE( same( truth.ball().pos(), wm.ball().pos() ) ) << wm.time();
+        EXPECT_TRUE( same( truth.ball().vel(), wm.ball().vel() ) ) << wm.time();
+        EXPECT_TRUE( same( truth.self().pos(), wm.self().pos() ) ) << wm.time();
+        EXPECT_EQ( truth.self().body().degree(), wm.self().body().degree() ) << wm.time();
+        for ( int unum = 1; unum <= 11; ++unum )
         {
-            const WorldModel & wm = a.world();
-            const WorldModel & truth = a.fullstateWorld();
-            if ( truth.fullstateTime() != wm.time() ) return;
-            ++compared;
-            EXPECT_TRUE( same( truth.ball().pos(), wm.ball().pos() ) ) << wm.time();
-            EXPECT_TRUE( same( truth.ball().vel(), wm.ball().vel() ) ) << wm.time();
-            EXPECT_TRUE( same( truth.self().pos(), wm.self().pos() ) ) << wm.time();
-            EXPECT_EQ( truth.self().body().degree(), wm.self().body().degree() ) << wm.time();
-            for ( int unum = 1; unum <= 11; ++unum )
+            const dova::AbstractPlayerObject * t = truth.theirPlayer( unum );
+            const dova::AbstractPlayerObject * p = wm.theirPlayer( unum );
+            ASSERT_EQ( t == nullptr, p == nullptr ) << wm.time() << " opponent " << unum;
+            if ( t )
             {
-                const dova::AbstractPlayerObject * t = truth.theirPlayer( unum );
-                const dova::AbstractPlayerObject * p = wm.theirPlayer( unum );
-                ASSERT_EQ( t == nullptr, p == nullptr ) << wm.time() << " opponent " << unum;
-                if ( t )
-                {
-                    EXPECT_TRUE( same( t->pos(), p->pos() ) ) << wm.time() << " opponent " << unum;
-                }
-                const dova::AbstractPlayerObject * ot = truth.ourPlayer( unum );
-                const dova::AbstractPlayerObject * op = wm.ourPlayer( unum );
-                ASSERT_EQ( ot == nullptr, op == nullptr ) << wm.time() << " teammate " << unum;
-                if ( ot )
-                {
-                    EXPECT_TRUE( same( ot->pos(), op->pos() ) ) << wm.time() << " teammate " << unum;
-                }
+                EXPECT_TRUE( same( t->pos(), p->pos() ) ) << wm.time() << " opponent " << unum;
             }
-            EXPECT_TRUE( wm.unknownPlayers().empty() );
-        };
+            const dova::AbstractPlayerObject * ot = truth.ourPlayer( unum );
+            const dova::AbstractPlayerObject * op = wm.ourPlayer( unum );
+            ASSERT_EQ( ot == nullptr, op == nullptr ) << wm.time() << " teammate " << unum;
+            if ( ot )
+            {
+                EXPECT_TRUE( same( ot->pos(), op->pos() ) ) << wm.time() << " teammate " << unum;
+            }
+        }
+        EXPECT_TRUE( wm.unknownPlayers().empty() );
+    };
     replay( driver, r.lines );
     EXPECT_GT( compared, 300 );
 }
@@ -331,12 +333,12 @@ TEST( WorldModelReplay, TeammatesSayAndTheCoachReachTheWorld )
 
     struct Counting : public dova::FreeformParser {
         std::vector< std::string > texts;
-        explicit Counting( WorldModel & w ) : dova::FreeformParser( w ) { }
+        explicit Counting( WorldModel & w ) : dova::FreeformParser( w ) {}
         int parse( const char * msg ) override
-          {
-              texts.emplace_back( msg );
-              return dova::FreeformParser::parse( msg );
-          }
+        {
+            texts.emplace_back( msg );
+            return dova::FreeformParser::parse( msg );
+        }
     };
 
     dova_replay::ReplayDriver driver;
@@ -346,17 +348,17 @@ TEST( WorldModelReplay, TeammatesSayAndTheCoachReachTheWorld )
 
     bool heard = false;
     driver.agent().on_decide = [&]( const dova_replay::ReplayAgent & a )
-        {
-            const WorldModel & wm = a.world();
-            if ( wm.time() != GameTime( 50, 0 ) ) return;
-            heard = true;
-            ASSERT_EQ( GameTime( 50, 0 ), wm.audioMemory().ballTime() );
-            ASSERT_EQ( 1u, wm.audioMemory().ball().size() );
-            EXPECT_EQ( 3, wm.audioMemory().ball().front().sender );
-            EXPECT_EQ( 0, wm.ball().heardPosCount() );
-            EXPECT_NEAR( 10.0, wm.ball().heardPos().x, 0.5 );
-            EXPECT_NEAR( -5.0, wm.ball().heardPos().y, 0.5 );
-        };
+    {
+        const WorldModel & wm = a.world();
+        if ( wm.time() != GameTime( 50, 0 ) ) return;
+        heard = true;
+        ASSERT_EQ( GameTime( 50, 0 ), wm.audioMemory().ballTime() );
+        ASSERT_EQ( 1u, wm.audioMemory().ball().size() );
+        EXPECT_EQ( 3, wm.audioMemory().ball().front().sender );
+        EXPECT_EQ( 0, wm.ball().heardPosCount() );
+        EXPECT_NEAR( 10.0, wm.ball().heardPos().x, 0.5 );
+        EXPECT_NEAR( -5.0, wm.ball().heardPos().y, 0.5 );
+    };
     replay( driver, lines );
 
     EXPECT_TRUE( heard );
@@ -381,22 +383,23 @@ struct FullstateWorld {
     dova::FullstateSensor fs;
 
     FullstateWorld()
-      {
-          wm.init( "T", 1, 7, false );
-      }
+    {
+        wm.init( "T", 1, 7, false );
+    }
 
     void cycle( const long c,
                 const char * pmode,
                 const double & ball_x )
-      {
-          const GameTime t( c, 0 );
-          wm.updateGameMode( mode( pmode, t ), t );
-          fs.parse( dova_test::fullstate_message( c, 7, 10.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-                                                  ball_x, 5.0, 0.0, 0.0, pmode ).c_str(),
-                    14.0, t );
-          wm.updateAfterFullstate( fs, o.agent.effector(), t );
-          wm.updateJustBeforeDecision( o.agent.effector(), t );
-      }
+    {
+        const GameTime t( c, 0 );
+        wm.updateGameMode( mode( pmode, t ), t );
+        fs.parse( dova_test::fullstate_message( c, 7, 10.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+                                                ball_x, 5.0, 0.0, 0.0, pmode )
+                      .c_str(),
+                  14.0, t );
+        wm.updateAfterFullstate( fs, o.agent.effector(), t );
+        wm.updateJustBeforeDecision( o.agent.effector(), t );
+    }
 };
 
 TEST( WorldModelLines, OffsideLineByPlayMode )

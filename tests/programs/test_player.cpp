@@ -54,69 +54,69 @@ public:
 
 protected:
     void onServerParam() override
-      {
-          ++server_params;
-          // the kicks plan on tables made for the server's parameters
-          dova::KickTable::instance().createTables();
-      }
+    {
+        ++server_params;
+        // the kicks plan on tables made for the server's parameters
+        dova::KickTable::instance().createTables();
+    }
     void onPlayerParam() override { ++player_params; }
     void onPlayerType() override { ++player_types; }
 
     void decide() override
-      {
-          ++decisions;
-          if ( leave_at > 0 && world().time().cycle() >= leave_at )
-          {
-              // the next turn of the client loop says goodbye
-              dova::PlayerAgent::requestStop();
-          }
-          if ( ! chase )
-          {
-              return;
-          }
+    {
+        ++decisions;
+        if ( leave_at > 0 && world().time().cycle() >= leave_at )
+        {
+            // the next turn of the client loop says goodbye
+            dova::PlayerAgent::requestStop();
+        }
+        if ( ! chase )
+        {
+            return;
+        }
 
-          using namespace dova;
-          const WorldModel & wm = world();
-          const GameMode::Type mode = wm.gameMode().type();
+        using namespace dova;
+        const WorldModel & wm = world();
+        const GameMode::Type mode = wm.gameMode().type();
 
-          if ( mode == GameMode::BeforeKickOff
-               || mode == GameMode::AfterGoal )
-          {
-              // a line across the own half, by uniform number
-              const double y = -15.0 + 10.0 * ( ( wm.self().unum() - 1 ) % 4 );
-              Bhv_BeforeKickOff( Vector2D( -10.0 - 5.0 * ( wm.self().unum() % 3 ), y ) ).execute( this );
-              return;
-          }
+        if ( mode == GameMode::BeforeKickOff
+             || mode == GameMode::AfterGoal )
+        {
+            // a line across the own half, by uniform number
+            const double y = -15.0 + 10.0 * ( ( wm.self().unum() - 1 ) % 4 );
+            Bhv_BeforeKickOff( Vector2D( -10.0 - 5.0 * ( wm.self().unum() % 3 ), y ) ).execute( this );
+            return;
+        }
 
-          setNeckAction( new Neck_TurnToBallOrScan( 0 ) );
+        setNeckAction( new Neck_TurnToBallOrScan( 0 ) );
 
-          if ( ! wm.self().posValid()
-               || ! wm.ball().posValid() )
-          {
-              Bhv_ScanField().execute( this );
-              return;
-          }
+        if ( ! wm.self().posValid()
+             || ! wm.ball().posValid() )
+        {
+            Bhv_ScanField().execute( this );
+            return;
+        }
 
-          if ( wm.self().isKickable() )
-          {
-              const Vector2D goal( ServerParam::instance().pitchHalfLength(), 0.0 );
-              if ( Body_SmartKick( goal, 2.5, 1.5, 3 ).execute( this ) )
-              {
-                  std::cout << "kick " << wm.time().cycle() << ' ' << wm.ball().distFromSelf()
-                            << ' ' << wm.ball().posCount() << ' ' << wm.ball().velCount() << '\n';
-              }
-              else
-              {
-                  Body_TurnToPoint( goal, 1 ).execute( this );
-              }
-              return;
-          }
+        if ( wm.self().isKickable() )
+        {
+            const Vector2D goal( ServerParam::instance().pitchHalfLength(), 0.0 );
+            if ( Body_SmartKick( goal, 2.5, 1.5, 3 ).execute( this ) )
+            {
+                std::cout << "kick " << wm.time().cycle() << ' ' << wm.ball().distFromSelf()
+                          << ' ' << wm.ball().posCount() << ' ' << wm.ball().velCount() << '\n';
+            }
+            else
+            {
+                Body_TurnToPoint( goal, 1 ).execute( this );
+            }
+            return;
+        }
 
-          if ( ! Body_Intercept2009().execute( this ) )
-          {
-              Body_TurnToBall( 1 ).execute( this );
-          }
-      }
+        if ( ! Body_Intercept2009().execute( this ) )
+        {
+            Body_TurnToBall( 1 ).execute( this );
+        }
+    }
 };
 
 }  // namespace

@@ -78,13 +78,14 @@ struct DamagedLog {
     std::string name;
     std::string bytes;
     bool binary;
-    std::size_t record; //!< the size of one show record, 0 for text
+    std::size_t record;  //!< the size of one show record, 0 for text
 };
 
 const std::vector< DamagedLog > &
 damagedLogs()
 {
-    static const std::vector< DamagedLog > s_logs = []() {
+    static const std::vector< DamagedLog > s_logs = []()
+    {
         const std::string v3 = readFile( rcgFixturePath( "game_v3.rcg" ) );
         // a v3 log with its parameter records, and 20 shows
         const std::string v3_head = v3.substr( 0, 4 + 2 + 396 + 2 + 132 + 18 * ( 2 + 88 ) + 3 + 38
@@ -184,7 +185,7 @@ TEST( DamagedLog, VersionThreeMessageWithABadLengthIsRefused )
     for ( const int length : { 0, -1, -32768 } )
     {
         const std::string bytes = head + std::string( "\0\x02\0\x01", 4 )
-            + static_cast< char >( ( length >> 8 ) & 0xff ) + static_cast< char >( length & 0xff ) + "abc";
+                                  + static_cast< char >( ( length >> 8 ) & 0xff ) + static_cast< char >( length & 0xff ) + "abc";
         const Outcome o = parseBytes( bytes );
         EXPECT_FALSE( o.ok ) << length;
         EXPECT_NE( std::string::npos, o.errors.find( "Illegal message length " + std::to_string( length ) ) );

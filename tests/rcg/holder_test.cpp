@@ -21,20 +21,20 @@ public:
     bool answer = true;
 
     bool note( const char * name )
-      {
-          calls.push_back( name );
-          return answer;
-      }
+    {
+        calls.push_back( name );
+        return answer;
+    }
 
     bool storeShowRecordV1( const ShowRecordV1 & ) override { return note( "show_v1" ); }
     bool storeFullShowRecord( const FullShowRecord & ) override { return note( "full_show" ); }
     bool storeShortShowRecord( const ShortShowRecord & ) override { return note( "short_show" ); }
     bool storeMessage( const short b, const std::string & t ) override
-      {
-          board = b;
-          text = t;
-          return note( "message" );
-      }
+    {
+        board = b;
+        text = t;
+        return note( "message" );
+    }
     bool storeDrawRecord( const DrawRecord & ) override { return note( "draw" ); }
     bool storePlayMode( const char ) override { return note( "playmode" ); }
     bool storeTeamRecords( const TeamRecord &, const TeamRecord & ) override { return note( "teams" ); }
@@ -43,10 +43,10 @@ public:
     bool storePlayerParamRecord( const PlayerParamRecord & ) override { return note( "player_param" ); }
     bool storeShowLine( const int, const ShowData & ) override { return note( "show_line" ); }
     bool storeMsgLine( const int, const int, const std::string & t ) override
-      {
-          text = t;
-          return note( "msg_line" );
-      }
+    {
+        text = t;
+        return note( "msg_line" );
+    }
     bool storePlayModeLine( const int, const int ) override { return note( "playmode_line" ); }
     bool storeTeamLine( const int, const TeamData &, const TeamData & ) override { return note( "team_line" ); }
     bool storeServerParamLine( const std::string & ) override { return note( "server_param_line" ); }
@@ -62,7 +62,10 @@ TEST( Holder, VersionOneSplitter )
         bool ok;
     };
     const Case cases[] = {
-        { 1, "show_v1", true }, { 2, "message", true }, { 3, "draw", true }, { 4, nullptr, false },
+        { 1, "show_v1", true },
+        { 2, "message", true },
+        { 3, "draw", true },
+        { 4, nullptr, false },
         { 0, nullptr, false },
     };
     for ( const Case & c : cases )

@@ -182,10 +182,20 @@ collectDisplays( const RecordingHandler & h )
     LogDisplays out;
     DisplayData current;
     std::size_t n[8] = { 0, 0, 0, 0, 0, 0, 0, 0 };
-    enum { DISPLAY, V1, SHORT, MSG, PM, TEAMS, LINE_PM, LINE_TEAM };
+    enum {
+        DISPLAY,
+        V1,
+        SHORT,
+        MSG,
+        PM,
+        TEAMS,
+        LINE_PM,
+        LINE_TEAM
+    };
     std::size_t show_line = 0;
     std::size_t msg_line = 0;
-    const auto fromV1 = [&]( const ShowRecordV1 & v1 ) {
+    const auto fromV1 = [&]( const ShowRecordV1 & v1 )
+    {
         current.playmode = v1.playMode();
         toTeamData( v1.team( 0 ), current.team[0] );
         toTeamData( v1.team( 1 ), current.team[1] );

@@ -53,7 +53,7 @@ TEST( ParserCreate, DetectsTheVersionFromTheFirstFourBytes )
     EXPECT_EQ( 4, versionOf( "ULG4\n" ) );
     EXPECT_EQ( 5, versionOf( "ULG5\n" ) );
     EXPECT_EQ( 1, versionOf( zeros( 2052 ) ) );
-    EXPECT_EQ( 1, versionOf( "abcd" ) ); // no header: read as version 1
+    EXPECT_EQ( 1, versionOf( "abcd" ) );  // no header: read as version 1
     EXPECT_EQ( -1, versionOf( header( 7 ) ) );
     EXPECT_EQ( -1, versionOf( "ULG6\n" ) );
     EXPECT_EQ( -1, versionOf( "ULG" ) );
@@ -151,7 +151,7 @@ TEST( ParserV2, SkipsEmptyModesAndDrawings )
 {
     ParserV2 parser;
     const std::string log = header( 2 ) + word( 0 ) + word( 1 ) + zeros( ShowRecordV1::SIZE ) + word( 3 )
-        + zeros( DrawRecord::SIZE );
+                            + zeros( DrawRecord::SIZE );
     RecordingHandler h;
     EXPECT_TRUE( parseWith( parser, log, h ).ok );
     EXPECT_EQ( ( std::vector< std::string >{ "show_v1", "end" } ), h.calls );
@@ -187,7 +187,7 @@ TEST( ParserV3, MessagesByTheirLength )
         // no text or a negative size: a damaged record
         { 0, "", false, "" },
         { -2, "ab", false, "" },
-        { 6, "abc", false, "" }, // cut
+        { 6, "abc", false, "" },  // cut
     };
     ParserV3 parser;
     for ( const Case & c : cases )
@@ -216,8 +216,8 @@ TEST( ParserV3, RecordKindsAndFailures )
     const std::string teams( reinterpret_cast< const char * >( left.data() ), TeamRecord::SIZE );
     const std::string teams2( reinterpret_cast< const char * >( right.data() ), TeamRecord::SIZE );
     const std::string log = header( 3 ) + word( 8 ) + zeros( ServerParamRecord::SIZE ) + word( 9 )
-        + zeros( PlayerParamRecord::SIZE ) + word( 7 ) + zeros( PlayerTypeRecord::SIZE ) + word( 5 ) + "\x03"
-        + word( 6 ) + teams + teams2 + word( 1 ) + zeros( ShortShowRecord::SIZE );
+                            + zeros( PlayerParamRecord::SIZE ) + word( 7 ) + zeros( PlayerTypeRecord::SIZE ) + word( 5 ) + "\x03"
+                            + word( 6 ) + teams + teams2 + word( 1 ) + zeros( ShortShowRecord::SIZE );
     RecordingHandler h;
     EXPECT_TRUE( parseWith( parser, log, h ).ok );
     EXPECT_EQ( ( std::vector< std::string >{ "server_param", "player_param", "player_type", "playmode", "teams",
@@ -259,10 +259,9 @@ parseText( const std::string & text,
     return parseWith( version == 4 ? static_cast< Parser & >( v4 ) : v5, text, h );
 }
 
-const char * const SHOW_V4 =
-    "(show 12 ((b) 1.5 -2 0.25 0) ((l 1) 0 0x9 -47.5 0.5 0.1 -0.1 -17.775 0 (v h 180) (s 8000 1 1) (f l 11)"
-    " (c 0 1 86 0 1 1 1 87 0 0 6)) ((r 3) 2 0x1 -25 -13 0 0 -7.262 38.5 10 -5 (v l 60) (s 7000.5 0.9 1) (fr 2)"
-    " (c 1 2 3 4 5 6 7 8 9 10 11)) )";
+const char * const SHOW_V4 = "(show 12 ((b) 1.5 -2 0.25 0) ((l 1) 0 0x9 -47.5 0.5 0.1 -0.1 -17.775 0 (v h 180) (s 8000 1 1) (f l 11)"
+                             " (c 0 1 86 0 1 1 1 87 0 0 6)) ((r 3) 2 0x1 -25 -13 0 0 -7.262 38.5 10 -5 (v l 60) (s 7000.5 0.9 1) (fr 2)"
+                             " (c 1 2 3 4 5 6 7 8 9 10 11)) )";
 
 TEST( ParserV4, HeaderOnlyAndWrongHeaders )
 {
@@ -312,10 +311,10 @@ TEST( ParserV4, ShowLine )
     EXPECT_EQ( 'l', r3.view_quality );
     EXPECT_FLOAT_EQ( 7000.5f, r3.stamina );
     EXPECT_FLOAT_EQ( -1.0f, r3.stamina_capacity );
-    EXPECT_EQ( 'r', r3.focus_side ); // the writers' form "(fr 2)"
+    EXPECT_EQ( 'r', r3.focus_side );  // the writers' form "(fr 2)"
     EXPECT_EQ( 2, r3.focus_unum );
     EXPECT_EQ( 9, r3.tackle_count );
-    EXPECT_EQ( 'n', s.players[1].side ); // not in the line
+    EXPECT_EQ( 'n', s.players[1].side );  // not in the line
 }
 
 TEST( ParserV5, ShowLineCarriesTheStaminaCapacity )
@@ -357,7 +356,8 @@ TEST( ParserV4, FaultyShowLinesAreReportedAndSkipped )
         RecordingHandler h;
         const ParseResult r = parseText( std::string( "ULG4\n" ) + c.line + "\n(playmode 2 play_on)\n", h );
         EXPECT_TRUE( r.ok ) << c.line;
-        EXPECT_NE( std::string::npos, r.errors.find( c.report ) ) << c.line << "\n" << r.errors;
+        EXPECT_NE( std::string::npos, r.errors.find( c.report ) ) << c.line << "\n"
+                                                                  << r.errors;
         EXPECT_EQ( 0u, r.errors.find( "2: error: " ) ) << r.errors;
         EXPECT_TRUE( h.show_lines.empty() ) << c.line;
         EXPECT_TRUE( h.playmode_lines.size() == 1 && h.playmode_lines[0].first == 2 ) << c.line;
@@ -402,7 +402,7 @@ TEST( ParserV4, OtherLines )
     EXPECT_TRUE( r.ok );
     EXPECT_EQ( ( std::vector< std::pair< int, int > >{ { 100, 3 }, { 101, 0 } } ), h.playmode_lines );
     ASSERT_EQ( 2u, h.team_lines.size() );
-    EXPECT_EQ( "", h.team_lines[0].right.name ); // the writers' "null"
+    EXPECT_EQ( "", h.team_lines[0].right.name );  // the writers' "null"
     EXPECT_EQ( 0, h.team_lines[0].left.pen_score );
     EXPECT_EQ( 3, h.team_lines[1].left.pen_score );
     EXPECT_EQ( 6, h.team_lines[1].right.pen_miss );
@@ -410,13 +410,13 @@ TEST( ParserV4, OtherLines )
     EXPECT_EQ( "hi", h.msg_lines[0].text );
     EXPECT_EQ( 1, h.msg_lines[0].board );
     EXPECT_EQ( "say \"x\")", h.msg_lines[1].text );
-    EXPECT_EQ( "a\nb\\n", h.msg_lines[2].text ); // escapes undone
+    EXPECT_EQ( "a\nb\\n", h.msg_lines[2].text );  // escapes undone
     EXPECT_EQ( 3u, h.param_lines.size() );
     EXPECT_NE( std::string::npos, r.errors.find( "6: error: Illegal team line. " ) ) << r.errors;
     EXPECT_NE( std::string::npos, r.errors.find( "10: error: Illegal msg [" ) ) << r.errors;
     EXPECT_NE( std::string::npos, r.errors.find( "15: error: Unknown mode [(unknown 1)]" ) ) << r.errors;
     EXPECT_NE( std::string::npos, r.errors.find( "16: error: Illegal playmode line. " ) ) << r.errors;
-    EXPECT_EQ( std::string::npos, r.errors.find( "9: " ) ) << r.errors; // an empty text goes silently
+    EXPECT_EQ( std::string::npos, r.errors.find( "9: " ) ) << r.errors;  // an empty text goes silently
 }
 
 TEST( ParserV4, LineWithoutKeywordEndsTheParse )

@@ -148,45 +148,45 @@ public:
     std::ostringstream out;
 
     bool setLogVersion( const int version ) override
-      {
-          writer.serializeHeader( out );
-          return RecordingHandler::setLogVersion( version );
-      }
+    {
+        writer.serializeHeader( out );
+        return RecordingHandler::setLogVersion( version );
+    }
     bool onShortShowRecord( const dova::rcg::ShortShowRecord & rec ) override
-      {
-          writer.serializeShortShow( out, rec );
-          return true;
-      }
+    {
+        writer.serializeShortShow( out, rec );
+        return true;
+    }
     bool onMessageRecord( const short board, const std::string & text ) override
-      {
-          writer.serializeMessage( out, board, text );
-          return true;
-      }
+    {
+        writer.serializeMessage( out, board, text );
+        return true;
+    }
     bool onPlayModeRecord( const char playmode ) override
-      {
-          writer.serializePlayMode( out, playmode );
-          return true;
-      }
+    {
+        writer.serializePlayMode( out, playmode );
+        return true;
+    }
     bool onTeamRecords( const dova::rcg::TeamRecord & left, const dova::rcg::TeamRecord & right ) override
-      {
-          writer.serializeTeamRecords( out, left, right );
-          return true;
-      }
+    {
+        writer.serializeTeamRecords( out, left, right );
+        return true;
+    }
     bool onPlayerTypeRecord( const dova::rcg::PlayerTypeRecord & rec ) override
-      {
-          writer.serializePlayerType( out, rec );
-          return true;
-      }
+    {
+        writer.serializePlayerType( out, rec );
+        return true;
+    }
     bool onServerParamRecord( const dova::rcg::ServerParamRecord & rec ) override
-      {
-          writer.serializeServerParam( out, rec );
-          return true;
-      }
+    {
+        writer.serializeServerParam( out, rec );
+        return true;
+    }
     bool onPlayerParamRecord( const dova::rcg::PlayerParamRecord & rec ) override
-      {
-          writer.serializePlayerParam( out, rec );
-          return true;
-      }
+    {
+        writer.serializePlayerParam( out, rec );
+        return true;
+    }
 };
 
 TEST( RealLog, VersionThreeRecordsWrittenAgainReadBackTheSame )

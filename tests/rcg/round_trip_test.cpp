@@ -35,7 +35,8 @@ readLog( const std::string & bytes )
 const LogDisplays &
 source()
 {
-    static const LogDisplays s_source = []() {
+    static const LogDisplays s_source = []()
+    {
         LogDisplays s = readLog( readFile( rcgFixturePath( "game_v5.rcg" ) ) );
         // a few values the real game did not give
         s.displays[3].team[1].pen_miss = 1;

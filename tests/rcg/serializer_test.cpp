@@ -34,7 +34,8 @@ modes( const std::string & s )
         const int mode = ( static_cast< unsigned char >( s[pos] ) << 8 ) | static_cast< unsigned char >( s[pos + 1] );
         out.push_back( mode );
         pos += 2;
-        switch ( mode ) {
+        switch ( mode )
+        {
         case 1:
             pos += ShortShowRecord::SIZE;
             break;
@@ -79,7 +80,10 @@ TEST( Serializer, Headers )
         std::string expected;
     };
     const Case cases[] = {
-        { 1, "" }, { 2, std::string( "ULG\x02", 4 ) }, { 3, std::string( "ULG\x03", 4 ) }, { 4, "ULG4\n" },
+        { 1, "" },
+        { 2, std::string( "ULG\x02", 4 ) },
+        { 3, std::string( "ULG\x03", 4 ) },
+        { 4, "ULG4\n" },
         { 5, "ULG5\n" },
     };
     for ( const Case & c : cases )
@@ -203,7 +207,7 @@ TEST( SerializerV3, ParameterMessagesConvert )
         type ) );
     EXPECT_EQ( 3, netShortToInt( type.id() ) );
     EXPECT_EQ( 68813, netInt32ToInt( type.value( 0 ) ) );
-    EXPECT_EQ( 0, type.value( 11 ) ); // not taken from the message
+    EXPECT_EQ( 0, type.value( 11 ) );  // not taken from the message
 
     PlayerParamRecord pp;
     EXPECT_TRUE( SerializerV3::convertPlayerParam(
@@ -257,7 +261,8 @@ TEST( SerializerV3, ConversionFailures )
                               : SerializerV3::convertPlayerType( c.msg, type ) );
         const std::string report = testing::internal::GetCapturedStderr();
         EXPECT_FALSE( ok ) << c.msg;
-        EXPECT_NE( std::string::npos, report.find( c.report ) ) << c.msg << "\n" << report;
+        EXPECT_NE( std::string::npos, report.find( c.report ) ) << c.msg << "\n"
+                                                                << report;
         EXPECT_NE( std::string::npos, report.find( "dova/rcg/serializer_v3:" ) ) << report;
     }
 
@@ -347,9 +352,9 @@ TEST( SerializerV4, PlayerItems )
     p.state = 1;
     p.x = 52.5f;
     p.y = 0.1f;
-    p.vx = 0.5f;            // vy unknown: " 0 0"
+    p.vx = 0.5f;  // vy unknown: " 0 0"
     p.neck = 10.0f;
-    p.point_x = 3.0f;       // point_y unknown: no point
+    p.point_x = 3.0f;  // point_y unknown: no point
     p.view_quality = 'l';
     p.view_width = 60.0f;
     p.stamina = 7000.0f;

@@ -97,7 +97,7 @@ TEST( Records, TeamNameOfSixteenCharactersHasNoNul )
     toTeamData( rec, data );
     EXPECT_EQ( "ABCDEFGHIJKLMNOP", data.name );
     EXPECT_EQ( 3, data.score );
-    EXPECT_EQ( 4, data.pen_miss ); // left as it was
+    EXPECT_EQ( 4, data.pen_miss );  // left as it was
 
     toTeamRecord( "ABCDEFGHIJKLMNOPQRST", 0, rec );
     EXPECT_EQ( "ABCDEFGHIJKLMNOP", rec.name() );
@@ -215,12 +215,12 @@ TEST( Converters, ShowsPlaceEntriesBySideAndNumber )
     in.players[0].side = 'l';
     in.players[0].unum = 5;
     in.players[0].x = 7.0f;
-    in.players[1].side = 'x'; // skipped
+    in.players[1].side = 'x';  // skipped
     in.players[1].unum = 1;
     in.players[2].side = 'r';
-    in.players[2].unum = 12; // outside the slots: skipped
+    in.players[2].unum = 12;  // outside the slots: skipped
     in.players[3].side = 'l';
-    in.players[3].unum = 0; // as well
+    in.players[3].unum = 0;  // as well
     ShortShowRecord rec;
     toShortShowRecord( in, rec );
     EXPECT_FLOAT_EQ( 7.0f, netLongToFloat( rec.player( 4 ).x() ) );
@@ -293,26 +293,26 @@ protected:
     void TearDown() override { dova::ServerParam::instance().fromRecord( M_saved ); }
 
     static void setReal( ServerParamRecord & rec, const char * name, const double v )
-      {
-          for ( const ParamField & f : serverParamFields() )
-          {
-              if ( f.name && std::string( f.name ) == name )
-              {
-                  rec.setRaw32( f.offset, doubleToNetLong( v ) );
-                  return;
-              }
-          }
-          FAIL() << name;
-      }
+    {
+        for ( const ParamField & f : serverParamFields() )
+        {
+            if ( f.name && std::string( f.name ) == name )
+            {
+                rec.setRaw32( f.offset, doubleToNetLong( v ) );
+                return;
+            }
+        }
+        FAIL() << name;
+    }
 };
 
 TEST_F( ParamRecordTest, ServerParameterLayout )
 {
     ASSERT_EQ( 118u, serverParamFields().size() );
-    EXPECT_EQ( 84u, serverParamFields()[21].offset );   // team_actuator_noise
-    EXPECT_EQ( 394u, serverParamFields().back().offset ); // point_to_duration
+    EXPECT_EQ( 84u, serverParamFields()[21].offset );  // team_actuator_noise
+    EXPECT_EQ( 394u, serverParamFields().back().offset );  // point_to_duration
     EXPECT_EQ( 24u, playerParamFields().size() );
-    EXPECT_EQ( 72u, playerParamFields()[19].offset );    // random_seed
+    EXPECT_EQ( 72u, playerParamFields()[19].offset );  // random_seed
     EXPECT_EQ( 112u, playerParamFields().back().offset );
     EXPECT_EQ( 12u, playerTypeFields().size() );
     EXPECT_EQ( 44u, playerTypeFields().back().offset );  // effort_min
@@ -359,7 +359,7 @@ TEST( PlayerTypeRecord, MissingLaterValuesKeepTheDefaults )
     def.toRecord( rec );
     rec.setId( intToNetShort( 4 ) );
     rec.setValue( 0, doubleToNetLong( 1.2 ) );
-    rec.setValue( 11, 0 ); // kick_power_rate absent
+    rec.setValue( 11, 0 );  // kick_power_rate absent
     const dova::PlayerType t( rec );
     EXPECT_EQ( 4, t.id() );
     EXPECT_NEAR( 1.2, t.playerSpeedMax(), 1.0e-4 );

@@ -27,7 +27,8 @@ expect_clean_leave( RcssServer & server,
     int status = 0;
     ASSERT_TRUE( server.waitClient( pid, std::chrono::seconds( 10 ), &status ) ) << name << " did not leave";
     EXPECT_TRUE( WIFEXITED( status ) && WEXITSTATUS( status ) == 0 )
-        << name << " ended with status " << status << ":\n" << read_file( server.clientOutputPath( name ) );
+        << name << " ended with status " << status << ":\n"
+        << read_file( server.clientOutputPath( name ) );
 }
 
 //! waits until the server's text log holds n goodbyes
@@ -129,7 +130,8 @@ TEST_P( ProtocolTest, FieldPlayerAndGoalieReadParametersAndSendOneBodyCommandEac
     for ( const std::string name : { "field", "goalie" } )
     {
         const std::string output = read_file( server.clientOutputPath( name ) );
-        EXPECT_EQ( std::string::npos, output.find( "recv error message" ) ) << name << ":\n" << output;
+        EXPECT_EQ( std::string::npos, output.find( "recv error message" ) ) << name << ":\n"
+                                                                            << output;
         const std::map< std::string, long > report = player_report( server.clientOutputPath( name ) );
         EXPECT_EQ( 1, report.count( "server_param" ) ? report.at( "server_param" ) : 0 ) << output;
         EXPECT_EQ( 1, report.count( "player_param" ) ? report.at( "player_param" ) : 0 ) << output;
@@ -143,7 +145,8 @@ TEST_P( ProtocolTest, FieldPlayerAndGoalieReadParametersAndSendOneBodyCommandEac
 }
 
 INSTANTIATE_TEST_SUITE_P( GoalieProtocol, ProtocolTest, ::testing::Values( 8, 12, 14 ),
-                          []( const ::testing::TestParamInfo< int > & info ) {
+                          []( const ::testing::TestParamInfo< int > & info )
+                          {
                               return "v" + std::to_string( info.param );
                           } );
 

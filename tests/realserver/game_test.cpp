@@ -88,14 +88,17 @@ TEST( GameTest, TwoTeamsOfTestPlayersPlayThreeHundredCycles )
         int status = 0;
         ASSERT_TRUE( server.waitClient( p.second, std::chrono::seconds( 10 ), &status ) ) << p.first;
         const std::string output = read_file( server.clientOutputPath( p.first ) );
-        EXPECT_TRUE( WIFEXITED( status ) && WEXITSTATUS( status ) == 0 ) << p.first << ":\n" << output;
-        EXPECT_EQ( std::string::npos, output.find( "Sanitizer" ) ) << p.first << ":\n" << output;
-        EXPECT_EQ( std::string::npos, output.find( "runtime error" ) ) << p.first << ":\n" << output;
+        EXPECT_TRUE( WIFEXITED( status ) && WEXITSTATUS( status ) == 0 ) << p.first << ":\n"
+                                                                         << output;
+        EXPECT_EQ( std::string::npos, output.find( "Sanitizer" ) ) << p.first << ":\n"
+                                                                   << output;
+        EXPECT_EQ( std::string::npos, output.find( "runtime error" ) ) << p.first << ":\n"
+                                                                       << output;
     }
     server.stop();
 
     // every kick the server received, against where the ball truly was
-    const double kickable = 0.3 + 0.7 + 0.085; // the default player type
+    const double kickable = 0.3 + 0.7 + 0.085;  // the default player type
     int kicks = 0, faults = 0, faults_after_fault = 0, believed = 0;
     std::map< std::string, long > last_fault;
     std::map< std::string, std::map< long, double > > said;
@@ -103,7 +106,7 @@ TEST( GameTest, TwoTeamsOfTestPlayersPlayThreeHundredCycles )
     {
         const auto report = player_report( server.clientOutputPath( p.first ) );
         const std::string sender = p.first.substr( 0, p.first.size() - 1 ) + "_"
-            + std::to_string( report.count( "unum" ) ? report.at( "unum" ) : 0 );
+                                   + std::to_string( report.count( "unum" ) ? report.at( "unum" ) : 0 );
         said[sender] = kicks_of( read_file( server.clientOutputPath( p.first ) ) );
     }
     for ( const TextLogLine & l : read_text_log( server.textLogPath() ) )

@@ -33,11 +33,11 @@ struct Errors {
     std::vector< double > values;
 
     void report( const std::string & what ) const
-      {
-          std::cout << "[ measured ] " << what << ": n=" << values.size()
-                    << " median=" << quantile( values, 0.5 )
-                    << " p95=" << quantile( values, 0.95 ) << std::endl;
-      }
+    {
+        std::cout << "[ measured ] " << what << ": n=" << values.size()
+                  << " median=" << quantile( values, 0.5 )
+                  << " p95=" << quantile( values, 0.95 ) << std::endl;
+    }
 };
 
 TEST( LocalizationTest, SelfAndBallAgreeWithTheServerInPlay )
@@ -56,7 +56,8 @@ TEST( LocalizationTest, SelfAndBallAgreeWithTheServerInPlay )
 
     std::map< long, Estimate > estimates;
     Vector2D target( 10.0, 10.0 );
-    player.setDecision( [&]( MinimalAgent & a ) {
+    player.setDecision( [&]( MinimalAgent & a )
+                        {
         const dova::WorldModel & wm = a.world();
         Estimate e;
         e.self_valid = wm.self().posValid();
@@ -75,8 +76,7 @@ TEST( LocalizationTest, SelfAndBallAgreeWithTheServerInPlay )
         else if ( ! dova::Body_GoToPoint2009( target, 1.0, 100.0 ).execute( &a ) )
         {
             dova::Body_TurnToBall( 1 ).execute( &a );
-        }
-    } );
+        } } );
 
     ASSERT_TRUE( trainer.changeMode( "play_on" ) ) << trainer.lastError();
 
@@ -100,7 +100,8 @@ TEST( LocalizationTest, SelfAndBallAgreeWithTheServerInPlay )
             ASSERT_TRUE( trainer.moveBall( px + 8.0 * std::cos( dirs( rng ) ), py + 5.0, vs( rng ), vs( rng ) ) )
                 << trainer.lastError();
             const Vector2D next( xs( rng ), ys( rng ) );
-            player.withAgent( [&]( MinimalAgent & ) { target = next; } );
+            player.withAgent( [&]( MinimalAgent & )
+                              { target = next; } );
             last_move = now.time;
         }
         // the cycles just after a move are left out: the player cannot know

@@ -27,12 +27,17 @@ test_player_command( const RcssServer & server,
 {
     std::vector< std::string > argv = {
         DOVA_TEST_TEST_PLAYER_PROGRAM,
-        "--host", "127.0.0.1",
-        "--port", std::to_string( server.port() ),
-        "--team_name", team,
-        "--version", std::to_string( version ),
+        "--host",
+        "127.0.0.1",
+        "--port",
+        std::to_string( server.port() ),
+        "--team_name",
+        team,
+        "--version",
+        std::to_string( version ),
         // a lost server is noticed quickly
-        "--server_wait_seconds", "5",
+        "--server_wait_seconds",
+        "5",
     };
     if ( goalie ) argv.push_back( "--goalie" );
     argv.insert( argv.end(), extra.begin(), extra.end() );

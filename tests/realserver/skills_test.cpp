@@ -28,17 +28,17 @@ namespace {
 
 using dova::Vector2D;
 
-constexpr int HOLD_CYCLES = 3; //!< cycles to see the scene before the skill runs
+constexpr int HOLD_CYCLES = 3;  //!< cycles to see the scene before the skill runs
 
 //! one decision: the player's world and what the skill said
 struct Decision {
     long cycle = 0;
-    bool ran = false;    //!< the skill was executed
-    bool result = false; //!< what it returned
+    bool ran = false;  //!< the skill was executed
+    bool result = false;  //!< what it returned
     Vector2D self_pos;
     Vector2D ball_pos;
     int ball_vel_count = 1000;
-    int self_reach = -1; //!< the intercept table's cycles to the ball
+    int self_reach = -1;  //!< the intercept table's cycles to the ball
     bool kickable = false;
 };
 
@@ -62,18 +62,20 @@ protected:
 
     void start( const std::vector< std::string > & server_options,
                 const std::vector< std::string > & player_options )
-      {
-          server = std::make_unique< RcssServer >( server_options );
-          ASSERT_TRUE( server->start() ) << server->error();
-          player = std::make_unique< RealPlayer >( server->port(), player_options );
-          ASSERT_TRUE( player->start() ) << player->error();
-          // the kicks plan on tables made for the server's parameters
-          player->withAgent( []( MinimalAgent & ) { dova::KickTable::instance().createTables(); } );
-          trainer = std::make_unique< TrainerClient >( server->coachPort() );
-          ASSERT_TRUE( trainer->connect() ) << trainer->lastError();
-          ASSERT_TRUE( trainer->eyeOn() ) << trainer->lastError();
+    {
+        server = std::make_unique< RcssServer >( server_options );
+        ASSERT_TRUE( server->start() ) << server->error();
+        player = std::make_unique< RealPlayer >( server->port(), player_options );
+        ASSERT_TRUE( player->start() ) << player->error();
+        // the kicks plan on tables made for the server's parameters
+        player->withAgent( []( MinimalAgent & )
+                           { dova::KickTable::instance().createTables(); } );
+        trainer = std::make_unique< TrainerClient >( server->coachPort() );
+        ASSERT_TRUE( trainer->connect() ) << trainer->lastError();
+        ASSERT_TRUE( trainer->eyeOn() ) << trainer->lastError();
 
-          player->setDecision( [this]( MinimalAgent & a ) {
+        player->setDecision( [this]( MinimalAgent & a )
+                             {
               const dova::WorldModel & wm = a.world();
               Decision d;
               d.cycle = wm.time().cycle();
@@ -88,23 +90,22 @@ protected:
                   d.ran = true;
                   d.result = skill( a );
               }
-              decisions[d.cycle] = d;
-          } );
-          ASSERT_TRUE( trainer->changeMode( "play_on" ) ) << trainer->lastError();
-      }
+              decisions[d.cycle] = d; } );
+        ASSERT_TRUE( trainer->changeMode( "play_on" ) ) << trainer->lastError();
+    }
 
     void TearDown() override
-      {
-          if ( player ) player->stop();
-          if ( server ) server->stop();
-      }
+    {
+        if ( player ) player->stop();
+        if ( server ) server->stop();
+    }
 
     void SetUp() override
-      {
-          DOVA_REQUIRE_RCSS_SERVER();
-          start( { "server::synch_mode=true", "server::synch_micro_sleep=200", "server::coach=true" },
-                 { "--team_name", "dova", "--version", "14" } );
-      }
+    {
+        DOVA_REQUIRE_RCSS_SERVER();
+        start( { "server::synch_mode=true", "server::synch_micro_sleep=200", "server::coach=true" },
+               { "--team_name", "dova", "--version", "14" } );
+    }
 
     /*!
       Puts the player and the ball in place, lets the player look for a few
@@ -116,68 +117,70 @@ protected:
                 const double body,
                 const Vector2D & ball,
                 const Vector2D & ball_vel = Vector2D( 0.0, 0.0 ) )
-      {
-          running = false;
-          long start = -1;
-          for ( int i = 0; i <= HOLD_CYCLES; ++i )
-          {
-              EXPECT_TRUE( trainer->waitThink() ) << trainer->lastError();
-              if ( i < HOLD_CYCLES )
-              {
-                  EXPECT_TRUE( trainer->movePlayer( "dova", 1, self.x, self.y, body ) ) << trainer->lastError();
-                  EXPECT_TRUE( trainer->moveBall( ball.x, ball.y ) ) << trainer->lastError();
-              }
-              else
-              {
-                  EXPECT_TRUE( trainer->moveBall( ball.x, ball.y, ball_vel.x, ball_vel.y ) ) << trainer->lastError();
-                  player->withAgent( [this]( MinimalAgent & ) { decisions.clear(); } );
-                  running = true;
-                  start = trainer->latest().time + 1;
-              }
-              trainer->done();
-          }
-          truth.clear();
-          return start;
-      }
+    {
+        running = false;
+        long start = -1;
+        for ( int i = 0; i <= HOLD_CYCLES; ++i )
+        {
+            EXPECT_TRUE( trainer->waitThink() ) << trainer->lastError();
+            if ( i < HOLD_CYCLES )
+            {
+                EXPECT_TRUE( trainer->movePlayer( "dova", 1, self.x, self.y, body ) ) << trainer->lastError();
+                EXPECT_TRUE( trainer->moveBall( ball.x, ball.y ) ) << trainer->lastError();
+            }
+            else
+            {
+                EXPECT_TRUE( trainer->moveBall( ball.x, ball.y, ball_vel.x, ball_vel.y ) ) << trainer->lastError();
+                player->withAgent( [this]( MinimalAgent & )
+                                   { decisions.clear(); } );
+                running = true;
+                start = trainer->latest().time + 1;
+            }
+            trainer->done();
+        }
+        truth.clear();
+        return start;
+    }
 
     //! lets the skill act for n cycles, keeping the server's view of each
     void run( const int n )
-      {
-          for ( int i = 0; i < n; ++i )
-          {
-              ASSERT_TRUE( trainer->waitThink() ) << trainer->lastError();
-              truth[trainer->latest().time] = trainer->latest();
-              trainer->done();
-          }
-      }
+    {
+        for ( int i = 0; i < n; ++i )
+        {
+            ASSERT_TRUE( trainer->waitThink() ) << trainer->lastError();
+            truth[trainer->latest().time] = trainer->latest();
+            trainer->done();
+        }
+    }
 
     Decision decisionAt( const long cycle )
-      {
-          return player->withAgent( [&]( MinimalAgent & ) {
+    {
+        return player->withAgent( [&]( MinimalAgent & )
+                                  {
               const auto it = decisions.find( cycle );
-              return it == decisions.end() ? Decision() : it->second;
-          } );
-      }
+              return it == decisions.end() ? Decision() : it->second; } );
+    }
 
     std::map< long, Decision > allDecisions()
-      {
-          return player->withAgent( [&]( MinimalAgent & ) { return decisions; } );
-      }
+    {
+        return player->withAgent( [&]( MinimalAgent & )
+                                  { return decisions; } );
+    }
 
     static Vector2D selfOf( const GlobalState & s )
-      {
-          const GlobalPlayer * p = s.player( "dova", 1 );
-          return p ? Vector2D( p->x, p->y ) : Vector2D::INVALID;
-      }
+    {
+        const GlobalPlayer * p = s.player( "dova", 1 );
+        return p ? Vector2D( p->x, p->y ) : Vector2D::INVALID;
+    }
 
     static Vector2D ballOf( const GlobalState & s ) { return Vector2D( s.ball.x, s.ball.y ); }
 
     //! the kickable distance of the default player type
     static double kickableArea()
-      {
-          const dova::ServerParam & SP = dova::ServerParam::instance();
-          return SP.playerSize() + SP.kickableMargin() + SP.ballSize();
-      }
+    {
+        const dova::ServerParam & SP = dova::ServerParam::instance();
+        return SP.playerSize() + SP.kickableMargin() + SP.ballSize();
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -191,15 +194,16 @@ struct GoToCase {
 TEST_F( SkillTest, GoToPointArrivesWhenItPredicts )
 {
     const GoToCase cases[] = {
-        { Vector2D( -10.0, 0.0 ), 0.0, Vector2D( 0.0, 0.0 ) },      // straight ahead
-        { Vector2D( 0.0, 0.0 ), 90.0, Vector2D( -15.0, 5.0 ) },     // one turn first
+        { Vector2D( -10.0, 0.0 ), 0.0, Vector2D( 0.0, 0.0 ) },  // straight ahead
+        { Vector2D( 0.0, 0.0 ), 90.0, Vector2D( -15.0, 5.0 ) },  // one turn first
         { Vector2D( 20.0, -20.0 ), 180.0, Vector2D( 35.0, 0.0 ) },  // far, turn first
     };
     constexpr double DIST_THR = 1.0;
     for ( const GoToCase & c : cases )
     {
         SCOPED_TRACE( "to " + std::to_string( c.to.x ) + "," + std::to_string( c.to.y ) );
-        skill = [&c]( MinimalAgent & a ) {
+        skill = [&c]( MinimalAgent & a )
+        {
             return dova::Body_GoToPoint2009( c.to, DIST_THR, 100.0 ).execute( &a );
         };
         const long start = setUp( c.from, c.body, Vector2D( 50.0, 30.0 ) );
@@ -243,13 +247,13 @@ struct InterceptCase {
     double body;
     Vector2D ball;
     Vector2D vel;
-    bool checked; //!< false: measured only (see below)
+    bool checked;  //!< false: measured only (see below)
 };
 
 TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
 {
     const InterceptCase cases[] = {
-        { Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 15.0, 0.0 ), Vector2D( -1.5, 0.0 ), true }, // coming straight
+        { Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 15.0, 0.0 ), Vector2D( -1.5, 0.0 ), true },  // coming straight
         // running away: now and then the world model's ball velocity is
         // wrong for a while and the player comes much later than predicted;
         // measured, not checked, until the ball's velocity is mended
@@ -258,10 +262,11 @@ TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
     for ( const InterceptCase & c : cases )
     {
         SCOPED_TRACE( "ball " + std::to_string( c.ball.x ) + "," + std::to_string( c.ball.y ) );
-        skill = []( MinimalAgent & a ) {
+        skill = []( MinimalAgent & a )
+        {
             if ( a.world().self().isKickable() )
             {
-                return a.doTurn( 0.0 ); // arrived: stay
+                return a.doTurn( 0.0 );  // arrived: stay
             }
             return dova::Body_Intercept2009( false ).execute( &a );
         };
@@ -311,7 +316,7 @@ TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
 // ---------------------------------------------------------------------------
 
 struct KickCase {
-    Vector2D ball_rel; //!< where the ball lies, from the player facing +x
+    Vector2D ball_rel;  //!< where the ball lies, from the player facing +x
     Vector2D target;
     double speed;
 };
@@ -319,8 +324,8 @@ struct KickCase {
 TEST_F( SkillTest, SmartKickSendsTheBallToTheTargetAtTheSpeedAsked )
 {
     const KickCase cases[] = {
-        { Vector2D( 0.6, 0.0 ), Vector2D( 30.0, 0.0 ), 2.5 },    // straight ahead, one kick
-        { Vector2D( 0.5, 0.3 ), Vector2D( 10.0, 20.0 ), 1.5 },   // to the side, slow
+        { Vector2D( 0.6, 0.0 ), Vector2D( 30.0, 0.0 ), 2.5 },  // straight ahead, one kick
+        { Vector2D( 0.5, 0.3 ), Vector2D( 10.0, 20.0 ), 1.5 },  // to the side, slow
         { Vector2D( 0.6, -0.2 ), Vector2D( -20.0, 5.0 ), 2.2 },  // behind: several kicks
         { Vector2D( 0.4, 0.4 ), Vector2D( 20.0, -25.0 ), 2.8 },  // fast, across
     };
@@ -328,7 +333,8 @@ TEST_F( SkillTest, SmartKickSendsTheBallToTheTargetAtTheSpeedAsked )
     for ( const KickCase & c : cases )
     {
         SCOPED_TRACE( "target " + std::to_string( c.target.x ) + "," + std::to_string( c.target.y ) );
-        skill = [&c]( MinimalAgent & a ) {
+        skill = [&c]( MinimalAgent & a )
+        {
             if ( ! a.world().self().isKickable() ) return a.doTurn( 0.0 );
             return dova::Body_SmartKick( c.target, c.speed, c.speed * 0.96, 3 ).execute( &a );
         };
@@ -367,7 +373,8 @@ TEST_F( SkillTest, SmartKickSendsTheBallToTheTargetAtTheSpeedAsked )
 TEST_F( SkillTest, DribbleKeepsTheBall )
 {
     const Vector2D target( 25.0, 10.0 );
-    skill = [&target]( MinimalAgent & a ) {
+    skill = [&target]( MinimalAgent & a )
+    {
         if ( ! a.world().self().isKickable() )
         {
             return dova::Body_Intercept2009( false ).execute( &a );
@@ -401,16 +408,17 @@ class GoalieSkillTest
     : public SkillTest {
 protected:
     void SetUp() override
-      {
-          DOVA_REQUIRE_RCSS_SERVER();
-          start( { "server::synch_mode=true", "server::synch_micro_sleep=200", "server::coach_w_referee=true" },
-                 { "--team_name", "dova", "--version", "14", "--goalie" } );
-      }
+    {
+        DOVA_REQUIRE_RCSS_SERVER();
+        start( { "server::synch_mode=true", "server::synch_micro_sleep=200", "server::coach_w_referee=true" },
+               { "--team_name", "dova", "--version", "14", "--goalie" } );
+    }
 };
 
 TEST_F( GoalieSkillTest, GoalieCatchesAShotAtHisGoal )
 {
-    skill = []( MinimalAgent & a ) {
+    skill = []( MinimalAgent & a )
+    {
         const dova::WorldModel & wm = a.world();
         if ( wm.self().catchProbability() > 0.0 && wm.time().cycle() > wm.self().catchTime().cycle() + 2 )
         {

@@ -30,44 +30,43 @@ private:
     bool M_open;
 
 public:
-    explicit
-    DebugLogCapture( const std::int32_t levels )
+    explicit DebugLogCapture( const std::int32_t levels )
         : M_levels( levels ),
           M_path( testing::TempDir() + "dova_debug_log_capture."
                   + std::to_string( ::getpid() ) + ".log" ),
           M_time( 0, 0 ),
           M_open( true )
-      {
-          dova::debugLog.setLogFlag( &M_time, M_levels, true );
-          dova::debugLog.open( M_path );
-      }
+    {
+        dova::debugLog.setLogFlag( &M_time, M_levels, true );
+        dova::debugLog.open( M_path );
+    }
 
     ~DebugLogCapture()
-      {
-          text();
-      }
+    {
+        text();
+    }
 
     DebugLogCapture( const DebugLogCapture & ) = delete;
     DebugLogCapture & operator=( const DebugLogCapture & ) = delete;
 
     const std::string & text()
-      {
-          if ( M_open )
-          {
-              M_open = false;
-              dova::debugLog.close();
-              dova::debugLog.setLogFlag( nullptr, M_levels, false );
-              std::ifstream in( M_path );
-              M_text.assign( std::istreambuf_iterator< char >( in ), std::istreambuf_iterator< char >() );
-              std::remove( M_path.c_str() );
-          }
-          return M_text;
-      }
+    {
+        if ( M_open )
+        {
+            M_open = false;
+            dova::debugLog.close();
+            dova::debugLog.setLogFlag( nullptr, M_levels, false );
+            std::ifstream in( M_path );
+            M_text.assign( std::istreambuf_iterator< char >( in ), std::istreambuf_iterator< char >() );
+            std::remove( M_path.c_str() );
+        }
+        return M_text;
+    }
 
     bool contains( const std::string & s )
-      {
-          return text().find( s ) != std::string::npos;
-      }
+    {
+        return text().find( s ) != std::string::npos;
+    }
 };
 
 }  // namespace dova_test

@@ -29,19 +29,19 @@ public:
 
     dova::ActionEffector & mutableEffector() { return M_effector; }
 
-    using dova::PlayerAgent::handleStart;
-    using dova::PlayerAgent::handleStartOffline;
+    using dova::PlayerAgent::handleExit;
     using dova::PlayerAgent::handleMessage;
     using dova::PlayerAgent::handleMessageOffline;
+    using dova::PlayerAgent::handleStart;
+    using dova::PlayerAgent::handleStartOffline;
     using dova::PlayerAgent::handleTimeout;
-    using dova::PlayerAgent::handleExit;
 
 protected:
     void decide() override
-      {
-          ++decide_count;
-          if ( on_decide ) on_decide( *this );
-      }
+    {
+        ++decide_count;
+        if ( on_decide ) on_decide( *this );
+    }
 };
 
 /*!
@@ -53,9 +53,8 @@ struct OfflineAgent {
     MinimalAgent agent;
 
     //! "--team_name T --version 14" plus extra; then the init reply
-    explicit
-    OfflineAgent( const std::string & init_reply = "(init l 7 play_on)",
-                  const std::vector< std::string > & extra_args = {} );
+    explicit OfflineAgent( const std::string & init_reply = "(init l 7 play_on)",
+                           const std::vector< std::string > & extra_args = {} );
 };
 
 // Message builders in the server's own forms (protocol 14).

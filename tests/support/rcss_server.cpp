@@ -373,8 +373,8 @@ RcssServer::waitUntilAnswering( const std::chrono::milliseconds timeout )
     if ( ! answered )
     {
         M_error = running()
-            ? "the server did not answer on port " + std::to_string( M_port )
-            : "the server exited: " + tail_of( outputPath() );
+                      ? "the server did not answer on port " + std::to_string( M_port )
+                      : "the server exited: " + tail_of( outputPath() );
     }
     return answered;
 }

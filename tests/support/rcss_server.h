@@ -25,13 +25,13 @@ std::string rcss_server_missing_reason();
   \brief skips the current test with a clear message when no real server is
   available. Use it first thing in a test body (GTEST_SKIP returns).
  */
-#define DOVA_REQUIRE_RCSS_SERVER()                                              \
-    do                                                                          \
-    {                                                                           \
-        if ( ::dova_test::rcss_server_path().empty() )                          \
-        {                                                                       \
-            GTEST_SKIP() << ::dova_test::rcss_server_missing_reason();          \
-        }                                                                       \
+#define DOVA_REQUIRE_RCSS_SERVER()                                     \
+    do                                                                 \
+    {                                                                  \
+        if ( ::dova_test::rcss_server_path().empty() )                 \
+        {                                                              \
+            GTEST_SKIP() << ::dova_test::rcss_server_missing_reason(); \
+        }                                                              \
     } while ( 0 )
 
 /*!
@@ -69,8 +69,7 @@ std::string rcss_server_missing_reason();
 class RcssServer {
 public:
     //! options in the server's own form, e.g. "server::synch_mode=true"
-    explicit
-    RcssServer( std::vector< std::string > options = {} );
+    explicit RcssServer( std::vector< std::string > options = {} );
     ~RcssServer();
 
     RcssServer( const RcssServer & ) = delete;

@@ -16,7 +16,7 @@ namespace dova_test {
 struct TextLogLine {
     long cycle = 0;
     long stopped = 0;
-    std::string sender;   //!< empty for the server's own lines
+    std::string sender;  //!< empty for the server's own lines
     std::string message;  //!< what was received, or the whole text
 };
 

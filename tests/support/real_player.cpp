@@ -8,36 +8,35 @@ namespace dova_test {
 class RealPlayer::LockedAgent
     : public MinimalAgent {
 public:
-    explicit
-    LockedAgent( std::shared_ptr< std::mutex > mutex )
+    explicit LockedAgent( std::shared_ptr< std::mutex > mutex )
         : M_mutex( std::move( mutex ) )
-      { }
+    {}
 
 protected:
     bool handleStart() override
-      {
-          std::lock_guard< std::mutex > lock( *M_mutex );
-          return MinimalAgent::handleStart();
-      }
+    {
+        std::lock_guard< std::mutex > lock( *M_mutex );
+        return MinimalAgent::handleStart();
+    }
 
     void handleMessage() override
-      {
-          std::lock_guard< std::mutex > lock( *M_mutex );
-          MinimalAgent::handleMessage();
-      }
+    {
+        std::lock_guard< std::mutex > lock( *M_mutex );
+        MinimalAgent::handleMessage();
+    }
 
     void handleTimeout( const int timeout_count,
                         const int waited_msec ) override
-      {
-          std::lock_guard< std::mutex > lock( *M_mutex );
-          MinimalAgent::handleTimeout( timeout_count, waited_msec );
-      }
+    {
+        std::lock_guard< std::mutex > lock( *M_mutex );
+        MinimalAgent::handleTimeout( timeout_count, waited_msec );
+    }
 
     void handleExit() override
-      {
-          std::lock_guard< std::mutex > lock( *M_mutex );
-          MinimalAgent::handleExit();
-      }
+    {
+        std::lock_guard< std::mutex > lock( *M_mutex );
+        MinimalAgent::handleExit();
+    }
 
 private:
     std::shared_ptr< std::mutex > M_mutex;
@@ -81,17 +80,16 @@ RealPlayer::start( const std::chrono::milliseconds timeout )
     }
 
     M_running = true;
-    M_thread = std::thread( [this]() {
+    M_thread = std::thread( [this]()
+                            {
         M_client->run( M_agent.get() );
-        M_running = false;
-    } );
+        M_running = false; } );
 
     const auto end = std::chrono::steady_clock::now() + timeout;
     while ( std::chrono::steady_clock::now() < end && M_running )
     {
-        const bool introduced = withAgent( []( MinimalAgent & a ) {
-            return a.world().self().unum() > 0;
-        } );
+        const bool introduced = withAgent( []( MinimalAgent & a )
+                                           { return a.world().self().unum() > 0; } );
         if ( introduced ) return true;
         std::this_thread::sleep_for( std::chrono::milliseconds( 20 ) );
     }
@@ -115,9 +113,8 @@ RealPlayer::stop()
 void
 RealPlayer::setDecision( Decision decision )
 {
-    withAgent( [&decision]( MinimalAgent & a ) {
-        a.on_decide = std::move( decision );
-    } );
+    withAgent( [&decision]( MinimalAgent & a )
+               { a.on_decide = std::move( decision ); } );
 }
 
 }  // namespace dova_test

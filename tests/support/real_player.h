@@ -66,10 +66,10 @@ public:
     //! runs f( agent ) under the agent's lock and returns what it returns
     template < typename F >
     auto withAgent( F f ) -> decltype( f( std::declval< MinimalAgent & >() ) )
-      {
-          std::lock_guard< std::mutex > lock( *M_mutex );
-          return f( *M_agent_base );
-      }
+    {
+        std::lock_guard< std::mutex > lock( *M_mutex );
+        return f( *M_agent_base );
+    }
 
     const std::string & error() const { return M_error; }
 

@@ -54,20 +54,20 @@ mark_ghosts( const dova::WorldModel & wm,
 {
     const auto mark = [&]( const dova::WorldModel::PlayerCont & cont,
                            const std::vector< PlanPlayer > & players )
+    {
+        for ( const PlanPlayer & p : players )
         {
-            for ( const PlanPlayer & p : players )
+            if ( ! p.ghost ) continue;
+            for ( const dova::PlayerObject & o : cont )
             {
-                if ( ! p.ghost ) continue;
-                for ( const dova::PlayerObject & o : cont )
+                if ( o.unum() == p.unum )
                 {
-                    if ( o.unum() == p.unum )
-                    {
-                        // the world's own players: the model marks them so after a see
-                        const_cast< dova::PlayerObject & >( o ).setGhost();
-                    }
+                    // the world's own players: the model marks them so after a see
+                    const_cast< dova::PlayerObject & >( o ).setGhost();
                 }
             }
-        };
+        }
+    };
     mark( wm.teammates(), scene.teammates );
     mark( wm.opponents(), scene.opponents );
 }
@@ -80,13 +80,13 @@ ensurePlayerType( const int id,
 {
     dova::PlayerTypeSet & types = dova::PlayerTypeSet::instance();
     const auto find = [&]()
-        {
-            // the set reports an id it does not hold
-            testing::internal::CaptureStderr();
-            const dova::PlayerType * t = types.get( id );
-            testing::internal::GetCapturedStderr();
-            return t;
-        };
+    {
+        // the set reports an id it does not hold
+        testing::internal::CaptureStderr();
+        const dova::PlayerType * t = types.get( id );
+        testing::internal::GetCapturedStderr();
+        return t;
+    };
 
     if ( const dova::PlayerType * t = find() )
     {
@@ -198,10 +198,10 @@ SceneFixture::run( const PlanScene & scene,
     }
 
     agent.on_decide = [&]( MinimalAgent & a )
-        {
-            mark_ghosts( a.world(), scene );
-            decision( a );
-        };
+    {
+        mark_ghosts( a.world(), scene );
+        decision( a );
+    };
     agent.replayMessage( "(think)" );
     agent.on_decide = nullptr;
 

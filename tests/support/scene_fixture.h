@@ -22,16 +22,16 @@ struct PlanPlayer {
     dova::Vector2D vel;
     double body = 0.0;
     bool goalie = false;
-    int type = 0; //!< a player type id; see ensurePlayerType for types above 0
-    int count = 0; //!< cycles since the player was last told: its position count
-    bool ghost = false; //!< looked for where it was and not seen
+    int type = 0;  //!< a player type id; see ensurePlayerType for types above 0
+    int count = 0;  //!< cycles since the player was last told: its position count
+    bool ghost = false;  //!< looked for where it was and not seen
 
     PlanPlayer() = default;
     PlanPlayer( const int unum_,
                 const dova::Vector2D & pos_ )
         : unum( unum_ ),
           pos( pos_ )
-      { }
+    {}
 };
 
 /*!
@@ -54,7 +54,7 @@ struct PlanScene {
     std::vector< PlanPlayer > teammates;
     std::vector< PlanPlayer > opponents;
 
-    std::string play_mode = "play_on"; //!< as the referee says it
+    std::string play_mode = "play_on";  //!< as the referee says it
     //! the game time's cycle; 0 for a cycle this process has not used yet
     //! (per-cycle caches of the skills and the planner then start afresh)
     long cycle = 0;
@@ -83,7 +83,7 @@ private:
     std::string M_play_mode;
 
 public:
-    std::string error_text; //!< what the last decision wrote to the error stream
+    std::string error_text;  //!< what the last decision wrote to the error stream
 
     SceneFixture();
     ~SceneFixture();

@@ -28,43 +28,43 @@ struct ServerLink {
 
     //! runs the agent's init with the arguments; true when configured
     bool init( const std::vector< std::string > & args = {} )
-      {
-          std::vector< std::string > all = { "agent", "--host", "127.0.0.1", "--port", std::to_string( server.port() ) };
-          all.insert( all.end(), args.begin(), args.end() );
-          std::vector< const char * > argv;
-          for ( const std::string & a : all ) argv.push_back( a.c_str() );
-          return agent.init( &client, static_cast< int >( argv.size() ), argv.data() );
-      }
+    {
+        std::vector< std::string > all = { "agent", "--host", "127.0.0.1", "--port", std::to_string( server.port() ) };
+        all.insert( all.end(), args.begin(), args.end() );
+        std::vector< const char * > argv;
+        for ( const std::string & a : all ) argv.push_back( a.c_str() );
+        return agent.init( &client, static_cast< int >( argv.size() ), argv.data() );
+    }
 
     //! configures, connects and waits until the first command arrived
     bool start( const std::vector< std::string > & args = {} )
-      {
-          return init( args )
-              && agent.handleStart()
-              && server.waitForDatagrams( 0, 1 );
-      }
+    {
+        return init( args )
+               && agent.handleStart()
+               && server.waitForDatagrams( 0, 1 );
+    }
 
     //! sends msg and runs the message handler until the agent has read it
     //! (a message equal to the one read last is taken as read at once)
     bool deliver( const std::string & msg )
-      {
-          if ( ! server.send( 0, msg ) ) return false;
-          const auto until = std::chrono::steady_clock::now() + std::chrono::seconds( 3 );
-          while ( std::chrono::steady_clock::now() < until )
-          {
-              agent.handleMessage();
-              if ( client.message() == msg ) return true;
-              std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
-          }
-          return false;
-      }
+    {
+        if ( ! server.send( 0, msg ) ) return false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds( 3 );
+        while ( std::chrono::steady_clock::now() < until )
+        {
+            agent.handleMessage();
+            if ( client.message() == msg ) return true;
+            std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+        }
+        return false;
+    }
 
     //! everything the agent sent, after waiting for at least n datagrams
     std::vector< std::string > sent( std::size_t n = 0 )
-      {
-          if ( n > 0 ) server.waitForDatagrams( 0, n );
-          return server.receivedTexts( 0 );
-      }
+    {
+        if ( n > 0 ) server.waitForDatagrams( 0, n );
+        return server.receivedTexts( 0 );
+    }
 };
 
 }  // namespace dova_test

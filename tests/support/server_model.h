@@ -33,8 +33,7 @@ public:
     dova::Vector2D ball_vel;
 
     //! the self has the default player type
-    explicit
-    ServerModel( const Scene & scene );
+    explicit ServerModel( const Scene & scene );
 
     /*!
       \brief one server cycle

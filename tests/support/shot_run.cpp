@@ -28,7 +28,7 @@ bool
 ShotRun::scored() const
 {
     return crossed
-        && std::fabs( cross_point.y ) < dova::ServerParam::instance().goalWidth() * 0.5;
+           && std::fabs( cross_point.y ) < dova::ServerParam::instance().goalWidth() * 0.5;
 }
 
 ShotRun
@@ -73,8 +73,8 @@ run_shot( SkillFixture & fixture,
         shot.crossed = true;
         shot.cross_cycle = static_cast< int >( shot.ball_path.size() );
         const dova::Vector2D before = ( shot.ball_path.size() >= 2
-                                        ? shot.ball_path[shot.ball_path.size() - 2]
-                                        : scene.ball_pos );
+                                            ? shot.ball_path[shot.ball_path.size() - 2]
+                                            : scene.ball_pos );
         const double r = ( 52.5 - before.x ) / ( last.x - before.x );
         shot.cross_point = before + ( last - before ) * r;
     }

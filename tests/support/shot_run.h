@@ -22,12 +22,12 @@ namespace dova_test {
   rolls on until it crosses their goal line (x = 52.5) or stops.
  */
 struct ShotRun {
-    int kicks = 0; //!< kicks registered
+    int kicks = 0;  //!< kicks registered
     //! the ball after each cycle from the first kick on
     std::vector< dova::Vector2D > ball_path;
-    bool crossed = false; //!< the ball crossed x = 52.5
-    dova::Vector2D cross_point; //!< where it crossed that line
-    int cross_cycle = 0; //!< cycles from the first kick until it was over the line
+    bool crossed = false;  //!< the ball crossed x = 52.5
+    dova::Vector2D cross_point;  //!< where it crossed that line
+    int cross_cycle = 0;  //!< cycles from the first kick until it was over the line
 
     /*!
       \brief whether a player of the type at pos, dashing at full power

@@ -46,27 +46,27 @@ public:
         : M_agent( agent ),
           M_view_before( view_before ),
           M_out( out )
-      { }
+    {}
 
     void execute() override
-      {
-          const dova::ActionEffector & e = M_agent.effector();
-          const dova::SelfObject & self = M_agent.world().self();
-          M_out = OtherCommands();
-          M_out.turn_neck = e.doneTurnNeck();
-          M_out.neck_moment = e.turnNeckMoment();
-          // the agent refuses a change to the width in effect
-          if ( self.viewWidth() != M_view_before )
-          {
-              M_out.change_view = self.viewWidth().toString();
-          }
-          if ( self.lastPointtoTime() == M_agent.world().time() )
-          {
-              std::ostringstream os;
-              os << "(pointto " << self.pointtoPos().x << ' ' << self.pointtoPos().y << ')';
-              M_out.pointto = os.str();
-          }
-      }
+    {
+        const dova::ActionEffector & e = M_agent.effector();
+        const dova::SelfObject & self = M_agent.world().self();
+        M_out = OtherCommands();
+        M_out.turn_neck = e.doneTurnNeck();
+        M_out.neck_moment = e.turnNeckMoment();
+        // the agent refuses a change to the width in effect
+        if ( self.viewWidth() != M_view_before )
+        {
+            M_out.change_view = self.viewWidth().toString();
+        }
+        if ( self.lastPointtoTime() == M_agent.world().time() )
+        {
+            std::ostringstream os;
+            os << "(pointto " << self.pointtoPos().x << ' ' << self.pointtoPos().y << ')';
+            M_out.pointto = os.str();
+        }
+    }
 };
 
 BodyCommand
@@ -138,7 +138,8 @@ scene_fullstate_message( const long cycle,
 SkillFixture::SkillFixture( const bool goalie,
                             const std::vector< std::string > & extra_args,
                             const int self_unum )
-    : M_self_unum( self_unum > 0 ? self_unum : goalie ? 1 : 7 ),
+    : M_self_unum( self_unum > 0 ? self_unum : goalie ? 1
+                                                      : 7 ),
       M_goalie( goalie ),
       M_offline( "(init l " + std::to_string( M_self_unum ) + " play_on)",
                  agent_args( goalie, extra_args ) ),
@@ -147,7 +148,8 @@ SkillFixture::SkillFixture( const bool goalie,
       M_view_before( dova::ViewWidth::NORMAL ),
       M_play_mode( "play_on" )
 {
-    M_offline.agent.setClock( [this]() { return M_now; } );
+    M_offline.agent.setClock( [this]()
+                              { return M_now; } );
     M_offline.agent.addPostActionCallback( std::make_shared< CommandRecorder >( M_offline.agent, M_view_before, others ) );
 }
 
@@ -160,10 +162,10 @@ SkillFixture::run( const Scene & scene,
                    const std::function< bool( dova::PlayerAgent * ) > & skill )
 {
     const auto at = [this]( const long cycle, const double delay_msec )
-        {
-            const std::int64_t usec = cycle * 100000 + static_cast< std::int64_t >( delay_msec * 1000.0 );
-            M_now = dova::TimeStamp( usec / 1000000, usec % 1000000 );
-        };
+    {
+        const std::int64_t usec = cycle * 100000 + static_cast< std::int64_t >( delay_msec * 1000.0 );
+        M_now = dova::TimeStamp( usec / 1000000, usec % 1000000 );
+    };
 
     // earlier cycles: the self looks around, then the scene is told, then it ages
     for ( const double face : scene.looks )
@@ -197,7 +199,8 @@ SkillFixture::run( const Scene & scene,
         at( told, 0.0 );
         M_play_mode = scene.play_mode;
         M_offline.agent.replayMessage( ( "(hear " + std::to_string( told ) + " referee "
-                                         + M_play_mode + ")" ).c_str() );
+                                         + M_play_mode + ")" )
+                                           .c_str() );
     }
 
     // the self takes its view mode and tackle from the sense_body only;
@@ -227,13 +230,13 @@ SkillFixture::run( const Scene & scene,
     }
 
     M_offline.agent.on_decide = [this, &skill]( MinimalAgent & a )
-        {
-            M_view_before = a.world().self().viewWidth();
-            testing::internal::CaptureStderr();
-            result = skill( &a );
-            error_text = testing::internal::GetCapturedStderr();
-            command = read_body_command( a.effector() );
-        };
+    {
+        M_view_before = a.world().self().viewWidth();
+        testing::internal::CaptureStderr();
+        result = skill( &a );
+        error_text = testing::internal::GetCapturedStderr();
+        command = read_body_command( a.effector() );
+    };
 
     if ( scene.see_now )
     {

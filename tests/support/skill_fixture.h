@@ -21,7 +21,7 @@ struct ScenePlayer {
     dova::Vector2D vel;
     double body = 0.0;
     bool goalie = false;
-    bool tackle = false; //!< tackling in the scene's cycle
+    bool tackle = false;  //!< tackling in the scene's cycle
 };
 
 /*!
@@ -39,20 +39,20 @@ struct Scene {
     dova::Vector2D ball_vel;
     std::vector< ScenePlayer > opponents;
     std::vector< ScenePlayer > teammates;
-    int tackle_expires = 0; //!< above 0: the self's tackle is still in effect
+    int tackle_expires = 0;  //!< above 0: the self's tackle is still in effect
 
-    double self_neck = 0.0; //!< relative to the body
+    double self_neck = 0.0;  //!< relative to the body
     //! quality and width; another than "high normal" (or a tackle) brings a
     //! sense_body in the scene's cycle, as the self takes them from there
     std::string view_mode = "high normal";
-    std::string play_mode = "play_on"; //!< told by the referee when it changes
+    std::string play_mode = "play_on";  //!< told by the referee when it changes
 
     /*!
       cycles since the scene was told: every count of the world is this
       old. Each of these cycles brings a sense_body (a self at rest).
      */
     int age = 0;
-    int arm_movable = 0; //!< cycles before the arm may move again
+    int arm_movable = 0;  //!< cycles before the arm may move again
     //! a sense_body arrives in the last cycle (it tells a self at rest)
     bool sense_body_now = false;
     //! a see arrives in the last cycle
@@ -76,17 +76,17 @@ std::string scene_fullstate_message( const long cycle,
 
 //! the body command the decision registered, as the server reads it
 struct BodyCommand {
-    std::string name; //!< "kick", "turn", ...; empty when none
-    double power = 0.0; //!< kick power, or the turn moment
-    double dir = 0.0; //!< kick direction relative to the body
+    std::string name;  //!< "kick", "turn", ...; empty when none
+    double power = 0.0;  //!< kick power, or the turn moment
+    double dir = 0.0;  //!< kick direction relative to the body
 };
 
 //! the neck, view and arm commands the cycle sent
 struct OtherCommands {
     bool turn_neck = false;
     double neck_moment = 0.0;
-    std::string change_view; //!< the width's name; empty when none
-    std::string pointto; //!< the command text; empty when none
+    std::string change_view;  //!< the width's name; empty when none
+    std::string pointto;  //!< the command text; empty when none
 };
 
 /*!
@@ -101,23 +101,22 @@ private:
     const bool M_goalie;
     OfflineAgent M_offline;
     long M_cycle;
-    dova::TimeStamp M_now; //!< the agent's clock: 100 ms a cycle
-    dova::ViewWidth M_view_before; //!< the width in effect when the decision began
-    std::string M_play_mode; //!< the referee's last word
+    dova::TimeStamp M_now;  //!< the agent's clock: 100 ms a cycle
+    dova::ViewWidth M_view_before;  //!< the width in effect when the decision began
+    std::string M_play_mode;  //!< the referee's last word
 
 public:
     bool result = false;
     BodyCommand command;
-    OtherCommands others; //!< after the agent ran the neck, view and arm actions
-    std::string error_text; //!< what the decision wrote to the error stream
+    OtherCommands others;  //!< after the agent ran the neck, view and arm actions
+    std::string error_text;  //!< what the decision wrote to the error stream
 
     //! a goalie fixture's self is our number 1, started as goalie;
     //! extra_args go to the agent's command line (e.g. player options);
     //! self_unum above 0 gives the self another uniform number
-    explicit
-    SkillFixture( const bool goalie = false,
-                  const std::vector< std::string > & extra_args = {},
-                  const int self_unum = 0 );
+    explicit SkillFixture( const bool goalie = false,
+                           const std::vector< std::string > & extra_args = {},
+                           const int self_unum = 0 );
 
     //! one new cycle of the scene; then the decision runs skill once
     void run( const Scene & scene,

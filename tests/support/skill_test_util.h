@@ -19,23 +19,20 @@
 namespace dova_test {
 
 //! the type every scene's players have unless a test says otherwise
-inline
-const dova::PlayerType &
+inline const dova::PlayerType &
 defaultPlayerType()
 {
     return *dova::PlayerTypeSet::instance().get( -1 );
 }
 
-inline
-double
+inline double
 defaultKickableArea()
 {
     return defaultPlayerType().kickableArea();
 }
 
 //! the angle between the directions of a and b, in degrees, 0 to 180
-inline
-double
+inline double
 angleDiff( const dova::Vector2D & a,
            const dova::Vector2D & b )
 {
@@ -43,8 +40,7 @@ angleDiff( const dova::Vector2D & a,
 }
 
 //! one other player of a scene, at pos
-inline
-ScenePlayer
+inline ScenePlayer
 scenePlayer( const int unum,
              const dova::Vector2D & pos,
              const double body = 0.0,
@@ -59,8 +55,7 @@ scenePlayer( const int unum,
 }
 
 //! the self facing body, the ball and the opponents where a test puts them
-inline
-Scene
+inline Scene
 ballScene( const dova::Vector2D & self_pos,
            const double body,
            const dova::Vector2D & ball_pos,
@@ -87,7 +82,8 @@ runOnce( const Scene & s,
          bool * result = nullptr )
 {
     SkillFixture f;
-    f.run( s, [&]( dova::PlayerAgent * a ) { return skill.execute( a ); } );
+    f.run( s, [&]( dova::PlayerAgent * a )
+           { return skill.execute( a ); } );
     if ( result ) *result = f.result;
     return f.command;
 }
@@ -100,12 +96,12 @@ private:
 public:
     ServerParamRestorer()
         : M_saved( dova::ServerParam::instance().toMessageString() )
-      { }
+    {}
 
     ~ServerParamRestorer()
-      {
-          dova::ServerParam::instance().parse( M_saved.c_str(), 14.0 );
-      }
+    {
+        dova::ServerParam::instance().parse( M_saved.c_str(), 14.0 );
+    }
 
     ServerParamRestorer( const ServerParamRestorer & ) = delete;
     ServerParamRestorer & operator=( const ServerParamRestorer & ) = delete;
@@ -118,9 +114,9 @@ protected:
     SkillFixture F;
 
     static void SetUpTestSuite()
-      {
-          dova::KickTable::instance().createTables();
-      }
+    {
+        dova::KickTable::instance().createTables();
+    }
 };
 
 }  // namespace dova_test

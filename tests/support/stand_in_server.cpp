@@ -20,9 +20,9 @@ struct StandInServer::Client {
     std::vector< Datagram > datagrams;
 
     ~Client()
-      {
-          if ( fd != -1 ) ::close( fd );
-      }
+    {
+        if ( fd != -1 ) ::close( fd );
+    }
 };
 
 namespace {
@@ -63,7 +63,7 @@ same_address( const struct sockaddr_in & a,
               const struct sockaddr_in & b )
 {
     return a.sin_addr.s_addr == b.sin_addr.s_addr
-        && a.sin_port == b.sin_port;
+           && a.sin_port == b.sin_port;
 }
 
 }  // namespace
@@ -88,7 +88,8 @@ StandInServer::StandInServer( int port )
         return;
     }
 
-    M_thread = std::thread( [this] { serve(); } );
+    M_thread = std::thread( [this]
+                            { serve(); } );
 }
 
 StandInServer::~StandInServer()
@@ -96,7 +97,8 @@ StandInServer::~StandInServer()
     if ( M_thread.joinable() )
     {
         const char c = 'q';
-        while ( ::write( M_wake_fd[1], &c, 1 ) == -1 && errno == EINTR ) { }
+        while ( ::write( M_wake_fd[1], &c, 1 ) == -1 && errno == EINTR )
+        {}
         M_thread.join();
     }
 
@@ -156,8 +158,8 @@ StandInServer::clientPort( std::size_t client ) const
 {
     std::lock_guard< std::mutex > lock( M_mutex );
     return client < M_clients.size()
-        ? ntohs( M_clients[client]->addr.sin_port )
-        : 0;
+               ? ntohs( M_clients[client]->addr.sin_port )
+               : 0;
 }
 
 int
@@ -165,8 +167,8 @@ StandInServer::replyPort( std::size_t client ) const
 {
     std::lock_guard< std::mutex > lock( M_mutex );
     return client < M_clients.size()
-        ? M_clients[client]->reply_port
-        : 0;
+               ? M_clients[client]->reply_port
+               : 0;
 }
 
 std::vector< StandInServer::Datagram >
@@ -174,8 +176,8 @@ StandInServer::received( std::size_t client ) const
 {
     std::lock_guard< std::mutex > lock( M_mutex );
     return client < M_clients.size()
-        ? M_clients[client]->datagrams
-        : std::vector< Datagram >();
+               ? M_clients[client]->datagrams
+               : std::vector< Datagram >();
 }
 
 std::vector< std::string >
@@ -195,7 +197,8 @@ StandInServer::waitForClients( std::size_t n,
 {
     std::unique_lock< std::mutex > lock( M_mutex );
     return M_changed.wait_for( lock, timeout,
-                               [&] { return M_clients.size() >= n; } );
+                               [&]
+                               { return M_clients.size() >= n; } );
 }
 
 bool
@@ -205,16 +208,17 @@ StandInServer::waitForDatagrams( std::size_t client,
 {
     std::unique_lock< std::mutex > lock( M_mutex );
     return M_changed.wait_for( lock, timeout,
-                               [&] {
+                               [&]
+                               {
                                    return client < M_clients.size()
-                                       && M_clients[client]->datagrams.size() >= n;
+                                          && M_clients[client]->datagrams.size() >= n;
                                } );
 }
 
 void
 StandInServer::serve()
 {
-    for ( ; ; )
+    for ( ;; )
     {
         std::vector< struct pollfd > fds;
         std::vector< int > ports;
@@ -258,7 +262,7 @@ StandInServer::readFrom( int fd,
                          int server_port )
 {
     std::vector< char > buf( 65536 );
-    for ( ; ; )
+    for ( ;; )
     {
         struct sockaddr_in from;
         socklen_t from_len = sizeof( from );

@@ -34,15 +34,14 @@ public:
     struct Datagram {
         std::string text;  //!< the bytes up to the first NUL
         std::size_t size;  //!< the byte count received
-        int server_port;   //!< the stand-in's port it arrived at
+        int server_port;  //!< the stand-in's port it arrived at
     };
 
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds DEFAULT_WAIT{ 3000 };
 
     //! listens on 127.0.0.1:port; port 0 takes a free one (see port())
-    explicit
-    StandInServer( int port = 0 );
+    explicit StandInServer( int port = 0 );
     ~StandInServer();
 
     StandInServer( const StandInServer & ) = delete;
@@ -106,7 +105,7 @@ private:
 
     int M_listen_fd;
     int M_port;
-    int M_wake_fd[2]; //!< a pipe that stops the serving thread
+    int M_wake_fd[2];  //!< a pipe that stops the serving thread
 
     mutable std::mutex M_mutex;
     mutable std::condition_variable M_changed;

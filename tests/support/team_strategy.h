@@ -32,31 +32,38 @@ public:
   stand-in first, so call this before anything builds the strategy.
   False when the files cannot be read.
  */
-inline
-bool
+inline bool
 use_team_formations()
 {
     static const bool s_read = []()
+    {
+        static const std::string names[] = {
+            "Sample",
+            "Goalie",
+            "CenterBack",
+            "SideBack",
+            "DefensiveHalf",
+            "OffensiveHalf",
+            "SideHalf",
+            "SideForward",
+            "CenterForward",
+            "KeepawayKeeper",
+            "KeepawayTaker",
+        };
+        for ( const std::string & name : names )
         {
-            static const std::string names[] = {
-                "Sample", "Goalie", "CenterBack", "SideBack", "DefensiveHalf", "OffensiveHalf",
-                "SideHalf", "SideForward", "CenterForward", "KeepawayKeeper", "KeepawayTaker",
-            };
-            for ( const std::string & name : names )
+            if ( ! SoccerRole::creators().contains( name ) )
             {
-                if ( ! SoccerRole::creators().contains( name ) )
-                {
-                    SoccerRole::creators().registerCreator( &team_strategy_detail::NoRole::create, name );
-                }
+                SoccerRole::creators().registerCreator( &team_strategy_detail::NoRole::create, name );
             }
-            return Strategy::instance().readFormations( DOVA_SOURCE_DIR "/conf/formations" );
-        }();
+        }
+        return Strategy::instance().readFormations( DOVA_SOURCE_DIR "/conf/formations" );
+    }();
     return s_read;
 }
 
 //! the strategy's home positions for the agent's world, as the team's decision updates them
-inline
-void
+inline void
 update_strategy( const dova::PlayerAgent * agent )
 {
     Strategy::instance().updateForCycle( agent->world() );

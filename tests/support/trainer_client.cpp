@@ -122,7 +122,7 @@ parse_global_state( const std::string & message,
         for ( const std::string & w : words )
         {
             double d = 0.0;
-            if ( ! to_number( w, &d ) ) break; // trailing flags
+            if ( ! to_number( w, &d ) ) break;  // trailing flags
             v.push_back( d );
         }
 
@@ -226,7 +226,7 @@ TrainerClient::receiveOne( const Millis timeout )
     const ssize_t n = ::recvfrom( M_fd, buf, sizeof( buf ) - 1, 0,
                                   reinterpret_cast< sockaddr * >( &from ), &from_len );
     if ( n <= 0 ) return false;
-    if ( from.sin_addr.s_addr != htonl( INADDR_LOOPBACK ) ) return true; // not the server
+    if ( from.sin_addr.s_addr != htonl( INADDR_LOOPBACK ) ) return true;  // not the server
     buf[n] = '\0';
     // the server may answer from a port of its own: follow it
     M_server_port = ntohs( from.sin_port );

@@ -24,7 +24,7 @@ struct GlobalPlayer
     int unum = 0;
     bool goalie = false;
     double body = 0.0;
-    double neck = 0.0; //!< relative to the body
+    double neck = 0.0;  //!< relative to the body
 };
 
 //! the whole field at one cycle, from "(see_global ...)" or "(ok look ...)"
@@ -75,9 +75,8 @@ public:
     using Millis = std::chrono::milliseconds;
     static constexpr Millis DEFAULT_WAIT{ 3000 };
 
-    explicit
-    TrainerClient( int coach_port,
-                   int version = 14 );
+    explicit TrainerClient( int coach_port,
+                            int version = 14 );
     ~TrainerClient();
 
     TrainerClient( const TrainerClient & ) = delete;

@@ -81,9 +81,9 @@ TEST( BallMoveModelTest, ReachTimeMatchesTheClosedFormTravel )
     const double radius = 0.9;
     const double speeds[] = { 0.0, 1.0, 2.0, 2.7 };
     const Vector2D players[] = {
-        Vector2D( 10.0, 0.0 ), Vector2D( 20.0, 0.0 ), // on the line ahead
-        Vector2D( 10.0, 5.0 ), Vector2D( 5.0, -8.0 ), Vector2D( 30.0, 10.0 ), // beside it
-        Vector2D( -5.0, 0.0 ), Vector2D( -3.0, 4.0 ), // behind the start
+        Vector2D( 10.0, 0.0 ), Vector2D( 20.0, 0.0 ),  // on the line ahead
+        Vector2D( 10.0, 5.0 ), Vector2D( 5.0, -8.0 ), Vector2D( 30.0, 10.0 ),  // beside it
+        Vector2D( -5.0, 0.0 ), Vector2D( -3.0, 4.0 ),  // behind the start
     };
     const double player_speeds[] = { 0.6, 1.0 };
     // the ball starts away from the origin and runs at an angle
@@ -99,7 +99,7 @@ TEST( BallMoveModelTest, ReachTimeMatchesTheClosedFormTravel )
             for ( const double w : player_speeds )
             {
                 SCOPED_TRACE( testing::Message() << "speed " << speed << " player " << local.x << ","
-                              << local.y << " w " << w );
+                                                 << local.y << " w " << w );
                 const double expected = scanned_reach_time( start, speed, dir, q, w, radius );
                 ASSERT_GT( expected, 0.0 );
                 const double t = ball.reachTime( q, nullptr, nullptr, 0, radius, w );
@@ -152,13 +152,13 @@ TEST( BallMoveModelTest, OldAndStillPlayersAtABallAtRest )
     const Case cases[] = {
         { Vector2D( 10.0, 0.0 ), nullptr, 0, 9.1 },
         { Vector2D( 10.0, 0.0 ), &moving, 0, 9.1 },
-        { Vector2D( 10.0, 0.0 ), &still, 0, 10.1 }, // one more step to start
-        { Vector2D( 0.0, 10.0 ), &still, 0, 10.1 }, // beside the ball's line too
-        { Vector2D( 0.0, 10.0 ), &still, 2, 7.5 }, // 1.6 m nearer, no start-up
-        { Vector2D( 0.0, 10.0 ), &still, 5, 5.1 }, // 4 m nearer
-        { Vector2D( 0.0, 10.0 ), &still, 7, 5.1 }, // an older one no more
+        { Vector2D( 10.0, 0.0 ), &still, 0, 10.1 },  // one more step to start
+        { Vector2D( 0.0, 10.0 ), &still, 0, 10.1 },  // beside the ball's line too
+        { Vector2D( 0.0, 10.0 ), &still, 2, 7.5 },  // 1.6 m nearer, no start-up
+        { Vector2D( 0.0, 10.0 ), &still, 5, 5.1 },  // 4 m nearer
+        { Vector2D( 0.0, 10.0 ), &still, 7, 5.1 },  // an older one no more
         { Vector2D( 10.0, 0.0 ), nullptr, 7, 5.1 },
-        { Vector2D( 0.5, 0.5 ), nullptr, 0, 0.0 }, // within reach
+        { Vector2D( 0.5, 0.5 ), nullptr, 0, 0.0 },  // within reach
     };
     for ( const Case & c : cases )
     {
@@ -173,7 +173,10 @@ TEST( BallMoveModelTest, PlayerPutOnTheBallNeedsNoTime )
 {
     const double speeds[] = { 0.0, 1.5, 2.7 };
     const Vector2D players[] = {
-        Vector2D( 3.5, 0.0 ), Vector2D( -3.5, 0.0 ), Vector2D( 2.0, 3.0 ), Vector2D( 4.0, 0.5 ),
+        Vector2D( 3.5, 0.0 ),
+        Vector2D( -3.5, 0.0 ),
+        Vector2D( 2.0, 3.0 ),
+        Vector2D( 4.0, 0.5 ),
     };
     for ( const double speed : speeds )
     {
@@ -199,11 +202,11 @@ TEST( BallMoveModelTest, StepVariantCountsWholeCycles )
         double expected;
     };
     const Case cases[] = {
-        { 0.0, Vector2D( 10.0, 0.0 ), 10.0 }, // 9.9 < 10 < 10.9
-        { 0.0, Vector2D( 0.0, 10.0 ), 10.0 }, // starts at cycle 9
+        { 0.0, Vector2D( 10.0, 0.0 ), 10.0 },  // 9.9 < 10 < 10.9
+        { 0.0, Vector2D( 0.0, 10.0 ), 10.0 },  // starts at cycle 9
         { 0.0, Vector2D( 0.5, 0.0 ), 0.0 },
-        { 2.7, Vector2D( 20.0, 0.0 ), 6.0 }, // the ball comes 13.95 m in 6 cycles
-        { 0.0, Vector2D( 150.0, 0.0 ), 1000.0 }, // not below 100 cycles
+        { 2.7, Vector2D( 20.0, 0.0 ), 6.0 },  // the ball comes 13.95 m in 6 cycles
+        { 0.0, Vector2D( 150.0, 0.0 ), 1000.0 },  // not below 100 cycles
     };
     for ( const Case & c : cases )
     {
@@ -231,7 +234,7 @@ TEST( ReachCycleTest, PlayersToAFixedPoint )
     s.opponents = { goalie, near, tackling, far };
     s.teammates = { scenePlayer( 9, Vector2D( 42.0, -3.0 ) ) };
 
-    const Vector2D point( 45.4, -7.4 ); // 10.4 m from number 4
+    const Vector2D point( 45.4, -7.4 );  // 10.4 m from number 4
     int own = -1;
     int fastest_cycles = -5, fastest_unum = -5;
     bool with_goalie = false;
@@ -241,7 +244,8 @@ TEST( ReachCycleTest, PlayersToAFixedPoint )
     bool bad_side = true;
     int untouched = -5;
     bool five_tackles = false;
-    f.run( s, [&]( PlayerAgent * a ) {
+    f.run( s, [&]( PlayerAgent * a )
+           {
             const dova::PlayerObject * four = nullptr;
             for ( const dova::PlayerObject & p : a->world().opponents() )
             {
@@ -253,11 +257,10 @@ TEST( ReachCycleTest, PlayersToAFixedPoint )
             with_goalie = predict_fastest_reach_cycle( a, point, 10, 1, nullptr, &goalie_unum, false );
             teammate = predict_fastest_reach_cycle( a, point, 10, 0, &teammate_cycles, nullptr, true );
             bad_side = predict_fastest_reach_cycle( a, point, 10, 2, &untouched, &untouched, true );
-            return true;
-        } );
+            return true; } );
     ASSERT_TRUE( five_tackles );
-    EXPECT_EQ( own, 10 ); // (10.4 - 0.9) / 1 = 9.5
-    EXPECT_EQ( fastest_unum, 4 ); // the tackling number 5 is nearer
+    EXPECT_EQ( own, 10 );  // (10.4 - 0.9) / 1 = 9.5
+    EXPECT_EQ( fastest_unum, 4 );  // the tackling number 5 is nearer
     EXPECT_EQ( fastest_cycles, 10 );
     EXPECT_TRUE( with_goalie );
     EXPECT_EQ( goalie_unum, 1 );
@@ -271,10 +274,10 @@ TEST( ReachCycleTest, PlayersToAFixedPoint )
     s.age = 3;
     bool found = true;
     int cycles = -5;
-    f.run( s, [&]( PlayerAgent * a ) {
+    f.run( s, [&]( PlayerAgent * a )
+           {
             found = predict_fastest_reach_cycle( a, point, 2, 1, &cycles, nullptr, false );
-            return true;
-        } );
+            return true; } );
     EXPECT_FALSE( found );
     EXPECT_EQ( cycles, -5 );
 }

@@ -19,8 +19,8 @@
 
 using dova::Vector2D;
 using dova_test::Scene;
-using dova_test::SkillFixture;
 using dova_test::scenePlayer;
+using dova_test::SkillFixture;
 
 namespace {
 
@@ -28,11 +28,11 @@ class AttackerOffensiveMoveTest
     : public ::testing::Test {
 protected:
     void SetUp() override
-      {
-          ASSERT_TRUE( dova_test::use_team_formations() );
-          Bhv_BasicTackle::resetState();
-          Bhv_AttackerOffensiveMove::resetState();
-      }
+    {
+        ASSERT_TRUE( dova_test::use_team_formations() );
+        Bhv_BasicTackle::resetState();
+        Bhv_AttackerOffensiveMove::resetState();
+    }
 };
 
 }  // namespace
@@ -59,11 +59,10 @@ TEST_F( AttackerOffensiveMoveTest, GoesForTheBallOnlyWhenNoTeammateIsAboutToHave
         bool intercepted = false;
         int mate_min = -1;
         f.run( scene, [&]( dova::PlayerAgent * a )
-            {
+               {
                 mate_min = a->world().interceptTable().teammateReachCycle();
                 intercepted = Bhv_AttackerOffensiveMove( Vector2D( 25.0, 0.0 ), true ).interceptIfFastest( a );
-                return intercepted;
-            } );
+                return intercepted; } );
         EXPECT_EQ( c.intercepts, intercepted ) << c.what << " t=" << mate_min;
         if ( c.intercepts )
         {
@@ -81,10 +80,9 @@ TEST_F( AttackerOffensiveMoveTest, ATiredAttackerOnlyTurnsAcrossTheBall )
     s.opponents = { scenePlayer( 2, Vector2D( 30.0, 10.0 ) ) };
     SkillFixture f( false, {}, 9 );
     f.run( s, [&]( dova::PlayerAgent * a )
-        {
+           {
             dova_test::update_strategy( a );
-            return Bhv_AttackerOffensiveMove( Strategy::instance().homePosition( 9 ), true ).execute( a );
-        } );
+            return Bhv_AttackerOffensiveMove( Strategy::instance().homePosition( 9 ), true ).execute( a ); } );
     EXPECT_TRUE( f.result );
     EXPECT_EQ( "turn", f.command.name );
     EXPECT_TRUE( Bhv_AttackerOffensiveMove::isRecovering() );
@@ -104,10 +102,9 @@ TEST_F( AttackerOffensiveMoveTest, ABreakAwayRunAsksForThePassUntilItEnds )
     SkillFixture f( false, {}, 9 );
     std::unique_ptr< IntentionBreakAway > run;
     f.run( s, [&]( dova::PlayerAgent * a )
-        {
+           {
             run.reset( new IntentionBreakAway( target, 2, a->world().time() ) );
-            return true;
-        } );
+            return true; } );
 
     // each following cycle: not finished, a run toward the target and a pass request
     for ( int i = 0; i < 2; ++i )
@@ -115,12 +112,11 @@ TEST_F( AttackerOffensiveMoveTest, ABreakAwayRunAsksForThePassUntilItEnds )
         bool finished = true;
         int say_length = 0;
         f.run( s, [&]( dova::PlayerAgent * a )
-            {
+               {
                 finished = run->finished( a );
                 const bool acted = run->execute( a );
                 say_length = a->effector().getSayMessageLength();
-                return acted;
-            } );
+                return acted; } );
         EXPECT_FALSE( finished ) << i;
         EXPECT_TRUE( f.result ) << i;
         EXPECT_GT( say_length, 0 ) << i;
@@ -129,11 +125,13 @@ TEST_F( AttackerOffensiveMoveTest, ABreakAwayRunAsksForThePassUntilItEnds )
 
     // its cycles used up
     bool finished = false;
-    f.run( s, [&]( dova::PlayerAgent * a ) { finished = run->finished( a ); return true; } );
+    f.run( s, [&]( dova::PlayerAgent * a )
+           { finished = run->finished( a ); return true; } );
     EXPECT_TRUE( finished );
 
     // a run not continued in the previous cycle is over
     IntentionBreakAway stale( target, 10, dova::GameTime( 1, 0 ) );
-    f.run( s, [&]( dova::PlayerAgent * a ) { finished = stale.finished( a ); return true; } );
+    f.run( s, [&]( dova::PlayerAgent * a )
+           { finished = stale.finished( a ); return true; } );
     EXPECT_TRUE( finished );
 }

@@ -22,8 +22,8 @@
 using dova::Vector2D;
 using dova_test::BodyCommand;
 using dova_test::Scene;
-using dova_test::SkillFixture;
 using dova_test::scenePlayer;
+using dova_test::SkillFixture;
 
 namespace {
 
@@ -31,12 +31,12 @@ class BasicMoveTest
     : public ::testing::Test {
 protected:
     void SetUp() override
-      {
-          ASSERT_TRUE( dova_test::use_team_formations() );
-          MarkTargetPlanner::instance().reset();
-          Bhv_BasicTackle::resetState();
-          Bhv_BasicMove::resetState();
-      }
+    {
+        ASSERT_TRUE( dova_test::use_team_formations() );
+        MarkTargetPlanner::instance().reset();
+        Bhv_BasicTackle::resetState();
+        Bhv_BasicMove::resetState();
+    }
 
     struct Move {
         bool result = false;
@@ -46,19 +46,18 @@ protected:
 
     Move move( const Scene & s,
                const int unum )
-      {
-          SkillFixture f( false, {}, unum );
-          Move m;
-          f.run( s, [&]( dova::PlayerAgent * a )
-              {
+    {
+        SkillFixture f( false, {}, unum );
+        Move m;
+        f.run( s, [&]( dova::PlayerAgent * a )
+               {
                   dova_test::update_strategy( a );
                   m.home = Strategy::instance().homePosition( unum );
-                  return Bhv_BasicMove().execute( a );
-              } );
-          m.result = f.result;
-          m.command = f.command;
-          return m;
-      }
+                  return Bhv_BasicMove().execute( a ); } );
+        m.result = f.result;
+        m.command = f.command;
+        return m;
+    }
 };
 
 }  // namespace
@@ -114,11 +113,10 @@ TEST_F( BasicMoveTest, DefenderBehindOurLineKeepsFullPower )
     double power = 0.0;
     dova_test::DebugLogCapture log( dova::Logger::TEAM );
     f.run( s, [&]( dova::PlayerAgent * a )
-        {
+           {
             dova_test::update_strategy( a );
             power = Bhv_BasicMove::getDashPower( a, Vector2D( -35.0, -10.0 ) );
-            return true;
-        } );
+            return true; } );
     EXPECT_DOUBLE_EQ( dova::ServerParam::instance().maxDashPower(), power );
     EXPECT_TRUE( log.contains( "src/bhv_basic_move: (getDashPower) correct DF line. keep max power" ) ) << log.text();
 }
@@ -132,10 +130,9 @@ TEST_F( BasicMoveTest, TheBlockPointLiesOnTheOpponentsWayToOurGoal )
     bool found = false;
     Vector2D point;
     f.run( s, [&]( dova::PlayerAgent * a )
-        {
+           {
             found = getBlockPoint( a, &point );
-            return true;
-        } );
+            return true; } );
     ASSERT_TRUE( found );
     // within reach already: the point a metre from the holder toward the goal
     EXPECT_NEAR( -29.8, point.x, 1.0e-6 );
@@ -145,7 +142,8 @@ TEST_F( BasicMoveTest, TheBlockPointLiesOnTheOpponentsWayToOurGoal )
     SkillFixture g( false, {}, 6 );
     bool none = true;
     g.run( dova_test::ballScene( Vector2D( -31.0, 0.5 ), 90.0, Vector2D( -29.6, 0.0 ) ),
-           [&]( dova::PlayerAgent * a ) { Vector2D p; none = ! getBlockPoint( a, &p ); return true; } );
+           [&]( dova::PlayerAgent * a )
+           { Vector2D p; none = ! getBlockPoint( a, &p ); return true; } );
     EXPECT_TRUE( none );
 }
 

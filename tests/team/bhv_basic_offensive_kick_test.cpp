@@ -27,13 +27,14 @@ protected:
     //! the branch's log text of one cycle, and the body command's name
     std::string run( const Scene & s,
                      std::string * command = nullptr )
-      {
-          dova_test::DebugLogCapture log( dova::Logger::TEAM );
-          F.run( s, []( dova::PlayerAgent * a ) { return Bhv_BasicOffensiveKick().execute( a ); } );
-          EXPECT_TRUE( F.result );
-          if ( command ) *command = F.command.name;
-          return log.text();
-      }
+    {
+        dova_test::DebugLogCapture log( dova::Logger::TEAM );
+        F.run( s, []( dova::PlayerAgent * a )
+               { return Bhv_BasicOffensiveKick().execute( a ); } );
+        EXPECT_TRUE( F.result );
+        if ( command ) *command = F.command.name;
+        return log.text();
+    }
 };
 
 //! the self facing +x at pos with the ball at its foot
@@ -63,7 +64,8 @@ TEST_F( BasicOffensiveKickTest, AloneTheHolderDribblesTowardTheGoalSide )
     {
         std::string command;
         const std::string log = run( holder_scene( c.self ), &command );
-        EXPECT_NE( std::string::npos, log.find( c.log ) ) << c.self << "\n" << log;
+        EXPECT_NE( std::string::npos, log.find( c.log ) ) << c.self << "\n"
+                                                          << log;
         EXPECT_NE( "", command ) << c.self;
     }
 }
@@ -74,7 +76,8 @@ TEST_F( BasicOffensiveKickTest, NearTheGoalTheFastDribbleNarrowsButKeepsItsStepC
     const int steps = dova_test::defaultPlayerType().dashCyclesForDistance( self.dist( Vector2D( 50.0, 20.0 ) ) );
     const std::string log = run( holder_scene( self ) );
     EXPECT_NE( std::string::npos,
-               log.find( "fast dribble to (50.0, 10.0) max_step=" + std::to_string( steps ) ) ) << log;
+               log.find( "fast dribble to (50.0, 10.0) max_step=" + std::to_string( steps ) ) )
+        << log;
 }
 
 TEST_F( BasicOffensiveKickTest, TheNearestOpponentChoosesTheBranch )
@@ -83,7 +86,7 @@ TEST_F( BasicOffensiveKickTest, TheNearestOpponentChoosesTheBranch )
     const struct {
         const char * what;
         Vector2D opp;
-        bool fresh_view; //!< every direction was seen lately
+        bool fresh_view;  //!< every direction was seen lately
         const char * log;
     } cases[] = {
         { "behind", Vector2D( -3.0, 0.0 ), true, "fast dribble to (50.0, 20.0)" },
@@ -108,7 +111,8 @@ TEST_F( BasicOffensiveKickTest, TheNearestOpponentChoosesTheBranch )
             s.age = 3;
         }
         const std::string log = run( s );
-        EXPECT_NE( std::string::npos, log.find( c.log ) ) << c.what << "\n" << log;
+        EXPECT_NE( std::string::npos, log.find( c.log ) ) << c.what << "\n"
+                                                          << log;
     }
 }
 

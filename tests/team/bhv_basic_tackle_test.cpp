@@ -23,15 +23,15 @@
 
 using dova::Vector2D;
 using dova_test::Scene;
-using dova_test::SkillFixture;
 using dova_test::scenePlayer;
+using dova_test::SkillFixture;
 
 namespace {
 
 //! what one cycle of a tackle rule did
 struct TackleRun {
     bool result = false;
-    std::string command; //!< the body command's text; empty when none
+    std::string command;  //!< the body command's text; empty when none
     double tackle_prob = 0.0;
     double foul_prob = 0.0;
     std::string log;
@@ -56,13 +56,12 @@ run_tackle( const Scene & s,
     TackleRun r;
     dova_test::DebugLogCapture log( dova::Logger::TEAM );
     f.run( s, [&]( dova::PlayerAgent * a )
-        {
+           {
             r.tackle_prob = a->world().self().tackleProbability();
             r.foul_prob = a->world().self().foulProbability();
             const bool result = rule( a );
             r.command = body_command_text( *a );
-            return result;
-        } );
+            return result; } );
     r.result = f.result;
     r.log = log.text();
     return r;
@@ -91,7 +90,8 @@ TEST( BasicTackle, Protocol12ChoosesTheFastestBallTowardTheirHalf )
 {
     // the body faces back-left: the strongest tackle toward their half is at 90 degrees
     const Scene s = tackle_scene( Vector2D( 0.0, 0.0 ), 120.0 );
-    const TackleRun r = run_tackle( s, []( dova::PlayerAgent * a ) { return Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a ); } );
+    const TackleRun r = run_tackle( s, []( dova::PlayerAgent * a )
+                                    { return Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a ); } );
     EXPECT_TRUE( r.result );
     EXPECT_NEAR( -30.0, tackle_dir( r.command ), 1.0e-6 ) << r.command;
     EXPECT_NE( std::string::npos, r.log.find( "src/bhv_basic_tackle: executeV12() angle=90" ) ) << r.log;
@@ -104,16 +104,16 @@ TEST( BasicTackle, Protocol12SkipsDirectionsAnOpponentWouldMeet )
     SkillFixture probe;
     Vector2D ball_next;
     probe.run( s, [&]( dova::PlayerAgent * a )
-        {
+               {
             Bhv_BasicTackle::resetState();
             Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a );
             ball_next = a->effector().queuedNextBallPos();
-            return true;
-        } );
+            return true; } );
     s.opponents = { scenePlayer( 9, ball_next + Vector2D( 0.3, 0.0 ) ) };
 
     // the balls of 90 and 80 degrees pass within its reach; 70 is next best
-    const TackleRun r = run_tackle( s, []( dova::PlayerAgent * a ) { return Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a ); } );
+    const TackleRun r = run_tackle( s, []( dova::PlayerAgent * a )
+                                    { return Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a ); } );
     EXPECT_TRUE( r.result );
     EXPECT_NEAR( -50.0, tackle_dir( r.command ), 1.0e-6 ) << r.command;
 }
@@ -123,13 +123,15 @@ TEST( BasicTackle, Protocol12PrefersAPathIntoTheirGoal )
     // the ball at (44.25, 1.3), the body at 60 degrees: of the paths into
     // their goal (within 4 m of its centre) 10 degrees is the strongest
     const Scene s = tackle_scene( Vector2D( 43.5, 0.0 ), 60.0 );
-    const TackleRun r = run_tackle( s, []( dova::PlayerAgent * a ) { return Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a ); } );
+    const TackleRun r = run_tackle( s, []( dova::PlayerAgent * a )
+                                    { return Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a ); } );
     EXPECT_TRUE( r.result );
     EXPECT_NEAR( -50.0, tackle_dir( r.command ), 1.0e-6 ) << r.command;
 
     // away from their goal the strongest toward their half wins
     const TackleRun mid = run_tackle( tackle_scene( Vector2D( 0.0, 0.0 ), 60.0 ),
-                                      []( dova::PlayerAgent * a ) { return Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a ); } );
+                                      []( dova::PlayerAgent * a )
+                                      { return Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a ); } );
     EXPECT_NEAR( 0.0, tackle_dir( mid.command ), 1.0e-6 ) << mid.command;
 }
 
@@ -139,13 +141,12 @@ TEST( BasicTackle, Protocol12DecidesOncePerCycle )
     std::string first, second;
     bool second_result = false;
     run_tackle( s, [&]( dova::PlayerAgent * a )
-        {
+                {
             Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a );
             first = body_command_text( *a );
             second_result = Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a );
             second = body_command_text( *a );
-            return true;
-        } );
+            return true; } );
     EXPECT_TRUE( second_result );
     EXPECT_EQ( first, second );
 
@@ -159,11 +160,10 @@ TEST( BasicTackle, Protocol12DecidesOncePerCycle )
     blocked.opponents.resize( 11 );
     bool r1 = true, r2 = true;
     const TackleRun r = run_tackle( blocked, [&]( dova::PlayerAgent * a )
-        {
+                                    {
             r1 = Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a );
             r2 = Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a );
-            return r1 || r2;
-        } );
+            return r1 || r2; } );
     EXPECT_FALSE( r1 );
     EXPECT_FALSE( r2 );
     EXPECT_NE( std::string::npos, r.log.find( "failed executeV12" ) ) << r.log;
@@ -177,11 +177,10 @@ TEST( BasicTackle, Protocol14TacklesTowardTheGeneratorsBest )
 
     double best_dir = 0.0;
     const TackleRun r = run_tackle( s, [&]( dova::PlayerAgent * a )
-        {
+                                    {
             const bool acted = Bhv_BasicTackle( 0.5, 0.5, 0.65, 80.0 ).execute( a );
             best_dir = TackleCandidateGenerator::instance().bestCandidate().tackle_angle_.degree();
-            return acted;
-        } );
+            return acted; } );
     ASSERT_GE( r.tackle_prob, 0.5 );
     EXPECT_TRUE( r.result );
     EXPECT_NEAR( dova::AngleDeg::normalize( best_dir - 30.0 ), tackle_dir( r.command ), 1.0e-6 ) << r.command;
@@ -192,15 +191,16 @@ TEST( BasicTackle, FoulsOnlyOutsideOurPenaltyArea )
 {
     // the ball 1.8 m ahead at an opponent's foot: a tackle short of 0.5, a foul above it
     const auto scene_at = []( const Vector2D & self_pos )
-        {
-            Scene s = dova_test::ballScene( self_pos, 0.0, self_pos + Vector2D( 1.8, 0.0 ) );
-            s.opponents = { scenePlayer( 9, self_pos + Vector2D( 2.4, 0.0 ), 180.0 ) };
-            return s;
-        };
+    {
+        Scene s = dova_test::ballScene( self_pos, 0.0, self_pos + Vector2D( 1.8, 0.0 ) );
+        s.opponents = { scenePlayer( 9, self_pos + Vector2D( 2.4, 0.0 ), 180.0 ) };
+        return s;
+    };
     const auto basic = []( const double min_foul )
-        {
-            return [min_foul]( dova::PlayerAgent * a ) { return Bhv_BasicTackle( 0.5, 0.5, min_foul, 80.0 ).execute( a ); };
-        };
+    {
+        return [min_foul]( dova::PlayerAgent * a )
+        { return Bhv_BasicTackle( 0.5, 0.5, min_foul, 80.0 ).execute( a ); };
+    };
 
     const TackleRun outside = run_tackle( scene_at( Vector2D( -20.0, 0.0 ) ), basic( 0.3 ) );
     ASSERT_LT( outside.tackle_prob, 0.5 );
@@ -224,7 +224,8 @@ TEST( BasicTackle, FoulsOnlyOutsideOurPenaltyArea )
 
 TEST( BasicTackle, RefusesWeakOrUnneededTackles )
 {
-    const auto basic = []( dova::PlayerAgent * a ) { return Bhv_BasicTackle( 0.5, 0.5, 0.65, 80.0 ).execute( a ); };
+    const auto basic = []( dova::PlayerAgent * a )
+    { return Bhv_BasicTackle( 0.5, 0.5, 0.65, 80.0 ).execute( a ); };
 
     // nobody threatens the ball: not necessary
     const TackleRun calm = run_tackle( tackle_scene( Vector2D( 0.0, 0.0 ), 0.0 ), basic );
@@ -233,7 +234,8 @@ TEST( BasicTackle, RefusesWeakOrUnneededTackles )
 
     // the log names the minimum probability, also where the other threshold applied
     const Scene weak = dova_test::ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 1.95, 0.0 ) );
-    const TackleRun low = run_tackle( weak, []( dova::PlayerAgent * a ) { return Bhv_BasicTackle( 0.72, 0.6, 0.65, 80.0 ).execute( a ); } );
+    const TackleRun low = run_tackle( weak, []( dova::PlayerAgent * a )
+                                      { return Bhv_BasicTackle( 0.72, 0.6, 0.65, 80.0 ).execute( a ); } );
     EXPECT_FALSE( low.result );
     EXPECT_NE( std::string::npos, low.log.find( "low tackle_prob=" ) ) << low.log;
     EXPECT_NE( std::string::npos, low.log.find( "< 0.72" ) ) << low.log;
@@ -244,7 +246,8 @@ TEST( BasicTackle, ARefusedTackleCommandIsNoTackle )
     // the last tackle still in effect: the agent refuses another
     Scene s = tackle_scene( Vector2D( 0.0, 0.0 ), 120.0 );
     s.tackle_expires = 5;
-    const TackleRun r = run_tackle( s, []( dova::PlayerAgent * a ) { return Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a ); } );
+    const TackleRun r = run_tackle( s, []( dova::PlayerAgent * a )
+                                    { return Bhv_BasicTackle( 0.5, 0.5, 0.5, 80.0 ).executeV12( a ); } );
     EXPECT_FALSE( r.result );
     EXPECT_EQ( std::string::npos, r.command.find( "tackle" ) ) << r.command;
 }

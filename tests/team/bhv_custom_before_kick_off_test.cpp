@@ -47,7 +47,8 @@ place( const Scene & s,
        const Vector2D & home )
 {
     SkillFixture f;
-    f.run( s, [&]( dova::PlayerAgent * a ) { return Bhv_CustomBeforeKickOff( home ).execute( a ); } );
+    f.run( s, [&]( dova::PlayerAgent * a )
+           { return Bhv_CustomBeforeKickOff( home ).execute( a ); } );
     return Placement{ f.result, f.command };
 }
 
@@ -68,9 +69,17 @@ TEST( CustomBeforeKickOff, KickOffSideFollowsTheHalves )
         long cycle;
         int side;
     } cases[] = {
-        { 0, 1 }, { 2999, 1 }, { 3000, -1 }, { 5999, -1 },
-        { 6000, 1 }, { 6999, 1 }, { 7000, -1 }, { 7999, -1 },
-        { 8000, 1 }, { 8001, 1 }, { 12000, 1 },
+        { 0, 1 },
+        { 2999, 1 },
+        { 3000, -1 },
+        { 5999, -1 },
+        { 6000, 1 },
+        { 6999, 1 },
+        { 7000, -1 },
+        { 7999, -1 },
+        { 8000, 1 },
+        { 8001, 1 },
+        { 12000, 1 },
     };
     for ( const auto & c : cases )
     {
@@ -166,13 +175,13 @@ TEST( CustomBeforeKickOff, TheMatchsFirstSubCyclesOnlySendAZeroTurn )
         long seen_stopped = -1;
         std::string command;
         off.agent.on_decide = [&]( dova_test::MinimalAgent & a )
-            {
-                seen_stopped = a.world().time().stopped();
-                result = Bhv_CustomBeforeKickOff( Vector2D( -10.0, 0.0 ) ).execute( &a );
-                std::ostringstream os;
-                a.effector().bodyCommand()->print( os );
-                command = os.str();
-            };
+        {
+            seen_stopped = a.world().time().stopped();
+            result = Bhv_CustomBeforeKickOff( Vector2D( -10.0, 0.0 ) ).execute( &a );
+            std::ostringstream os;
+            a.effector().bodyCommand()->print( os );
+            command = os.str();
+        };
         off.agent.replayMessage( "(think)" );
 
         ASSERT_EQ( stopped, seen_stopped );

@@ -17,15 +17,15 @@
 
 using dova::Vector2D;
 using dova_test::Scene;
-using dova_test::SkillFixture;
 using dova_test::scenePlayer;
+using dova_test::SkillFixture;
 
 namespace {
 
 struct Tackle {
     bool result = false;
     bool tackled = false;
-    double abs_dir = 0.0; //!< the tackle's absolute direction
+    double abs_dir = 0.0;  //!< the tackle's absolute direction
     double probability = 0.0;
 };
 
@@ -36,10 +36,9 @@ danger_tackle( const Scene & s,
     SkillFixture f;
     Tackle t;
     f.run( s, [&]( dova::PlayerAgent * a )
-        {
+           {
             t.probability = a->world().self().tackleProbability();
-            return Bhv_DangerTackle( threshold ).execute( a );
-        } );
+            return Bhv_DangerTackle( threshold ).execute( a ); } );
     t.result = f.result;
     t.tackled = ( f.command.name == "tackle" );
     t.abs_dir = dova::AngleDeg::normalize( s.self_body + f.command.power );
@@ -62,7 +61,7 @@ heads_into_goal( const Vector2D & ball_pos,
                  const double half_width )
 {
     const Vector2D p = dova::Ray2D( ball_pos, dova::AngleDeg( dir ) )
-        .intersection( dova::Line2D( Vector2D( -52.5, 0.0 ), Vector2D( -52.5, 1.0 ) ) );
+                           .intersection( dova::Line2D( Vector2D( -52.5, 0.0 ), Vector2D( -52.5, 1.0 ) ) );
     return p.isValid() && std::fabs( p.y ) < half_width;
 }
 

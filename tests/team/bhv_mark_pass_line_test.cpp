@@ -17,8 +17,8 @@ using dova::Vector2D;
 using dova_test::BodyCommand;
 using dova_test::Scene;
 using dova_test::ScenePlayer;
-using dova_test::SkillFixture;
 using dova_test::scenePlayer;
+using dova_test::SkillFixture;
 
 namespace {
 
@@ -31,19 +31,19 @@ struct MarkScene {
     std::string their_team;
 
     MarkScene()
-      {
-          scene.self_pos = Vector2D( -30.0, -15.0 );
-          scene.ball_pos = Vector2D( 10.0, 0.0 );
-          scene.teammates = {
-              scenePlayer( 1, Vector2D( -50.0, 0.0 ), 0.0, true ),
-              scenePlayer( 2, Vector2D( -35.0, -5.0 ) ),
-              scenePlayer( 3, Vector2D( -35.0, 5.0 ) ),
-          };
-          scene.opponents = {
-              scenePlayer( 9, Vector2D( -28.0, -18.0 ) ),
-              scenePlayer( 11, Vector2D( 9.0, 0.0 ) ),
-          };
-      }
+    {
+        scene.self_pos = Vector2D( -30.0, -15.0 );
+        scene.ball_pos = Vector2D( 10.0, 0.0 );
+        scene.teammates = {
+            scenePlayer( 1, Vector2D( -50.0, 0.0 ), 0.0, true ),
+            scenePlayer( 2, Vector2D( -35.0, -5.0 ) ),
+            scenePlayer( 3, Vector2D( -35.0, 5.0 ) ),
+        };
+        scene.opponents = {
+            scenePlayer( 9, Vector2D( -28.0, -18.0 ) ),
+            scenePlayer( 11, Vector2D( 9.0, 0.0 ) ),
+        };
+    }
 };
 
 struct Outcome {
@@ -62,14 +62,15 @@ tell_their_team( SkillFixture & f,
                  const Scene & scene,
                  const std::string & name )
 {
-    const auto nothing = []( dova::PlayerAgent * ) { return false; };
+    const auto nothing = []( dova::PlayerAgent * )
+    { return false; };
     f.run( scene, nothing );
 
     dova_test::SenseBodyValues sense;
     sense.cycle = f.cycle() + 1;
     f.agent().replayMessage( dova_test::sense_body_message( sense ).c_str() );
     const std::string see = "(see " + std::to_string( sense.cycle )
-        + " ((p \"" + name + "\" 11) 30 0))";
+                            + " ((p \"" + name + "\" 11) 30 0))";
     f.agent().replayMessage( see.c_str() );
 
     f.run( scene, nothing );
@@ -86,11 +87,10 @@ mark( const MarkScene & m )
         EXPECT_EQ( m.their_team, f.world().theirTeamName() );
     }
     f.run( m.scene, [&]( dova::PlayerAgent * a )
-        {
+           {
             dova_test::update_strategy( a );
             const_cast< dova::WorldModel & >( a->world() ).parseMarkTable( m.mark_table.c_str() );
-            return Bhv_MarkPassLine( m.home ).execute( a );
-        } );
+            return Bhv_MarkPassLine( m.home ).execute( a ); } );
     return Outcome{ f.result, f.command };
 }
 
@@ -114,12 +114,17 @@ TEST( MarkPassLine, LeavesTheCycleToTheCallerWithoutAnAssignedTarget )
         const char * what;
         std::function< void( MarkScene & ) > change;
     } cases[] = {
-        { "no assignment", []( MarkScene & m ) { m.mark_table = "< 5 9 0 >"; } },
-        { "assigned their goalie's number", []( MarkScene & m ) { m.mark_table = "< 4 1 0 >"; } },
-        { "assigned someone else", []( MarkScene & m ) { m.mark_table = "< 4 11 0 >"; } },
-        { "the ball in our half", []( MarkScene & m ) { m.scene.ball_pos = Vector2D( 0.5, 0.0 ); } },
+        { "no assignment", []( MarkScene & m )
+          { m.mark_table = "< 5 9 0 >"; } },
+        { "assigned their goalie's number", []( MarkScene & m )
+          { m.mark_table = "< 4 1 0 >"; } },
+        { "assigned someone else", []( MarkScene & m )
+          { m.mark_table = "< 4 11 0 >"; } },
+        { "the ball in our half", []( MarkScene & m )
+          { m.scene.ball_pos = Vector2D( 0.5, 0.0 ); } },
         { "a wide opponent down our flank",
-          []( MarkScene & m ) { m.scene.opponents.push_back( scenePlayer( 7, Vector2D( -20.0, -25.0 ) ) ); } },
+          []( MarkScene & m )
+          { m.scene.opponents.push_back( scenePlayer( 7, Vector2D( -20.0, -25.0 ) ) ); } },
     };
     for ( const auto & c : cases )
     {
@@ -134,7 +139,7 @@ TEST( MarkPassLine, LeavesTheCycleToTheCallerWithoutAnAssignedTarget )
 TEST( MarkPassLine, LeavesTheOpponentAboutToGetTheBall )
 {
     MarkScene m;
-    m.their_team = "DUNKAR2013"; // lets the ball be in our half
+    m.their_team = "DUNKAR2013";  // lets the ball be in our half
     m.scene.ball_pos = Vector2D( -14.0, -18.0 );
     EXPECT_FALSE( mark( m ).result );
 
@@ -163,7 +168,7 @@ TEST( MarkPassLine, AtThePointTurnsSideOnAndLooksAfterAnUnseenTarget )
     const Outcome arrived = mark( at_point );
     EXPECT_TRUE( arrived.result );
     EXPECT_EQ( "turn", arrived.command.name );
-    EXPECT_NEAR( 90.0, arrived.command.power, 1.0e-6 ); // the ball on the higher-y side
+    EXPECT_NEAR( 90.0, arrived.command.power, 1.0e-6 );  // the ball on the higher-y side
 
     MarkScene unseen;
     unseen.scene.age = 5;
@@ -186,7 +191,7 @@ TEST( MarkPassLine, MarkPointLiesTowardTheBallOrTowardOurGoal )
         // otherwise a step toward (-50, 0), then one more toward our goal line
         { Vector2D( -30.0, -20.0 ), Vector2D( -20.0, -18.0 ),
           Vector2D( -28.0, -18.0 ) + ( Vector2D( -50.0, 0.0 ) - Vector2D( -28.0, -18.0 ) ).scaledToLength( 1.0 )
-          - Vector2D( 1.0, 0.0 ) },
+              - Vector2D( 1.0, 0.0 ) },
     };
     for ( const auto & c : cases )
     {
@@ -196,7 +201,7 @@ TEST( MarkPassLine, MarkPointLiesTowardTheBallOrTowardOurGoal )
         Vector2D point;
         Vector2D none;
         f.run( m.scene, [&]( dova::PlayerAgent * a )
-            {
+               {
                 const dova::WorldModel & wm = a->world();
                 const Bhv_MarkPassLine bhv( c.home );
                 for ( const dova::PlayerObject * p : wm.opponentsFromSelf() )
@@ -204,8 +209,7 @@ TEST( MarkPassLine, MarkPointLiesTowardTheBallOrTowardOurGoal )
                     if ( p->unum() == 9 ) point = bhv.markPoint( wm, p );
                 }
                 none = bhv.markPoint( wm, nullptr );
-                return true;
-            } );
+                return true; } );
         EXPECT_NEAR( c.point.x, point.x, 1.0e-6 );
         EXPECT_NEAR( c.point.y, point.y, 1.0e-6 );
         EXPECT_FALSE( none.isValid() );

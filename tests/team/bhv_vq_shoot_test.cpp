@@ -23,8 +23,8 @@ using dova::ServerParam;
 using dova::Vector2D;
 using dova_test::Scene;
 using dova_test::ScenePlayer;
-using dova_test::ServerModel;
 using dova_test::scenePlayer;
+using dova_test::ServerModel;
 
 namespace {
 
@@ -67,13 +67,13 @@ TEST_F( VQShootTest, ShootsOnlyInFrontOfTheGoal )
         bool shoots;
     };
     const Case cases[] = {
-        { Vector2D( 40.0, 0.0 ), true }, // within 30 m, on the field side
-        { Vector2D( 30.0, 10.0 ), true }, // on the arc (156 degrees), outside the box
-        { Vector2D( 40.0, 20.0 ), true }, // on the arc (122 degrees), outside the box
-        { Vector2D( 45.0, 25.0 ), false }, // 107 degrees: off the arc, outside the box
-        { Vector2D( 50.0, 14.0 ), true }, // off the arc, inside the box
+        { Vector2D( 40.0, 0.0 ), true },  // within 30 m, on the field side
+        { Vector2D( 30.0, 10.0 ), true },  // on the arc (156 degrees), outside the box
+        { Vector2D( 40.0, 20.0 ), true },  // on the arc (122 degrees), outside the box
+        { Vector2D( 45.0, 25.0 ), false },  // 107 degrees: off the arc, outside the box
+        { Vector2D( 50.0, 14.0 ), true },  // off the arc, inside the box
         { Vector2D( 50.0, 16.0 ), false },
-        { Vector2D( 22.0, 0.0 ), false }, // 30.5 m out
+        { Vector2D( 22.0, 0.0 ), false },  // 30.5 m out
     };
     for ( const Case & c : cases )
     {
@@ -176,7 +176,8 @@ TEST_F( VQShootTest, OpponentAtTheBallGetsAQuickKick )
     // ... and one of them stands at the ball
     s.opponents.push_back( scenePlayer( 11, s.ball_pos + Vector2D( 0.3, -0.5 ), 180.0 ) );
     bool opponent_kickable = false;
-    F.run( s, [&]( PlayerAgent * a ) { opponent_kickable = a->world().existKickableOpponent(); return vq_shoot( a ); } );
+    F.run( s, [&]( PlayerAgent * a )
+           { opponent_kickable = a->world().existKickableOpponent(); return vq_shoot( a ); } );
     ASSERT_TRUE( opponent_kickable );
     EXPECT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
@@ -224,15 +225,16 @@ TEST_F( VQShootTest, FirstSpeedForAnEndSpeed )
         double end_speed;
     };
     const Case cases[] = {
-        { Vector2D( 50.7, 0.0 ), 1.5 }, // 10 m: 1.5 arrives within the top speed
-        { Vector2D( 60.7, 0.0 ), 1.4 }, // 20 m: 1.5 would need more
-        { Vector2D( 65.7, 0.0 ), 1.3 }, // 25 m: none does, the last one
+        { Vector2D( 50.7, 0.0 ), 1.5 },  // 10 m: 1.5 arrives within the top speed
+        { Vector2D( 60.7, 0.0 ), 1.4 },  // 20 m: 1.5 would need more
+        { Vector2D( 65.7, 0.0 ), 1.3 },  // 25 m: none does, the last one
     };
     for ( const Case & c : cases )
     {
         const Scene s = kicker_at( Vector2D( 40.0, 0.0 ) );
         double speed = 0.0;
-        F.run( s, [&]( PlayerAgent * a ) { speed = Bhv_VQShoot().firstSpeedForEndSpeed( a, c.target.x, c.target.y ); return true; } );
+        F.run( s, [&]( PlayerAgent * a )
+               { speed = Bhv_VQShoot().firstSpeedForEndSpeed( a, c.target.x, c.target.y ); return true; } );
         EXPECT_NEAR( speed, c.end_speed + ( 1.0 / d - 1.0 ) * s.ball_pos.dist( c.target ), 1.0e-6 );
     }
 }

@@ -30,11 +30,12 @@ go_to( const Vector2D & target,
        const bool back_without_stamina_check = false )
 {
     return [=]( PlayerAgent * a )
-        {
-            return Body_GoalieGoToPoint( target, 0.5, 100.0,
-                                         back_when_near, back_always,
-                                         back_without_stamina_check ).execute( a );
-        };
+    {
+        return Body_GoalieGoToPoint( target, 0.5, 100.0,
+                                     back_when_near, back_always,
+                                     back_without_stamina_check )
+            .execute( a );
+    };
 }
 
 Scene

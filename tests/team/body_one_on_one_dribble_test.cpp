@@ -20,8 +20,8 @@ using dova::PlayerAgent;
 using dova::Vector2D;
 using dova_test::Scene;
 using dova_test::ScenePlayer;
-using dova_test::ServerModel;
 using dova_test::scenePlayer;
+using dova_test::ServerModel;
 
 namespace {
 
@@ -93,7 +93,8 @@ TEST_F( OneOnOneDribbleTest, DribblesAheadWhileBehindTheBall )
 {
     Scene s = attack( Vector2D( 38.0, 5.0 ) );
     double offside = 0.0;
-    F.run( s, [&]( PlayerAgent * a ) { offside = a->world().offsideLineX(); return dribble( a ); } );
+    F.run( s, [&]( PlayerAgent * a )
+           { offside = a->world().offsideLineX(); return dribble( a ); } );
     ASSERT_LE( s.self_pos.x, offside - 0.5 );
     ASSERT_TRUE( F.result );
     ASSERT_NE( F.command.name, "" );
@@ -131,7 +132,8 @@ TEST_F( OneOnOneDribbleTest, AtTheOffsideLineKicksAheadOnlyShortOf36 )
         s.opponents.push_back( scenePlayer( 5, Vector2D( c.self_x + 0.4, -12.0 ), 180.0 ) );
         dova_test::SkillFixture f;
         double offside = 0.0;
-        f.run( s, [&]( PlayerAgent * a ) { offside = a->world().offsideLineX(); return dribble( a ); } );
+        f.run( s, [&]( PlayerAgent * a )
+               { offside = a->world().offsideLineX(); return dribble( a ); } );
         ASSERT_GT( c.self_x, offside - 0.5 );
         EXPECT_EQ( f.result, c.acts );
         if ( c.acts )
@@ -159,19 +161,13 @@ TEST_F( OneOnOneDribbleTest, CorridorMustBeEmpty )
         bool acts;
     };
     const Case cases[] = {
-        { "defender on the goal line, self at 40", Vector2D( 40.0, 2.0 ),
-          { scenePlayer( 5, Vector2D( 48.0, 5.0 ), 180.0 ) }, {}, true },
-        { "defender on the goal line, self beyond 40", Vector2D( 40.5, 2.0 ),
-          { scenePlayer( 5, Vector2D( 48.0, 5.0 ), 180.0 ) }, {}, false },
-        { "goalie inside", Vector2D( 38.0, 2.0 ),
-          { scenePlayer( 12, Vector2D( 45.0, 1.0 ), 180.0, true ) }, {}, true },
-        { "teammate inside", Vector2D( 38.0, 2.0 ),
-          {}, { scenePlayer( 9, Vector2D( 45.0, 0.0 ) ) }, false },
+        { "defender on the goal line, self at 40", Vector2D( 40.0, 2.0 ), { scenePlayer( 5, Vector2D( 48.0, 5.0 ), 180.0 ) }, {}, true },
+        { "defender on the goal line, self beyond 40", Vector2D( 40.5, 2.0 ), { scenePlayer( 5, Vector2D( 48.0, 5.0 ), 180.0 ) }, {}, false },
+        { "goalie inside", Vector2D( 38.0, 2.0 ), { scenePlayer( 12, Vector2D( 45.0, 1.0 ), 180.0, true ) }, {}, true },
+        { "teammate inside", Vector2D( 38.0, 2.0 ), {}, { scenePlayer( 9, Vector2D( 45.0, 0.0 ) ) }, false },
         // y = 0 is the lower side: its corridor opens toward (52, 25)
-        { "self on y = 0", Vector2D( 38.0, 0.0 ),
-          { scenePlayer( 5, Vector2D( 45.0, 12.0 ), 180.0 ) }, {}, false },
-        { "self just above y = 0", Vector2D( 38.0, 0.1 ),
-          { scenePlayer( 5, Vector2D( 45.0, 12.0 ), 180.0 ) }, {}, true },
+        { "self on y = 0", Vector2D( 38.0, 0.0 ), { scenePlayer( 5, Vector2D( 45.0, 12.0 ), 180.0 ) }, {}, false },
+        { "self just above y = 0", Vector2D( 38.0, 0.1 ), { scenePlayer( 5, Vector2D( 45.0, 12.0 ), 180.0 ) }, {}, true },
     };
     for ( const Case & c : cases )
     {
@@ -227,12 +223,12 @@ TEST_F( OneOnOneDribbleTest, PlanPrintsEachStage )
     s.self_pos = Vector2D( 40.0, 5.0 );
     s.ball_pos = Vector2D( 40.7, 5.0 );
     std::string out;
-    F.run( s, [&]( PlayerAgent * a ) {
+    F.run( s, [&]( PlayerAgent * a )
+           {
             testing::internal::CaptureStdout();
             const bool done = Body_OneOnOneDribble().printDribblePlan( a );
             out = testing::internal::GetCapturedStdout();
-            return done;
-        } );
+            return done; } );
     EXPECT_TRUE( F.result );
 
     const std::string now = "[" + std::to_string( F.cycle() ) + ", 0] NUM: 7";
@@ -243,11 +239,11 @@ TEST_F( OneOnOneDribbleTest, PlanPrintsEachStage )
     angle << ( Vector2D( 52.0, 4.0 ) - s.self_pos ).angle().degree();
     EXPECT_EQ( out,
                now + " Dribble1:(52,20)\n"
-               + now + " Dribble2:(52,20)\n"
-               + now + " Dribble3:" + third_text.str() + "\n"
-               + "  i:0\n"
-               + now + " Dribble4:" + third_text.str() + "\n"
-               + now + " Dribble5:(52,4)\n"
-               + now + " Dribble6:(52,4)  Angle:" + angle.str() + "\n" );
+                   + now + " Dribble2:(52,20)\n"
+                   + now + " Dribble3:" + third_text.str() + "\n"
+                   + "  i:0\n"
+                   + now + " Dribble4:" + third_text.str() + "\n"
+                   + now + " Dribble5:(52,4)\n"
+                   + now + " Dribble6:(52,4)  Angle:" + angle.str() + "\n" );
     EXPECT_EQ( F.others.pointto, "(pointto 52 4)" );
 }

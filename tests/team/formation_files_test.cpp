@@ -42,8 +42,17 @@ const char * const FILES[] = {
 };
 
 const std::set< std::string > ROLE_NAMES = {
-    "Sample", "Goalie", "CenterBack", "SideBack", "DefensiveHalf", "OffensiveHalf",
-    "SideHalf", "SideForward", "CenterForward", "KeepawayKeeper", "KeepawayTaker",
+    "Sample",
+    "Goalie",
+    "CenterBack",
+    "SideBack",
+    "DefensiveHalf",
+    "OffensiveHalf",
+    "SideHalf",
+    "SideForward",
+    "CenterForward",
+    "KeepawayKeeper",
+    "KeepawayTaker",
 };
 
 Formation::Ptr
@@ -90,18 +99,18 @@ bool
 inPlayFormation( const std::string & name )
 {
     return name == "normal-formation.conf"
-        || name == "defense-formation.conf"
-        || name == "offense-formation.conf"
-        || name == "kickin-our-formation.conf"
-        || name == "setplay-opp-formation.conf"
-        || name == "setplay-our-formation.conf";
+           || name == "defense-formation.conf"
+           || name == "offense-formation.conf"
+           || name == "kickin-our-formation.conf"
+           || name == "setplay-opp-formation.conf"
+           || name == "setplay-our-formation.conf";
 }
 
 bool
 kickOffFormation( const std::string & name )
 {
     return name.find( "before-kick-off" ) == 0
-        || name == "B_L.conf" || name == "B_R.conf" || name == "T.conf";
+           || name == "B_L.conf" || name == "B_R.conf" || name == "T.conf";
 }
 
 TEST( FormationFilesTest, AllSeventeenLoadWithKnownRoles )
@@ -282,7 +291,11 @@ TEST( FormationFilesTest, CutAndCorruptedFilesAreRefusedCleanly )
             {
                 std::istringstream is( v );
                 Formation::Ptr f = Formation::createFromStream( is );
-                if ( ! f ) { ++refused; continue; }
+                if ( ! f )
+                {
+                    ++refused;
+                    continue;
+                }
 
                 testing::internal::CaptureStdout();
                 testing::internal::CaptureStderr();
@@ -290,7 +303,11 @@ TEST( FormationFilesTest, CutAndCorruptedFilesAreRefusedCleanly )
                 testing::internal::GetCapturedStdout();
                 testing::internal::GetCapturedStderr();
 
-                if ( ! ok ) { ++refused; continue; }
+                if ( ! ok )
+                {
+                    ++refused;
+                    continue;
+                }
                 ++loaded;
                 std::vector< Vector2D > pos;
                 f->positions( Vector2D( 10.0, -5.0 ), pos );

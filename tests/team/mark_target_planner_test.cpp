@@ -29,13 +29,13 @@ struct Plan {
 
     //! the mark candidate (kind 5), if any
     const MarkTargetCandidate * mark() const
-      {
-          for ( const MarkTargetCandidate & c : candidates )
-          {
-              if ( c.kind == MarkTargetCandidate::MARK_POINT ) return &c;
-          }
-          return nullptr;
-      }
+    {
+        for ( const MarkTargetCandidate & c : candidates )
+        {
+            if ( c.kind == MarkTargetCandidate::MARK_POINT ) return &c;
+        }
+        return nullptr;
+    }
 };
 
 class MarkTargetPlannerTest
@@ -44,26 +44,25 @@ protected:
     SceneFixture F;
 
     void SetUp() override
-      {
-          ASSERT_TRUE( dova_test::use_team_formations() );
-          MarkTargetPlanner::instance().reset();
-      }
+    {
+        ASSERT_TRUE( dova_test::use_team_formations() );
+        MarkTargetPlanner::instance().reset();
+    }
 
     Plan plan( const PlanScene & s )
-      {
-          Plan p;
-          F.run( s, [&]( dova::PlayerAgent & a )
-              {
+    {
+        Plan p;
+        F.run( s, [&]( dova::PlayerAgent & a )
+               {
                   dova_test::update_strategy( &a );
                   MarkTargetPlanner & planner = MarkTargetPlanner::instance();
                   planner.update( a.world() );
                   p.best = planner.best();
                   p.candidates = planner.candidates();
                   p.mark_unum = planner.markUnum();
-                  p.home = Strategy::instance().homePosition( s.self_unum );
-              } );
-          return p;
-      }
+                  p.home = Strategy::instance().homePosition( s.self_unum ); } );
+        return p;
+    }
 };
 
 /*!
@@ -93,7 +92,7 @@ TEST_F( MarkTargetPlannerTest, PlansOncePerGameTimeAndOnlyInPlay )
     MarkTargetCandidate first, second;
     std::size_t first_count = 0, second_count = 0;
     F.run( s, [&]( dova::PlayerAgent & a )
-        {
+           {
             dova_test::update_strategy( &a );
             MarkTargetPlanner & planner = MarkTargetPlanner::instance();
             planner.update( a.world() );
@@ -101,8 +100,7 @@ TEST_F( MarkTargetPlannerTest, PlansOncePerGameTimeAndOnlyInPlay )
             first_count = planner.candidates().size();
             planner.update( a.world() );
             second = planner.best();
-            second_count = planner.candidates().size();
-        } );
+            second_count = planner.candidates().size(); } );
     EXPECT_NE( MarkTargetCandidate::NONE, first.kind );
     EXPECT_EQ( first.kind, second.kind );
     EXPECT_EQ( first.pos.x, second.pos.x );
@@ -224,17 +222,15 @@ TEST_F( MarkTargetPlannerTest, CoveredGoalWidthCountsOnlyTheNumbersBand )
 {
     const auto width = [&]( const int unum,
                             const Vector2D & blocker )
-        {
-            PlanScene s = left_back_scene();
-            s.self_unum = unum;
-            s.self_pos = Vector2D( -45.0, 3.0 );
-            double w = -1.0;
-            F.run( s, [&]( dova::PlayerAgent & a )
-                {
-                    w = MarkTargetPlanner::coveredGoalWidth( a.world(), blocker, Vector2D( -40.0, 5.0 ) );
-                } );
-            return w;
-        };
+    {
+        PlanScene s = left_back_scene();
+        s.self_unum = unum;
+        s.self_pos = Vector2D( -45.0, 3.0 );
+        double w = -1.0;
+        F.run( s, [&]( dova::PlayerAgent & a )
+               { w = MarkTargetPlanner::coveredGoalWidth( a.world(), blocker, Vector2D( -40.0, 5.0 ) ); } );
+        return w;
+    };
 
     // a blocker on the line from the ball to the goal centre shadows about
     // 5 m around the centre; each centre back counts its own band

@@ -17,8 +17,8 @@
 using dova::Vector2D;
 using dova_test::OtherCommands;
 using dova_test::Scene;
-using dova_test::SkillFixture;
 using dova_test::scenePlayer;
+using dova_test::SkillFixture;
 
 namespace {
 
@@ -28,7 +28,8 @@ neck_of( const Scene & s,
          const std::function< dova::NeckAction *() > & neck )
 {
     SkillFixture f;
-    f.run( s, [&]( dova::PlayerAgent * a ) { a->setNeckAction( neck() ); return true; } );
+    f.run( s, [&]( dova::PlayerAgent * a )
+           { a->setNeckAction( neck() ); return true; } );
     return f.others;
 }
 
@@ -57,7 +58,8 @@ const Vector2D FAR_BALL_LEFT = Vector2D::fromPolar( 20.0, -50.0 );
 TEST( NeckForMark, LooksAtAnOpponentSeenTwoCyclesAgoWhateverTheBall )
 {
     const Scene s = mark_scene( FAR_BALL_LEFT, true, 2 );
-    const OtherCommands neck = neck_of( s, []() { return new dova::Neck_ForMark( 0 ); } );
+    const OtherCommands neck = neck_of( s, []()
+                                        { return new dova::Neck_ForMark( 0 ); } );
     ASSERT_TRUE( neck.turn_neck );
     EXPECT_NEAR( 60.0, neck.neck_moment, 1.0 );
 }
@@ -68,7 +70,7 @@ TEST( NeckForMark, ScansOrLooksAtTheBallByItsCountAndReach )
         const char * what;
         Scene scene;
         int count_thr;
-        bool scan; //!< else the neck turns to the ball
+        bool scan;  //!< else the neck turns to the ball
     } cases[] = {
         { "the ball seen now, threshold 0", mark_scene( FAR_BALL_LEFT, true, 0 ), 0, true },
         { "the ball seen now and near: sensed anyway", mark_scene( Vector2D( 2.0, -1.0 ), true, 0 ), -1, true },
@@ -79,11 +81,12 @@ TEST( NeckForMark, ScansOrLooksAtTheBallByItsCountAndReach )
     };
     for ( const auto & c : cases )
     {
-        const OtherCommands neck = neck_of( c.scene, [&]() { return new dova::Neck_ForMark( c.count_thr ); } );
-        const OtherCommands expected = neck_of( c.scene, [&]() -> dova::NeckAction * {
+        const OtherCommands neck = neck_of( c.scene, [&]()
+                                            { return new dova::Neck_ForMark( c.count_thr ); } );
+        const OtherCommands expected = neck_of( c.scene, [&]() -> dova::NeckAction *
+                                                {
                 if ( c.scan ) return new dova::Neck_ScanField();
-                return new dova::Neck_TurnToBall();
-            } );
+                return new dova::Neck_TurnToBall(); } );
         EXPECT_EQ( expected.turn_neck, neck.turn_neck ) << c.what;
         EXPECT_NEAR( expected.neck_moment, neck.neck_moment, 1.0e-6 ) << c.what;
         if ( ! c.scan )

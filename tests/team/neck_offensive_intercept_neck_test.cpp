@@ -15,8 +15,8 @@
 using dova::Vector2D;
 using dova_test::OtherCommands;
 using dova_test::Scene;
-using dova_test::SkillFixture;
 using dova_test::scenePlayer;
+using dova_test::SkillFixture;
 
 TEST( OffensiveInterceptNeck, AgainstAKickableOpponentTheOffensiveNeckOnlyWatches )
 {
@@ -24,7 +24,8 @@ TEST( OffensiveInterceptNeck, AgainstAKickableOpponentTheOffensiveNeckOnlyWatche
     Scene s = dova_test::ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 3.0, 1.0 ) );
     s.opponents = { scenePlayer( 9, Vector2D( 3.5, 1.0 ), 180.0 ) };
     SkillFixture f;
-    f.run( s, []( dova::PlayerAgent * a ) { a->setNeckAction( new Neck_OffensiveInterceptNeck() ); return true; } );
+    f.run( s, []( dova::PlayerAgent * a )
+           { a->setNeckAction( new Neck_OffensiveInterceptNeck() ); return true; } );
     const OtherCommands neck = f.others;
     EXPECT_EQ( "", neck.change_view );
 }
@@ -39,11 +40,10 @@ TEST( OffensiveInterceptNeck, AFarBallWidensTheView )
         SkillFixture f;
         int self_min = 0;
         f.run( s, [&]( dova::PlayerAgent * a )
-            {
+               {
                 self_min = a->world().interceptTable().selfReachCycle();
                 a->setNeckAction( new Neck_OffensiveInterceptNeck() );
-                return true;
-            } );
+                return true; } );
         // normal (10 < s <= 15) is the width in effect already, so no change
         const std::string expected = ( self_min > 15 ? "wide" : "" );
         ASSERT_GT( self_min, 6 ) << dist;

@@ -14,8 +14,8 @@
 
 using dova::Vector2D;
 using dova_test::Scene;
-using dova_test::SkillFixture;
 using dova_test::scenePlayer;
+using dova_test::SkillFixture;
 
 namespace {
 
@@ -44,14 +44,16 @@ TEST( SearchNearbyPosition, KeepsThePointUnlessClearlyOurBall )
     contested.opponents.push_back( scenePlayer( 9, Vector2D( 0.5, 0.5 ) ) );
     SkillFixture f;
     Vector2D found;
-    f.run( contested, [&]( dova::PlayerAgent * a ) { found = searchNearbyPosition( a, home ); return true; } );
+    f.run( contested, [&]( dova::PlayerAgent * a )
+           { found = searchNearbyPosition( a, home ); return true; } );
     EXPECT_EQ( home.x, found.x );
     EXPECT_EQ( home.y, found.y );
 
     // a point close to our own line is kept
     const Vector2D deep( -25.0, 0.0 );
     SkillFixture g;
-    g.run( our_ball_scene(), [&]( dova::PlayerAgent * a ) { found = searchNearbyPosition( a, deep ); return true; } );
+    g.run( our_ball_scene(), [&]( dova::PlayerAgent * a )
+           { found = searchNearbyPosition( a, deep ); return true; } );
     EXPECT_EQ( deep.x, found.x );
     EXPECT_EQ( deep.y, found.y );
 }
@@ -64,12 +66,11 @@ TEST( SearchNearbyPosition, SamplesThreeRingsAndNeverGoesOffside )
     double offside_value = 0.0;
     double offside_x = 0.0;
     f.run( our_ball_scene(), [&]( dova::PlayerAgent * a )
-        {
+           {
             found = searchNearbyPosition( a, home );
             offside_x = a->world().offsideLineX();
             offside_value = evaluateNearbyPosition( a->world(), Vector2D( offside_x, 0.0 ) );
-            return true;
-        } );
+            return true; } );
 
     EXPECT_DOUBLE_EQ( -std::numeric_limits< double >::max() / 2.0, offside_value );
 

@@ -34,21 +34,30 @@ public:
 
 // registered under every role name, as the team's role classes will be
 const std::string TEST_ROLE_NAMES[] = {
-    "Sample", "Goalie", "CenterBack", "SideBack", "DefensiveHalf", "OffensiveHalf",
-    "SideHalf", "SideForward", "CenterForward", "KeepawayKeeper", "KeepawayTaker",
+    "Sample",
+    "Goalie",
+    "CenterBack",
+    "SideBack",
+    "DefensiveHalf",
+    "OffensiveHalf",
+    "SideHalf",
+    "SideForward",
+    "CenterForward",
+    "KeepawayKeeper",
+    "KeepawayTaker",
 };
 
 struct TestRoleRegistration {
     std::vector< rcss::RegistrationHolder > holders;
     TestRoleRegistration()
-      {
-          for ( const std::string & name : TEST_ROLE_NAMES )
-          {
-              holders.emplace_back( new rcss::AutoReger< SoccerRole::Creators >( SoccerRole::creators(),
-                                                                                 &TestRole::create,
-                                                                                 name ) );
-          }
-      }
+    {
+        for ( const std::string & name : TEST_ROLE_NAMES )
+        {
+            holders.emplace_back( new rcss::AutoReger< SoccerRole::Creators >( SoccerRole::creators(),
+                                                                               &TestRole::create,
+                                                                               name ) );
+        }
+    }
 };
 
 const TestRoleRegistration s_test_roles;
@@ -69,48 +78,48 @@ public:
     std::filesystem::path path;
 
     FormationDir()
-      {
-          static int s_count = 0;
-          path = std::filesystem::temp_directory_path()
-              / ( "dova_strategy_test_" + std::to_string( ::getpid() ) + "_" + std::to_string( s_count++ ) );
-          std::filesystem::create_directories( path );
-      }
+    {
+        static int s_count = 0;
+        path = std::filesystem::temp_directory_path()
+               / ( "dova_strategy_test_" + std::to_string( ::getpid() ) + "_" + std::to_string( s_count++ ) );
+        std::filesystem::create_directories( path );
+    }
 
     ~FormationDir()
-      {
-          std::error_code ec;
-          std::filesystem::remove_all( path, ec );
-      }
+    {
+        std::error_code ec;
+        std::filesystem::remove_all( path, ec );
+    }
 
     void write( const std::string & name,
                 const std::string & text ) const
-      {
-          std::ofstream( path / name ) << text;
-      }
+    {
+        std::ofstream( path / name ) << text;
+    }
 
     //! every file static, the goalie standing at x = -(10 + file index)
     void writeMarkers() const
-      {
-          for ( int i = 0; i < Strategy::FORMATION_COUNT; ++i )
-          {
-              write( Strategy::formationFileName( i ), markerFile( i ) );
-          }
-      }
+    {
+        for ( int i = 0; i < Strategy::FORMATION_COUNT; ++i )
+        {
+            write( Strategy::formationFileName( i ), markerFile( i ) );
+        }
+    }
 
     static std::string markerFile( const int index,
                                    const std::string & goalie_line = "" )
-      {
-          std::ostringstream os;
-          os << "Formation Static\n";
-          os << ( goalie_line.empty() ? "1 Goalie " + std::to_string( -10 - index ) + " 0\n" : goalie_line );
-          const char * names[] = { "", "", "CenterBack", "CenterBack", "SideBack", "SideBack", "DefensiveHalf",
-                                   "OffensiveHalf", "OffensiveHalf", "SideForward", "SideForward", "CenterForward" };
-          for ( int unum = 2; unum <= 11; ++unum )
-          {
-              os << unum << ' ' << names[unum] << ' ' << unum * 3 - 40 << ' ' << unum << '\n';
-          }
-          return os.str();
-      }
+    {
+        std::ostringstream os;
+        os << "Formation Static\n";
+        os << ( goalie_line.empty() ? "1 Goalie " + std::to_string( -10 - index ) + " 0\n" : goalie_line );
+        const char * names[] = { "", "", "CenterBack", "CenterBack", "SideBack", "SideBack", "DefensiveHalf",
+                                 "OffensiveHalf", "OffensiveHalf", "SideForward", "SideForward", "CenterForward" };
+        for ( int unum = 2; unum <= 11; ++unum )
+        {
+            os << unum << ' ' << names[unum] << ' ' << unum * 3 - 40 << ' ' << unum << '\n';
+        }
+        return os.str();
+    }
 
     std::string dir() const { return path.string(); }
 };
@@ -149,12 +158,14 @@ TEST( StrategyReadTest, TeamFormationsLoad )
     std::string err;
     bool ok = false;
     testing::internal::CaptureStdout();
-    err = capture( [&]() { ok = strategy.readFormations( TEAM_FORMATIONS ); } );
+    err = capture( [&]()
+                   { ok = strategy.readFormations( TEAM_FORMATIONS ); } );
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE( ok ) << err;
     EXPECT_EQ( 1, strategy.goalieUnum() );
 
-    err = capture( [&]() { ok = strategy.readFormations( TEAM_FORMATIONS + "/" ); } );
+    err = capture( [&]()
+                   { ok = strategy.readFormations( TEAM_FORMATIONS + "/" ); } );
     EXPECT_FALSE( ok );
     EXPECT_EQ( "src/strategy 194: already initialized.\n", err );
 }
@@ -175,10 +186,11 @@ TEST( StrategyReadTest, DirectoryNames )
     {
         Strategy strategy;
         bool ok = true;
-        const std::string err = capture( [&]() { ok = strategy.readFormations( c.dir ); } );
+        const std::string err = capture( [&]()
+                                         { ok = strategy.readFormations( c.dir ); } );
         EXPECT_FALSE( ok );
         EXPECT_EQ( "src/strategy:340: ***ERROR*** failed to open file [" + c.path + "]\n"
-                   "Failed to read before_kick_off formation\n",
+                                                                                    "Failed to read before_kick_off formation\n",
                    err );
     }
 }
@@ -214,7 +226,8 @@ TEST( StrategyReadTest, RefusedFiles )
 
         Strategy strategy;
         bool ok = true;
-        const std::string err = capture( [&]() { ok = strategy.readFormations( dir.dir() ); } );
+        const std::string err = capture( [&]()
+                                         { ok = strategy.readFormations( dir.dir() ); } );
         EXPECT_FALSE( ok );
         EXPECT_NE( std::string::npos, err.find( c.report ) ) << err;
     }
@@ -227,18 +240,19 @@ protected:
     Strategy M_strategy;
 
     void SetUp() override
-      {
-          M_dir.writeMarkers();
-          bool ok = false;
-          const std::string err = capture( [&]() { ok = M_strategy.readFormations( M_dir.dir() ); } );
-          ASSERT_TRUE( ok ) << err;
-      }
+    {
+        M_dir.writeMarkers();
+        bool ok = false;
+        const std::string err = capture( [&]()
+                                         { ok = M_strategy.readFormations( M_dir.dir() ); } );
+        ASSERT_TRUE( ok ) << err;
+    }
 
     int selected( const Strategy::WorldState & s )
-      {
-          M_strategy.classifySituation( s );
-          return markerIndex( M_strategy.selectFormation( s ) );
-      }
+    {
+        M_strategy.classifySituation( s );
+        return markerIndex( M_strategy.selectFormation( s ) );
+    }
 };
 
 TEST_F( StrategyTest, FormationForTheSituation )
@@ -328,20 +342,20 @@ TEST_F( StrategyTest, SituationInPlay )
 TEST_F( StrategyTest, RolesAndErrors )
 {
     SoccerRole::Ptr role;
-    const std::string err = capture( [&]() {
+    const std::string err = capture( [&]()
+                                     {
         role = M_strategy.makeRole( 4, state( "play_on" ) );
         EXPECT_FALSE( M_strategy.makeRole( 0, state( "play_on" ) ) );
-        EXPECT_FALSE( M_strategy.makeRole( 12, state( "play_on" ) ) );
-    } );
+        EXPECT_FALSE( M_strategy.makeRole( 12, state( "play_on" ) ) ); } );
     ASSERT_TRUE( role );
     EXPECT_EQ( typeid( TestRole ), typeid( *role ) );
     EXPECT_NE( std::string::npos, err.find( "src/strategy: 560 ***ERROR*** Invalid player number 12" ) );
 
     Strategy empty;
-    const std::string err2 = capture( [&]() {
+    const std::string err2 = capture( [&]()
+                                      {
         EXPECT_FALSE( empty.makeRole( 4, state( "play_on" ) ) );
-        empty.updateHomePositions( state( "play_on" ) );
-    } );
+        empty.updateHomePositions( state( "play_on" ) ); } );
     EXPECT_NE( std::string::npos, err2.find( "src/strategy: 569 ***ERROR*** faled to create role. Null formation" ) );
     EXPECT_NE( std::string::npos, err2.find( ":1: [100, 0] ***ERROR*** could not get the current formation" ) ) << err2;
 }
@@ -403,35 +417,36 @@ protected:
     Strategy M_strategy;
 
     void SetUp() override
-      {
-          M_dir.writeMarkers();
-          M_dir.write( "normal-formation.conf", linearFormation() );
-          M_dir.write( "defense-formation.conf", linearFormation() );
-          M_dir.write( "offense-formation.conf", linearFormation() );
-          M_dir.write( "setplay-our-formation.conf", linearFormation() );
-          M_dir.write( "goal-kick-opp.conf", linearFormation() );
-          M_dir.write( "before-kick-off_W.conf",
-                       replaced( FormationDir::markerFile( 0 ), "11 CenterForward -7 11", "11 CenterForward 5 0" ) );
-          bool ok = false;
-          std::string err;
-          testing::internal::CaptureStdout();
-          err = capture( [&]() { ok = M_strategy.readFormations( M_dir.dir() ); } );
-          testing::internal::GetCapturedStdout();
-          ASSERT_TRUE( ok ) << err;
-      }
+    {
+        M_dir.writeMarkers();
+        M_dir.write( "normal-formation.conf", linearFormation() );
+        M_dir.write( "defense-formation.conf", linearFormation() );
+        M_dir.write( "offense-formation.conf", linearFormation() );
+        M_dir.write( "setplay-our-formation.conf", linearFormation() );
+        M_dir.write( "goal-kick-opp.conf", linearFormation() );
+        M_dir.write( "before-kick-off_W.conf",
+                     replaced( FormationDir::markerFile( 0 ), "11 CenterForward -7 11", "11 CenterForward 5 0" ) );
+        bool ok = false;
+        std::string err;
+        testing::internal::CaptureStdout();
+        err = capture( [&]()
+                       { ok = M_strategy.readFormations( M_dir.dir() ); } );
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE( ok ) << err;
+    }
 
     Strategy::WorldState playOn( const int cycle,
                                  const int self,
                                  const int mate,
                                  const int opp )
-      {
-          Strategy::WorldState s = state( "play_on" );
-          s.time = dova::GameTime( cycle, 0 );
-          s.self_reach_cycle = self;
-          s.teammate_reach_cycle = mate;
-          s.opponent_reach_cycle = opp;
-          return s;
-      }
+    {
+        Strategy::WorldState s = state( "play_on" );
+        s.time = dova::GameTime( cycle, 0 );
+        s.self_reach_cycle = self;
+        s.teammate_reach_cycle = mate;
+        s.opponent_reach_cycle = opp;
+        return s;
+    }
 };
 
 TEST_F( StrategyHomeTest, PredictionStepFollowsTheReachCycles )
@@ -529,9 +544,8 @@ TEST_F( StrategyHomeTest, FirstUpdateAtTimeZero )
 
 TEST_F( StrategyHomeTest, QueriesByUniformNumber )
 {
-    const std::string before = capture( [&]() {
-        EXPECT_FALSE( M_strategy.positionAtCurrentBall( 3 ).isValid() );
-    } );
+    const std::string before = capture( [&]()
+                                        { EXPECT_FALSE( M_strategy.positionAtCurrentBall( 3 ).isValid() ); } );
     EXPECT_NE( std::string::npos, before.find( "src/strategy:844: Exception caught! " ) ) << before;
 
     Strategy::WorldState s = playOn( 1, 1000, 1000, 1000 );
@@ -544,13 +558,13 @@ TEST_F( StrategyHomeTest, QueriesByUniformNumber )
     EXPECT_TRUE( M_strategy.isBackRole( 5 ) );
     EXPECT_FALSE( M_strategy.isBackRole( 6 ) );
 
-    const std::string err = capture( [&]() {
+    const std::string err = capture( [&]()
+                                     {
         EXPECT_FALSE( M_strategy.homePosition( 0 ).isValid() );
         EXPECT_FALSE( M_strategy.homePosition( 12 ).isValid() );
         EXPECT_EQ( 0, M_strategy.sideType( 12 ) );
         M_strategy.exchangeRole( 2, 2 );
-        M_strategy.exchangeRole( 0, 2 );
-    } );
+        M_strategy.exchangeRole( 0, 2 ); } );
     EXPECT_NE( std::string::npos, err.find( "src/strategy 801: Illegal number : 0\n" ) );
     EXPECT_NE( std::string::npos, err.find( "src/strategy 801: Illegal number : 12\n" ) );
     EXPECT_NE( std::string::npos, err.find( "src/strategy 771: Illegal number : 12\n" ) );
@@ -571,7 +585,8 @@ TEST( StrategyDashPowerTest, StaminaPolicy )
 
     Strategy::WorldState s;
     s.self_stamina_inc_max = 45.0;
-    auto withStamina = [&]( const double rate ) {
+    auto withStamina = [&]( const double rate )
+    {
         s.self_stamina = dova::StaminaModel( max_stamina * rate, 1.0, 1.0, 100000.0 );
         return Strategy::get_normal_dash_power( s );
     };
@@ -591,7 +606,7 @@ TEST( StrategyDashPowerTest, StaminaPolicy )
     s.self_extra_stamina = 20.0;
     s.self_stamina = dova::StaminaModel( 30.0, 1.0, 1.0, 0.0 );
     EXPECT_DOUBLE_EQ( 50.0, Strategy::get_normal_dash_power( s ) );
-    EXPECT_DOUBLE_EQ( 100.0, withStamina( 0.9 ) ); // behind the defence line
+    EXPECT_DOUBLE_EQ( 100.0, withStamina( 0.9 ) );  // behind the defence line
     s.our_defense_line_x = -SP.pitchHalfLength();
 
     s.exist_kickable_teammate = true;

@@ -1,0 +1,332 @@
+// The player agent's decision timing and action cycle.
+
+#include <dova/player/player_agent.h>
+#include <dova/player/player_agent_internal.h>
+
+#include <dova/action/arm_action.h>
+#include <dova/action/neck_action.h>
+#include <dova/action/view_action.h>
+#include <dova/common/basic_client.h>
+#include <dova/common/logger.h>
+#include <dova/common/server_param.h>
+#include <dova/common/version.h>
+#include <dova/player/player_command.h>
+#include <dova/player/see_state.h>
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+
+namespace dova {
+
+using namespace player_agent_internal;
+
+void
+PlayerAgent::handleTimeout( const int timeout_count,
+                            const int waited_msec )
+{
+    if ( ! M_client )
+    {
+        std::cerr << "dova/player/player_agent"
+                  << " (handleTimeout) Client is not registered." << std::endl;
+        return;
+    }
+
+    if ( handleStopRequest() )
+    {
+        return;
+    }
+
+    const TimeStamp cur = M_impl->now();
+    const long msec_from_sense = ( M_impl->body_time_stamp_.sec() > 0
+                                       ? static_cast< long >( cur.msecFromInt( M_impl->body_time_stamp_ ) )
+                                       : -1L );
+
+    debugLog.addText( Logger::SYSTEM,
+                      "----- Timeout. msec from sense_body = [%ld] ms. Timeout count = %d",
+                      msec_from_sense / slow_down_factor(), timeout_count );
+
+    if ( static_cast< long >( M_config.serverWaitSeconds() ) * 1000L < waited_msec )
+    {
+        std::cout << M_worldmodel.ourTeamName() << ' '
+                  << M_worldmodel.self().unum() << ": "
+                  << "waited " << ( waited_msec / 1000 )
+                  << " seconds. server down??" << std::endl;
+        M_client->setServerAlive( false );
+        return;
+    }
+
+    if ( M_impl->isDecisionTiming( msec_from_sense, timeout_count ) )
+    {
+        debugLog.addText( Logger::SYSTEM,
+                          "----- TIMEOUT DECISION !! [%ld]ms from sense_body",
+                          msec_from_sense / slow_down_factor() );
+        action();
+    }
+}
+
+bool
+PlayerAgent::Impl::isDecisionTiming( const long msec_from_sense,
+                                     const int timeout_count )
+{
+    const ServerParam & SP = ServerParam::instance();
+    const WorldModel & wm = agent_.world();
+
+    if ( SP.synchMode() ) return false;
+    if ( msec_from_sense < 0 ) return false;
+    if ( current_time_ == last_decision_time_ ) return false;
+    if ( wm.self().unum() == -1 ) return false;
+    if ( current_time_ == wm.seeTime() ) return true;
+
+    if ( last_decision_time_ == wm.senseBodyTime()
+         && timeout_count <= 2 )
+    {
+        debugLog.addText( Logger::SYSTEM,
+                          "(isDecisionTiming) last_decision_time=(%ld,%ld) is same as last_sense_body=(%ld,%ld)",
+                          static_cast< long >( last_decision_time_.cycle() ),
+                          static_cast< long >( last_decision_time_.stopped() ),
+                          static_cast< long >( wm.senseBodyTime().cycle() ),
+                          static_cast< long >( wm.senseBodyTime().stopped() ) );
+        return false;
+    }
+
+    if ( see_state_.isSynch()
+         && see_state_.cyclesTillNextSee() > 0 )
+    {
+        debugLog.addText( Logger::SYSTEM,
+                          "(isDicisionTiming) estimated cycles till next see ----- %d",
+                          see_state_.cyclesTillNextSee() );
+        return true;
+    }
+
+    const long factor = slow_down_factor();
+    const long thr = ( see_state_.isSynch()
+                           ? agent_.config().waitTimeThrSynchView()
+                           : agent_.config().waitTimeThrNosynchView() );
+    if ( msec_from_sense < thr * factor )
+    {
+        return false;
+    }
+
+    if ( see_state_.isSynch()
+         && ! ( SeeState::synchSeeMode()
+                && msec_from_sense <= SP.synchSeeOffset() * factor ) )
+    {
+        currentPrefix( std::cout ) << " over offset - " << msec_from_sense
+                                   << "   server response delayed??" << std::endl;
+    }
+
+    debugLog.addText( Logger::SYSTEM, "(isDecisionTiming) over offset - %ld", msec_from_sense );
+    return true;
+}
+
+void
+PlayerAgent::Impl::sendViewMode( const ViewWidth & width,
+                                 const ViewQuality & quality,
+                                 const char * tag )
+{
+    std::ostringstream os;
+    PlayerChangeViewCommand( width, quality, agent_.config().version() ).print( os );
+    const std::string text = os.str();
+
+    if ( agent_.M_client )
+    {
+        agent_.M_client->sendText( text.c_str() );
+    }
+    debugLog.addText( Logger::SYSTEM, "---- send[%s]%s", text.c_str(), tag );
+
+    agent_.M_effector.incCommandCount( PlayerCommand::CHANGE_VIEW );
+    agent_.M_worldmodel.setSelfViewMode( width, quality );
+    see_state_.setViewMode( width, quality );
+}
+
+void
+PlayerAgent::Impl::adjustSeeSynchNormalMode()
+{
+    if ( see_state_.isSynch() )
+    {
+        return;
+    }
+
+    const WorldModel & wm = agent_.world();
+
+    if ( see_state_.hasSeeCountPattern23() )
+    {
+        debugLog.addText( Logger::SYSTEM, "(adjustSeeSynchNormalMode) see count is synch case" );
+        see_state_.setTiming( SeeState::TIME_0_00 );
+        sendViewMode( ViewWidth::NORMAL, ViewQuality::HIGH, " see sync" );
+        longPrefix( std::cout ) << "  see synch." << std::endl;
+        return;
+    }
+
+    if ( wm.gameMode().type() == GameMode::PlayOn )
+    {
+        if ( wm.self().viewQuality() == ViewQuality::LOW )
+        {
+            sendViewMode( ViewWidth::NARROW, ViewQuality::HIGH, " no sync. change to high" );
+        }
+        return;
+    }
+
+    if ( wm.self().viewWidth() != ViewWidth::NARROW
+         || wm.self().viewQuality() != ViewQuality::LOW )
+    {
+        sendViewMode( ViewWidth::NARROW, ViewQuality::LOW, " prepare see sync" );
+        longPrefix( std::cerr ) << "  prepare see synch" << std::endl;
+    }
+}
+
+void
+PlayerAgent::Impl::adjustSeeSynchSynchMode()
+{
+    if ( see_state_.isSynch() )
+    {
+        return;
+    }
+
+    const WorldModel & wm = agent_.world();
+
+    if ( see_state_.hasSeeCountPattern2323() )
+    {
+        see_state_.setTiming( SeeState::TIME_50_0 );
+        sendViewMode( ViewWidth::NARROW, ViewQuality::HIGH, " synch_mode. see synch" );
+        longPrefix( std::cout ) << "  see synch." << std::endl;
+        return;
+    }
+
+    if ( wm.gameMode().type() == GameMode::PlayOn )
+    {
+        if ( wm.self().viewQuality() == ViewQuality::LOW )
+        {
+            sendViewMode( ViewWidth::NARROW, ViewQuality::HIGH, " synch_mode. no sync. change to high" );
+        }
+        return;
+    }
+
+    if ( wm.self().viewWidth() != ViewWidth::NARROW
+         && wm.self().viewQuality() != ViewQuality::LOW )
+    {
+        sendViewMode( ViewWidth::NARROW, ViewQuality::LOW, " synch_mode. prepare see sync" );
+        longPrefix( std::cerr ) << "  prepare see synch" << std::endl;
+    }
+}
+
+void
+PlayerAgent::Impl::runCallbacks( std::vector< std::shared_ptr< PeriodicCallback > > & callbacks )
+{
+    // a callback may add others while it runs; walk by index
+    for ( std::size_t i = 0; i < callbacks.size(); ++i )
+    {
+        std::shared_ptr< PeriodicCallback > cb = callbacks[i];
+        cb->execute();
+    }
+
+    callbacks.erase( std::remove_if( callbacks.begin(), callbacks.end(),
+                                     []( const std::shared_ptr< PeriodicCallback > & cb )
+                                     {
+                                         return cb->finished;
+                                     } ),
+                     callbacks.end() );
+}
+
+void
+PlayerAgent::action()
+{
+    Impl & impl = *M_impl;
+    const TimeStamp start_time = impl.now();
+    debugLog.addText( Logger::SYSTEM, "(action) start" );
+
+    const ServerParam & SP = ServerParam::instance();
+
+    if ( M_client
+         && M_config.offlineLogging()
+         && ! SP.synchMode() )
+    {
+        M_client->writeThinkMark();
+    }
+
+    Impl::runCallbacks( M_pre_action_callbacks );
+
+    onActionStart();
+
+    if ( impl.see_state_.isSynch()
+         && impl.see_state_.cyclesTillNextSee() == 0
+         && impl.current_time_ != M_worldmodel.seeTime() )
+    {
+        debugLog.addText( Logger::SYSTEM, "(action) missed see synch. action without see" );
+        impl.longPrefix( std::cout ) << " missed see synch. action without see" << std::endl;
+        impl.see_state_.setTiming( SeeState::TIME_NOSYNCH );
+    }
+
+    M_worldmodel.updateJustBeforeDecision( M_effector, impl.current_time_ );
+    if ( M_config.debugFullstate()
+         && M_fullstate_worldmodel.isValid() )
+    {
+        M_fullstate_worldmodel.updateJustBeforeDecision( M_effector, impl.current_time_ );
+    }
+
+    M_effector.reset();
+
+    if ( SP.synchMode()
+         && ! impl.see_state_.isSynch() )
+    {
+        impl.adjustSeeSynchSynchMode();
+    }
+
+    decide();
+
+    impl.doArmAction();
+    impl.doViewAction();
+    impl.doNeckAction();
+
+    communicate();
+
+    M_worldmodel.updateJustAfterDecision( M_effector );
+
+    impl.see_state_.setViewMode( M_worldmodel.self().viewWidth(),
+                                 M_worldmodel.self().viewQuality() );
+
+    std::ostringstream os;
+    M_effector.makeCommand( os );
+    const std::string text = os.str();
+    if ( ! text.empty() )
+    {
+        debugLog.addText( Logger::SYSTEM, "---- send[%s]", text.c_str() );
+        if ( M_client )
+        {
+            M_client->sendText( text.c_str() );
+        }
+    }
+
+    impl.last_decision_time_ = impl.current_time_;
+
+    debugLog.addText( Logger::SYSTEM, "(action) elapsed %lf [ms]",
+                      impl.now().msecFrom( start_time ) );
+
+    onActionEnd();
+
+    Impl::runCallbacks( M_post_action_callbacks );
+
+    impl.writeDebugOutput();
+
+    M_effector.clearAllCommands();
+}
+
+void
+PlayerAgent::Impl::writeDebugOutput()
+{
+    const PlayerConfig & config = agent_.config();
+    if ( config.debugServerConnect()
+         || config.debugServerLogging() )
+    {
+        agent_.M_debug_client.writeAll( agent_.world(), agent_.M_effector );
+    }
+    else
+    {
+        agent_.M_debug_client.clear();
+    }
+
+    debugLog.flush();
+}
+
+}  // namespace dova
