@@ -251,19 +251,19 @@ TEST_F( ClientTest, HandledSignalsDoNotEndTheLoop )
     std::memset( &sa, 0, sizeof( sa ) );
     sa.sa_handler = []( int ) {};
     sigemptyset( &sa.sa_mask );
-    sa.sa_flags = 0; // no restart: select fails with EINTR
+    sa.sa_flags = 0;  // no restart: select fails with EINTR
     ASSERT_EQ( sigaction( SIGUSR1, &sa, &old_sa ), 0 );
 
     connectOnStart( 20 );
     stopAfterTimeouts( 15 );
     const pthread_t loop_thread = pthread_self();
-    std::thread sender( [loop_thread] {
+    std::thread sender( [loop_thread]
+                        {
         for ( int i = 0; i < 20; ++i )
         {
             std::this_thread::sleep_for( std::chrono::milliseconds( 7 ) );
             pthread_kill( loop_thread, SIGUSR1 );
-        }
-    } );
+        } } );
 
     client.run( &agent );
     sender.join();
