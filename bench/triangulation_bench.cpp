@@ -1,3 +1,4 @@
+// Cost of the triangulations, the Voronoi diagrams and the convex hull
 #include <dova/geom/constrained_triangulation.h>
 #include <dova/geom/convex_hull.h>
 #include <dova/geom/delaunay_triangulation.h>

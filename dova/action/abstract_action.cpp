@@ -1,3 +1,4 @@
+// AbstractAction: the base of every action, built with its parameters and executed once
 #include <dova/action/abstract_action.h>
 
 namespace dova {

@@ -1,3 +1,4 @@
+// The one-command actions: body turns and tackles, view changes, arm pointing and neck turns
 #include <dova/action/basic_actions.h>
 
 #include <dova/action/bhv_scan_field.h>

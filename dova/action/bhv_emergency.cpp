@@ -1,3 +1,4 @@
+// Bhv_Emergency: repairs a low-quality view and scans the field
 #include <dova/action/bhv_emergency.h>
 
 #include <dova/action/bhv_scan_field.h>

@@ -1,3 +1,4 @@
+// Bhv_ScanField: turns the whole player to scan the field or to find a lost ball
 #include <dova/action/bhv_scan_field.h>
 
 #include <dova/action/basic_actions.h>

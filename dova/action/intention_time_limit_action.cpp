@@ -1,3 +1,4 @@
+// IntentionTimeLimitAction: repeats one body, neck and view action for some cycles
 #include <dova/action/intention_time_limit_action.h>
 
 #include <dova/action/body_action.h>

@@ -1,3 +1,4 @@
+// Neck_ScanField: turns the neck toward the directions seen least recently
 #include <dova/action/neck_scan_field.h>
 
 #include <dova/action/neck_scan_players.h>

@@ -1,3 +1,4 @@
+// Neck_ScanPlayers: turns the neck so that the view covers the players most in need of a look
 #include <dova/action/neck_scan_players.h>
 
 #include <dova/action/neck_scan_field.h>

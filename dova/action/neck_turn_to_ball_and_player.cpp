@@ -1,3 +1,4 @@
+// Neck_TurnToBallAndPlayer: keeps the ball and one player in view together
 #include <dova/action/neck_turn_to_ball_and_player.h>
 
 #include <dova/action/basic_actions.h>

@@ -1,3 +1,4 @@
+// Neck_TurnToBallOrScan: looks at the ball once its position grows old, else scans
 #include <dova/action/neck_turn_to_ball_or_scan.h>
 
 #include <dova/action/basic_actions.h>

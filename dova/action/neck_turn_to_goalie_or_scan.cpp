@@ -1,3 +1,4 @@
+// Neck_TurnToGoalieOrScan: looks at their goalie once its position grows old, else scans
 #include <dova/action/neck_turn_to_goalie_or_scan.h>
 
 #include <dova/action/basic_actions.h>

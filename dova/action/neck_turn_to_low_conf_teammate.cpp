@@ -1,3 +1,4 @@
+// Neck_TurnToLowConfTeammate: looks at the nearby teammate seen least recently
 #include <dova/action/neck_turn_to_low_conf_teammate.h>
 
 #include <dova/action/neck_scan_field.h>

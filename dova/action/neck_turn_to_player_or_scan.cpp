@@ -1,3 +1,4 @@
+// Neck_TurnToPlayerOrScan: looks at a player once its position grows old, else scans
 #include <dova/action/neck_turn_to_player_or_scan.h>
 
 #include <dova/action/basic_actions.h>

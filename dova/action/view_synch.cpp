@@ -1,3 +1,4 @@
+// View_Synch: the view width that keeps the see messages in step with the cycles
 #include <dova/action/view_synch.h>
 
 #include <dova/common/server_param.h>

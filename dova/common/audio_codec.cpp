@@ -1,3 +1,4 @@
+// AudioCodec: packs numbers, positions and velocities into the say-message alphabet
 #include <dova/common/audio_codec.h>
 
 #include <dova/common/server_param.h>

@@ -1,3 +1,4 @@
+// AudioMemory: what teammates said, by kind, with the game time of the hearing
 #include <dova/common/audio_memory.h>
 
 #include <dova/common/logger.h>

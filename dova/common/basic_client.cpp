@@ -1,3 +1,4 @@
+// BasicClient: runs one agent over UDP with the server, or offline from a client log
 #include <dova/common/basic_client.h>
 
 #include <dova/common/soccer_agent.h>

@@ -1,3 +1,4 @@
+// GameMode: the referee's play mode, the side it favours and the score
 #include <dova/common/game_mode.h>
 
 #include <cctype>

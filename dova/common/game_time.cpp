@@ -1,3 +1,4 @@
+// GameTime: the simulation cycle and the sub-cycles while the clock stands still
 #include <dova/common/game_time.h>
 
 #include <ostream>

@@ -1,3 +1,4 @@
+// Logger: the per-cycle debug log of texts and drawings for a log viewer
 #include <dova/common/logger.h>
 
 #include <dova/common/game_time.h>

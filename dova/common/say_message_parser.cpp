@@ -1,3 +1,4 @@
+// The decoders of the say-message kinds, one class per kind
 #include <dova/common/say_message_parser.h>
 
 #include <dova/common/audio_codec.h>

@@ -1,3 +1,4 @@
+// SoccerAgent: the abstract agent that a BasicClient drives
 #include <dova/common/soccer_agent.h>
 
 #include <dova/common/basic_client.h>

@@ -1,3 +1,4 @@
+// TimeStamp: a clock reading for elapsed milliseconds
 #include <dova/common/time_stamp.h>
 
 #include <cstdio>

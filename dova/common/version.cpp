@@ -1,3 +1,4 @@
+// The library's version text and start-up banner
 #include <dova/common/version.h>
 
 namespace dova {

@@ -1,3 +1,4 @@
+// GZCompressor and GZDecompressor: the compressors of whole strings
 #include <dova/gz/gzcompressor.h>
 
 namespace dova {

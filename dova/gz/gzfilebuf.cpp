@@ -1,3 +1,4 @@
+// gzfilebuf: the stream buffer over a compressed file
 #include <dova/gz/gzfilebuf.h>
 
 namespace dova {

@@ -1,3 +1,4 @@
+// gzfilterstream: the streams that read and write through a compressing filter buffer
 #include <dova/gz/gzfilterstream.h>
 
 #include <algorithm>

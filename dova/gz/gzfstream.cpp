@@ -1,3 +1,4 @@
+// gzifstream and gzofstream: the file streams over compressed files
 #include <dova/gz/gzfstream.h>
 
 namespace dova {

@@ -1,3 +1,4 @@
+// BasicSocket: an IPv4 socket descriptor with its peer address
 #include <dova/net/basic_socket.h>
 
 #include <arpa/inet.h>

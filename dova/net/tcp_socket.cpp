@@ -1,3 +1,4 @@
+// TCPSocket: a blocking stream connection to one peer
 #include <dova/net/tcp_socket.h>
 
 namespace dova {

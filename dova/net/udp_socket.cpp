@@ -1,3 +1,4 @@
+// UDPSocket: a non-blocking datagram socket
 #include <dova/net/udp_socket.h>
 
 namespace dova {

@@ -1,3 +1,4 @@
+// ActionEffector: the register of one cycle's commands and the command datagram
 #include <dova/player/action_effector.h>
 
 #include <dova/common/logger.h>

@@ -1,3 +1,4 @@
+// DebugClient: one decision's debug texts and drawings for a monitor and a file
 #include <dova/player/debug_client.h>
 
 #include <dova/common/audio_memory.h>

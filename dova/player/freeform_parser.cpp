@@ -1,3 +1,4 @@
+// FreeformParser: reads the coach's freeform messages into the world model
 #include <dova/player/freeform_parser.h>
 
 #include <dova/common/logger.h>

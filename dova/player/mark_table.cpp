@@ -1,3 +1,4 @@
+// MarkTable: the coach's marking assignments
 #include <dova/player/mark_table.h>
 
 #include <dova/common/logger.h>

@@ -1,3 +1,4 @@
+// PlayerCommand: the commands of the player-to-server protocol, one class per command
 #include <dova/player/player_command.h>
 
 #include <dova/player/see_state.h>

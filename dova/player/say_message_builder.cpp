@@ -1,3 +1,4 @@
+// The messages a player says to its teammates, one class per kind
 #include <dova/player/say_message_builder.h>
 
 #include <dova/common/audio_codec.h>

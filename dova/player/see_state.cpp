@@ -1,3 +1,4 @@
+// SeeState: follows when the see messages arrive within the cycles
 #include <dova/player/see_state.h>
 
 #include <dova/common/logger.h>

@@ -1,3 +1,4 @@
+// ViewWidth and ViewQuality: the view mode of the player
 #include <dova/player/view_mode.h>
 
 #include <dova/common/server_param.h>

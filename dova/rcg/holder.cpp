@@ -1,3 +1,4 @@
+// Holder: the interface of an application that keeps a whole game in memory
 #include <dova/rcg/holder.h>
 
 #include <dova/rcg/parser_v4.h>

@@ -1,3 +1,4 @@
+// Parser: the base of the game-log parsers, and the choice of one by version
 #include <dova/rcg/parser.h>
 
 #include <dova/rcg/parser_v1.h>

@@ -1,3 +1,4 @@
+// ParserV1: reads binary game logs of version 1
 #include <dova/rcg/parser_v1.h>
 
 #include <dova/rcg/handler.h>

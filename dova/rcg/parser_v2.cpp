@@ -1,3 +1,4 @@
+// ParserV2: reads binary game logs of version 2
 #include <dova/rcg/parser_v2.h>
 
 #include <dova/rcg/handler.h>

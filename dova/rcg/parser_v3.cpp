@@ -1,3 +1,4 @@
+// ParserV3: reads binary game logs of version 3
 #include <dova/rcg/parser_v3.h>
 
 #include <dova/rcg/handler.h>

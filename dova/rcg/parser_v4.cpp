@@ -1,3 +1,4 @@
+// ParserV4: reads text game logs of version 4
 #include <dova/rcg/parser_v4.h>
 
 #include <dova/rcg/handler.h>

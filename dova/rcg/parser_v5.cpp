@@ -1,3 +1,4 @@
+// ParserV5: reads text game logs of version 5
 #include <dova/rcg/parser_v5.h>
 
 namespace dova {

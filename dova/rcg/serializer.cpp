@@ -1,3 +1,4 @@
+// Serializer: the base of the game-log writers, one per version
 #include <dova/rcg/serializer.h>
 
 #include <dova/rcg/serializer_v1.h>

@@ -1,3 +1,4 @@
+// SerializerV1: writes binary game logs of version 1
 #include <dova/rcg/serializer_v1.h>
 
 #include <dova/rcg/util.h>

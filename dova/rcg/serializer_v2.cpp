@@ -1,3 +1,4 @@
+// SerializerV2: writes binary game logs of version 2
 #include <dova/rcg/serializer_v2.h>
 
 #include <dova/rcg/util.h>

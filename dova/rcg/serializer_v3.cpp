@@ -1,3 +1,4 @@
+// SerializerV3: writes binary game logs of version 3
 #include <dova/rcg/serializer_v3.h>
 
 #include <dova/rcg/util.h>

@@ -1,3 +1,4 @@
+// SerializerV4: writes text game logs of version 4
 #include <dova/rcg/serializer_v4.h>
 
 #include <dova/rcg/parser_v4.h>

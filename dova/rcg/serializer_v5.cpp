@@ -1,3 +1,4 @@
+// SerializerV5: writes text game logs of version 5
 #include <dova/rcg/serializer_v5.h>
 
 namespace dova {

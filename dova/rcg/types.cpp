@@ -1,3 +1,4 @@
+// The records of the game logs: play modes, binary records and their fields
 #include <dova/rcg/types.h>
 
 #include <algorithm>

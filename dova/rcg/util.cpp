@@ -1,3 +1,4 @@
+// The fixed-point and field conversions of the binary game logs
 #include <dova/rcg/util.h>
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// Tests of the action base classes and the one-command actions
 #include "support/minimal_agent.h"
 
 #include <dova/action/arm_action.h>

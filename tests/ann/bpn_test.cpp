@@ -1,3 +1,4 @@
+// Tests of BackPropNet
 #include <dova/ann/bpn.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of NormalizedGaussianNet
 #include <dova/ann/ngnet.h>
 #include <dova/ann/random_seed.h>
 

@@ -1,3 +1,4 @@
+// Tests of RadialBasisNet
 #include <dova/ann/rbf.h>
 #include <dova/ann/random_seed.h>
 

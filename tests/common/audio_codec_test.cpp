@@ -1,3 +1,4 @@
+// Tests of AudioCodec
 #include <dova/common/audio_codec.h>
 
 #include <dova/common/server_param.h>

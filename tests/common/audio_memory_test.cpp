@@ -1,3 +1,4 @@
+// Tests of AudioMemory
 #include <dova/common/audio_memory.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of BasicClient
 #include <dova/common/basic_client.h>
 #include <dova/common/soccer_agent.h>
 #include <dova/common/version.h>

@@ -1,3 +1,4 @@
+// Tests of GameMode
 #include <dova/common/game_mode.h>
 
 #include <gtest/gtest.h>

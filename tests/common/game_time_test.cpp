@@ -1,3 +1,4 @@
+// Tests of GameTime
 #include <dova/common/game_time.h>
 
 #include <gtest/gtest.h>

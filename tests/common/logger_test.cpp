@@ -1,3 +1,4 @@
+// Tests of Logger
 #include <dova/common/logger.h>
 
 #include <dova/common/game_time.h>

@@ -1,3 +1,4 @@
+// Tests of PlayerParam
 #include <dova/common/player_param.h>
 
 #include "param_test_util.h"

@@ -1,3 +1,4 @@
+// Tests of PlayerType
 #include <dova/common/player_type.h>
 
 #include <dova/common/player_param.h>

@@ -1,3 +1,4 @@
+// Tests of the say-message parsers
 #include <dova/common/say_message_parser.h>
 
 #include <dova/common/audio_codec.h>

@@ -1,3 +1,4 @@
+// Tests of ServerParam
 #include <dova/common/server_param.h>
 
 #include "param_test_util.h"

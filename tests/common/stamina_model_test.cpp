@@ -1,3 +1,4 @@
+// Tests of StaminaModel
 #include <dova/common/stamina_model.h>
 
 #include <dova/common/game_time.h>

@@ -1,3 +1,4 @@
+// Tests of TimeStamp
 #include <dova/common/time_stamp.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the version text and the banner
 #include <dova/common/version.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the registry from a name to the creators of a class
 #include <dova/formation/factory.h>
 #include <dova/formation/formation.h>
 #include <dova/formation/formation_static.h>

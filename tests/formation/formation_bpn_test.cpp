@@ -1,3 +1,4 @@
+// Tests of FormationBPN
 #include <dova/formation/formation_bpn.h>
 
 #include "formation_test_util.h"

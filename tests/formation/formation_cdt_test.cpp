@@ -1,3 +1,4 @@
+// Tests of FormationCDT
 #include <dova/formation/formation_cdt.h>
 
 #include "formation_test_util.h"

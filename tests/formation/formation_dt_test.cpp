@@ -1,3 +1,4 @@
+// Tests of FormationDT
 #include <dova/formation/formation_dt.h>
 
 #include "formation_test_util.h"

@@ -1,3 +1,4 @@
+// Tests of FormationKNN
 #include <dova/formation/formation_knn.h>
 
 #include "formation_test_util.h"

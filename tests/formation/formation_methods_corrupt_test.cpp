@@ -1,3 +1,4 @@
+// Tests of every formation method on cut and corrupted files
 #include <dova/formation/formation_bpn.h>
 #include <dova/formation/formation_cdt.h>
 #include <dova/formation/formation_knn.h>

@@ -1,3 +1,4 @@
+// Tests of the NGNet and RBF formations
 #include <dova/formation/formation_ngnet.h>
 #include <dova/formation/formation_rbf.h>
 

@@ -1,3 +1,4 @@
+// Tests of FormationSBSP
 #include <dova/formation/formation_sbsp.h>
 
 #include "formation_test_util.h"

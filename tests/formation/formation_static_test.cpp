@@ -1,3 +1,4 @@
+// Tests of FormationStatic
 #include <dova/formation/formation_static.h>
 
 #include "formation_test_util.h"

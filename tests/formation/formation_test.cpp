@@ -1,3 +1,4 @@
+// Tests of Formation
 #include <dova/formation/formation.h>
 #include <dova/formation/formation_dt.h>
 #include <dova/formation/formation_static.h>

@@ -1,3 +1,4 @@
+// Tests of FormationUvA
 #include <dova/formation/formation_uva.h>
 
 #include "formation_test_util.h"

@@ -1,3 +1,4 @@
+// Tests of SampleData
 #include <dova/formation/formation_dt.h>
 #include <dova/formation/sample_data.h>
 

@@ -1,3 +1,4 @@
+// Tests of ConstrainedTriangulation
 #include <dova/geom/constrained_triangulation.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of ConvexHull
 #include <dova/geom/convex_hull.h>
 
 #include <dova/geom/polygon_2d.h>

@@ -1,3 +1,4 @@
+// Tests of DelaunayTriangulation
 #include <dova/geom/delaunay_triangulation.h>
 
 #include <dova/geom/mesh_triangulate.h>

@@ -1,3 +1,4 @@
+// Tests of lines, segments and rays
 #include <dova/geom/line_2d.h>
 #include <dova/geom/ray_2d.h>
 #include <dova/geom/segment_2d.h>

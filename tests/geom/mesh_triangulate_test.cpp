@@ -1,3 +1,4 @@
+// Tests of the mesh engine triangulate
 #include <dova/geom/mesh_triangulate.h>
 
 #include <gtest/gtest.h>

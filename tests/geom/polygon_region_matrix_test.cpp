@@ -1,3 +1,4 @@
+// Tests of polygons, regions and the affine transform
 #include <dova/geom/circle_2d.h>
 #include <dova/geom/intersected_region_2d.h>
 #include <dova/geom/matrix_2d.h>

@@ -1,3 +1,4 @@
+// Tests of circles, rectangles, sectors and triangles
 #include <dova/geom/circle_2d.h>
 #include <dova/geom/rect_2d.h>
 #include <dova/geom/region_2d.h>

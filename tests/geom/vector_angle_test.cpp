@@ -1,3 +1,4 @@
+// Tests of Vector2D and AngleDeg
 #include <dova/geom/angle_deg.h>
 #include <dova/geom/soccer_math.h>
 #include <dova/geom/vector_2d.h>

@@ -1,3 +1,4 @@
+// Tests of the Voronoi diagrams
 #include <dova/geom/voronoi_diagram.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the compressors, the compressed file buffer and the streams
 #include <dova/gz/gzcompressor.h>
 #include <dova/gz/gzfilebuf.h>
 #include <dova/gz/gzfilterstream.h>

@@ -1,3 +1,4 @@
+// Tests of the stand-in server that other tests talk to
 #include <dova/net/udp_socket.h>
 
 #include "support/stand_in_server.h"

@@ -1,3 +1,4 @@
+// Tests of TCPSocket
 #include <dova/net/tcp_socket.h>
 #include <dova/net/udp_socket.h>
 

@@ -1,3 +1,4 @@
+// Tests of UDPSocket
 #include <dova/net/udp_socket.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of CmdLineParser
 #include <dova/param/cmd_line_parser.h>
 #include <dova/param/param_map.h>
 

@@ -1,3 +1,4 @@
+// Tests of ConfFileParser
 #include <dova/param/conf_file_parser.h>
 #include <dova/param/param_map.h>
 

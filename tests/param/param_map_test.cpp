@@ -1,3 +1,4 @@
+// Tests of ParamMap
 #include <dova/param/param_map.h>
 
 #include <gtest/gtest.h>

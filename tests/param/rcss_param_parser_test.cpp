@@ -1,3 +1,4 @@
+// Tests of RCSSParamParser
 #include <dova/param/param_map.h>
 #include <dova/param/rcss_param_parser.h>
 

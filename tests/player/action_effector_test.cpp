@@ -1,3 +1,4 @@
+// Tests of ActionEffector
 #include "support/minimal_agent.h"
 
 #include <dova/common/player_type.h>

@@ -1,3 +1,4 @@
+// Tests of AudioSensor
 #include <dova/player/audio_sensor.h>
 
 #include <dova/common/say_message_parser.h>

@@ -1,3 +1,4 @@
+// Tests of BallObject
 #include <dova/player/ball_object.h>
 
 #include <dova/common/game_mode.h>

@@ -1,3 +1,4 @@
+// Tests of SenseBodySensor
 #include <dova/player/body_sensor.h>
 
 #include "sensor_fixture.h"

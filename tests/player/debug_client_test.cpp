@@ -1,3 +1,4 @@
+// Tests of DebugClient
 #include "support/minimal_agent.h"
 #include "support/stand_in_server.h"
 

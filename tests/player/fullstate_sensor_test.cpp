@@ -1,3 +1,4 @@
+// Tests of FullstateSensor
 #include <dova/player/fullstate_sensor.h>
 
 #include "sensor_fixture.h"

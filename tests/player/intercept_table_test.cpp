@@ -1,3 +1,4 @@
+// Tests of InterceptTable
 #include "intercept_test_util.h"
 
 #include <dova/player/intercept_table.h>

@@ -1,3 +1,4 @@
+// Tests of LocalizationDefault
 #include <dova/player/localization_default.h>
 
 #include <dova/common/game_time.h>

@@ -1,3 +1,4 @@
+// Tests of LocalizationPFilter
 #include <dova/player/localization_pfilter.h>
 
 #include <dova/common/game_time.h>

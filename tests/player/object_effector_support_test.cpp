@@ -1,3 +1,4 @@
+// An action effector for the object tests, driven through a minimal agent
 #include "object_effector_support.h"
 
 #include "support/minimal_agent.h"

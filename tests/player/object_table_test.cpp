@@ -1,3 +1,4 @@
+// Tests of ObjectTable
 #include <dova/player/object_table.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of PenaltyKickState
 #include <dova/player/penalty_kick_state.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of PlayerCommand
 #include <dova/player/player_command.h>
 
 #include <dova/player/see_state.h>

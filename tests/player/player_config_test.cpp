@@ -1,3 +1,4 @@
+// Tests of PlayerConfig
 #include <dova/player/player_config.h>
 
 #include <dova/param/cmd_line_parser.h>

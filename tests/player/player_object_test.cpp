@@ -1,3 +1,4 @@
+// Tests of PlayerObject
 #include <dova/player/player_object.h>
 
 #include <dova/common/player_type.h>

@@ -1,3 +1,4 @@
+// Tests of PlayerPredicate
 #include <dova/player/player_evaluator.h>
 #include <dova/player/player_object.h>
 #include <dova/player/player_predicate.h>

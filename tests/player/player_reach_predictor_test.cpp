@@ -1,3 +1,4 @@
+// Tests of PlayerReachPredictor
 #include "intercept_test_util.h"
 
 #include <dova/player/player_reach_predictor.h>

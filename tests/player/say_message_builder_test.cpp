@@ -1,3 +1,4 @@
+// Tests of the say-message builders
 #include <dova/player/say_message_builder.h>
 
 #include <dova/common/audio_codec.h>

@@ -1,3 +1,4 @@
+// Tests of SeeState
 #include <dova/player/see_state.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Properties of the self intercept over many random situations
 #include "intercept_test_util.h"
 
 #include <dova/player/self_intercept_v13.h>

@@ -1,3 +1,4 @@
+// Tests of SelfInterceptV13
 #include "intercept_test_util.h"
 
 #include <dova/player/self_intercept_v13.h>

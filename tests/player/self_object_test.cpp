@@ -1,3 +1,4 @@
+// Tests of SelfObject
 #include <dova/player/self_object.h>
 
 #include <dova/common/player_type.h>

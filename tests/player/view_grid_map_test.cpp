@@ -1,3 +1,4 @@
+// Tests of ViewGridMap
 #include <dova/player/view_grid_map.h>
 
 #include <gtest/gtest.h>

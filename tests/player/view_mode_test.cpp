@@ -1,3 +1,4 @@
+// Tests of ViewWidth and ViewQuality
 #include <dova/player/view_mode.h>
 
 #include <dova/common/server_param.h>

@@ -1,3 +1,4 @@
+// Tests of VisualSensor
 #include <dova/player/visual_sensor.h>
 
 #include "sensor_fixture.h"

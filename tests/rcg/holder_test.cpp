@@ -1,3 +1,4 @@
+// Tests of the holder helpers and of the reader that forwards to a holder
 #include <dova/rcg/holder.h>
 #include <dova/rcg/reader.h>
 #include <dova/rcg/util.h>

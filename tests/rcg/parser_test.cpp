@@ -1,3 +1,4 @@
+// Tests of the game-log parsers of every version
 #include "recording_handler.h"
 
 #include <dova/rcg/parser.h>

@@ -1,3 +1,4 @@
+// Tests of the game-log writers of every version
 #include <dova/rcg/serializer.h>
 #include <dova/rcg/serializer_v1.h>
 #include <dova/rcg/serializer_v2.h>

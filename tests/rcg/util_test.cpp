@@ -1,3 +1,4 @@
+// Tests of the fixed-point and field conversions of the binary game logs
 #include <dova/common/player_param.h>
 #include <dova/common/player_type.h>
 #include <dova/common/server_param.h>

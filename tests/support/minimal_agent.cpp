@@ -1,3 +1,4 @@
+// MinimalAgent: a player agent that decides nothing unless a test hooks a decision in
 #include "minimal_agent.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// RcssServer: the simulator server named by RCSS_SERVER, run as a child of the test
 #include "rcss_server.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// TextLogLine: the lines of the server's text log
 #include "rcss_text_log.h"
 
 #include <cstdlib>

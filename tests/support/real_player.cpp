@@ -1,3 +1,4 @@
+// RealPlayer: a player agent of the test program on a thread, connected to a real server
 #include "real_player.h"
 
 #include <dova/player/player_agent.h>

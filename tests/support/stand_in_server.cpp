@@ -1,3 +1,4 @@
+// StandInServer: a loopback UDP peer that talks to clients like the simulator server
 #include "stand_in_server.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// TrainerClient: a trainer connection to a real server, reading the full-field view
 #include "trainer_client.h"
 
 #include <arpa/inet.h>

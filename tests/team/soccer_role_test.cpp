@@ -1,3 +1,4 @@
+// Tests of SoccerRole: the registry by name and when a role may execute
 #include "soccer_role.h"
 
 #include <dova/common/game_mode.h>

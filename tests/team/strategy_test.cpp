@@ -1,3 +1,4 @@
+// Tests of the strategy: its file, its formations, home positions and dash powers
 #include "strategy.h"
 
 #include <dova/common/server_param.h>
