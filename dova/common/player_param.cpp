@@ -13,6 +13,27 @@
 
 namespace dova {
 
+namespace {
+
+// the number of values of the positional message
+constexpr int POSITIONAL_COUNT = []
+{
+    using namespace param_table;
+    return 0 DOVA_PLAYER_PARAMS( DOVA_PARAM_COUNT_POS );
+}();
+static_assert( POSITIONAL_COUNT == 19, "the positional message of the protocol" );
+
+}  // namespace
+
+template < typename Self, typename Visitor >
+void
+PlayerParam::forEachParam( Self & self,
+                           Visitor && visit )
+{
+    using namespace param_table;
+    DOVA_PLAYER_PARAMS( DOVA_PARAM_VISIT )
+}
+
 
 PlayerParam::PlayerParam()
     : M_param_map( new ParamMap( "player_param" ) )
@@ -26,73 +47,20 @@ PlayerParam::~PlayerParam() = default;
 void
 PlayerParam::setDefaults()
 {
-    M_player_types = 7;
-    M_subs_max = 3;
-    M_pt_max = 3;
-    M_allow_mult_default_type = true;
-    M_player_speed_max_delta_min = 0.0;
-    M_player_speed_max_delta_max = 0.0;
-    M_stamina_inc_max_delta_factor = 0.0;
-    M_player_decay_delta_min = 0.0;
-    M_player_decay_delta_max = 0.0;
-    M_inertia_moment_delta_factor = 25.0;
-    M_dash_power_rate_delta_min = 0.0;
-    M_dash_power_rate_delta_max = 0.0;
-    M_player_size_delta_factor = -100.0;
-    M_kickable_margin_delta_min = 0.0;
-    M_kickable_margin_delta_max = 0.2;
-    M_kick_rand_delta_factor = 0.5;
-    M_extra_stamina_delta_min = 0.0;
-    M_extra_stamina_delta_max = 100.0;
-    M_effort_max_delta_factor = -0.002;
-    M_effort_min_delta_factor = -0.002;
-    M_random_seed = -1;
-    M_new_dash_power_rate_delta_min = 0.0;
-    M_new_dash_power_rate_delta_max = 0.002;
-    M_new_stamina_inc_max_delta_factor = -10000.0;
-    M_kick_power_rate_delta_min = 0.0;
-    M_kick_power_rate_delta_max = 0.0;
-    M_foul_detect_probability_delta_factor = 0.0;
-    M_catchable_area_l_stretch_min = 1.0;
-    M_catchable_area_l_stretch_max = 1.3;
+    DOVA_PLAYER_PARAMS( DOVA_PARAM_DEFAULT )
 }
 
 void
 PlayerParam::createParamMap()
 {
-    // clang-format off
-    M_param_map->add()
-        ( "player_types", "", &M_player_types, "" )
-        ( "subs_max", "", &M_subs_max, "" )
-        ( "pt_max", "", &M_pt_max, "" )
-        ( "allow_mult_default_type", "", &M_allow_mult_default_type, "" )
-        ( "player_speed_max_delta_min", "", &M_player_speed_max_delta_min, "" )
-        ( "player_speed_max_delta_max", "", &M_player_speed_max_delta_max, "" )
-        ( "stamina_inc_max_delta_factor", "", &M_stamina_inc_max_delta_factor, "" )
-        ( "player_decay_delta_min", "", &M_player_decay_delta_min, "" )
-        ( "player_decay_delta_max", "", &M_player_decay_delta_max, "" )
-        ( "inertia_moment_delta_factor", "", &M_inertia_moment_delta_factor, "" )
-        ( "dash_power_rate_delta_min", "", &M_dash_power_rate_delta_min, "" )
-        ( "dash_power_rate_delta_max", "", &M_dash_power_rate_delta_max, "" )
-        ( "player_size_delta_factor", "", &M_player_size_delta_factor, "" )
-        ( "kickable_margin_delta_min", "", &M_kickable_margin_delta_min, "" )
-        ( "kickable_margin_delta_max", "", &M_kickable_margin_delta_max, "" )
-        ( "kick_rand_delta_factor", "", &M_kick_rand_delta_factor, "" )
-        ( "extra_stamina_delta_min", "", &M_extra_stamina_delta_min, "" )
-        ( "extra_stamina_delta_max", "", &M_extra_stamina_delta_max, "" )
-        ( "effort_max_delta_factor", "", &M_effort_max_delta_factor, "" )
-        ( "effort_min_delta_factor", "", &M_effort_min_delta_factor, "" )
-        ( "random_seed", "", &M_random_seed, "" )
-        ( "new_dash_power_rate_delta_min", "", &M_new_dash_power_rate_delta_min, "" )
-        ( "new_dash_power_rate_delta_max", "", &M_new_dash_power_rate_delta_max, "" )
-        ( "new_stamina_inc_max_delta_factor", "", &M_new_stamina_inc_max_delta_factor, "" )
-        ( "kick_power_rate_delta_min", "", &M_kick_power_rate_delta_min, "" )
-        ( "kick_power_rate_delta_max", "", &M_kick_power_rate_delta_max, "" )
-        ( "foul_detect_probability_delta_factor", "", &M_foul_detect_probability_delta_factor, "" )
-        ( "catchable_area_l_stretch_min", "", &M_catchable_area_l_stretch_min, "" )
-        ( "catchable_area_l_stretch_max", "", &M_catchable_area_l_stretch_max, "" )
-        ;
-    // clang-format on
+    forEachParam( *this,
+                  [this]( const char * name, auto & value, const int flags )
+                  {
+                      if ( flags & ( param_table::NAMED | param_table::SWITCH ) )
+                      {
+                          param_table::add_named( *M_param_map, name, value, flags );
+                      }
+                  } );
 }
 
 bool
@@ -119,25 +87,21 @@ PlayerParam::parsePositional( const char * msg )
 {
     PositionalParamReader in( msg );
     int count = 0;
-    auto value = [&]( auto & v )
-    { if ( ! in.read( v ) ) return false; ++count; return true; };
-
-    const bool ok = value( M_player_types ) && value( M_subs_max ) && value( M_pt_max )
-                    && value( M_player_speed_max_delta_min ) && value( M_player_speed_max_delta_max )
-                    && value( M_stamina_inc_max_delta_factor )
-                    && value( M_player_decay_delta_min ) && value( M_player_decay_delta_max )
-                    && value( M_inertia_moment_delta_factor )
-                    && value( M_dash_power_rate_delta_min ) && value( M_dash_power_rate_delta_max )
-                    && value( M_player_size_delta_factor )
-                    && value( M_kickable_margin_delta_min ) && value( M_kickable_margin_delta_max )
-                    && value( M_kick_rand_delta_factor )
-                    && value( M_extra_stamina_delta_min ) && value( M_extra_stamina_delta_max )
-                    && value( M_effort_max_delta_factor ) && value( M_effort_min_delta_factor );
+    bool ok = true;
+    forEachParam( *this,
+                  [&]( const char *, auto & value, const int flags )
+                  {
+                      if ( ok && ( flags & param_table::POS ) )
+                      {
+                          ok = param_table::read_positional( in, value );
+                          count += ok;
+                      }
+                  } );
 
     if ( ! ok )
     {
         std::cerr << "***ERROR*** PlayerParam::parse(). positional message: value "
-                  << count + 1 << " of 19 is missing or unreadable." << std::endl;
+                  << count + 1 << " of " << POSITIONAL_COUNT << " is missing or unreadable." << std::endl;
         return false;
     }
 

@@ -2,10 +2,51 @@
 #ifndef DOVA_COMMON_PLAYER_PARAM_H
 #define DOVA_COMMON_PLAYER_PARAM_H
 
+#include <dova/common/param_table.h>
+
 #include <memory>
 #include <string>
 
 namespace dova {
+
+// clang-format off
+/*
+  Every parameter once: X( type, member, accessor, default, flags ).
+  The member is M_<member>, the name in the server's messages is <member>.
+  Flags: NAMED (in the named message), SWITCH (named, written as a switch),
+  POS (in the positional message, in this order).
+*/
+#define DOVA_PLAYER_PARAMS( X ) \
+    X( int, player_types, playerTypes, 7, NAMED | POS ) \
+    X( int, subs_max, subsMax, 3, NAMED | POS ) \
+    X( int, pt_max, ptMax, 3, NAMED | POS ) \
+    X( double, player_speed_max_delta_min, playerSpeedMaxDeltaMin, 0.0, NAMED | POS ) \
+    X( double, player_speed_max_delta_max, playerSpeedMaxDeltaMax, 0.0, NAMED | POS ) \
+    X( double, stamina_inc_max_delta_factor, staminaIncMaxDeltaFactor, 0.0, NAMED | POS ) \
+    X( double, player_decay_delta_min, playerDecayDeltaMin, 0.0, NAMED | POS ) \
+    X( double, player_decay_delta_max, playerDecayDeltaMax, 0.0, NAMED | POS ) \
+    X( double, inertia_moment_delta_factor, inertiaMomentDeltaFactor, 25.0, NAMED | POS ) \
+    X( double, dash_power_rate_delta_min, dashPowerRateDeltaMin, 0.0, NAMED | POS ) \
+    X( double, dash_power_rate_delta_max, dashPowerRateDeltaMax, 0.0, NAMED | POS ) \
+    X( double, player_size_delta_factor, playerSizeDeltaFactor, -100.0, NAMED | POS ) \
+    X( double, kickable_margin_delta_min, kickableMarginDeltaMin, 0.0, NAMED | POS ) \
+    X( double, kickable_margin_delta_max, kickableMarginDeltaMax, 0.2, NAMED | POS ) \
+    X( double, kick_rand_delta_factor, kickRandDeltaFactor, 0.5, NAMED | POS ) \
+    X( double, extra_stamina_delta_min, extraStaminaDeltaMin, 0.0, NAMED | POS ) \
+    X( double, extra_stamina_delta_max, extraStaminaDeltaMax, 100.0, NAMED | POS ) \
+    X( double, effort_max_delta_factor, effortMaxDeltaFactor, -0.002, NAMED | POS ) \
+    X( double, effort_min_delta_factor, effortMinDeltaFactor, -0.002, NAMED | POS ) \
+    X( bool, allow_mult_default_type, allowMultDefaultType, true, NAMED ) \
+    X( int, random_seed, randomSeed, -1, NAMED ) \
+    X( double, new_dash_power_rate_delta_min, newDashPowerRateDeltaMin, 0.0, NAMED ) \
+    X( double, new_dash_power_rate_delta_max, newDashPowerRateDeltaMax, 0.002, NAMED ) \
+    X( double, new_stamina_inc_max_delta_factor, newStaminaIncMaxDeltaFactor, -10000.0, NAMED ) \
+    X( double, kick_power_rate_delta_min, kickPowerRateDeltaMin, 0.0, NAMED ) \
+    X( double, kick_power_rate_delta_max, kickPowerRateDeltaMax, 0.0, NAMED ) \
+    X( double, foul_detect_probability_delta_factor, foulDetectProbabilityDeltaFactor, 0.0, NAMED ) \
+    X( double, catchable_area_l_stretch_min, catchableAreaLStretchMin, 1.0, NAMED ) \
+    X( double, catchable_area_l_stretch_max, catchableAreaLStretchMax, 1.3, NAMED )
+// clang-format on
 
 class ParamMap;
 
@@ -24,41 +65,17 @@ class PlayerParam {
 private:
     std::unique_ptr< ParamMap > M_param_map;
 
-    int M_player_types;
-    int M_subs_max;
-    int M_pt_max;
-    bool M_allow_mult_default_type;
-    double M_player_speed_max_delta_min;
-    double M_player_speed_max_delta_max;
-    double M_stamina_inc_max_delta_factor;
-    double M_player_decay_delta_min;
-    double M_player_decay_delta_max;
-    double M_inertia_moment_delta_factor;
-    double M_dash_power_rate_delta_min;
-    double M_dash_power_rate_delta_max;
-    double M_player_size_delta_factor;
-    double M_kickable_margin_delta_min;
-    double M_kickable_margin_delta_max;
-    double M_kick_rand_delta_factor;
-    double M_extra_stamina_delta_min;
-    double M_extra_stamina_delta_max;
-    double M_effort_max_delta_factor;
-    double M_effort_min_delta_factor;
-    int M_random_seed;
-    double M_new_dash_power_rate_delta_min;
-    double M_new_dash_power_rate_delta_max;
-    double M_new_stamina_inc_max_delta_factor;
-    double M_kick_power_rate_delta_min;
-    double M_kick_power_rate_delta_max;
-    double M_foul_detect_probability_delta_factor;
-    double M_catchable_area_l_stretch_min;
-    double M_catchable_area_l_stretch_max;
+    DOVA_PLAYER_PARAMS( DOVA_PARAM_MEMBER )
 
     PlayerParam();
 
     void setDefaults();
     void createParamMap();
     bool parsePositional( const char * msg );
+
+    // calls visit( name, member, flags ) on every parameter, in table order
+    template < typename Self, typename Visitor >
+    static void forEachParam( Self & self, Visitor && visit );
 
 public:
     ~PlayerParam();
@@ -88,35 +105,7 @@ public:
     void toRecord( rcg::PlayerParamRecord & rec ) const;
     void fromRecord( const rcg::PlayerParamRecord & rec );
 
-    int playerTypes() const { return M_player_types; }
-    int subsMax() const { return M_subs_max; }
-    int ptMax() const { return M_pt_max; }
-    bool allowMultDefaultType() const { return M_allow_mult_default_type; }
-    double playerSpeedMaxDeltaMin() const { return M_player_speed_max_delta_min; }
-    double playerSpeedMaxDeltaMax() const { return M_player_speed_max_delta_max; }
-    double staminaIncMaxDeltaFactor() const { return M_stamina_inc_max_delta_factor; }
-    double playerDecayDeltaMin() const { return M_player_decay_delta_min; }
-    double playerDecayDeltaMax() const { return M_player_decay_delta_max; }
-    double inertiaMomentDeltaFactor() const { return M_inertia_moment_delta_factor; }
-    double dashPowerRateDeltaMin() const { return M_dash_power_rate_delta_min; }
-    double dashPowerRateDeltaMax() const { return M_dash_power_rate_delta_max; }
-    double playerSizeDeltaFactor() const { return M_player_size_delta_factor; }
-    double kickableMarginDeltaMin() const { return M_kickable_margin_delta_min; }
-    double kickableMarginDeltaMax() const { return M_kickable_margin_delta_max; }
-    double kickRandDeltaFactor() const { return M_kick_rand_delta_factor; }
-    double extraStaminaDeltaMin() const { return M_extra_stamina_delta_min; }
-    double extraStaminaDeltaMax() const { return M_extra_stamina_delta_max; }
-    double effortMaxDeltaFactor() const { return M_effort_max_delta_factor; }
-    double effortMinDeltaFactor() const { return M_effort_min_delta_factor; }
-    int randomSeed() const { return M_random_seed; }
-    double newDashPowerRateDeltaMin() const { return M_new_dash_power_rate_delta_min; }
-    double newDashPowerRateDeltaMax() const { return M_new_dash_power_rate_delta_max; }
-    double newStaminaIncMaxDeltaFactor() const { return M_new_stamina_inc_max_delta_factor; }
-    double kickPowerRateDeltaMin() const { return M_kick_power_rate_delta_min; }
-    double kickPowerRateDeltaMax() const { return M_kick_power_rate_delta_max; }
-    double foulDetectProbabilityDeltaFactor() const { return M_foul_detect_probability_delta_factor; }
-    double catchableAreaLStretchMin() const { return M_catchable_area_l_stretch_min; }
-    double catchableAreaLStretchMax() const { return M_catchable_area_l_stretch_max; }
+    DOVA_PLAYER_PARAMS( DOVA_PARAM_ACCESSOR )
 };
 
 }  // namespace dova

@@ -2,12 +2,232 @@
 #ifndef DOVA_COMMON_SERVER_PARAM_H
 #define DOVA_COMMON_SERVER_PARAM_H
 
+#include <dova/common/param_table.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 
 namespace dova {
+
+// clang-format off
+/*
+  Every parameter once: X( type, member, accessor, default, flags ).
+  The member is M_<member>, the name in the server's messages is <member>.
+  Flags: NAMED (in the named message), SWITCH (named, written as a switch),
+  POS (in the positional message, in this order), REC (in the game
+  log's binary record, in this order), DERIVED (computed
+  from the others).
+*/
+#define DOVA_SERVER_PARAMS( X ) \
+    X( double, goal_width, goalWidth, 14.02, NAMED | POS | REC ) \
+    X( double, inertia_moment, inertiaMoment, 5.0, NAMED | POS | REC ) \
+    X( double, player_size, playerSize, 0.3, NAMED | POS | REC ) \
+    X( double, player_decay, playerDecay, 0.4, NAMED | POS | REC ) \
+    X( double, player_rand, playerRand, 0.05, NAMED | POS | REC ) \
+    X( double, player_weight, playerWeight, 60.0, NAMED | POS | REC ) \
+    X( double, player_speed_max, playerSpeedMax, 1.2, NAMED | POS | REC ) \
+    X( double, player_accel_max, playerAccelMax, 1.0, NAMED | POS | REC ) \
+    X( double, stamina_max, staminaMax, 4000.0, NAMED | POS | REC ) \
+    X( double, stamina_inc_max, staminaIncMax, 45.0, NAMED | POS | REC ) \
+    X( double, recover_init, recoverInit, 1.0, NAMED | POS | REC ) \
+    X( double, recover_dec_thr, recoverDecThr, 0.3, NAMED | POS | REC ) \
+    X( double, recover_min, recoverMin, 0.5, NAMED | POS | REC ) \
+    X( double, recover_dec, recoverDec, 0.002, NAMED | POS | REC ) \
+    X( double, effort_init, effortInit, 1.0, NAMED | POS | REC ) \
+    X( double, effort_dec_thr, effortDecThr, 0.3, NAMED | POS | REC ) \
+    X( double, effort_min, effortMin, 0.6, NAMED | POS | REC ) \
+    X( double, effort_dec, effortDec, 0.005, NAMED | POS | REC ) \
+    X( double, effort_inc_thr, effortIncThr, 0.6, NAMED | POS | REC ) \
+    X( double, effort_inc, effortInc, 0.01, NAMED | POS | REC ) \
+    X( double, kick_rand, kickRand, 0.0, NAMED | POS | REC ) \
+    X( bool, team_actuator_noise, teamActuatorNoise, false, NAMED | POS | REC ) \
+    X( double, prand_factor_l, prandFactorL, 1.0, NAMED | POS | REC ) \
+    X( double, prand_factor_r, prandFactorR, 1.0, NAMED | POS | REC ) \
+    X( double, kick_rand_factor_l, kickRandFactorL, 1.0, NAMED | POS | REC ) \
+    X( double, kick_rand_factor_r, kickRandFactorR, 1.0, NAMED | POS | REC ) \
+    X( double, ball_size, ballSize, 0.085, NAMED | POS | REC ) \
+    X( double, ball_decay, ballDecay, 0.94, NAMED | POS | REC ) \
+    X( double, ball_rand, ballRand, 0.05, NAMED | POS | REC ) \
+    X( double, ball_weight, ballWeight, 0.2, NAMED | POS | REC ) \
+    X( double, ball_speed_max, ballSpeedMax, 2.7, NAMED | POS | REC ) \
+    X( double, ball_accel_max, ballAccelMax, 2.7, NAMED | POS | REC ) \
+    X( double, dash_power_rate, dashPowerRate, 0.006, NAMED | POS | REC ) \
+    X( double, kick_power_rate, kickPowerRate, 0.027, NAMED | POS | REC ) \
+    X( double, kickable_margin, kickableMargin, 0.7, NAMED | POS | REC ) \
+    X( double, control_radius, controlRadius, 2.0, NAMED | POS | REC ) \
+    X( double, control_radius_width, controlRadiusWidth, 0.0, POS | REC ) \
+    X( double, maxpower, maxPower, 100.0, NAMED | POS | REC ) \
+    X( double, minpower, minPower, -100.0, NAMED | POS | REC ) \
+    X( double, maxmoment, maxMoment, 180.0, NAMED | POS | REC ) \
+    X( double, minmoment, minMoment, -180.0, NAMED | POS | REC ) \
+    X( double, maxneckmoment, maxNeckMoment, 180.0, NAMED | POS | REC ) \
+    X( double, minneckmoment, minNeckMoment, -180.0, NAMED | POS | REC ) \
+    X( double, maxneckang, maxNeckAng, 90.0, NAMED | POS | REC ) \
+    X( double, minneckang, minNeckAng, -90.0, NAMED | POS | REC ) \
+    X( double, visible_angle, visibleAngle, 90.0, NAMED | POS | REC ) \
+    X( double, visible_distance, visibleDistance, 3.0, NAMED | POS | REC ) \
+    X( double, wind_dir, windDir, 0.0, NAMED | POS | REC ) \
+    X( double, wind_force, windForce, 0.0, NAMED | POS | REC ) \
+    X( double, wind_ang, windAng, 0.0, NAMED | POS | REC ) \
+    X( double, wind_rand, windRand, 0.0, NAMED | POS | REC ) \
+    X( double, kickable_area, kickableArea, 0.0, POS | REC ) \
+    X( double, catchable_area_l, catchableAreaL, 2.0, NAMED | POS | REC ) \
+    X( double, catchable_area_w, catchableAreaW, 1.0, NAMED | POS | REC ) \
+    X( double, catch_probability, catchProbability, 1.0, NAMED | POS | REC ) \
+    X( int, goalie_max_moves, goalieMaxMoves, 2, NAMED | POS | REC ) \
+    X( double, ckick_margin, ckickMargin, 1.0, NAMED | POS | REC ) \
+    X( double, offside_active_area_size, offsideActiveAreaSize, 2.5, NAMED | POS | REC ) \
+    X( bool, wind_none, windNone, false, SWITCH | POS | REC ) \
+    X( bool, wind_random, windRandom, false, SWITCH | POS | REC ) \
+    X( int, say_coach_cnt_max, sayCoachCntMax, 128, NAMED | POS | REC ) \
+    X( int, say_coach_msg_size, sayCoachMsgSize, 128, NAMED | POS | REC ) \
+    X( int, clang_win_size, clangWinSize, 300, NAMED | POS | REC ) \
+    X( int, clang_define_win, clangDefineWin, 1, NAMED | POS | REC ) \
+    X( int, clang_meta_win, clangMetaWin, 1, NAMED | POS | REC ) \
+    X( int, clang_advice_win, clangAdviceWin, 1, NAMED | POS | REC ) \
+    X( int, clang_info_win, clangInfoWin, 1, NAMED | POS | REC ) \
+    X( int, clang_mess_delay, clangMessDelay, 50, NAMED | POS | REC ) \
+    X( int, clang_mess_per_cycle, clangMessPerCycle, 1, NAMED | POS | REC ) \
+    X( int, half_time, halfTime, 300, NAMED | POS | REC ) \
+    X( int, simulator_step, simulatorStep, 100, NAMED | POS | REC ) \
+    X( int, send_step, sendStep, 150, NAMED | POS | REC ) \
+    X( int, recv_step, recvStep, 10, NAMED | POS | REC ) \
+    X( int, sense_body_step, senseBodyStep, 100, NAMED | POS | REC ) \
+    X( int, positional_int, positionalInt, 300, POS | REC ) \
+    X( int, say_msg_size, sayMsgSize, 10, NAMED | POS | REC ) \
+    X( int, hear_max, hearMax, 1, NAMED | POS | REC ) \
+    X( int, hear_inc, hearInc, 1, NAMED | POS | REC ) \
+    X( int, hear_decay, hearDecay, 1, NAMED | POS | REC ) \
+    X( int, catch_ban_cycle, catchBanCycle, 5, NAMED | POS | REC ) \
+    X( int, slow_down_factor, slowDownFactor, 1, NAMED | POS | REC ) \
+    X( bool, use_offside, useOffside, true, NAMED | POS | REC ) \
+    X( bool, forbid_kick_off_offside, forbidKickOffOffside, true, NAMED | POS | REC ) \
+    X( double, offside_kick_margin, offsideKickMargin, 9.15, NAMED | POS | REC ) \
+    X( double, audio_cut_dist, audioCutDist, 50.0, NAMED | POS | REC ) \
+    X( double, quantize_step, quantizeStep, 0.1, NAMED | POS | REC ) \
+    X( double, quantize_step_l, quantizeStepL, 0.01, NAMED | POS | REC ) \
+    X( double, positional_real_1, positionalReal1, 0.1, POS | REC ) \
+    X( double, positional_real_2, positionalReal2, 0.1, POS | REC ) \
+    X( double, positional_real_3, positionalReal3, 0.1, POS | REC ) \
+    X( double, positional_real_4, positionalReal4, 0.01, POS | REC ) \
+    X( double, positional_real_5, positionalReal5, 0.01, POS | REC ) \
+    X( double, positional_real_6, positionalReal6, 0.1, POS | REC ) \
+    X( double, positional_real_7, positionalReal7, 0.1, POS | REC ) \
+    X( bool, coach, coach, false, SWITCH | POS | REC ) \
+    X( bool, coach_w_referee, coachWReferee, false, SWITCH | POS | REC ) \
+    X( bool, old_coach_hear, oldCoachHear, false, SWITCH | POS | REC ) \
+    X( int, send_vi_step, sendViStep, 100, NAMED | POS | REC ) \
+    X( double, slowness_on_top_for_left_team, slownessOnTopForLeftTeam, 1.0, NAMED | REC ) \
+    X( double, slowness_on_top_for_right_team, slownessOnTopForRightTeam, 1.0, NAMED | REC ) \
+    X( double, keepaway_length, keepawayLength, 20.0, NAMED | REC ) \
+    X( double, keepaway_width, keepawayWidth, 20.0, NAMED | REC ) \
+    X( double, ball_stuck_area, ballStuckArea, 3.0, NAMED | REC ) \
+    X( double, max_tackle_power, maxTacklePower, 100.0, NAMED | REC ) \
+    X( double, max_back_tackle_power, maxBackTacklePower, 50.0, NAMED | REC ) \
+    X( double, tackle_dist, tackleDist, 2.0, NAMED | REC ) \
+    X( double, tackle_back_dist, tackleBackDist, 0.5, NAMED | REC ) \
+    X( double, tackle_width, tackleWidth, 1.0, NAMED | REC ) \
+    X( int, start_goal_l, startGoalL, 0, NAMED | POS | REC ) \
+    X( int, start_goal_r, startGoalR, 0, NAMED | POS | REC ) \
+    X( bool, fullstate_l, fullstateL, false, NAMED | POS | REC ) \
+    X( bool, fullstate_r, fullstateR, false, NAMED | POS | REC ) \
+    X( int, drop_ball_time, dropBallTime, 200, NAMED | POS | REC ) \
+    X( bool, synch_mode, synchMode, false, NAMED | REC ) \
+    X( int, synch_offset, synchOffset, 60, NAMED | REC ) \
+    X( int, synch_micro_sleep, synchMicroSleep, 1, NAMED | REC ) \
+    X( int, point_to_ban, pointToBan, 5, NAMED | REC ) \
+    X( int, point_to_duration, pointToDuration, 20, NAMED | REC ) \
+    X( int, port, port, 6000, NAMED ) \
+    X( int, coach_port, coachPort, 6001, NAMED ) \
+    X( int, olcoach_port, olcoachPort, 6002, NAMED ) \
+    X( bool, verbose, verbose, false, NAMED ) \
+    X( std::string, replay, replay, "", NAMED ) \
+    X( std::string, landmark_file, landmarkFile, "~/.rcssserver-landmark.xml", NAMED ) \
+    X( bool, send_comms, sendComms, false, NAMED ) \
+    X( bool, text_logging, textLogging, true, NAMED ) \
+    X( bool, game_logging, gameLogging, true, NAMED ) \
+    X( int, game_log_version, gameLogVersion, 3, NAMED ) \
+    X( std::string, text_log_dir, textLogDir, "./", NAMED ) \
+    X( std::string, game_log_dir, gameLogDir, "./", NAMED ) \
+    X( std::string, text_log_fixed_name, textLogFixedName, "rcssserver", NAMED ) \
+    X( std::string, game_log_fixed_name, gameLogFixedName, "rcssserver", NAMED ) \
+    X( bool, text_log_fixed, textLogFixed, false, NAMED ) \
+    X( bool, game_log_fixed, gameLogFixed, false, NAMED ) \
+    X( bool, text_log_dated, textLogDated, true, NAMED ) \
+    X( bool, game_log_dated, gameLogDated, true, NAMED ) \
+    X( std::string, log_date_format, logDateFormat, "%Y%m%d%H%M-", NAMED ) \
+    X( bool, log_times, logTimes, false, NAMED ) \
+    X( bool, record_messages, recordMessages, false, NAMED ) \
+    X( int, text_log_compression, textLogCompression, 0, NAMED ) \
+    X( int, game_log_compression, gameLogCompression, 0, NAMED ) \
+    X( bool, profile, profile, false, NAMED ) \
+    X( double, tackle_exponent, tackleExponent, 6.0, NAMED ) \
+    X( int, tackle_cycles, tackleCycles, 10, NAMED ) \
+    X( double, tackle_power_rate, tacklePowerRate, 0.027, NAMED ) \
+    X( int, freeform_wait_period, freeformWaitPeriod, 600, NAMED ) \
+    X( int, freeform_send_period, freeformSendPeriod, 20, NAMED ) \
+    X( bool, free_kick_faults, freeKickFaults, true, NAMED ) \
+    X( bool, back_passes, backPasses, true, NAMED ) \
+    X( bool, proper_goal_kicks, properGoalKicks, false, NAMED ) \
+    X( double, stopped_ball_vel, stoppedBallVel, 0.01, NAMED ) \
+    X( int, max_goal_kicks, maxGoalKicks, 3, NAMED ) \
+    X( int, clang_del_win, clangDelWin, 1, NAMED ) \
+    X( int, clang_rule_win, clangRuleWin, 1, NAMED ) \
+    X( bool, auto_mode, autoMode, false, NAMED ) \
+    X( int, kick_off_wait, kickOffWait, 100, NAMED ) \
+    X( int, connect_wait, connectWait, 300, NAMED ) \
+    X( int, game_over_wait, gameOverWait, 100, NAMED ) \
+    X( std::string, team_l_start, teamLStart, "", NAMED ) \
+    X( std::string, team_r_start, teamRStart, "", NAMED ) \
+    X( bool, keepaway, keepaway, false, NAMED ) \
+    X( bool, keepaway_logging, keepawayLogging, true, NAMED ) \
+    X( std::string, keepaway_log_dir, keepawayLogDir, "./", NAMED ) \
+    X( std::string, keepaway_log_fixed_name, keepawayLogFixedName, "rcssserver", NAMED ) \
+    X( bool, keepaway_log_fixed, keepawayLogFixed, false, NAMED ) \
+    X( bool, keepaway_log_dated, keepawayLogDated, true, NAMED ) \
+    X( int, keepaway_start, keepawayStart, -1, NAMED ) \
+    X( int, nr_normal_halfs, nrNormalHalfs, 2, NAMED ) \
+    X( int, nr_extra_halfs, nrExtraHalfs, 2, NAMED ) \
+    X( bool, penalty_shoot_outs, penaltyShootOuts, true, NAMED ) \
+    X( int, pen_before_setup_wait, penBeforeSetupWait, 30, NAMED ) \
+    X( int, pen_setup_wait, penSetupWait, 100, NAMED ) \
+    X( int, pen_ready_wait, penReadyWait, 50, NAMED ) \
+    X( int, pen_taken_wait, penTakenWait, 200, NAMED ) \
+    X( int, pen_nr_kicks, penNrKicks, 5, NAMED ) \
+    X( int, pen_max_extra_kicks, penMaxExtraKicks, 10, NAMED ) \
+    X( double, pen_dist_x, penDistX, 42.5, NAMED ) \
+    X( bool, pen_random_winner, penRandomWinner, false, NAMED ) \
+    X( double, pen_max_goalie_dist_x, penMaxGoalieDistX, 14.0, NAMED ) \
+    X( bool, pen_allow_mult_kicks, penAllowMultKicks, true, NAMED ) \
+    X( bool, pen_coach_moves_players, penCoachMovesPlayers, true, NAMED ) \
+    X( std::string, module_dir, moduleDir, "", NAMED ) \
+    X( std::string, coach_msg_file, coachMsgFile, "", NAMED ) \
+    X( double, player_speed_max_min, playerSpeedMaxMin, 0.8, NAMED ) \
+    X( double, extra_stamina, extraStamina, 0.0, NAMED ) \
+    X( int, synch_see_offset, synchSeeOffset, 30, NAMED ) \
+    X( int, max_monitors, maxMonitors, -1, NAMED ) \
+    X( int, extra_half_time, extraHalfTime, 100, NAMED ) \
+    X( double, stamina_capacity, staminaCapacity, -1.0, NAMED ) \
+    X( double, max_dash_angle, maxDashAngle, 0.0, NAMED ) \
+    X( double, min_dash_angle, minDashAngle, 0.0, NAMED ) \
+    X( double, dash_angle_step, dashAngleStep, 180.0, NAMED ) \
+    X( double, side_dash_rate, sideDashRate, 0.25, NAMED ) \
+    X( double, back_dash_rate, backDashRate, 0.5, NAMED ) \
+    X( double, max_dash_power, maxDashPower, 100.0, NAMED ) \
+    X( double, min_dash_power, minDashPower, -100.0, NAMED ) \
+    X( double, tackle_rand_factor, tackleRandFactor, 2.0, NAMED ) \
+    X( double, foul_detect_probability, foulDetectProbability, 0.5, NAMED ) \
+    X( double, foul_exponent, foulExponent, 10.0, NAMED ) \
+    X( int, foul_cycles, foulCycles, 5, NAMED ) \
+    X( int, random_seed, randomSeed, -1, NAMED ) \
+    X( bool, golden_goal, goldenGoal, true, NAMED ) \
+    X( double, min_catch_probability, minCatchProbability, 0.0, NAMED ) \
+    X( double, reliable_catch_area_l, reliableCatchAreaL, 0.0, NAMED ) \
+    X( double, catchable_area, catchableArea, 0.0, DERIVED ) \
+    X( double, real_speed_max, realSpeedMax, 0.0, DERIVED )
+// clang-format on
 
 class ParamMap;
 
@@ -36,212 +256,7 @@ public:
 private:
     std::unique_ptr< ParamMap > M_param_map;
 
-    double M_goal_width;
-    double M_inertia_moment;
-    double M_player_size;
-    double M_player_decay;
-    double M_player_rand;
-    double M_player_weight;
-    double M_player_speed_max;
-    double M_player_accel_max;
-    double M_stamina_max;
-    double M_stamina_inc_max;
-    double M_recover_init;
-    double M_recover_dec_thr;
-    double M_recover_min;
-    double M_recover_dec;
-    double M_effort_init;
-    double M_effort_dec_thr;
-    double M_effort_min;
-    double M_effort_dec;
-    double M_effort_inc_thr;
-    double M_effort_inc;
-    double M_kick_rand;
-    bool M_team_actuator_noise;
-    double M_prand_factor_l;
-    double M_prand_factor_r;
-    double M_kick_rand_factor_l;
-    double M_kick_rand_factor_r;
-    double M_ball_size;
-    double M_ball_decay;
-    double M_ball_rand;
-    double M_ball_weight;
-    double M_ball_speed_max;
-    double M_ball_accel_max;
-    double M_dash_power_rate;
-    double M_kick_power_rate;
-    double M_kickable_margin;
-    double M_control_radius;
-    double M_control_radius_width;
-    double M_maxpower;
-    double M_minpower;
-    double M_maxmoment;
-    double M_minmoment;
-    double M_maxneckmoment;
-    double M_minneckmoment;
-    double M_maxneckang;
-    double M_minneckang;
-    double M_visible_angle;
-    double M_visible_distance;
-    double M_wind_dir;
-    double M_wind_force;
-    double M_wind_ang;
-    double M_wind_rand;
-    double M_kickable_area;
-    double M_catchable_area_l;
-    double M_catchable_area_w;
-    double M_catch_probability;
-    int M_goalie_max_moves;
-    double M_ckick_margin;
-    double M_offside_active_area_size;
-    bool M_wind_none;
-    bool M_wind_random;
-    int M_say_coach_cnt_max;
-    int M_say_coach_msg_size;
-    int M_clang_win_size;
-    int M_clang_define_win;
-    int M_clang_meta_win;
-    int M_clang_advice_win;
-    int M_clang_info_win;
-    int M_clang_mess_delay;
-    int M_clang_mess_per_cycle;
-    int M_half_time;
-    int M_simulator_step;
-    int M_send_step;
-    int M_recv_step;
-    int M_sense_body_step;
-    int M_positional_int;
-    int M_say_msg_size;
-    int M_hear_max;
-    int M_hear_inc;
-    int M_hear_decay;
-    int M_catch_ban_cycle;
-    int M_slow_down_factor;
-    bool M_use_offside;
-    bool M_forbid_kick_off_offside;
-    double M_offside_kick_margin;
-    double M_audio_cut_dist;
-    double M_quantize_step;
-    double M_quantize_step_l;
-    double M_positional_real_1;
-    double M_positional_real_2;
-    double M_positional_real_3;
-    double M_positional_real_4;
-    double M_positional_real_5;
-    double M_positional_real_6;
-    double M_positional_real_7;
-    bool M_coach;
-    bool M_coach_w_referee;
-    bool M_old_coach_hear;
-    double M_slowness_on_top_for_left_team;
-    double M_slowness_on_top_for_right_team;
-    int M_start_goal_l;
-    int M_start_goal_r;
-    bool M_fullstate_l;
-    bool M_fullstate_r;
-    int M_drop_ball_time;
-    bool M_synch_mode;
-    int M_synch_offset;
-    int M_synch_micro_sleep;
-    int M_point_to_ban;
-    int M_point_to_duration;
-    int M_port;
-    int M_coach_port;
-    int M_olcoach_port;
-    bool M_verbose;
-    int M_send_vi_step;
-    std::string M_replay;
-    std::string M_landmark_file;
-    bool M_send_comms;
-    bool M_text_logging;
-    bool M_game_logging;
-    int M_game_log_version;
-    std::string M_text_log_dir;
-    std::string M_game_log_dir;
-    std::string M_text_log_fixed_name;
-    std::string M_game_log_fixed_name;
-    bool M_text_log_fixed;
-    bool M_game_log_fixed;
-    bool M_text_log_dated;
-    bool M_game_log_dated;
-    std::string M_log_date_format;
-    bool M_log_times;
-    bool M_record_messages;
-    int M_text_log_compression;
-    int M_game_log_compression;
-    bool M_profile;
-    double M_tackle_dist;
-    double M_tackle_back_dist;
-    double M_tackle_width;
-    double M_tackle_exponent;
-    int M_tackle_cycles;
-    double M_tackle_power_rate;
-    int M_freeform_wait_period;
-    int M_freeform_send_period;
-    bool M_free_kick_faults;
-    bool M_back_passes;
-    bool M_proper_goal_kicks;
-    double M_stopped_ball_vel;
-    int M_max_goal_kicks;
-    int M_clang_del_win;
-    int M_clang_rule_win;
-    bool M_auto_mode;
-    int M_kick_off_wait;
-    int M_connect_wait;
-    int M_game_over_wait;
-    std::string M_team_l_start;
-    std::string M_team_r_start;
-    bool M_keepaway;
-    double M_keepaway_length;
-    double M_keepaway_width;
-    bool M_keepaway_logging;
-    std::string M_keepaway_log_dir;
-    std::string M_keepaway_log_fixed_name;
-    bool M_keepaway_log_fixed;
-    bool M_keepaway_log_dated;
-    int M_keepaway_start;
-    int M_nr_normal_halfs;
-    int M_nr_extra_halfs;
-    bool M_penalty_shoot_outs;
-    int M_pen_before_setup_wait;
-    int M_pen_setup_wait;
-    int M_pen_ready_wait;
-    int M_pen_taken_wait;
-    int M_pen_nr_kicks;
-    int M_pen_max_extra_kicks;
-    double M_pen_dist_x;
-    bool M_pen_random_winner;
-    bool M_pen_allow_mult_kicks;
-    double M_pen_max_goalie_dist_x;
-    bool M_pen_coach_moves_players;
-    std::string M_module_dir;
-    double M_ball_stuck_area;
-    std::string M_coach_msg_file;
-    double M_max_tackle_power;
-    double M_max_back_tackle_power;
-    double M_player_speed_max_min;
-    double M_extra_stamina;
-    int M_synch_see_offset;
-    int M_extra_half_time;
-    double M_stamina_capacity;
-    double M_max_dash_angle;
-    double M_min_dash_angle;
-    double M_dash_angle_step;
-    double M_side_dash_rate;
-    double M_back_dash_rate;
-    double M_max_dash_power;
-    double M_min_dash_power;
-    double M_tackle_rand_factor;
-    double M_foul_detect_probability;
-    double M_foul_exponent;
-    int M_foul_cycles;
-    int M_random_seed;
-    bool M_golden_goal;
-    int M_max_monitors;
-    double M_min_catch_probability;
-    double M_reliable_catch_area_l;
-    double M_catchable_area;
-    double M_real_speed_max;
+    DOVA_SERVER_PARAMS( DOVA_PARAM_MEMBER )
 
     ServerParam();
 
@@ -249,9 +264,9 @@ private:
     void createParamMap();
     bool parsePositional( const char * msg );
 
-    // calls visit on every member of the binary record, in its order
+    // calls visit( name, member, flags ) on every parameter, in table order
     template < typename Self, typename Visitor >
-    static void visitRecordMembers( Self & self, Visitor && visit );
+    static void forEachParam( Self & self, Visitor && visit );
 
 public:
     ~ServerParam();
@@ -322,213 +337,8 @@ public:
     //! the registered members in the form of the server's message
     std::string toMessageString() const;
 
-    double goalWidth() const { return M_goal_width; }
-    double inertiaMoment() const { return M_inertia_moment; }
-    double playerSize() const { return M_player_size; }
-    double playerDecay() const { return M_player_decay; }
-    double playerRand() const { return M_player_rand; }
-    double playerWeight() const { return M_player_weight; }
-    double playerSpeedMax() const { return M_player_speed_max; }
-    double playerAccelMax() const { return M_player_accel_max; }
-    double staminaMax() const { return M_stamina_max; }
-    double staminaIncMax() const { return M_stamina_inc_max; }
-    double recoverInit() const { return M_recover_init; }
-    double recoverDecThr() const { return M_recover_dec_thr; }
-    double recoverMin() const { return M_recover_min; }
-    double recoverDec() const { return M_recover_dec; }
-    double effortInit() const { return M_effort_init; }
-    double effortDecThr() const { return M_effort_dec_thr; }
-    double effortMin() const { return M_effort_min; }
-    double effortDec() const { return M_effort_dec; }
-    double effortIncThr() const { return M_effort_inc_thr; }
-    double effortInc() const { return M_effort_inc; }
-    double kickRand() const { return M_kick_rand; }
-    bool teamActuatorNoise() const { return M_team_actuator_noise; }
-    double prandFactorL() const { return M_prand_factor_l; }
-    double prandFactorR() const { return M_prand_factor_r; }
-    double kickRandFactorL() const { return M_kick_rand_factor_l; }
-    double kickRandFactorR() const { return M_kick_rand_factor_r; }
-    double ballSize() const { return M_ball_size; }
-    double ballDecay() const { return M_ball_decay; }
-    double ballRand() const { return M_ball_rand; }
-    double ballWeight() const { return M_ball_weight; }
-    double ballSpeedMax() const { return M_ball_speed_max; }
-    double ballAccelMax() const { return M_ball_accel_max; }
-    double dashPowerRate() const { return M_dash_power_rate; }
-    double kickPowerRate() const { return M_kick_power_rate; }
-    double kickableMargin() const { return M_kickable_margin; }
-    double controlRadius() const { return M_control_radius; }
-    double controlRadiusWidth() const { return M_control_radius_width; }
-    double maxPower() const { return M_maxpower; }
-    double minPower() const { return M_minpower; }
-    double maxMoment() const { return M_maxmoment; }
-    double minMoment() const { return M_minmoment; }
-    double maxNeckMoment() const { return M_maxneckmoment; }
-    double minNeckMoment() const { return M_minneckmoment; }
-    double maxNeckAng() const { return M_maxneckang; }
-    double minNeckAng() const { return M_minneckang; }
-    double visibleAngle() const { return M_visible_angle; }
-    double visibleDistance() const { return M_visible_distance; }
-    double windDir() const { return M_wind_dir; }
-    double windForce() const { return M_wind_force; }
-    double windAng() const { return M_wind_ang; }
-    double windRand() const { return M_wind_rand; }
-    double kickableArea() const { return M_kickable_area; }
+    DOVA_SERVER_PARAMS( DOVA_PARAM_ACCESSOR )
     double defaultKickableArea() const { return M_kickable_area; }
-    double catchableAreaL() const { return M_catchable_area_l; }
-    double catchableAreaW() const { return M_catchable_area_w; }
-    double catchProbability() const { return M_catch_probability; }
-    int goalieMaxMoves() const { return M_goalie_max_moves; }
-    double ckickMargin() const { return M_ckick_margin; }
-    double offsideActiveAreaSize() const { return M_offside_active_area_size; }
-    bool windNone() const { return M_wind_none; }
-    bool windRandom() const { return M_wind_random; }
-    int sayCoachCntMax() const { return M_say_coach_cnt_max; }
-    int sayCoachMsgSize() const { return M_say_coach_msg_size; }
-    int clangWinSize() const { return M_clang_win_size; }
-    int clangDefineWin() const { return M_clang_define_win; }
-    int clangMetaWin() const { return M_clang_meta_win; }
-    int clangAdviceWin() const { return M_clang_advice_win; }
-    int clangInfoWin() const { return M_clang_info_win; }
-    int clangMessDelay() const { return M_clang_mess_delay; }
-    int clangMessPerCycle() const { return M_clang_mess_per_cycle; }
-    int halfTime() const { return M_half_time; }
-    int simulatorStep() const { return M_simulator_step; }
-    int sendStep() const { return M_send_step; }
-    int recvStep() const { return M_recv_step; }
-    int senseBodyStep() const { return M_sense_body_step; }
-    int positionalInt() const { return M_positional_int; }
-    int sayMsgSize() const { return M_say_msg_size; }
-    int hearMax() const { return M_hear_max; }
-    int hearInc() const { return M_hear_inc; }
-    int hearDecay() const { return M_hear_decay; }
-    int catchBanCycle() const { return M_catch_ban_cycle; }
-    int slowDownFactor() const { return M_slow_down_factor; }
-    bool useOffside() const { return M_use_offside; }
-    bool forbidKickOffOffside() const { return M_forbid_kick_off_offside; }
-    double offsideKickMargin() const { return M_offside_kick_margin; }
-    double audioCutDist() const { return M_audio_cut_dist; }
-    double quantizeStep() const { return M_quantize_step; }
-    double quantizeStepL() const { return M_quantize_step_l; }
-    double positionalReal1() const { return M_positional_real_1; }
-    double positionalReal2() const { return M_positional_real_2; }
-    double positionalReal3() const { return M_positional_real_3; }
-    double positionalReal4() const { return M_positional_real_4; }
-    double positionalReal5() const { return M_positional_real_5; }
-    double positionalReal6() const { return M_positional_real_6; }
-    double positionalReal7() const { return M_positional_real_7; }
-    bool coach() const { return M_coach; }
-    bool coachWReferee() const { return M_coach_w_referee; }
-    bool oldCoachHear() const { return M_old_coach_hear; }
-    double slownessOnTopForLeftTeam() const { return M_slowness_on_top_for_left_team; }
-    double slownessOnTopForRightTeam() const { return M_slowness_on_top_for_right_team; }
-    int startGoalL() const { return M_start_goal_l; }
-    int startGoalR() const { return M_start_goal_r; }
-    bool fullstateL() const { return M_fullstate_l; }
-    bool fullstateR() const { return M_fullstate_r; }
-    int dropBallTime() const { return M_drop_ball_time; }
-    bool synchMode() const { return M_synch_mode; }
-    int synchOffset() const { return M_synch_offset; }
-    int synchMicroSleep() const { return M_synch_micro_sleep; }
-    int pointToBan() const { return M_point_to_ban; }
-    int pointToDuration() const { return M_point_to_duration; }
-    int port() const { return M_port; }
-    int coachPort() const { return M_coach_port; }
-    int olcoachPort() const { return M_olcoach_port; }
-    bool verbose() const { return M_verbose; }
-    int sendViStep() const { return M_send_vi_step; }
-    const std::string & replay() const { return M_replay; }
-    const std::string & landmarkFile() const { return M_landmark_file; }
-    bool sendComms() const { return M_send_comms; }
-    bool textLogging() const { return M_text_logging; }
-    bool gameLogging() const { return M_game_logging; }
-    int gameLogVersion() const { return M_game_log_version; }
-    const std::string & textLogDir() const { return M_text_log_dir; }
-    const std::string & gameLogDir() const { return M_game_log_dir; }
-    const std::string & textLogFixedName() const { return M_text_log_fixed_name; }
-    const std::string & gameLogFixedName() const { return M_game_log_fixed_name; }
-    bool textLogFixed() const { return M_text_log_fixed; }
-    bool gameLogFixed() const { return M_game_log_fixed; }
-    bool textLogDated() const { return M_text_log_dated; }
-    bool gameLogDated() const { return M_game_log_dated; }
-    const std::string & logDateFormat() const { return M_log_date_format; }
-    bool logTimes() const { return M_log_times; }
-    bool recordMessages() const { return M_record_messages; }
-    int textLogCompression() const { return M_text_log_compression; }
-    int gameLogCompression() const { return M_game_log_compression; }
-    bool profile() const { return M_profile; }
-    double tackleDist() const { return M_tackle_dist; }
-    double tackleBackDist() const { return M_tackle_back_dist; }
-    double tackleWidth() const { return M_tackle_width; }
-    double tackleExponent() const { return M_tackle_exponent; }
-    int tackleCycles() const { return M_tackle_cycles; }
-    double tacklePowerRate() const { return M_tackle_power_rate; }
-    int freeformWaitPeriod() const { return M_freeform_wait_period; }
-    int freeformSendPeriod() const { return M_freeform_send_period; }
-    bool freeKickFaults() const { return M_free_kick_faults; }
-    bool backPasses() const { return M_back_passes; }
-    bool properGoalKicks() const { return M_proper_goal_kicks; }
-    double stoppedBallVel() const { return M_stopped_ball_vel; }
-    int maxGoalKicks() const { return M_max_goal_kicks; }
-    int clangDelWin() const { return M_clang_del_win; }
-    int clangRuleWin() const { return M_clang_rule_win; }
-    bool autoMode() const { return M_auto_mode; }
-    int kickOffWait() const { return M_kick_off_wait; }
-    int connectWait() const { return M_connect_wait; }
-    int gameOverWait() const { return M_game_over_wait; }
-    const std::string & teamLStart() const { return M_team_l_start; }
-    const std::string & teamRStart() const { return M_team_r_start; }
-    bool keepaway() const { return M_keepaway; }
-    double keepawayLength() const { return M_keepaway_length; }
-    double keepawayWidth() const { return M_keepaway_width; }
-    bool keepawayLogging() const { return M_keepaway_logging; }
-    const std::string & keepawayLogDir() const { return M_keepaway_log_dir; }
-    const std::string & keepawayLogFixedName() const { return M_keepaway_log_fixed_name; }
-    bool keepawayLogFixed() const { return M_keepaway_log_fixed; }
-    bool keepawayLogDated() const { return M_keepaway_log_dated; }
-    int keepawayStart() const { return M_keepaway_start; }
-    int nrNormalHalfs() const { return M_nr_normal_halfs; }
-    int nrExtraHalfs() const { return M_nr_extra_halfs; }
-    bool penaltyShootOuts() const { return M_penalty_shoot_outs; }
-    int penBeforeSetupWait() const { return M_pen_before_setup_wait; }
-    int penSetupWait() const { return M_pen_setup_wait; }
-    int penReadyWait() const { return M_pen_ready_wait; }
-    int penTakenWait() const { return M_pen_taken_wait; }
-    int penNrKicks() const { return M_pen_nr_kicks; }
-    int penMaxExtraKicks() const { return M_pen_max_extra_kicks; }
-    double penDistX() const { return M_pen_dist_x; }
-    bool penRandomWinner() const { return M_pen_random_winner; }
-    bool penAllowMultKicks() const { return M_pen_allow_mult_kicks; }
-    double penMaxGoalieDistX() const { return M_pen_max_goalie_dist_x; }
-    bool penCoachMovesPlayers() const { return M_pen_coach_moves_players; }
-    const std::string & moduleDir() const { return M_module_dir; }
-    double ballStuckArea() const { return M_ball_stuck_area; }
-    const std::string & coachMsgFile() const { return M_coach_msg_file; }
-    double maxTacklePower() const { return M_max_tackle_power; }
-    double maxBackTacklePower() const { return M_max_back_tackle_power; }
-    double playerSpeedMaxMin() const { return M_player_speed_max_min; }
-    double extraStamina() const { return M_extra_stamina; }
-    int synchSeeOffset() const { return M_synch_see_offset; }
-    int extraHalfTime() const { return M_extra_half_time; }
-    double staminaCapacity() const { return M_stamina_capacity; }
-    double maxDashAngle() const { return M_max_dash_angle; }
-    double minDashAngle() const { return M_min_dash_angle; }
-    double dashAngleStep() const { return M_dash_angle_step; }
-    double sideDashRate() const { return M_side_dash_rate; }
-    double backDashRate() const { return M_back_dash_rate; }
-    double maxDashPower() const { return M_max_dash_power; }
-    double minDashPower() const { return M_min_dash_power; }
-    double tackleRandFactor() const { return M_tackle_rand_factor; }
-    double foulDetectProbability() const { return M_foul_detect_probability; }
-    double foulExponent() const { return M_foul_exponent; }
-    int foulCycles() const { return M_foul_cycles; }
-    int randomSeed() const { return M_random_seed; }
-    bool goldenGoal() const { return M_golden_goal; }
-    int maxMonitors() const { return M_max_monitors; }
-    double minCatchProbability() const { return M_min_catch_probability; }
-    double reliableCatchAreaL() const { return M_reliable_catch_area_l; }
-    double catchableArea() const { return M_catchable_area; }
-    double realSpeedMax() const { return M_real_speed_max; }
 };
 
 }  // namespace dova
