@@ -14,10 +14,10 @@ namespace param_table {
 //! where a parameter of a table appears besides its member and accessor
 enum Flag {
     DERIVED = 0,  //!< computed from the others; never read by name
-    NAMED = 1,    //!< in the named-pair message under its member's name
-    SWITCH = 2,   //!< named, and written as a switch
-    POS = 4,      //!< in the positional message, in table order
-    REC = 8,      //!< in the game log's binary record, in table order
+    NAMED = 1,  //!< in the named-pair message under its member's name
+    SWITCH = 2,  //!< named, and written as a switch
+    POS = 4,  //!< in the positional message, in table order
+    REC = 8,  //!< in the game log's binary record, in table order
 };
 
 //! what an accessor returns: texts by reference, numbers by value
@@ -46,11 +46,13 @@ bool read_positional( PositionalParamReader & in, std::string & value );
 }  // namespace dova
 
 // the expansions of one table line
+// clang-format off
 #define DOVA_PARAM_MEMBER( ptype, member, accessor, def, flags ) ptype M_##member;
 #define DOVA_PARAM_ACCESSOR( ptype, member, accessor, def, flags ) \
     ::dova::param_table::Ret< ptype >::type accessor() const { return M_##member; }
 #define DOVA_PARAM_DEFAULT( ptype, member, accessor, def, flags ) M_##member = def;
 #define DOVA_PARAM_COUNT_POS( ptype, member, accessor, def, flags ) +( ( ( flags ) & POS ) ? 1 : 0 )
 #define DOVA_PARAM_VISIT( ptype, member, accessor, def, flags ) visit( #member, self.M_##member, flags );
+// clang-format on
 
 #endif
