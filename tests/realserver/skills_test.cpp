@@ -101,11 +101,11 @@ protected:
                   d.ran = true;
                   d.result = skill( a );
               }
-              else if ( wm.self().viewWidth().type() != dova::ViewWidth::NORMAL )
+              else if ( wm.self().viewWidth().type() == dova::ViewWidth::WIDE )
               {
                   // a scan of the last case widened the view: each case
-                  // starts with a see every cycle or so
-                  a.doChangeView( dova::ViewWidth::NORMAL );
+                  // starts with the narrow view, a see every cycle
+                  a.doChangeView( dova::ViewWidth::NARROW );
               }
               decisions[d.cycle] = d; } );
         ASSERT_TRUE( trainer->changeMode( "play_on" ) ) << trainer->lastError();
