@@ -84,19 +84,10 @@ TEST( ServerModelTest, OneCycleOfTheModelIsOneCycleOfTheServer )
     ASSERT_TRUE( trainer.changeMode( "play_on" ) ) << trainer.lastError();
 
     const ModelCase cases[] = {
-        { "dashes, turns and a side dash", Vector2D( -20.0, 10.0 ), 0.0, Vector2D(), Vector2D( 40.0, 30.0 ),
-          Vector2D(),
-          { { "dash", 100, 0 }, { "dash", 100, 0 }, { "dash", 60, 0 }, { "turn", 90, 0 }, { "dash", 100, 90 },
-            { "dash", 100, 180 }, { "dash", 100, -45 }, { "turn", -60, 0 }, { "dash", 30, 0 } } },
-        { "kicks of a standing and a rolling ball", Vector2D( 0.0, -10.0 ), 30.0, Vector2D(), Vector2D( 0.5, -9.6 ),
-          Vector2D(),
-          { { "kick", 50, 20 }, { "turn", 0, 0 }, { "dash", 50, 0 } } },
-        { "kick of a ball rolling by", Vector2D( 10.0, 0.0 ), -90.0, Vector2D(), Vector2D( 9.6, 1.0 ),
-          Vector2D( 0.1, -0.6 ),
-          { { "kick", 100, 0 }, { "turn", 0, 0 } } },
-        { "running into the ball", Vector2D( -30.0, -20.0 ), 0.0, Vector2D( 0.6, 0.0 ), Vector2D( -28.5, -20.0 ),
-          Vector2D(),
-          { { "dash", 100, 0 }, { "dash", 100, 0 }, { "dash", 100, 0 } }, true },
+        { "dashes, turns and a side dash", Vector2D( -20.0, 10.0 ), 0.0, Vector2D(), Vector2D( 40.0, 30.0 ), Vector2D(), { { "dash", 100, 0 }, { "dash", 100, 0 }, { "dash", 60, 0 }, { "turn", 90, 0 }, { "dash", 100, 90 }, { "dash", 100, 180 }, { "dash", 100, -45 }, { "turn", -60, 0 }, { "dash", 30, 0 } } },
+        { "kicks of a standing and a rolling ball", Vector2D( 0.0, -10.0 ), 30.0, Vector2D(), Vector2D( 0.5, -9.6 ), Vector2D(), { { "kick", 50, 20 }, { "turn", 0, 0 }, { "dash", 50, 0 } } },
+        { "kick of a ball rolling by", Vector2D( 10.0, 0.0 ), -90.0, Vector2D(), Vector2D( 9.6, 1.0 ), Vector2D( 0.1, -0.6 ), { { "kick", 100, 0 }, { "turn", 0, 0 } } },
+        { "running into the ball", Vector2D( -30.0, -20.0 ), 0.0, Vector2D( 0.6, 0.0 ), Vector2D( -28.5, -20.0 ), Vector2D(), { { "dash", 100, 0 }, { "dash", 100, 0 }, { "dash", 100, 0 } }, true },
         { "running out of stamina", Vector2D( -45.0, 25.0 ), 0.0, Vector2D(), Vector2D( 40.0, -30.0 ), Vector2D(),
           std::vector< BodyCommand >( 26, BodyCommand{ "dash", 100, 0 } ) },
     };
