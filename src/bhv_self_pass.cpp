@@ -57,7 +57,8 @@ Bhv_SelfPass::execute( dova::PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
-        std::cerr << "src/bhv_self_pass" << ": " << 166 << " not ball kickable!--Bhv_SelfPass" << std::endl;
+        std::cerr << "src/bhv_self_pass"
+                  << ": " << 166 << " not ball kickable!--Bhv_SelfPass" << std::endl;
         return false;
     }
 

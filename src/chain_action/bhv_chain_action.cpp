@@ -132,7 +132,8 @@ Bhv_ChainAction::execute( dova::PlayerAgent * agent )
     const Vector2D & self_pos = wm.self().pos();
     const Vector2D & ball_pos = wm.ball().pos();
 
-    switch ( first_action.category() ) {
+    switch ( first_action.category() )
+    {
     case CooperativeAction::Hold:
     {
         if ( mode != dova::GameMode::PlayOn )

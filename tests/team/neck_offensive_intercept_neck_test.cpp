@@ -1,15 +1,21 @@
 // The offensive neck while intercepting.
 #include "neck_offensive_intercept_neck.h"
 
+#include "chain_action/shoot_course_generator.h"
 #include "support/skill_fixture.h"
 #include "support/skill_test_util.h"
 
+#include <dova/action/basic_actions.h>
+#include <dova/action/neck_turn_to_ball_or_scan.h>
+#include <dova/action/neck_turn_to_goalie_or_scan.h>
 #include <dova/player/intercept_table.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 
 using dova::Vector2D;
@@ -49,4 +55,69 @@ TEST( OffensiveInterceptNeck, AFarBallWidensTheView )
         ASSERT_GT( self_min, 6 ) << dist;
         EXPECT_EQ( expected, f.others.change_view ) << dist << " s=" << self_min;
     }
+}
+
+namespace {
+
+//! the neck and view commands of a decision in a fresh agent
+OtherCommands
+looks_of( const Scene & s,
+          const std::function< void( dova::PlayerAgent * ) > & decision,
+          const int unum = 9 )
+{
+    SkillFixture f( false, {}, unum );
+    f.run( s, [&]( dova::PlayerAgent * a )
+           { decision( a ); return true; } );
+    return f.others;
+}
+
+}  // namespace
+
+TEST( OffensiveInterceptNeck, AboutToGetTheBallItLooksAtTheBestShootPoint )
+{
+    // our 9 at the ball 14 m before their goal, their goalie on his line:
+    // the look goes to the target of the best shoot course, and the view
+    // is left as it is
+    Scene s = dova_test::ballScene( Vector2D( 38.0, 3.0 ), 0.0, Vector2D( 38.6, 3.0 ) );
+    s.opponents = { scenePlayer( 1, Vector2D( 51.5, 0.0 ), 180.0, true ) };
+
+    Vector2D shoot_point = Vector2D::INVALID;
+    const OtherCommands neck = looks_of( s, [&]( dova::PlayerAgent * a )
+                                         {
+                                             ShootCourseGenerator::instance().generate( a->world() );
+                                             double best = -1.0e10;
+                                             for ( const ShootCourse & c : ShootCourseGenerator::instance().courses() )
+                                             {
+                                                 if ( c.score_ > best )
+                                                 {
+                                                     best = c.score_;
+                                                     shoot_point = c.target_point_;
+                                                 }
+                                             }
+                                             a->setNeckAction( new Neck_OffensiveInterceptNeck() ); } );
+    ASSERT_TRUE( shoot_point.isValid() );
+    const OtherCommands look = looks_of( s, [&]( dova::PlayerAgent * a )
+                                         { a->setNeckAction( new dova::Neck_TurnToPoint( shoot_point ) ); } );
+    EXPECT_TRUE( neck.turn_neck );
+    EXPECT_NEAR( neck.neck_moment, look.neck_moment, 1.0e-6 );
+    EXPECT_EQ( neck.change_view, "" );
+}
+
+TEST( OffensiveInterceptNeck, RunningToABallBeforeTheirGoalItLooksAtTheGoalie )
+{
+    // our 9 eight metres behind a still ball at (38, 0), their goalie told a
+    // cycle ago: neither a kickable opponent nor a shot, so the goalie
+    Scene s = dova_test::ballScene( Vector2D( 30.0, 0.0 ), 0.0, Vector2D( 38.0, 0.0 ) );
+    s.opponents = { scenePlayer( 1, Vector2D( 50.0, 6.0 ), 180.0, true ) };
+    s.age = 1;
+    const OtherCommands neck = looks_of( s, []( dova::PlayerAgent * a )
+                                         { a->setNeckAction( new Neck_OffensiveInterceptNeck() ); } );
+    const OtherCommands goalie = looks_of( s, []( dova::PlayerAgent * a )
+                                           { a->setNeckAction( new dova::Neck_TurnToGoalieOrScan( 0 ) ); } );
+    const OtherCommands ball = looks_of( s, []( dova::PlayerAgent * a )
+                                         { a->setNeckAction( new dova::Neck_TurnToBallOrScan( 0 ) ); } );
+    EXPECT_EQ( neck.turn_neck, goalie.turn_neck );
+    EXPECT_NEAR( neck.neck_moment, goalie.neck_moment, 1.0e-6 );
+    // and that is not where the ball is
+    EXPECT_GT( std::fabs( goalie.neck_moment - ball.neck_moment ), 5.0 );
 }
