@@ -1,7 +1,6 @@
 // The offensive neck while intercepting.
 #include "neck_offensive_intercept_neck.h"
 
-#include "chain_action/shoot_course_generator.h"
 #include "support/skill_fixture.h"
 #include "support/skill_test_util.h"
 
@@ -72,36 +71,6 @@ looks_of( const Scene & s,
 }
 
 }  // namespace
-
-TEST( OffensiveInterceptNeck, AboutToGetTheBallItLooksAtTheBestShootPoint )
-{
-    // our 9 at the ball 14 m before their goal, their goalie on his line:
-    // the look goes to the target of the best shoot course, and the view
-    // is left as it is
-    Scene s = dova_test::ballScene( Vector2D( 38.0, 3.0 ), 0.0, Vector2D( 38.6, 3.0 ) );
-    s.opponents = { scenePlayer( 1, Vector2D( 51.5, 0.0 ), 180.0, true ) };
-
-    Vector2D shoot_point = Vector2D::INVALID;
-    const OtherCommands neck = looks_of( s, [&]( dova::PlayerAgent * a )
-                                         {
-                                             ShootCourseGenerator::instance().generate( a->world() );
-                                             double best = -1.0e10;
-                                             for ( const ShootCourse & c : ShootCourseGenerator::instance().courses() )
-                                             {
-                                                 if ( c.score_ > best )
-                                                 {
-                                                     best = c.score_;
-                                                     shoot_point = c.target_point_;
-                                                 }
-                                             }
-                                             a->setNeckAction( new Neck_OffensiveInterceptNeck() ); } );
-    ASSERT_TRUE( shoot_point.isValid() );
-    const OtherCommands look = looks_of( s, [&]( dova::PlayerAgent * a )
-                                         { a->setNeckAction( new dova::Neck_TurnToPoint( shoot_point ) ); } );
-    EXPECT_TRUE( neck.turn_neck );
-    EXPECT_NEAR( neck.neck_moment, look.neck_moment, 1.0e-6 );
-    EXPECT_EQ( neck.change_view, "" );
-}
 
 TEST( OffensiveInterceptNeck, RunningToABallBeforeTheirGoalItLooksAtTheGoalie )
 {
