@@ -1,5 +1,7 @@
 // The chain executor: what the first action of the best chain becomes
 #include "chain_action/bhv_chain_action.h"
+#include "chain_action/bhv_normal_dribble.h"
+#include "chain_action/dribble.h"
 #include "chain_action/pass.h"
 
 #include "support/ball_holder_util.h"
@@ -207,4 +209,27 @@ TEST_F( ChainActionTest, AfterTheKeepBallKickTheTurnFollows )
            { return a->doIntention(); } );
     EXPECT_TRUE( f.result );
     EXPECT_EQ( f.command.name, "turn" );
+}
+
+TEST_F( ChainActionTest, ADribbleIsCarriedOutByTheNormalDribble )
+{
+    // our 7 in midfield (no self pass for him, no one-on-one this far out):
+    // the dribble's kick, as the dribble alone makes it
+    const Scene s = dova_test::ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.5, 0.0 ) );
+    const std::shared_ptr< dova::Dribble > dribble
+        = std::make_shared< dova::Dribble >( 7, Vector2D( 2.9, 0.0 ), 0.66, 1, 0, 3, "shortDribble" );
+    SkillFixture f;
+    EXPECT_TRUE( run( f, s, dribble ) );
+    const BodyCommand alone_kick = alone( s, [&]( dova::PlayerAgent * a )
+                                          { return Bhv_NormalDribble( *dribble, 0 ).execute( a ); } );
+    ASSERT_EQ( f.command.name, "kick" );
+    EXPECT_NEAR( f.command.power, alone_kick.power, 1.0e-6 );
+    EXPECT_NEAR( f.command.dir, alone_kick.dir, 1.0e-6 );
+
+    // an action that calls itself a dribble but has no step: reported, false
+    SkillFixture g;
+    EXPECT_FALSE( run( g, s, action_of( CooperativeAction::Dribble ) ) );
+    EXPECT_EQ( g.command.name, "" );
+    EXPECT_NE( g.error_text.find( "src/chain_action/bhv_normal_dribble:719:7 [" ), std::string::npos ) << g.error_text;
+    EXPECT_NE( g.error_text.find( "] no action step." ), std::string::npos ) << g.error_text;
 }
