@@ -398,7 +398,8 @@ Bhv_SetPlay::execute( dova::PlayerAgent * agent )
         return true;
     }
 
-    switch ( type ) {
+    switch ( type )
+    {
     case GameMode::KickOff:
         if ( ours ) return Bhv_SetPlayKickOff().execute( agent );
         doTheirSetPlayMove( agent );

@@ -65,7 +65,8 @@ Bhv_SetPlayIndirectFreeKick::execute( dova::PlayerAgent * agent )
     const dova::GameMode & mode = wm.gameMode();
 
     bool our_kick = false;
-    switch ( mode.type() ) {
+    switch ( mode.type() )
+    {
     case GameMode::FoulCharge:
     case GameMode::FoulPush:
     case GameMode::BackPass:
@@ -308,7 +309,7 @@ Bhv_SetPlayIndirectFreeKick::doOffensePositioning( dova::PlayerAgent * agent )
 
     const double dist_thr = std::max( 0.5, wm.ball().distFromSelf() * 0.07 );
     const double dash_power = std::fabs( wm.self().staminaModel().limitDashPowerByStamina( wm.self().playerType(),
-                                                                                          SP.maxDashPower() ) );
+                                                                                           SP.maxDashPower() ) );
 
     if ( ! dova::Body_GoToPoint2010( target, dist_thr, dash_power, -1.0, 100, true, 15.0, false ).execute( agent ) )
     {
@@ -342,7 +343,7 @@ Bhv_SetPlayIndirectFreeKick::doDefensePositioning( dova::PlayerAgent * agent )
     Vector2D move_point = get_avoid_circle_point( wm, home );
 
     const double dash_power = std::fabs( self.staminaModel().limitDashPowerByStamina( self.playerType(),
-                                                                                     SP.maxDashPower() ) );
+                                                                                      SP.maxDashPower() ) );
     double dist_thr = std::max( 0.5, wm.ball().distFromSelf() * 0.07 );
 
     if ( ( move_point.x != home.x || move_point.y != home.y )

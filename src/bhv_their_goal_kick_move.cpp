@@ -84,7 +84,7 @@ Bhv_TheirGoalKickMove::execute( dova::PlayerAgent * agent )
     }
 
     const double dash_power = std::fabs( self.staminaModel().limitDashPowerByStamina( self.playerType(),
-                                                                                     dova::ServerParam::instance().maxDashPower() * 0.8 ) );
+                                                                                      dova::ServerParam::instance().maxDashPower() * 0.8 ) );
 
     if ( intersection.x < PENALTY_LINE_X
          && self.pos().x > PENALTY_LINE_X - 0.5 )

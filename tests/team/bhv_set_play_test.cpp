@@ -202,8 +202,7 @@ TEST( SetPlayDashPower, FullAtOurSetPlayAndSavingWhenRunningBackAtTheirs )
         run_with_strategy( f, s, [&]( dova::PlayerAgent * a )
                            {
                                power = Bhv_SetPlay::dashPowerForSetPlay( a );
-                               return true;
-                           } );
+                               return true; } );
         EXPECT_NEAR( c.power, power, 1.0e-6 ) << c.play_mode << ' ' << c.self_dx << ' ' << c.stamina;
     }
 }
@@ -235,8 +234,7 @@ TEST( SetPlayAvoidCircle, DetoursRoundTheBallOnTheTargetsSide )
         f.run( s, [&]( dova::PlayerAgent * a )
                {
                    point = Bhv_SetPlay::get_avoid_circle_point( a->world(), c.target );
-                   return true;
-               } );
+                   return true; } );
         if ( c.side == 0 )
         {
             EXPECT_NEAR( 0.0, point.dist( c.target ), 1.0e-9 ) << c.what;
@@ -265,8 +263,7 @@ TEST( SetPlayAvoidCircle, NearTheCornerFlagTheSweepStopsAtTheFieldsEdge )
     f.run( s, [&]( dova::PlayerAgent * a )
            {
                point = Bhv_SetPlay::get_avoid_circle_point( a->world(), target );
-               return true;
-           } );
+               return true; } );
     EXPECT_TRUE( log.contains( "out of field" ) );
     EXPECT_LT( std::fabs( point.x ), 56.5 + 1.0e-9 );
     EXPECT_LT( std::fabs( point.y ), 38.0 + 1.0e-9 );
@@ -312,7 +309,7 @@ TEST( GoToStaticBall, StandsBehindTheBallLookingAlongTheKick )
         {
             EXPECT_TRUE( f.result ) << c.what;
             EXPECT_NE( std::string::npos, text.find( std::string( "src/bhv_go_to_static_ball: " ) + c.step ) ) << c.what << '\n'
-                                                                                                            << text;
+                                                                                                               << text;
             EXPECT_NE( "kick", f.command.name ) << c.what;
         }
     }
@@ -370,8 +367,7 @@ TEST( WaitAfterSetPlayKick, WatchesTheBallUntilItIsOutOfReach )
         f.run( s, [&]( dova::PlayerAgent * a )
                {
                    finished = wait.finished( a );
-                   return wait.execute( a );
-               } );
+                   return wait.execute( a ); } );
         EXPECT_EQ( c.finished, finished ) << c.what;
         EXPECT_TRUE( f.result ) << c.what;
         EXPECT_NE( "kick", f.command.name ) << c.what;

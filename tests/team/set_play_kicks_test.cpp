@@ -98,8 +98,7 @@ take_set_play( const std::string & play_mode,
         run_with_strategy( f, s, [&]( dova::PlayerAgent * a )
                            {
                                count = a->world().setplayCount();
-                               return Bhv_SetPlay().execute( a );
-                           } );
+                               return Bhv_SetPlay().execute( a ); } );
         r.self_pos = m.self_pos;
         r.self_body = m.self_body;
         const Vector2D vel = m.step( f.command );
@@ -367,7 +366,7 @@ TEST( TheirGoalKickMove, RunsToWhereTheBallLeavesTheirArea )
         run_with_strategy( f, s, []( dova::PlayerAgent * a )
                            { return Bhv_TheirGoalKickMove().execute( a ); } );
         EXPECT_TRUE( log.contains( "src/bhv_their_goal_kick_move.cpp: penalty area intersection (35.2 5.0)" ) ) << c.what << '\n'
-                                                                                                            << log.text();
+                                                                                                                << log.text();
         // facing the point it heads for, it dashes straight away
         EXPECT_EQ( "dash", f.command.name ) << c.what;
         EXPECT_NEAR( 0.0, f.command.dir, 1.0e-6 ) << c.what;

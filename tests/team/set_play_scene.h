@@ -39,8 +39,7 @@ run_with_strategy( SkillFixture & f,
     f.run( s, [&]( dova::PlayerAgent * a )
            {
                dova_test::update_strategy( a );
-               return behaviour( a );
-           } );
+               return behaviour( a ); } );
 }
 
 /*!
