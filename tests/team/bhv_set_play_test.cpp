@@ -1,6 +1,7 @@
 // The shared set-play rules, the set-play dispatcher and the positioning at the opponents' set plays.
 #include "bhv_go_to_static_ball.h"
 #include "bhv_set_play.h"
+#include "bhv_set_play_indirect_free_kick.h"
 #include "intention_wait_after_set_play_kick.h"
 #include "set_play_scene.h"
 
@@ -463,6 +464,48 @@ TEST( TheirSetPlayMove, EveryPlayerKeepsAwayFromTheBallInsideThePitch )
             EXPECT_GT( p.dist( c.ball ), 11.0 - 1.5 ) << c.play_mode << " #" << unum << " at " << p.x << ' ' << p.y;
             EXPECT_LE( std::fabs( p.x ), 52.5 ) << c.play_mode << " #" << unum;
             EXPECT_LE( std::fabs( p.y ), 34.0 ) << c.play_mode << " #" << unum;
+        }
+    }
+}
+
+// At the opponents' indirect free kick near our goal a player squeezes toward
+// our goal line, keeps its place once in our goal, and is otherwise pushed
+// onto the circle around the ball before the shared detour rule applies.
+TEST( IndirectFreeKickDefence, MovePointKeepsTheCircleFreeAndTheGoalMouthManned )
+{
+    const struct {
+        const char * what;
+        const char * play_mode;
+        Vector2D ball, self, target;
+        const char * text;  // written on the way
+    } cases[] = {
+        { "a back pass near our goal squeezes to the line", "back_pass_l", Vector2D( -47.0, 4.0 ), Vector2D( -30.0, 20.0 ),
+          Vector2D( -50.0, 2.0 ), "adjust x (-51.3 2.0)" },
+        { "already in our goal", "indirect_free_kick_r", Vector2D( -40.0, 10.0 ), Vector2D( -52.8, 1.0 ),
+          Vector2D( -52.3, 2.0 ), "(get_avoid_circle_point) ok. already in our goal" },
+        { "inside the circle", "indirect_free_kick_r", Vector2D( 0.0, 0.0 ), Vector2D( -20.0, 20.0 ), Vector2D( 0.0, 3.0 ),
+          "circle contains target. adjusted=(0.00 9.65)" },
+    };
+    for ( const auto & c : cases )
+    {
+        SkillFixture f;
+        Scene s;
+        s.play_mode = c.play_mode;
+        s.ball_pos = c.ball;
+        s.self_pos = c.self;
+        dova_test::DebugLogCapture log( dova::Logger::TEAM );
+        Vector2D point;
+        f.run( s, [&]( dova::PlayerAgent * a )
+               {
+                   point = Bhv_SetPlayIndirectFreeKick::get_avoid_circle_point( a->world(), c.target );
+                   return true;
+               } );
+        const std::string text = log.text();
+        EXPECT_NE( std::string::npos, text.find( c.text ) ) << c.what << '\n'
+                                                           << text;
+        if ( text.find( "already in our goal" ) != std::string::npos )
+        {
+            EXPECT_NEAR( 0.0, point.dist( c.target ), 1.0e-9 ) << c.what;
         }
     }
 }
