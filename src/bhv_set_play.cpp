@@ -1,6 +1,7 @@
 // Bhv_SetPlay: the set-play dispatcher, the shared set-play rules and the positioning at the opponents' set plays
 #include "bhv_set_play.h"
 
+#include "bhv_goalie_free_kick.h"
 #include "bhv_set_play_free_kick.h"
 #include "bhv_set_play_goal_kick.h"
 #include "bhv_set_play_indirect_free_kick.h"
@@ -393,7 +394,7 @@ Bhv_SetPlay::execute( dova::PlayerAgent * agent )
         }
         else
         {
-            set_play::goalie_free_kick( agent );
+            Bhv_GoalieFreeKick().execute( agent );
         }
         return true;
     }

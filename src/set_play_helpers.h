@@ -82,9 +82,6 @@ double set_play_pass_speed( const dova::Vector2D & ball_pos,
  */
 bool chain_action_kick( dova::PlayerAgent * agent );
 
-//! SEAM: the goalie's free kick after a catch, until Bhv_GoalieFreeKick lands
-bool goalie_free_kick( dova::PlayerAgent * agent );
-
 }  // namespace set_play
 
 #endif

@@ -1,8 +1,5 @@
-// SEAM: stand-ins for behaviours of other helpers that are not on main yet
+// SEAM: a stand-in for the chain action executor, which is not on main yet
 #include "set_play_helpers.h"
-
-#include <dova/action/basic_actions.h>
-#include <dova/action/neck_scan_field.h>
 
 namespace set_play {
 
@@ -11,15 +8,6 @@ bool
 chain_action_kick( dova::PlayerAgent * )
 {
     return false;
-}
-
-// SEAM: until the goalie's free kick lands the goalie only watches the ball.
-bool
-goalie_free_kick( dova::PlayerAgent * agent )
-{
-    dova::Body_TurnToBall( 1 ).execute( agent );
-    agent->setNeckAction( new dova::Neck_ScanField() );
-    return true;
 }
 
 }  // namespace set_play

@@ -498,14 +498,30 @@ TEST( IndirectFreeKickDefence, MovePointKeepsTheCircleFreeAndTheGoalMouthManned 
         f.run( s, [&]( dova::PlayerAgent * a )
                {
                    point = Bhv_SetPlayIndirectFreeKick::get_avoid_circle_point( a->world(), c.target );
-                   return true;
-               } );
+                   return true; } );
         const std::string text = log.text();
         EXPECT_NE( std::string::npos, text.find( c.text ) ) << c.what << '\n'
-                                                           << text;
+                                                            << text;
         if ( text.find( "already in our goal" ) != std::string::npos )
         {
             EXPECT_NEAR( 0.0, point.dist( c.target ), 1.0e-9 ) << c.what;
         }
     }
+}
+
+// Our goalie restarts play after its catch with its own free kick, which
+// first moves it away from the ball's side.
+TEST( SetPlayDispatch, OurGoalieRestartsAfterItsCatch )
+{
+    SkillFixture f( true );
+    Scene s;
+    s.play_mode = "goalie_catch_ball_l";
+    s.self_pos = Vector2D( -48.0, 5.0 );
+    s.ball_pos = Vector2D( -47.6, 5.0 );
+    run_with_strategy( f, s, []( dova::PlayerAgent * a )
+                       { return Bhv_SetPlay().execute( a ); } );
+    EXPECT_TRUE( f.result );
+    EXPECT_EQ( "move", f.command.name );
+    EXPECT_NEAR( -37.5, f.command.power, 1.0e-6 );
+    EXPECT_NEAR( -13.0, f.command.dir, 1.0e-6 );
 }
