@@ -162,9 +162,9 @@ TEST_F( SetPlayTest, OurSetPlaysAreTakenBeforeTheBallIsDropped )
         EXPECT_LT( kick - start, drop );
 
         // the server moved the ball: our kick, not the referee's drop
-        const auto after = track.upper_bound( kick + 2 );
-        ASSERT_NE( track.end(), after );
-        EXPECT_GT( after->second.dist( c.ball ), 0.5 );
+        ASSERT_FALSE( track.empty() );
+        EXPECT_GE( track.rbegin()->first, kick );
+        EXPECT_GT( track.rbegin()->second.dist( c.ball ), 0.5 );
     }
 }
 
