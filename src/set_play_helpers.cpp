@@ -1,6 +1,7 @@
 // Small helpers the set-play behaviours share: counts, inertia points, wait requests
 #include "set_play_helpers.h"
 
+#include "chain_action/bhv_chain_action.h"
 #include "intention_wait_after_set_play_kick.h"
 
 #include <dova/common/server_param.h>
@@ -71,6 +72,17 @@ set_play_pass_speed( const Vector2D & ball_pos,
         speed = dist * ( 1.0 - decay ) / ( 1.0 - std::pow( decay, n ) );
     }
     return std::min( speed, max_ball_speed );
+}
+
+bool
+chain_action_kick( dova::PlayerAgent * agent )
+{
+    if ( ! Bhv_ChainAction().execute( agent ) )
+    {
+        return false;
+    }
+    agent->setIntention( new IntentionWaitAfterSetPlayKick() );
+    return true;
 }
 
 }  // namespace set_play
