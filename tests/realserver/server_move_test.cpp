@@ -104,7 +104,8 @@ TEST_F( ServerMoveTest, RefereeClearingTheCircleKeepsTheBody )
     start( false );
     ASSERT_TRUE( trainer->changeMode( "play_on" ) ) << trainer->lastError();
     // the player turns all the time, so that a wrong speed shows in the turn
-    act = []( MinimalAgent & a ) { a.doTurn( 40.0 ); };
+    act = []( MinimalAgent & a )
+    { a.doTurn( 40.0 ); };
     for ( int i = 0; i < 4; ++i )
     {
         ASSERT_TRUE( trainer->waitThink() );
