@@ -8,6 +8,7 @@
 #include <dova/geom/angle_deg.h>
 #include <dova/geom/vector_2d.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace dova {
@@ -50,7 +51,7 @@ public:
 
     typedef std::vector< CooperativeAction::Ptr > Cont;
 
-private:
+protected:
     dova::GameTime M_update_time;
     int M_total_count;
     const dova::AbstractPlayerObject * M_passer;
@@ -59,9 +60,11 @@ private:
     std::vector< OpponentRecord > M_opponents;
     Cont M_courses;
 
-    ThroughPassGenerator();
+    //! room for course_room courses is reserved
+    explicit ThroughPassGenerator( const std::size_t course_room );
 
 public:
+    virtual ~ThroughPassGenerator() = default;
     ThroughPassGenerator( const ThroughPassGenerator & ) = delete;
     ThroughPassGenerator & operator=( const ThroughPassGenerator & ) = delete;
 
@@ -77,12 +80,12 @@ public:
     //! generate() takes only the player itself
     void updatePasser( const dova::WorldModel & world );
 
-private:
+protected:
     void clear();
     void updateSelfPasser( const dova::WorldModel & world );
-    void updateReceiver( const dova::WorldModel & world );
+    virtual void updateReceiver( const dova::WorldModel & world );
     void updateOpponents( const dova::WorldModel & world );
-    void buildCourses( const dova::WorldModel & world );
+    virtual void buildCourses( const dova::WorldModel & world );
     void buildThroughPass( const dova::WorldModel & world,
                            const ReceiverRecord & receiver );
 
@@ -111,6 +114,21 @@ private:
                                   const dova::Vector2D & receive_point,
                                   const int max_step,
                                   const dova::AbstractPlayerObject ** fastest );
+
+    //! the top first speed: ball_speed_max in play, else what one kick gives
+    static double maxFirstSpeed( const dova::WorldModel & world );
+
+    //! the fewest cycles in which a ball kicked at the top speed covers dist; 0 when it never does
+    static int fullSpeedStep( const double dist );
+
+    //! the text logged when updatePasser finds the ball theirs
+    virtual const char * opponentBallText() const;
+
+    /*!
+      \brief whether a fast pass toward the far side of their line is
+      judged without the opponent's position error and margins
+     */
+    virtual bool judgesFastPassApart() const { return true; }
 
     int opponentReachStep( const dova::WorldModel & world,
                            const OpponentRecord & opponent,
