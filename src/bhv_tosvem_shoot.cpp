@@ -18,8 +18,31 @@
 namespace {
 
 constexpr std::array< double, 25 > CANDIDATE_Y = {
-    0.0, 3.3, -3.3, 6.0, -6.0, 5.0, -5.0, 3.0, -3.0, 2.0, -2.0, 1.0, -1.0,
-    0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 3.5, -3.5, 4.5, -4.5, 5.5, -5.5,
+    0.0,
+    3.3,
+    -3.3,
+    6.0,
+    -6.0,
+    5.0,
+    -5.0,
+    3.0,
+    -3.0,
+    2.0,
+    -2.0,
+    1.0,
+    -1.0,
+    0.5,
+    -0.5,
+    1.5,
+    -1.5,
+    2.5,
+    -2.5,
+    3.5,
+    -3.5,
+    4.5,
+    -4.5,
+    5.5,
+    -5.5,
 };
 
 bool
@@ -88,7 +111,7 @@ Bhv_TosvemShoot::shootTargets( const dova::Vector2D & ball_pos,
 
     // far off the centre line the points keep away from the posts, on both sides
     const double d = std::fabs( ball_pos.dist( dova::Vector2D( x, 6.0 ) ) - ball_pos.dist( dova::Vector2D( x, -6.0 ) ) );
-    const double cap = ( d > 12.0 ? 4.5
+    const double cap = ( d > 12.0  ? 4.5
                          : d > 8.0 ? 5.0
                          : d > 6.0 ? 5.5
                          : d > 3.0 ? 5.9

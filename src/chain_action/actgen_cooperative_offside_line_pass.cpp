@@ -23,11 +23,11 @@ constexpr int MAX_POS_COUNT = 8;
 double
 first_speed_for( const double dist )
 {
-    return ( dist >= 20.0 ? 2.7
+    return ( dist >= 20.0   ? 2.7
              : dist >= 15.0 ? 2.4
              : dist >= 10.0 ? 2.1
-             : dist >= 5.0 ? 1.8
-                           : 1.5 );
+             : dist >= 5.0  ? 1.8
+                            : 1.5 );
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ int s_action_count = 0;
 double
 first_speed_for( const double dist )
 {
-    return ( dist >= 20.0 ? 2.5
+    return ( dist >= 20.0  ? 2.5
              : dist >= 8.0 ? 2.0
              : dist >= 5.0 ? 1.8
                            : 1.5 );
@@ -83,7 +83,7 @@ ActGen_DirectPass::generate( std::vector< ChainStep > * result,
     }
 
     // who held the ball earlier in the chain gets no pass back
-    std::array< bool, 11 > held {};
+    std::array< bool, 11 > held{};
     if ( ! path.empty() )
     {
         for ( std::size_t i = path.size() - 1; i-- > 0; )

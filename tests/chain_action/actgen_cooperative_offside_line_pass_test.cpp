@@ -98,8 +98,7 @@ TEST( ActGenOffsideLinePassTest, LaneBorders )
     };
     const Case cases[] = {
         // borders -34, -15, 0 (their goalie), 15, 34
-        { "one a side", { PlanPlayer( 2, Vector2D( 30.0, -15.0 ) ), PlanPlayer( 3, Vector2D( 30.0, 15.0 ) ) },
-          { -7.5, 7.5 } },
+        { "one a side", { PlanPlayer( 2, Vector2D( 30.0, -15.0 ) ), PlanPlayer( 3, Vector2D( 30.0, 15.0 ) ) }, { -7.5, 7.5 } },
         // borders -34, 0, 15, 34
         { "two at the same y make one border",
           { PlanPlayer( 2, Vector2D( 30.0, 15.0 ) ), PlanPlayer( 3, Vector2D( 30.0, 15.0 ) ) },

@@ -106,7 +106,7 @@ TEST( SpecialPassGeneratorTest, PassesBesideReceiversNearTheLine )
             EXPECT_LE( courses[i - 1]->targetPoint().distSquared( goal ), c.targetPoint().distSquared( goal ) );
         }
     }
-    EXPECT_EQ( receivers, ( std::set< int > { 9, 11 } ) ) << "exactly 10 m behind the line still receives";
+    EXPECT_EQ( receivers, ( std::set< int >{ 9, 11 } ) ) << "exactly 10 m behind the line still receives";
     // the nearest receiver of a point need not be within 10 m of it
     EXPECT_EQ( offsets_y.count( 10 ), 1u );
 }

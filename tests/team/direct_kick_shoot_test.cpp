@@ -76,7 +76,8 @@ TEST_F( DirectKickShootTest, BomtelKickReachesTheTargetWithTheEndSpeed )
     {
         SCOPED_TRACE( c.end_speed );
         Bomtel_Kick kick( target, c.end_speed );
-        F.run( s, [&]( PlayerAgent * a ) { return kick.execute( a ); } );
+        F.run( s, [&]( PlayerAgent * a )
+               { return kick.execute( a ); } );
         ASSERT_TRUE( F.result );
         ASSERT_EQ( F.command.name, "kick" );
         EXPECT_DOUBLE_EQ( kick.endSpeed(), c.kept );
@@ -95,7 +96,8 @@ TEST_F( DirectKickShootTest, BomtelKickBeyondFullPower )
 {
     const Vector2D target( 40.0, 10.0 );
     Scene seen = kicker_at( Vector2D( 0.0, 0.0 ) );
-    F.run( seen, [&]( PlayerAgent * a ) { return Bomtel_Kick( target, 2.5 ).execute( a ); } );
+    F.run( seen, [&]( PlayerAgent * a )
+           { return Bomtel_Kick( target, 2.5 ).execute( a ); } );
     EXPECT_TRUE( F.result );
     ASSERT_EQ( F.command.name, "kick" );
     EXPECT_DOUBLE_EQ( F.command.power, ServerParam::instance().maxPower() );
@@ -107,7 +109,8 @@ TEST_F( DirectKickShootTest, BomtelKickBeyondFullPower )
     old.age = 2;
     dova_test::SkillFixture f;
     testing::internal::CaptureStdout();
-    f.run( old, [&]( PlayerAgent * a ) { return Bomtel_Kick( target, 2.5 ).execute( a ); } );
+    f.run( old, [&]( PlayerAgent * a )
+           { return Bomtel_Kick( target, 2.5 ).execute( a ); } );
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_FALSE( f.result );
     EXPECT_EQ( f.command.name, "" );
@@ -128,7 +131,8 @@ TEST_F( DirectKickShootTest, FenzShootNeedsTheGoalie )
     Scene s = kicker_at( Vector2D( 42.0, 0.0 ) );
     s.opponents = { their_goalie( Vector2D( 51.0, -3.0 ) ) };
     const dova_test::ShotRun shot = dova_test::run_shot(
-        F, s, []( PlayerAgent * a ) { return Bhv_FenzShoot().execute( a ); } );
+        F, s, []( PlayerAgent * a )
+        { return Bhv_FenzShoot().execute( a ); } );
     ASSERT_GE( shot.kicks, 1 );
     EXPECT_TRUE( shot.scored() );
     EXPECT_GT( shot.cross_point.y, 0.0 ) << "away from the goalie";
@@ -152,7 +156,8 @@ TEST_F( DirectKickShootTest, TosvemShootFromNearTheGoalOnly )
         s.opponents = { their_goalie( Vector2D( 51.0, -3.0 ) ) };
         dova_test::SkillFixture f;
         const dova_test::ShotRun shot = dova_test::run_shot(
-            f, s, []( PlayerAgent * a ) { return Bhv_TosvemShoot().execute( a ); } );
+            f, s, []( PlayerAgent * a )
+            { return Bhv_TosvemShoot().execute( a ); } );
         EXPECT_EQ( shot.kicks > 0, c.shoots );
         if ( c.shoots )
         {
