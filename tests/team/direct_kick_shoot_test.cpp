@@ -118,6 +118,19 @@ TEST_F( DirectKickShootTest, BomtelKickBeyondFullPower )
     const std::string line = "[" + std::to_string( f.cycle() ) + ", 0]7poscout>1\n";
     ASSERT_GE( out.size(), line.size() );
     EXPECT_EQ( out.substr( out.size() - line.size() ), line );
+
+    // a ball racing across the line to the target: no full kick puts it back on the line
+    Scene across = seen;
+    across.ball_vel = Vector2D( 0.0, 2.6 );
+    dova_test::SkillFixture g;
+    testing::internal::CaptureStdout();
+    g.run( across, [&]( PlayerAgent * a ) { return Bomtel_Kick( target, 2.5 ).execute( a ); } );
+    const std::string out2 = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE( g.result );
+    EXPECT_EQ( g.command.name, "" );
+    const std::string line2 = "[" + std::to_string( g.cycle() ) + ", 0]7intersection < 1\n";
+    ASSERT_GE( out2.size(), line2.size() );
+    EXPECT_EQ( out2.substr( out2.size() - line2.size() ), line2 );
 }
 
 // Fenz shoots only with their goalie seen lately, and then past him.
