@@ -124,7 +124,8 @@ TEST_F( DirectKickShootTest, BomtelKickBeyondFullPower )
     across.ball_vel = Vector2D( 0.0, 2.6 );
     dova_test::SkillFixture g;
     testing::internal::CaptureStdout();
-    g.run( across, [&]( PlayerAgent * a ) { return Bomtel_Kick( target, 2.5 ).execute( a ); } );
+    g.run( across, [&]( PlayerAgent * a )
+           { return Bomtel_Kick( target, 2.5 ).execute( a ); } );
     const std::string out2 = testing::internal::GetCapturedStdout();
     EXPECT_FALSE( g.result );
     EXPECT_EQ( g.command.name, "" );
