@@ -483,8 +483,9 @@ ThroughPassGenerator::addCourse( const dova::WorldModel & world,
     const int kick_count = FieldAnalyzer::estimateKickCount( world, *M_passer, first_ball_speed, ball_move_angle );
 
     const dova::AbstractPlayerObject * fastest = nullptr;
-    const int opp_step = fastestOpponentReachStep( world, M_first_point, first_ball_speed, ball_move_angle,
-                                                   receive_point, step + kick_count + 4, &fastest );
+    const int opp_step = fastestOpponentReachStep( world, M_opponents, M_first_point, first_ball_speed, ball_move_angle,
+                                                   receive_point, step + kick_count + 4, &fastest,
+                                                   judgesFastPassApart() );
 
     bool accept = ( opp_step > step );
     if ( step > 14
@@ -520,12 +521,14 @@ ThroughPassGenerator::addCourse( const dova::WorldModel & world,
 
 int
 ThroughPassGenerator::fastestOpponentReachStep( const dova::WorldModel & world,
+                                                const std::vector< OpponentRecord > & opponents,
                                                 const Vector2D & first_point,
                                                 const double & first_ball_speed,
                                                 const AngleDeg & ball_move_angle,
                                                 const Vector2D & receive_point,
                                                 const int max_step,
-                                                const dova::AbstractPlayerObject ** fastest )
+                                                const dova::AbstractPlayerObject ** fastest,
+                                                const bool fast_pass_apart )
 {
     const Vector2D first_ball_vel = Vector2D::fromPolar( first_ball_speed, ball_move_angle.degree() );
 
@@ -533,10 +536,10 @@ ThroughPassGenerator::fastestOpponentReachStep( const dova::WorldModel & world,
     const dova::AbstractPlayerObject * fastest_player = nullptr;
     double fastest_error = -10000.0;
 
-    for ( const OpponentRecord & o : M_opponents )
+    for ( const OpponentRecord & o : opponents )
     {
         const int step = opponentReachStep( world, o, first_point, first_ball_vel, ball_move_angle,
-                                            receive_point, std::min( max_step, min_step ) );
+                                            receive_point, std::min( max_step, min_step ), fast_pass_apart );
         if ( step < min_step )
         {
             min_step = step;
@@ -562,7 +565,8 @@ ThroughPassGenerator::opponentReachStep( const dova::WorldModel & world,
                                          const Vector2D & first_ball_vel,
                                          const AngleDeg & ball_move_angle,
                                          const Vector2D & receive_point,
-                                         const int max_step )
+                                         const int max_step,
+                                         const bool fast_pass_apart )
 {
     static const dova::Rect2D penalty_area( Vector2D( ServerParam::pitchHalfLength() - ServerParam::penaltyAreaLength(),
                                                       -ServerParam::penaltyAreaHalfWidth() ),
@@ -588,7 +592,7 @@ ThroughPassGenerator::opponentReachStep( const dova::WorldModel & world,
 
     // a fast pass toward the far side of the line is judged without the
     // opponent's position error and margins
-    const bool far = ( judgesFastPassApart()
+    const bool far = ( fast_pass_apart
                        && first_ball_vel.x > 2.0
                        && ( receive_point.x > world.offsideLineX()
                             || receive_point.x > 30.0 ) );

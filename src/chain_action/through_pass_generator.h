@@ -80,6 +80,37 @@ public:
     //! generate() takes only the player itself
     void updatePasser( const dova::WorldModel & world );
 
+    /*!
+      \brief the fewest cycles any of the opponents needs to get the ball
+      on its way to receive_point, at most max_step (else 1000); ties go to
+      the opponent with the larger position error, named in *fastest
+      (null when none gets there)
+     */
+    static int fastestOpponentReachStep( const dova::WorldModel & world,
+                                         const std::vector< OpponentRecord > & opponents,
+                                         const dova::Vector2D & first_point,
+                                         const double & first_ball_speed,
+                                         const dova::AngleDeg & ball_move_angle,
+                                         const dova::Vector2D & receive_point,
+                                         const int max_step,
+                                         const dova::AbstractPlayerObject ** fastest,
+                                         const bool fast_pass_apart = true );
+
+    /*!
+      \brief the cycles one opponent needs to get the moving ball, 1000
+      beyond max_step. With fast_pass_apart, a fast pass toward the far side
+      of their line is judged without the opponent's position error and
+      margins.
+     */
+    static int opponentReachStep( const dova::WorldModel & world,
+                                  const OpponentRecord & opponent,
+                                  const dova::Vector2D & first_point,
+                                  const dova::Vector2D & first_ball_vel,
+                                  const dova::AngleDeg & ball_move_angle,
+                                  const dova::Vector2D & receive_point,
+                                  const int max_step,
+                                  const bool fast_pass_apart = true );
+
 protected:
     void clear();
     void updateSelfPasser( const dova::WorldModel & world );
@@ -107,14 +138,6 @@ protected:
                     const dova::AngleDeg & ball_move_angle,
                     const char * description );
 
-    int fastestOpponentReachStep( const dova::WorldModel & world,
-                                  const dova::Vector2D & first_point,
-                                  const double & first_ball_speed,
-                                  const dova::AngleDeg & ball_move_angle,
-                                  const dova::Vector2D & receive_point,
-                                  const int max_step,
-                                  const dova::AbstractPlayerObject ** fastest );
-
     //! the top first speed: ball_speed_max in play, else what one kick gives
     static double maxFirstSpeed( const dova::WorldModel & world );
 
@@ -124,19 +147,8 @@ protected:
     //! the text logged when updatePasser finds the ball theirs
     virtual const char * opponentBallText() const;
 
-    /*!
-      \brief whether a fast pass toward the far side of their line is
-      judged without the opponent's position error and margins
-     */
+    //! whether the courses judge a fast pass apart (see opponentReachStep)
     virtual bool judgesFastPassApart() const { return true; }
-
-    int opponentReachStep( const dova::WorldModel & world,
-                           const OpponentRecord & opponent,
-                           const dova::Vector2D & first_point,
-                           const dova::Vector2D & first_ball_vel,
-                           const dova::AngleDeg & ball_move_angle,
-                           const dova::Vector2D & receive_point,
-                           const int max_step );
 };
 
 #endif
