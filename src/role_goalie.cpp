@@ -1,7 +1,8 @@
 // RoleGoalie: the goalie's play-on: catch, clearing kick or goalie move
 #include "role_goalie.h"
 
-#include "role_pending_behaviours.h"
+#include "bhv_goalie_basic_move.h"
+#include "bhv_goalie_chase_ball.h"
 
 #include <dova/action/basic_actions.h>
 #include <dova/action/body_clear_ball2009.h>
@@ -129,12 +130,12 @@ RoleGoalie::doKick( dova::PlayerAgent * agent )
 void
 RoleGoalie::doMove( dova::PlayerAgent * agent )
 {
-    if ( goalie_should_chase( agent ) )
+    if ( Bhv_GoalieChaseBall::shouldChase( agent ) )
     {
-        goalie_chase_ball( agent );
+        Bhv_GoalieChaseBall().execute( agent );
     }
     else
     {
-        goalie_basic_move( agent );
+        Bhv_GoalieBasicMove().execute( agent );
     }
 }

@@ -16,13 +16,4 @@ class PlayerAgent;
 //! there is nothing to carry out
 bool role_chain_action( dova::PlayerAgent * agent );
 
-//! Bhv_GoalieChaseBall::shouldChase
-bool goalie_should_chase( dova::PlayerAgent * agent );
-
-//! Bhv_GoalieChaseBall
-bool goalie_chase_ball( dova::PlayerAgent * agent );
-
-//! Bhv_GoalieBasicMove
-bool goalie_basic_move( dova::PlayerAgent * agent );
-
 #endif

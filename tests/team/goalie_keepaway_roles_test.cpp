@@ -4,7 +4,7 @@
 #include "role_goalie.h"
 #include "role_keepaway_keeper.h"
 #include "role_keepaway_taker.h"
-#include "role_pending_behaviours.h"
+#include "bhv_goalie_basic_move.h"
 #include "strategy.h"
 
 #include <dova/action/basic_actions.h>
@@ -51,6 +51,7 @@ catch_scene()
     rs.unum = 1;
     rs.goalie = true;
     rs.mode_before = "free_kick_r";
+    rs.min_cycle = 20;  // past the catch ban of the game's start
     rs.scene.self_pos = Vector2D( -48.0, 0.0 );
     rs.scene.ball_pos = Vector2D( -46.8, 0.0 );
     rs.scene.opponents = { scenePlayer( 9, Vector2D( -40.0, 6.0 ), 180.0 ) };
@@ -180,7 +181,7 @@ TEST( GoalieRole, MovesWhenItCanNeitherCatchNorKick )
     RoleScene rs = catch_scene();
     rs.scene.ball_pos = Vector2D( 0.0, 10.0 );
     const Sent expected = decide_once( rs, []( dova::PlayerAgent * a )
-                                       { goalie_basic_move( a ); } );
+                                       { Bhv_GoalieBasicMove().execute( a ); } );
     EXPECT_EQ( expected, decide_once( rs, role_decision< RoleGoalie >() ) );
 }
 

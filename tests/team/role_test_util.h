@@ -35,6 +35,8 @@ struct RoleScene {
     std::string their_team;  //!< told by a see before the scene; empty: never seen
     //! a play mode told one cycle before the scene (the last kicker follows it)
     std::string mode_before;
+    //! the scene's game time is at least this cycle (a new process starts at 1)
+    long min_cycle = 0;
 };
 
 //! what one decision sent: the body command's text, the neck and the view
@@ -110,6 +112,10 @@ public:
             const std::string see = "(see " + std::to_string( sense.cycle ) + " ((p \"" + rs.their_team
                                     + "\" 11) 30 0))";
             M_fixture.agent().replayMessage( see.c_str() );
+        }
+        while ( M_fixture.cycle() + 1 < rs.min_cycle )
+        {
+            M_fixture.run( rs.scene, nothing );
         }
         if ( ! rs.mode_before.empty() )
         {
