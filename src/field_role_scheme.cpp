@@ -2,7 +2,7 @@
 #include "field_role_scheme.h"
 
 #include "bhv_basic_offensive_kick.h"
-#include "role_pending_behaviours.h"
+#include "chain_action/bhv_chain_action.h"
 
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
@@ -25,7 +25,7 @@ field_role_plays_ball( const dova::WorldModel & world )
 bool
 field_role_kick( dova::PlayerAgent * agent )
 {
-    if ( role_chain_action( agent ) )
+    if ( Bhv_ChainAction().execute( agent ) )
     {
         return true;
     }

@@ -2,7 +2,8 @@
 #include "role_keepaway_keeper.h"
 
 #include "field_role_scheme.h"
-#include "role_pending_behaviours.h"
+
+#include "chain_action/bhv_chain_action.h"
 #include "strategy.h"
 
 #include <dova/action/basic_actions.h>
@@ -43,7 +44,7 @@ void
 RoleKeepawayKeeper::doKick( dova::PlayerAgent * agent )
 {
     // no fallback: a keeper without a chain leaves the ball where it is
-    if ( role_chain_action( agent ) )
+    if ( Bhv_ChainAction().execute( agent ) )
     {
         dova::debugLog.addText( dova::Logger::TEAM,
                                 "src/role_keepaway_keeper: (execute) do chain action" );

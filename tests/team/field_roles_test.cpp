@@ -3,6 +3,7 @@
 #include "role_test_util.h"
 
 #include "bhv_basic_offensive_kick.h"
+#include "chain_action/bhv_chain_action.h"
 #include "role_center_back.h"
 #include "role_defensive_half.h"
 #include "role_goalie.h"
@@ -150,12 +151,17 @@ TEST( FieldRoles, ANearerKickableTeammatePlaysTheBall )
     }
 }
 
-TEST( FieldRoles, TheCommonKickFallsBackToTheBasicKickWithoutAChain )
+TEST( FieldRoles, RolesWithTheCommonKickPlayTheChainElseTheBasicKick )
 {
-    // nothing to carry out from the chain: every role that shares the kick
-    // plays the basic offensive kick in the same cycle
+    // every role that shares the kick plays the chain's action, or the basic
+    // offensive kick in the same cycle when the chain does nothing
     const RoleScene rs = ball_at_feet();
-    const Sent kick = decide_once( rs, offensive_kick );
+    const Sent kick = decide_once( rs, []( dova::PlayerAgent * a )
+                                   {
+                                       if ( ! Bhv_ChainAction().execute( a ) )
+                                       {
+                                           Bhv_BasicOffensiveKick().execute( a );
+                                       } } );
     EXPECT_EQ( kick, decide_once( rs, role_decision< RoleCenterBack >() ) );
     EXPECT_EQ( kick, decide_once( rs, role_decision< RoleDefensiveHalf >() ) );
     EXPECT_EQ( kick, decide_once( rs, role_decision< RoleOffensiveHalf >() ) );

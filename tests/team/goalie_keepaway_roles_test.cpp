@@ -5,6 +5,7 @@
 #include "role_keepaway_keeper.h"
 #include "role_keepaway_taker.h"
 #include "bhv_goalie_basic_move.h"
+#include "chain_action/bhv_chain_action.h"
 #include "strategy.h"
 
 #include <dova/action/basic_actions.h>
@@ -313,15 +314,17 @@ TEST( KeepawayRoles, KeeperAtHomeTurnsToTheBall )
     EXPECT_EQ( turn, decide_once( rs, role_decision< RoleKeepawayKeeper >() ) );
 }
 
-TEST( KeepawayRoles, KeeperWithoutAChainLeavesTheBall )
+TEST( KeepawayRoles, KeeperWithTheBallPlaysOnlyTheChainAction )
 {
     RoleScene rs;
     rs.scene.self_pos = Vector2D( 0.0, 0.0 );
     rs.scene.ball_pos = Vector2D( 0.5, 0.0 );
+    bool acted = false;
+    const Sent chain = decide_once( rs, [&]( dova::PlayerAgent * a )
+                                    { acted = Bhv_ChainAction().execute( a ); } );
     std::string log;
-    const Sent s = decide_once( rs, role_decision< RoleKeepawayKeeper >(), &log );
-    EXPECT_EQ( "", s.body ) << s;
-    EXPECT_EQ( std::string::npos, log.find( "do chain action" ) ) << log;
+    EXPECT_EQ( chain, decide_once( rs, role_decision< RoleKeepawayKeeper >(), &log ) );
+    EXPECT_EQ( acted, log.find( "src/role_keepaway_keeper: (execute) do chain action" ) != std::string::npos ) << log;
 }
 
 TEST( KeepawayRoles, TakerClearsTheBallWhoeverElseHasIt )
