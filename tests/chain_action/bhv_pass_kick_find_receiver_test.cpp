@@ -212,3 +212,33 @@ TEST( PassKickReceiverSearch, AnUnseenReceiverWithAnOpponentNearIsWaitedFor )
         }
     }
 }
+
+TEST( PassKickReceiverSearch, AReceiverBehindIsFirstBroughtIntoView )
+{
+    // a two-kick pass to our 9, unseen for 5 cycles and behind the self,
+    // out of the neck's reach; nobody near the ball: the body turns so that
+    // the receiver comes into view, and nothing is kicked or said yet
+    PlanScene s;
+    s.self_pos = Vector2D( 0.0, 0.0 );
+    s.ball_pos = Vector2D( 0.6, 0.0 );
+    PlanPlayer receiver( 9, Vector2D( -12.0, 9.0 ) );
+    receiver.count = 5;
+    s.teammates = { receiver };
+    s.opponents = { PlanPlayer( 6, Vector2D( 20.0, 10.0 ) ) };
+
+    dova_test::SceneFixture f;
+    bool result = false;
+    Registered done;
+    HeardPass heard;
+    f.run( s, [&]( dova::PlayerAgent & a )
+           {
+               const std::shared_ptr< dova::Pass > pass
+                   = std::make_shared< dova::Pass >( 7, 9, Vector2D( -14.0, 12.0 ), 2.2, 8, 2, true, "strictDirect" );
+               const std::shared_ptr< ActionChainGraph > graph = graph_of( a.world(), { pass } );
+               result = Bhv_PassKickFindReceiver( *graph ).execute( &a );
+               done = registered( a );
+               heard = heard_pass( a ); } );
+    EXPECT_TRUE( result );
+    EXPECT_EQ( done.name, "turn" );
+    EXPECT_EQ( heard.queued, 0 );
+}
