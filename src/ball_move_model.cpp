@@ -1,4 +1,4 @@
-// -*-c++-*-
+// BallMoveModel: a freely rolling ball in closed form, and its reach-time solver
 #include "ball_move_model.h"
 
 #include <dova/common/server_param.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// BallMoveModel: a freely rolling ball in closed form, and its reach-time solver
 #ifndef BALL_MOVE_MODEL_H
 #define BALL_MOVE_MODEL_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_AttackerOffensiveMove: the off-ball run of an attacker in play-on
 #include "bhv_attacker_offensive_move.h"
 
 #include "bhv_basic_tackle.h"

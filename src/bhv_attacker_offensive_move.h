@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_AttackerOffensiveMove: the off-ball run of an attacker in play-on
 #ifndef BHV_ATTACKER_OFFENSIVE_MOVE_H
 #define BHV_ATTACKER_OFFENSIVE_MOVE_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_BasicMove: what a field player without the ball does in play-on
 #include "bhv_basic_move.h"
 
 #include "bhv_basic_tackle.h"

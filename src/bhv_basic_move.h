@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_BasicMove: what a field player without the ball does in play-on
 #ifndef BHV_BASIC_MOVE_H
 #define BHV_BASIC_MOVE_H
 

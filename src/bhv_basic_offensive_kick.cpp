@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_BasicOffensiveKick: the ball holder's last resort when the chain action did nothing
 #include "bhv_basic_offensive_kick.h"
 
 #include <dova/action/body_advance_ball2009.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_BasicOffensiveKick: the ball holder's last resort when the chain action did nothing
 #ifndef BHV_BASIC_OFFENSIVE_KICK_H
 #define BHV_BASIC_OFFENSIVE_KICK_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_BasicTackle: whether to tackle or foul this cycle, and in which direction
 #include "bhv_basic_tackle.h"
 
 #include "chain_action/tackle_candidate_generator.h"

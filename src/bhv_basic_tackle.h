@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_BasicTackle: whether to tackle or foul this cycle, and in which direction
 #ifndef BHV_BASIC_TACKLE_H
 #define BHV_BASIC_TACKLE_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_CustomBeforeKickOff: moves the player to its home before a kick-off
 #include "bhv_custom_before_kick_off.h"
 
 #include <dova/action/basic_actions.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_CustomBeforeKickOff: moves the player to its home before a kick-off
 #ifndef BHV_CUSTOM_BEFORE_KICK_OFF_H
 #define BHV_CUSTOM_BEFORE_KICK_OFF_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_DangerTackle: the emergency tackle in front of our goal
 #include "bhv_danger_tackle.h"
 
 #include <dova/action/neck_turn_to_ball_or_scan.h>

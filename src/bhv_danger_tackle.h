@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_DangerTackle: the emergency tackle in front of our goal
 #ifndef BHV_DANGER_TACKLE_H
 #define BHV_DANGER_TACKLE_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_MarkPassLine: a defender stands in the pass line to its assigned opponent
 #include "bhv_mark_pass_line.h"
 
 #include "opponent_thresholds.h"

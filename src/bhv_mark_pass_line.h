@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_MarkPassLine: a defender stands in the pass line to its assigned opponent
 #ifndef BHV_MARK_PASS_LINE_H
 #define BHV_MARK_PASS_LINE_H
 

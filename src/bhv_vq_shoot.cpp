@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_VQShoot: the shot in front of their goal along a free path from a post
 #include "bhv_vq_shoot.h"
 
 #include "chain_action/bomtel_shoot_kick.h"

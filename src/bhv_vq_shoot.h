@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_VQShoot: the shot in front of their goal along a free path from a post
 #ifndef BHV_VQ_SHOOT_H
 #define BHV_VQ_SHOOT_H
 

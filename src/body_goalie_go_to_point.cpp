@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_GoalieGoToPoint: the goalie's run to a point, backwards when that saves a turn
 #include "body_goalie_go_to_point.h"
 
 #include <dova/action/basic_actions.h>

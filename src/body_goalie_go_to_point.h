@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_GoalieGoToPoint: the goalie's run to a point, backwards when that saves a turn
 #ifndef BODY_GOALIE_GO_TO_POINT_H
 #define BODY_GOALIE_GO_TO_POINT_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_OneOnOneDribble: the dribble of a ball holder alone before their goalie
 #include "body_one_on_one_dribble.h"
 
 #include "ball_move_model.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_OneOnOneDribble: the dribble of a ball holder alone before their goalie
 #ifndef BODY_ONE_ON_ONE_DRIBBLE_H
 #define BODY_ONE_ON_ONE_DRIBBLE_H
 

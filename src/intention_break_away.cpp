@@ -1,4 +1,4 @@
-// -*-c++-*-
+// IntentionBreakAway: an attacker's break-away run, asking for the pass every cycle
 #include "intention_break_away.h"
 
 #include "neck_offensive_intercept_neck.h"

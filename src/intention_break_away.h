@@ -1,4 +1,4 @@
-// -*-c++-*-
+// IntentionBreakAway: an attacker's break-away run, asking for the pass every cycle
 #ifndef INTENTION_BREAK_AWAY_H
 #define INTENTION_BREAK_AWAY_H
 

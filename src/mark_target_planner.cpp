@@ -1,4 +1,4 @@
-// -*-c++-*-
+// MarkTargetPlanner: where a defender stands while the opponents near our goal get the ball
 #include "mark_target_planner.h"
 
 #include "chain_action/field_analyzer.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// MarkTargetPlanner: where a defender stands while the opponents near our goal get the ball
 #ifndef MARK_TARGET_PLANNER_H
 #define MARK_TARGET_PLANNER_H
 

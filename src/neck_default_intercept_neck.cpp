@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Neck_DefaultInterceptNeck: the neck while intercepting
 #include "neck_default_intercept_neck.h"
 
 #include "chain_action/chain_search_cache.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Neck_DefaultInterceptNeck: the neck while intercepting
 #ifndef NECK_DEFAULT_INTERCEPT_NECK_H
 #define NECK_DEFAULT_INTERCEPT_NECK_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Neck_ForMark: the marker's neck
 #include "neck_for_mark.h"
 
 #include <dova/action/basic_actions.h>

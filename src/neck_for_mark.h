@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Neck_ForMark: the marker's neck
 #ifndef NECK_FOR_MARK_H
 #define NECK_FOR_MARK_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Neck_OffensiveInterceptNeck: the neck while intercepting in attack
 #include "neck_offensive_intercept_neck.h"
 
 #include "chain_action/shoot_course_generator.h"

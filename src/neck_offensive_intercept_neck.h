@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Neck_OffensiveInterceptNeck: the neck while intercepting in attack
 #ifndef NECK_OFFENSIVE_INTERCEPT_NECK_H
 #define NECK_OFFENSIVE_INTERCEPT_NECK_H
 

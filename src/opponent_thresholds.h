@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The opponents met farther up the pitch, and the thresholds that change with them
 #ifndef OPPONENT_THRESHOLDS_H
 #define OPPONENT_THRESHOLDS_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// searchNearbyPosition: the best point near the ball to hold it, by the field evaluator
 #include "search_nearby_position.h"
 
 #include "chain_action/param_field_evaluator.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// searchNearbyPosition: the best point near the ball to hold it, by the field evaluator
 #ifndef SEARCH_NEARBY_POSITION_H
 #define SEARCH_NEARBY_POSITION_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SoccerRole: the base of the roles, what a player does in play-on for its position
 #include "soccer_role.h"
 
 #include <dova/common/game_mode.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SoccerRole: the base of the roles, what a player does in play-on for its position
 #ifndef SOCCER_ROLE_H
 #define SOCCER_ROLE_H
 

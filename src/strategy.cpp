@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Strategy: the team's formations, home positions and roles
 #include "strategy.h"
 
 #include <dova/common/logger.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Strategy: the team's formations, home positions and roles
 #ifndef STRATEGY_H
 #define STRATEGY_H
 

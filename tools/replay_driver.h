@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ReplayDriver: feeds recorded server messages through a player agent without a server
 #ifndef DOVA_TOOLS_REPLAY_DRIVER_H
 #define DOVA_TOOLS_REPLAY_DRIVER_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// AbstractAction: the base of every action, built with its parameters and executed once
 #ifndef DOVA_ACTION_ABSTRACT_ACTION_H
 #define DOVA_ACTION_ABSTRACT_ACTION_H
 

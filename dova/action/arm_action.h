@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ArmAction: the base of the actions that register the pointto command
 #ifndef DOVA_ACTION_ARM_ACTION_H
 #define DOVA_ACTION_ARM_ACTION_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The one-command actions: body turns and tackles, view changes, arm pointing and neck turns
 #ifndef DOVA_ACTION_BASIC_ACTIONS_H
 #define DOVA_ACTION_BASIC_ACTIONS_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_BeforeKickOff: moves the player to its place before a kick-off or after a goal
 #include <dova/action/bhv_before_kick_off.h>
 
 #include <dova/action/basic_actions.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_BeforeKickOff: moves the player to its place before a kick-off or after a goal
 #ifndef DOVA_ACTION_BHV_BEFORE_KICK_OFF_H
 #define DOVA_ACTION_BHV_BEFORE_KICK_OFF_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_Emergency: repairs a low-quality view and scans the field
 #ifndef DOVA_ACTION_BHV_EMERGENCY_H
 #define DOVA_ACTION_BHV_EMERGENCY_H
 

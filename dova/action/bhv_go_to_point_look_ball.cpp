@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_GoToPointLookBall: goes to a point without losing the ball from view
 #include <dova/action/bhv_go_to_point_look_ball.h>
 
 #include <dova/action/basic_actions.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_GoToPointLookBall: goes to a point without losing the ball from view
 #ifndef DOVA_ACTION_BHV_GO_TO_POINT_LOOK_BALL_H
 #define DOVA_ACTION_BHV_GO_TO_POINT_LOOK_BALL_H
 

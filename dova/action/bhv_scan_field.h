@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_ScanField: turns the whole player to scan the field or to find a lost ball
 #ifndef DOVA_ACTION_BHV_SCAN_FIELD_H
 #define DOVA_ACTION_BHV_SCAN_FIELD_H
 

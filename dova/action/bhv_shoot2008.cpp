@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_Shoot2008: shoots at the best of the cycle's shot candidates
 #include <dova/action/bhv_shoot2008.h>
 
 #include <dova/action/body_smart_kick.h>

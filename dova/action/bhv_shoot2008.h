@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_Shoot2008: shoots at the best of the cycle's shot candidates
 #ifndef DOVA_ACTION_BHV_SHOOT2008_H
 #define DOVA_ACTION_BHV_SHOOT2008_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// BodyAction: the base of the actions that register one body command of the cycle
 #ifndef DOVA_ACTION_BODY_ACTION_H
 #define DOVA_ACTION_BODY_ACTION_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_AdvanceBall2009: kicks the ball far ahead, toward the least crowded direction
 #include <dova/action/body_advance_ball2009.h>
 
 #include <dova/action/body_kick_one_step.h>

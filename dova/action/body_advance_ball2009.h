@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_AdvanceBall2009: kicks the ball far ahead, toward the least crowded direction
 #ifndef DOVA_ACTION_BODY_ADVANCE_BALL2009_H
 #define DOVA_ACTION_BODY_ADVANCE_BALL2009_H
 

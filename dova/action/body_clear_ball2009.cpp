@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_ClearBall2009: kicks the ball 30 m away from danger, where no opponent stands near
 #include <dova/action/body_clear_ball2009.h>
 
 #include <dova/action/body_kick_one_step.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_ClearBall2009: kicks the ball 30 m away from danger, where no opponent stands near
 #ifndef DOVA_ACTION_BODY_CLEAR_BALL2009_H
 #define DOVA_ACTION_BODY_CLEAR_BALL2009_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_Dribble2008: carries a kickable ball toward a target point
 #include <dova/action/body_dribble2008.h>
 
 #include <dova/action/basic_actions.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_Dribble2008: carries a kickable ball toward a target point
 #ifndef DOVA_ACTION_BODY_DRIBBLE2008_H
 #define DOVA_ACTION_BODY_DRIBBLE2008_H
 

@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The dodge of the dribble: opponents in the way, the avoiding direction
 // and the short kick away from a very close one.
 #include <dova/action/body_dribble2008.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_GoToPoint2009: the older run to a point, a turn or a dash aimed at the arrival speed
 #include <dova/action/body_go_to_point2009.h>
 
 #include <dova/common/logger.h>

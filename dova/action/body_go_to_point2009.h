@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_GoToPoint2009: the older run to a point, a turn or a dash aimed at the arrival speed
 #ifndef DOVA_ACTION_BODY_GO_TO_POINT2009_H
 #define DOVA_ACTION_BODY_GO_TO_POINT2009_H
 

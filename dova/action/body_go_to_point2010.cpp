@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_GoToPoint2010: runs to a point with turns, forward, backward and omni-directional dashes
 #include <dova/action/body_go_to_point2010.h>
 
 #include <dova/common/logger.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_GoToPoint2010: runs to a point with turns, forward, backward and omni-directional dashes
 #ifndef DOVA_ACTION_BODY_GO_TO_POINT2010_H
 #define DOVA_ACTION_BODY_GO_TO_POINT2010_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_GoToPointDodge: runs to a point, around a player standing close on the straight way
 #include <dova/action/body_go_to_point_dodge.h>
 
 #include <dova/action/body_go_to_point2010.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_GoToPointDodge: runs to a point, around a player standing close on the straight way
 #ifndef DOVA_ACTION_BODY_GO_TO_POINT_DODGE_H
 #define DOVA_ACTION_BODY_GO_TO_POINT_DODGE_H
 

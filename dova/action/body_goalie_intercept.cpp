@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_Goalie_Intercept: the goalie's way to the ball, inside or outside its area
 #include <dova/action/body_goalie_intercept.h>
 
 #include <dova/action/intercept_steps.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_Goalie_Intercept: the goalie's way to the ball, inside or outside its area
 #ifndef DOVA_ACTION_BODY_GOALIE_INTERCEPT_H
 #define DOVA_ACTION_BODY_GOALIE_INTERCEPT_H
 

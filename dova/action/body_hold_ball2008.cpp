@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_HoldBall2008: keeps a kickable ball one more cycle away from nearby opponents
 #include <dova/action/body_hold_ball2008.h>
 
 #include <dova/action/basic_actions.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_HoldBall2008: keeps a kickable ball one more cycle away from nearby opponents
 #ifndef DOVA_ACTION_BODY_HOLD_BALL2008_H
 #define DOVA_ACTION_BODY_HOLD_BALL2008_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_Intercept2009: runs to the ball along one of the ways the intercept table found
 #include <dova/action/body_intercept2009.h>
 
 #include <dova/action/basic_actions.h>

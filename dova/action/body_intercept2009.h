@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_Intercept2009: runs to the ball along one of the ways the intercept table found
 #ifndef DOVA_ACTION_BODY_INTERCEPT2009_H
 #define DOVA_ACTION_BODY_INTERCEPT2009_H
 

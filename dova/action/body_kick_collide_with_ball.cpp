@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_KickCollideWithBall: kicks the ball onto the kicker's next position to stop it
 #include <dova/action/body_kick_collide_with_ball.h>
 
 #include <dova/action/body_hold_ball2008.h>

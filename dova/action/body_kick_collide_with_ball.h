@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_KickCollideWithBall: kicks the ball onto the kicker's next position to stop it
 #ifndef DOVA_ACTION_BODY_KICK_COLLIDE_WITH_BALL_H
 #define DOVA_ACTION_BODY_KICK_COLLIDE_WITH_BALL_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_KickOneStep: one kick toward a point, as fast as the wanted speed and one kick allow
 #include <dova/action/body_kick_one_step.h>
 
 #include <dova/action/body_hold_ball2008.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_KickOneStep: one kick toward a point, as fast as the wanted speed and one kick allow
 #ifndef DOVA_ACTION_BODY_KICK_ONE_STEP_H
 #define DOVA_ACTION_BODY_KICK_ONE_STEP_H
 

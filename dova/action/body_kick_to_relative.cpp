@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_KickToRelative: puts the ball at a place relative to the kicker's body
 #include <dova/action/body_kick_to_relative.h>
 
 #include <dova/action/body_stop_ball.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_KickToRelative: puts the ball at a place relative to the kicker's body
 #ifndef DOVA_ACTION_BODY_KICK_TO_RELATIVE_H
 #define DOVA_ACTION_BODY_KICK_TO_RELATIVE_H
 

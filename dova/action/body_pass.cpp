@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_Pass: kicks the best direct, leading or through pass and tells the receiver
 #include <dova/action/body_pass.h>
 
 #include <dova/action/body_kick_one_step.h>

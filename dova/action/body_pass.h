@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_Pass: kicks the best direct, leading or through pass and tells the receiver
 #ifndef DOVA_ACTION_BODY_PASS_H
 #define DOVA_ACTION_BODY_PASS_H
 

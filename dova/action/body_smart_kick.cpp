@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_SmartKick: plans up to three kicks with the kick table and executes the first
 #include <dova/action/body_smart_kick.h>
 
 #include <dova/action/body_hold_ball2008.h>

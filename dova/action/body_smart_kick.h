@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_SmartKick: plans up to three kicks with the kick table and executes the first
 #ifndef DOVA_ACTION_BODY_SMART_KICK_H
 #define DOVA_ACTION_BODY_SMART_KICK_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_StopBall: one kick that leaves the ball beside the kicker as slow as possible
 #include <dova/action/body_stop_ball.h>
 
 #include <dova/common/logger.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_StopBall: one kick that leaves the ball beside the kicker as slow as possible
 #ifndef DOVA_ACTION_BODY_STOP_BALL_H
 #define DOVA_ACTION_BODY_STOP_BALL_H
 

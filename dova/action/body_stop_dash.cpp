@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_StopDash: the one dash after which the player moves slowest
 #include <dova/action/body_stop_dash.h>
 
 #include <dova/action/body_go_to_point2010.h>

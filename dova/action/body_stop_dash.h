@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_StopDash: the one dash after which the player moves slowest
 #ifndef DOVA_ACTION_BODY_STOP_DASH_H
 #define DOVA_ACTION_BODY_STOP_DASH_H
 

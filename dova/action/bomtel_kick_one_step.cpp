@@ -1,4 +1,4 @@
-// -*-c++-*-
+// BomTel_KickOneStep: a one-step kick with a fixed speed cap that always kicks
 #include <dova/action/bomtel_kick_one_step.h>
 
 #include <dova/action/body_kick_one_step.h>

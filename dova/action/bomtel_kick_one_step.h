@@ -1,4 +1,4 @@
-// -*-c++-*-
+// BomTel_KickOneStep: a one-step kick with a fixed speed cap that always kicks
 #ifndef DOVA_ACTION_BOMTEL_KICK_ONE_STEP_H
 #define DOVA_ACTION_BOMTEL_KICK_ONE_STEP_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// IntentionDribble2008: the turns and dashes a dribble kick planned, one per cycle
 #include <dova/action/intention_dribble2008.h>
 
 #include <dova/action/basic_actions.h>

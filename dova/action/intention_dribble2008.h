@@ -1,4 +1,4 @@
-// -*-c++-*-
+// IntentionDribble2008: the turns and dashes a dribble kick planned, one per cycle
 #ifndef DOVA_ACTION_INTENTION_DRIBBLE2008_H
 #define DOVA_ACTION_INTENTION_DRIBBLE2008_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// IntentionTimeLimitAction: repeats one body, neck and view action for some cycles
 #ifndef DOVA_ACTION_INTENTION_TIME_LIMIT_ACTION_H
 #define DOVA_ACTION_INTENTION_TIME_LIMIT_ACTION_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// InterceptSteps: the steps the field players' and the goalie's intercept share
 #include <dova/action/intercept_steps.h>
 
 #include <dova/action/basic_actions.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// InterceptSteps: the steps the field players' and the goalie's intercept share
 #ifndef DOVA_ACTION_INTERCEPT_STEPS_H
 #define DOVA_ACTION_INTERCEPT_STEPS_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// KickTable: the process-wide planner of sequences of up to three kicks
 #include <dova/action/kick_table.h>
 
 #include <dova/common/logger.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// KickTable: the process-wide planner of sequences of up to three kicks
 #ifndef DOVA_ACTION_KICK_TABLE_H
 #define DOVA_ACTION_KICK_TABLE_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// NeckAction: the base of the actions that register the turn_neck command
 #ifndef DOVA_ACTION_NECK_ACTION_H
 #define DOVA_ACTION_NECK_ACTION_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Neck_ScanField: turns the neck toward the directions seen least recently
 #ifndef DOVA_ACTION_NECK_SCAN_FIELD_H
 #define DOVA_ACTION_NECK_SCAN_FIELD_H
 

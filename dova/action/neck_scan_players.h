@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Neck_ScanPlayers: turns the neck so that the view covers the players most in need of a look
 #ifndef DOVA_ACTION_NECK_SCAN_PLAYERS_H
 #define DOVA_ACTION_NECK_SCAN_PLAYERS_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Neck_TurnToBallAndPlayer: keeps the ball and one player in view together
 #ifndef DOVA_ACTION_NECK_TURN_TO_BALL_AND_PLAYER_H
 #define DOVA_ACTION_NECK_TURN_TO_BALL_AND_PLAYER_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Neck_TurnToBallOrScan: looks at the ball once its position grows old, else scans
 #ifndef DOVA_ACTION_NECK_TURN_TO_BALL_OR_SCAN_H
 #define DOVA_ACTION_NECK_TURN_TO_BALL_OR_SCAN_H
 

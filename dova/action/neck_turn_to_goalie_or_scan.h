@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Neck_TurnToGoalieOrScan: looks at their goalie once its position grows old, else scans
 #ifndef DOVA_ACTION_NECK_TURN_TO_GOALIE_OR_SCAN_H
 #define DOVA_ACTION_NECK_TURN_TO_GOALIE_OR_SCAN_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Neck_TurnToLowConfTeammate: looks at the nearby teammate seen least recently
 #ifndef DOVA_ACTION_NECK_TURN_TO_LOW_CONF_TEAMMATE_H
 #define DOVA_ACTION_NECK_TURN_TO_LOW_CONF_TEAMMATE_H
 

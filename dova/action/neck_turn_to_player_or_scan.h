@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Neck_TurnToPlayerOrScan: looks at a player once its position grows old, else scans
 #ifndef DOVA_ACTION_NECK_TURN_TO_PLAYER_OR_SCAN_H
 #define DOVA_ACTION_NECK_TURN_TO_PLAYER_OR_SCAN_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ShootTargetTable: the shot candidates of one cycle across their goal mouth
 #include <dova/action/shoot_target_table.h>
 
 #include <dova/action/kick_table.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ShootTargetTable: the shot candidates of one cycle across their goal mouth
 #ifndef DOVA_ACTION_SHOOT_TARGET_TABLE_H
 #define DOVA_ACTION_SHOOT_TARGET_TABLE_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SoccerBehavior: the base of the actions that combine other actions into one decision step
 #ifndef DOVA_ACTION_SOCCER_BEHAVIOR_H
 #define DOVA_ACTION_SOCCER_BEHAVIOR_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SoccerIntention: the base of the plans that run over several cycles
 #ifndef DOVA_ACTION_SOCCER_INTENTION_H
 #define DOVA_ACTION_SOCCER_INTENTION_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ViewAction: the base of the actions that register the change_view command
 #ifndef DOVA_ACTION_VIEW_ACTION_H
 #define DOVA_ACTION_VIEW_ACTION_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// View_Synch: the view width that keeps the see messages in step with the cycles
 #ifndef DOVA_ACTION_VIEW_SYNCH_H
 #define DOVA_ACTION_VIEW_SYNCH_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// BackPropNet: a small feed-forward network trained by back-propagation with momentum
 #include <dova/ann/bpn.h>
 #include <dova/ann/read_finite.h>
 

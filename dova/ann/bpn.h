@@ -1,4 +1,4 @@
-// -*-c++-*-
+// BackPropNet: a small feed-forward network trained by back-propagation with momentum
 #ifndef DOVA_ANN_BPN_H
 #define DOVA_ANN_BPN_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// NormalizedGaussianNet: a normalised Gaussian network from a plane point to two outputs
 #include <dova/ann/ngnet.h>
 #include <dova/ann/read_finite.h>
 

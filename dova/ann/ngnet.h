@@ -1,4 +1,4 @@
-// -*-c++-*-
+// NormalizedGaussianNet: a normalised Gaussian network from a plane point to two outputs
 #ifndef DOVA_ANN_NGNET_H
 #define DOVA_ANN_NGNET_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// RandomSeed: the seeds of the process-wide generators of the networks and formations
 #include <dova/ann/random_seed.h>
 
 #include <ctime>

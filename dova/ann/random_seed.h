@@ -1,4 +1,4 @@
-// -*-c++-*-
+// RandomSeed: the seeds of the process-wide generators of the networks and formations
 #ifndef DOVA_ANN_RANDOM_SEED_H
 #define DOVA_ANN_RANDOM_SEED_H
 

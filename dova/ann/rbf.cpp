@@ -1,4 +1,4 @@
-// -*-c++-*-
+// RadialBasisNet: a radial-basis-function network between vectors of fixed sizes
 #include <dova/ann/rbf.h>
 #include <dova/ann/read_finite.h>
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// RadialBasisNet: a radial-basis-function network between vectors of fixed sizes
 #ifndef DOVA_ANN_RBF_H
 #define DOVA_ANN_RBF_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// read_finite: reads one finite number of a network's text form
 #ifndef DOVA_ANN_READ_FINITE_H
 #define DOVA_ANN_READ_FINITE_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// CoachAgent: the library's online coach
 #include <dova/coach/coach_agent.h>
 
 #include <dova/coach/coach_audio_sensor.h>

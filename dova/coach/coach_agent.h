@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The library's online coach.
 #ifndef DOVA_COACH_COACH_AGENT_H
 #define DOVA_COACH_COACH_AGENT_H

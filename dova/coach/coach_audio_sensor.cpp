@@ -1,4 +1,4 @@
-// -*-c++-*-
+// CoachAudioSensor: what the online coach hears of its players and the trainer
 #include <dova/coach/coach_audio_sensor.h>
 
 #include <dova/common/logger.h>

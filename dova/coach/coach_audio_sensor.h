@@ -1,4 +1,3 @@
-// -*-c++-*-
 // What the online coach hears: its players' say messages and the trainer.
 #ifndef DOVA_COACH_COACH_AUDIO_SENSOR_H
 #define DOVA_COACH_COACH_AUDIO_SENSOR_H

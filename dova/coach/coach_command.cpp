@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The texts the online coach sends to the server, one class per command
 #include <dova/coach/coach_command.h>
 
 #include <dova/common/player_param.h>

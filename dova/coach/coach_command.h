@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The texts the online coach sends to the server, one class per command.
 #ifndef DOVA_COACH_COACH_COMMAND_H
 #define DOVA_COACH_COACH_COMMAND_H

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// CoachDebugClient: the coach's per-cycle debug record for a debug server and a file
 #include <dova/coach/coach_debug_client.h>
 
 #include <dova/coach/global_world_model.h>

@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The coach's per-cycle debug record for a debug server and a ".dcl" file.
 #ifndef DOVA_COACH_COACH_DEBUG_CLIENT_H
 #define DOVA_COACH_COACH_DEBUG_CLIENT_H

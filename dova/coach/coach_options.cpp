@@ -1,4 +1,4 @@
-// -*-c++-*-
+// CoachOptions: the online coach's settings
 #include <dova/coach/coach_options.h>
 
 #include <dova/param/param_map.h>

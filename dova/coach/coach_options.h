@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The online coach's settings: the "Coach options" group.
 #ifndef DOVA_COACH_COACH_OPTIONS_H
 #define DOVA_COACH_COACH_OPTIONS_H

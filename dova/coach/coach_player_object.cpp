@@ -1,4 +1,4 @@
-// -*-c++-*-
+// CoachPlayerObject: one player as the coach and the trainer see it in a full-field view
 #include <dova/coach/coach_player_object.h>
 
 #include <dova/common/player_type.h>

@@ -1,4 +1,3 @@
-// -*-c++-*-
 // One player as the coach and the trainer see it in a full-field view.
 #ifndef DOVA_COACH_COACH_PLAYER_OBJECT_H
 #define DOVA_COACH_COACH_PLAYER_OBJECT_H

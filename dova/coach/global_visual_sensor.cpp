@@ -1,4 +1,4 @@
-// -*-c++-*-
+// CoachVisualSensor: the parser of the full-field see message
 #include <dova/coach/global_visual_sensor.h>
 
 #include <dova/geom/angle_deg.h>

@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The coach's and the trainer's parser of the full-field see message.
 #ifndef DOVA_COACH_GLOBAL_VISUAL_SENSOR_H
 #define DOVA_COACH_GLOBAL_VISUAL_SENSOR_H

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// GlobalWorldModel: the coach's and the trainer's model of the game
 #include <dova/coach/global_world_model.h>
 
 #include <dova/coach/global_visual_sensor.h>

@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The coach's and the trainer's model of the game.
 #ifndef DOVA_COACH_GLOBAL_WORLD_MODEL_H
 #define DOVA_COACH_GLOBAL_WORLD_MODEL_H

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerTypeAnalyzer: finds the opponents' changed player types by elimination
 #include <dova/coach/player_type_analyzer.h>
 
 #include <dova/coach/coach_player_object.h>

@@ -1,4 +1,3 @@
-// -*-c++-*-
 // Finds the heterogeneous types of opponents that changed, by elimination.
 #ifndef DOVA_COACH_PLAYER_TYPE_ANALYZER_H
 #define DOVA_COACH_PLAYER_TYPE_ANALYZER_H

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// BasicClient: runs one agent over UDP with the server, or offline from a client log
 #ifndef DOVA_COMMON_BASIC_CLIENT_H
 #define DOVA_COMMON_BASIC_CLIENT_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// GameMode: the referee's play mode, the side it favours and the score
 #ifndef DOVA_COMMON_GAME_MODE_H
 #define DOVA_COMMON_GAME_MODE_H
 

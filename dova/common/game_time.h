@@ -1,4 +1,4 @@
-// -*-c++-*-
+// GameTime: the simulation cycle and the sub-cycles while the clock stands still
 #ifndef DOVA_COMMON_GAME_TIME_H
 #define DOVA_COMMON_GAME_TIME_H
 

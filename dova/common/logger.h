@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Logger: the per-cycle debug log of texts and drawings for a log viewer
 #ifndef DOVA_COMMON_LOGGER_H
 #define DOVA_COMMON_LOGGER_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerParam: the simulator's heterogeneous-player parameters, process-wide
 #include <dova/common/player_param.h>
 
 #include <dova/common/positional_param_reader.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerParam: the simulator's heterogeneous-player parameters, process-wide
 #ifndef DOVA_COMMON_PLAYER_PARAM_H
 #define DOVA_COMMON_PLAYER_PARAM_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerType: one heterogeneous player type and the values derived from it
 #include <dova/common/player_type.h>
 
 #include <dova/common/player_param.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerType: one heterogeneous player type and the values derived from it
 #ifndef DOVA_COMMON_PLAYER_TYPE_H
 #define DOVA_COMMON_PLAYER_TYPE_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PositionalParamReader: reads the values of the positional parameter messages
 #ifndef DOVA_COMMON_POSITIONAL_PARAM_READER_H
 #define DOVA_COMMON_POSITIONAL_PARAM_READER_H
 

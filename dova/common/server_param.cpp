@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ServerParam: the simulator's parameters, process-wide
 #include <dova/common/server_param.h>
 
 #include <dova/common/positional_param_reader.h>

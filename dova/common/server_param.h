@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ServerParam: the simulator's parameters, process-wide
 #ifndef DOVA_COMMON_SERVER_PARAM_H
 #define DOVA_COMMON_SERVER_PARAM_H
 

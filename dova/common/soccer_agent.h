@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SoccerAgent: the abstract agent that a BasicClient drives
 #ifndef DOVA_COMMON_SOCCER_AGENT_H
 #define DOVA_COMMON_SOCCER_AGENT_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// StaminaModel: one player's stamina, effort, recovery and capacity, per cycle
 #include <dova/common/stamina_model.h>
 
 #include <dova/common/game_time.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// StaminaModel: one player's stamina, effort, recovery and capacity, per cycle
 #ifndef DOVA_COMMON_STAMINA_MODEL_H
 #define DOVA_COMMON_STAMINA_MODEL_H
 

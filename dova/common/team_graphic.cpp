@@ -1,4 +1,4 @@
-// -*-c++-*-
+// TeamGraphic: a team's XPM logo cut into tiles of 8 x 8 pixels
 #include <dova/common/team_graphic.h>
 
 #include <algorithm>

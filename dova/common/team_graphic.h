@@ -1,4 +1,3 @@
-// -*-c++-*-
 // A team's logo as an XPM image cut into the 8 x 8 tiles that the coach
 // protocol carries.
 #ifndef DOVA_COMMON_TEAM_GRAPHIC_H

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// TimeStamp: a clock reading for elapsed milliseconds
 #ifndef DOVA_COMMON_TIME_STAMP_H
 #define DOVA_COMMON_TIME_STAMP_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The library's version text and start-up banner
 #ifndef DOVA_COMMON_VERSION_H
 #define DOVA_COMMON_VERSION_H
 

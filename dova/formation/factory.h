@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The registry from a name to the creators of a class
 #ifndef DOVA_FORMATION_FACTORY_H
 #define DOVA_FORMATION_FACTORY_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Formation: the base of the methods that map the ball position to the players' positions
 #include <dova/formation/formation.h>
 
 #include <dova/formation/formation_bpn.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Formation: the base of the methods that map the ball position to the players' positions
 #ifndef DOVA_FORMATION_FORMATION_H
 #define DOVA_FORMATION_FORMATION_H
 

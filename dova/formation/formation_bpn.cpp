@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationBPN: a back-propagation network per player from the ball to its position
 #include <dova/formation/formation_bpn.h>
 
 #include <dova/ann/random_seed.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationBPN: a back-propagation network per player from the ball to its position
 #ifndef DOVA_FORMATION_FORMATION_BPN_H
 #define DOVA_FORMATION_FORMATION_BPN_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationCDT: the Delaunay formation whose triangulation keeps the constraints as edges
 #include <dova/formation/formation_cdt.h>
 
 #include <cstdio>

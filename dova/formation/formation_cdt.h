@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationCDT: the Delaunay formation whose triangulation keeps the constraints as edges
 #ifndef DOVA_FORMATION_FORMATION_CDT_H
 #define DOVA_FORMATION_FORMATION_CDT_H
 

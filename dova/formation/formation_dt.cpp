@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationDT: positions interpolated inside the Delaunay triangles of the sample balls
 #include <dova/formation/formation_dt.h>
 
 #include <dova/geom/rect_2d.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationDT: positions interpolated inside the Delaunay triangles of the sample balls
 #ifndef DOVA_FORMATION_FORMATION_DT_H
 #define DOVA_FORMATION_FORMATION_DT_H
 

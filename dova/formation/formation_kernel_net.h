@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationKernelNet: the frame of the formations with a kernel network per player
 #ifndef DOVA_FORMATION_FORMATION_KERNEL_NET_H
 #define DOVA_FORMATION_FORMATION_KERNEL_NET_H
 

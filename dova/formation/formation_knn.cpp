@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationKNN: positions averaged from the k samples nearest to the ball
 #include <dova/formation/formation_knn.h>
 
 #include <algorithm>

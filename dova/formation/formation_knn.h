@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationKNN: positions averaged from the k samples nearest to the ball
 #ifndef DOVA_FORMATION_FORMATION_KNN_H
 #define DOVA_FORMATION_FORMATION_KNN_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationNetwork: the frame of the formations that keep a trained network per player
 #include <dova/formation/formation_network.h>
 
 #include <algorithm>

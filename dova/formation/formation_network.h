@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationNetwork: the frame of the formations that keep a trained network per player
 #ifndef DOVA_FORMATION_FORMATION_NETWORK_H
 #define DOVA_FORMATION_FORMATION_NETWORK_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationNGNet: a normalised Gaussian network per player from the ball to its position
 #include <dova/formation/formation_ngnet.h>
 
 namespace dova {

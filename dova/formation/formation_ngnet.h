@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationNGNet: a normalised Gaussian network per player from the ball to its position
 #ifndef DOVA_FORMATION_FORMATION_NGNET_H
 #define DOVA_FORMATION_FORMATION_NGNET_H
 

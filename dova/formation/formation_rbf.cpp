@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationRBF: a radial-basis-function network per player from the ball to its position
 #include <dova/formation/formation_rbf.h>
 
 namespace dova {

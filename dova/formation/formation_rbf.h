@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationRBF: a radial-basis-function network per player from the ball to its position
 #ifndef DOVA_FORMATION_FORMATION_RBF_H
 #define DOVA_FORMATION_FORMATION_RBF_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationSBSP: positions by role boxes and attraction toward the ball
 #include <dova/formation/formation_sbsp.h>
 
 #include <dova/ann/random_seed.h>

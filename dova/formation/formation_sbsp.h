@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationSBSP: positions by role boxes and attraction toward the ball
 #ifndef DOVA_FORMATION_FORMATION_SBSP_H
 #define DOVA_FORMATION_FORMATION_SBSP_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationStatic: one fixed position per player, whatever the ball does
 #include <dova/formation/formation_static.h>
 
 #include <cmath>

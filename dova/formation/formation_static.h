@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationStatic: one fixed position per player, whatever the ball does
 #ifndef DOVA_FORMATION_FORMATION_STATIC_H
 #define DOVA_FORMATION_FORMATION_STATIC_H
 

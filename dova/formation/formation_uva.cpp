@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationUvA: positions by role parameters, home plus the ball scaled by the attraction
 #include <dova/formation/formation_uva.h>
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FormationUvA: positions by role parameters, home plus the ball scaled by the attraction
 #ifndef DOVA_FORMATION_FORMATION_UVA_H
 #define DOVA_FORMATION_FORMATION_UVA_H
 

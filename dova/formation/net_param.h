@@ -1,4 +1,4 @@
-// -*-c++-*-
+// NetParam: one player's role name and network in a network formation
 #ifndef DOVA_FORMATION_NET_PARAM_H
 #define DOVA_FORMATION_NET_PARAM_H
 

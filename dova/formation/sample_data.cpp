@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SampleData: the training samples of a formation, a ball and eleven positions each
 #include <dova/formation/sample_data.h>
 
 #include <dova/formation/formation.h>

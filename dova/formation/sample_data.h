@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SampleData: the training samples of a formation, a ball and eleven positions each
 #ifndef DOVA_FORMATION_SAMPLE_DATA_H
 #define DOVA_FORMATION_SAMPLE_DATA_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// TriangleWeights: how a point splits a triangle, for the linear interpolation
 #include <dova/formation/triangle_weights.h>
 
 #include <dova/geom/line_2d.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// TriangleWeights: how a point splits a triangle, for the linear interpolation
 #ifndef DOVA_FORMATION_TRIANGLE_WEIGHTS_H
 #define DOVA_FORMATION_TRIANGLE_WEIGHTS_H
 

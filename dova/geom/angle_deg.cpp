@@ -1,4 +1,4 @@
-// -*-c++-*-
+// AngleDeg: a direction in degrees, measured from +x toward +y
 #include <dova/geom/angle_deg.h>
 
 #include <algorithm>

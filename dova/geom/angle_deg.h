@@ -1,4 +1,4 @@
-// -*-c++-*-
+// AngleDeg: a direction in degrees, measured from +x toward +y
 #ifndef DOVA_GEOM_ANGLE_DEG_H
 #define DOVA_GEOM_ANGLE_DEG_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Circle2D: a disc and its intersections with lines, segments and other circles
 #include <dova/geom/circle_2d.h>
 
 #include <dova/geom/intersection_filter.h>

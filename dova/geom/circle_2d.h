@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Circle2D: a disc and its intersections with lines, segments and other circles
 #ifndef DOVA_GEOM_CIRCLE_2D_H
 #define DOVA_GEOM_CIRCLE_2D_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ConstrainedTriangulation: the constrained Delaunay triangulation of points and edges
 
 /*!
   \file constrained_triangulation.cpp

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ConvexHull: the convex hull of plane points by three methods
 
 /*!
   \file convex_hull.h

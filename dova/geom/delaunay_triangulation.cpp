@@ -1,4 +1,4 @@
-// -*-c++-*-
+// DelaunayTriangulation: the incremental Delaunay triangulation
 
 /*!
   \file delaunay_triangulation.cpp

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// IntersectedRegion2D: the intersection of other regions
 #include <dova/geom/intersected_region_2d.h>
 
 #include <iostream>

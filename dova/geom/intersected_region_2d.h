@@ -1,4 +1,4 @@
-// -*-c++-*-
+// IntersectedRegion2D: the intersection of other regions
 #ifndef DOVA_GEOM_INTERSECTED_REGION_2D_H
 #define DOVA_GEOM_INTERSECTED_REGION_2D_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The filters that keep the intersection points inside a segment or a ray
 #ifndef DOVA_GEOM_INTERSECTION_FILTER_H
 #define DOVA_GEOM_INTERSECTION_FILTER_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Line2D: the line a*x + b*y + c = 0
 #include <dova/geom/line_2d.h>
 
 #include <iostream>

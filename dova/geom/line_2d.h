@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Line2D: the line a*x + b*y + c = 0
 #ifndef DOVA_GEOM_LINE_2D_H
 #define DOVA_GEOM_LINE_2D_H
 

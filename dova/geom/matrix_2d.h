@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Matrix2D: an affine transform of the plane
 #ifndef DOVA_GEOM_MATRIX_2D_H
 #define DOVA_GEOM_MATRIX_2D_H
 

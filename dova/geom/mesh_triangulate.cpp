@@ -1,4 +1,4 @@
-// -*-c++-*-
+// triangulate: a small constrained Delaunay triangulator with Voronoi output
 
 /*!
   \file mesh_triangulate.cpp

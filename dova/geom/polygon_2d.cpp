@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Polygon2D: a simple polygon given by its corners in order
 #include <dova/geom/polygon_2d.h>
 
 #include <dova/geom/segment_2d.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Polygon2D: a simple polygon given by its corners in order
 #ifndef DOVA_GEOM_POLYGON_2D_H
 #define DOVA_GEOM_POLYGON_2D_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Ray2D: the half line from an origin in a direction
 #ifndef DOVA_GEOM_RAY_2D_H
 #define DOVA_GEOM_RAY_2D_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Rect2D: an axis-aligned rectangle
 #include <dova/geom/rect_2d.h>
 
 #include <dova/geom/intersection_filter.h>

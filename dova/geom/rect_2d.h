@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Rect2D: an axis-aligned rectangle
 #ifndef DOVA_GEOM_RECT_2D_H
 #define DOVA_GEOM_RECT_2D_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Region2D: the base of the closed plane regions with an area and a containment test
 #ifndef DOVA_GEOM_REGION_2D_H
 #define DOVA_GEOM_REGION_2D_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Sector2D: a ring sector between two radii and two directions
 #include <dova/geom/sector_2d.h>
 
 #include <iostream>

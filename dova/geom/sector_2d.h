@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Sector2D: a ring sector between two radii and two directions
 #ifndef DOVA_GEOM_SECTOR_2D_H
 #define DOVA_GEOM_SECTOR_2D_H
 

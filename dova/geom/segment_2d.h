@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Segment2D: the segment from an origin to a terminal
 #ifndef DOVA_GEOM_SEGMENT_2D_H
 #define DOVA_GEOM_SEGMENT_2D_H
 

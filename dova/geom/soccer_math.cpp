@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The free motion formulas: where a decaying body is after n cycles, and the geometric series
 #include <dova/geom/soccer_math.h>
 
 #include <cmath>

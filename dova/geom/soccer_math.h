@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The free motion formulas: where a decaying body is after n cycles, and the geometric series
 #ifndef DOVA_GEOM_SOCCER_MATH_H
 #define DOVA_GEOM_SOCCER_MATH_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Triangle2D: a triangle of three vertices in either orientation
 #include <dova/geom/triangle_2d.h>
 
 #include <dova/geom/intersection_filter.h>

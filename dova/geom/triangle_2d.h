@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Triangle2D: a triangle of three vertices in either orientation
 #ifndef DOVA_GEOM_TRIANGLE_2D_H
 #define DOVA_GEOM_TRIANGLE_2D_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// UnitedRegion2D: the union of other regions
 #include <dova/geom/united_region_2d.h>
 
 #include <iostream>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// UnitedRegion2D: the union of other regions
 #ifndef DOVA_GEOM_UNITED_REGION_2D_H
 #define DOVA_GEOM_UNITED_REGION_2D_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Vector2D: a point or a displacement in the plane
 #include <dova/geom/vector_2d.h>
 
 #include <ostream>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Vector2D: a point or a displacement in the plane
 #ifndef DOVA_GEOM_VECTOR_2D_H
 #define DOVA_GEOM_VECTOR_2D_H
 

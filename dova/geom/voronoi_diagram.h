@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The Voronoi diagram classes
 
 /*!
   \file voronoi_diagram.h

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// VoronoiDiagram: the Voronoi diagram from the library's own Delaunay triangulation
 
 /*!
   \file voronoi_diagram_original.h

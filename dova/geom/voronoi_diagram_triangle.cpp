@@ -1,4 +1,4 @@
-// -*-c++-*-
+// TriangleVoronoiDiagram: the Voronoi diagram from the mesh engine
 
 /*!
   \file voronoi_diagram_triangle.cpp

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// GZCompressor and GZDecompressor: the compressors of whole strings
 #ifndef DOVA_GZ_GZCOMPRESSOR_H
 #define DOVA_GZ_GZCOMPRESSOR_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// gzfilebuf: the stream buffer over a compressed file
 #ifndef DOVA_GZ_GZFILEBUF_H
 #define DOVA_GZ_GZFILEBUF_H
 

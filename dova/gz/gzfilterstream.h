@@ -1,4 +1,4 @@
-// -*-c++-*-
+// gzfilterstream: the streams that read and write through a compressing filter buffer
 #ifndef DOVA_GZ_GZFILTERSTREAM_H
 #define DOVA_GZ_GZFILTERSTREAM_H
 

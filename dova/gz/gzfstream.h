@@ -1,4 +1,4 @@
-// -*-c++-*-
+// gzifstream and gzofstream: the file streams over compressed files
 #ifndef DOVA_GZ_GZFSTREAM_H
 #define DOVA_GZ_GZFSTREAM_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The texts a monitor sends to the server, one class per command
 #include <dova/monitor/monitor_command.h>
 
 #include <cmath>

@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The texts a monitor sends to the server, one class per command.
 #ifndef DOVA_MONITOR_MONITOR_COMMAND_H
 #define DOVA_MONITOR_MONITOR_COMMAND_H

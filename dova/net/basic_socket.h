@@ -1,4 +1,4 @@
-// -*-c++-*-
+// BasicSocket: an IPv4 socket descriptor with its peer address
 #ifndef DOVA_NET_BASIC_SOCKET_H
 #define DOVA_NET_BASIC_SOCKET_H
 

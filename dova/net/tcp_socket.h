@@ -1,4 +1,4 @@
-// -*-c++-*-
+// TCPSocket: a blocking stream connection to one peer
 #ifndef DOVA_NET_TCP_SOCKET_H
 #define DOVA_NET_TCP_SOCKET_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// UDPSocket: a non-blocking datagram socket
 #ifndef DOVA_NET_UDP_SOCKET_H
 #define DOVA_NET_UDP_SOCKET_H
 

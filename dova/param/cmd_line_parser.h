@@ -1,4 +1,4 @@
-// -*-c++-*-
+// CmdLineParser: fills option groups from the command line
 
 /*!
   \file cmd_line_parser.h

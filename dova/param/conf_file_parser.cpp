@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ConfFileParser: fills option groups from a configuration file
 
 /*!
   \file conf_file_parser.cpp

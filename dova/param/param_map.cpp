@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ParamMap: the option entries and the option group that the parsers fill
 
 /*!
   \file param_map.cpp

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ParamParser: the base of the parsers that fill an option group
 
 /*!
   \file param_parser.h

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// RCSSParamParser: the parser of the server's named-value parameter messages
 
 /*!
   \file rcss_param_parser.cpp

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// AbstractPlayerObject: what is known of one player, with the age of each piece
 #include <dova/player/abstract_player_object.h>
 
 #include <dova/common/player_type.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// AbstractPlayerObject: what is known of one player, with the age of each piece
 #ifndef DOVA_PLAYER_ABSTRACT_PLAYER_OBJECT_H
 #define DOVA_PLAYER_ABSTRACT_PLAYER_OBJECT_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActionEffector: the register of one cycle's commands and the command datagram
 #ifndef DOVA_PLAYER_ACTION_EFFECTOR_H
 #define DOVA_PLAYER_ACTION_EFFECTOR_H
 

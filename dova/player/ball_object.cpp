@@ -1,4 +1,4 @@
-// -*-c++-*-
+// BallObject: the player's estimate of the ball, with its errors and recent states
 #include <dova/player/ball_object.h>
 
 #include <dova/common/game_mode.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// BallObject: the player's estimate of the ball, with its errors and recent states
 #ifndef DOVA_PLAYER_BALL_OBJECT_H
 #define DOVA_PLAYER_BALL_OBJECT_H
 

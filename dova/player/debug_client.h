@@ -1,4 +1,4 @@
-// -*-c++-*-
+// DebugClient: one decision's debug texts and drawings for a monitor and a file
 #ifndef DOVA_PLAYER_DEBUG_CLIENT_H
 #define DOVA_PLAYER_DEBUG_CLIENT_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FreeformParser: reads the coach's freeform messages into the world model
 #ifndef DOVA_PLAYER_FREEFORM_PARSER_H
 #define DOVA_PLAYER_FREEFORM_PARSER_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// InterceptTable: who reaches the ball first, and the self's ways to it
 #include <dova/player/intercept_table.h>
 
 #include <dova/player/player_object.h>

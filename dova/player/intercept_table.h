@@ -1,4 +1,4 @@
-// -*-c++-*-
+// InterceptTable: who reaches the ball first, and the self's ways to it
 #ifndef DOVA_PLAYER_INTERCEPT_TABLE_H
 #define DOVA_PLAYER_INTERCEPT_TABLE_H
 

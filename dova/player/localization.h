@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Localization: the base of the estimators of the self, the ball and the players from a see
 #ifndef DOVA_PLAYER_LOCALIZATION_H
 #define DOVA_PLAYER_LOCALIZATION_H
 

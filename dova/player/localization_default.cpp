@@ -1,4 +1,4 @@
-// -*-c++-*-
+// LocalizationDefault: self-localization by a geometric point set
 #include <dova/player/localization_default.h>
 
 #include <dova/common/logger.h>

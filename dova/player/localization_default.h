@@ -1,4 +1,4 @@
-// -*-c++-*-
+// LocalizationDefault: self-localization by a geometric point set
 #ifndef DOVA_PLAYER_LOCALIZATION_DEFAULT_H
 #define DOVA_PLAYER_LOCALIZATION_DEFAULT_H
 

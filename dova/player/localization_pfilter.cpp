@@ -1,4 +1,4 @@
-// -*-c++-*-
+// LocalizationPFilter: the default localization's estimates with a particle set and a trace
 #include <dova/player/localization_pfilter.h>
 
 #include <dova/common/logger.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// LocalizationPFilter: the default localization's estimates with a particle set and a trace
 #ifndef DOVA_PLAYER_LOCALIZATION_PFILTER_H
 #define DOVA_PLAYER_LOCALIZATION_PFILTER_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// MarkTable: the coach's marking assignments
 #ifndef DOVA_PLAYER_MARK_TABLE_H
 #define DOVA_PLAYER_MARK_TABLE_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ObjectTable: the landmark positions and the server's distance quantisation
 #include <dova/player/object_table.h>
 
 #include <dova/common/server_param.h>

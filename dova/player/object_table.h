@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ObjectTable: the landmark positions and the server's distance quantisation
 #ifndef DOVA_PLAYER_OBJECT_TABLE_H
 #define DOVA_PLAYER_OBJECT_TABLE_H
 

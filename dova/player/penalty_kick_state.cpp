@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PenaltyKickState: a penalty shoot-out followed kick by kick
 #include <dova/player/penalty_kick_state.h>
 
 namespace dova {

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PenaltyKickState: a penalty shoot-out followed kick by kick
 #ifndef DOVA_PLAYER_PENALTY_KICK_STATE_H
 #define DOVA_PLAYER_PENALTY_KICK_STATE_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerAgent: the player, from its start-up through its per-cycle decisions
 #ifndef DOVA_PLAYER_PLAYER_AGENT_H
 #define DOVA_PLAYER_PLAYER_AGENT_H
 

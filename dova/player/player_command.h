@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerCommand: the commands of the player-to-server protocol, one class per command
 #ifndef DOVA_PLAYER_PLAYER_COMMAND_H
 #define DOVA_PLAYER_PLAYER_COMMAND_H
 

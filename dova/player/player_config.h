@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerConfig: the player's option set
 
 /*!
   \file player_config.h

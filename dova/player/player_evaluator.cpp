@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerEvaluator: the base of the scores that sort players, and the common scores
 #include <dova/player/player_evaluator.h>
 
 #include <algorithm>

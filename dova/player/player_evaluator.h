@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerEvaluator: the base of the scores that sort players, and the common scores
 #ifndef DOVA_PLAYER_PLAYER_EVALUATOR_H
 #define DOVA_PLAYER_PLAYER_EVALUATOR_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerObject: the estimate of one other player from sightings, hearing and fullstate
 #include <dova/player/player_object.h>
 
 #include <dova/common/player_type.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerObject: the estimate of one other player from sightings, hearing and fullstate
 #ifndef DOVA_PLAYER_PLAYER_OBJECT_H
 #define DOVA_PLAYER_PLAYER_OBJECT_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerPredicate: the yes-or-no tests on one player, and their combinations
 #include <dova/player/player_predicate.h>
 
 namespace dova {

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerPredicate: the yes-or-no tests on one player, and their combinations
 #ifndef DOVA_PLAYER_PLAYER_PREDICATE_H
 #define DOVA_PLAYER_PLAYER_PREDICATE_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerReachPredictor: the first cycle another player can have the ball under control
 #include <dova/player/player_reach_predictor.h>
 
 #include <dova/player/intercept_table.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PlayerReachPredictor: the first cycle another player can have the ball under control
 #ifndef DOVA_PLAYER_PLAYER_REACH_PREDICTOR_H
 #define DOVA_PLAYER_PLAYER_REACH_PREDICTOR_H
 

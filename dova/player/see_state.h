@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SeeState: follows when the see messages arrive within the cycles
 #ifndef DOVA_PLAYER_SEE_STATE_H
 #define DOVA_PLAYER_SEE_STATE_H
 

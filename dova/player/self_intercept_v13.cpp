@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SelfInterceptV13: the self's ways to bring the ball under control, turns then dashes
 #include <dova/player/self_intercept_v13.h>
 
 #include <dova/player/intercept_table.h>

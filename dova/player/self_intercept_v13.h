@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SelfInterceptV13: the self's ways to bring the ball under control, turns then dashes
 #ifndef DOVA_PLAYER_SELF_INTERCEPT_V13_H
 #define DOVA_PLAYER_SELF_INTERCEPT_V13_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SelfObject: the player's estimate of its own body
 #include <dova/player/self_object.h>
 
 #include <dova/common/player_type.h>

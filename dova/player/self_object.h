@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SelfObject: the player's estimate of its own body
 #ifndef DOVA_PLAYER_SELF_OBJECT_H
 #define DOVA_PLAYER_SELF_OBJECT_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ViewGridMap: the pitch in 2 m cells, each with the cycles since it was last seen
 #include <dova/player/view_grid_map.h>
 
 #include <dova/common/logger.h>

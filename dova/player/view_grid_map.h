@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ViewGridMap: the pitch in 2 m cells, each with the cycles since it was last seen
 #ifndef DOVA_PLAYER_VIEW_GRID_MAP_H
 #define DOVA_PLAYER_VIEW_GRID_MAP_H
 

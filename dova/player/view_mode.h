@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ViewWidth and ViewQuality: the view mode of the player
 #ifndef DOVA_PLAYER_VIEW_MODE_H
 #define DOVA_PLAYER_VIEW_MODE_H
 

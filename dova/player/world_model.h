@@ -1,4 +1,4 @@
-// -*-c++-*-
+// WorldModel: the player's world model of the self, the ball, the players and the game
 #ifndef DOVA_PLAYER_WORLD_MODEL_H
 #define DOVA_PLAYER_WORLD_MODEL_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Handler: what a game-log parser hands every record to, in file order
 #ifndef DOVA_RCG_HANDLER_H
 #define DOVA_RCG_HANDLER_H
 

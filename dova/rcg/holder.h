@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Holder: the interface of an application that keeps a whole game in memory
 #ifndef DOVA_RCG_HOLDER_H
 #define DOVA_RCG_HOLDER_H
 

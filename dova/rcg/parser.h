@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Parser: the base of the game-log parsers, and the choice of one by version
 #ifndef DOVA_RCG_PARSER_H
 #define DOVA_RCG_PARSER_H
 

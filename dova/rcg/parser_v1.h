@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ParserV1: reads binary game logs of version 1
 #ifndef DOVA_RCG_PARSER_V1_H
 #define DOVA_RCG_PARSER_V1_H
 

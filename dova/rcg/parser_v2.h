@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ParserV2: reads binary game logs of version 2
 #ifndef DOVA_RCG_PARSER_V2_H
 #define DOVA_RCG_PARSER_V2_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ParserV3: reads binary game logs of version 3
 #ifndef DOVA_RCG_PARSER_V3_H
 #define DOVA_RCG_PARSER_V3_H
 

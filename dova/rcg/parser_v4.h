@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ParserV4: reads text game logs of version 4
 #ifndef DOVA_RCG_PARSER_V4_H
 #define DOVA_RCG_PARSER_V4_H
 

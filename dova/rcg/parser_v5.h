@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ParserV5: reads text game logs of version 5
 #ifndef DOVA_RCG_PARSER_V5_H
 #define DOVA_RCG_PARSER_V5_H
 

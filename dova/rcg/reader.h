@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Reader: a handler that forwards every record to a holder
 #ifndef DOVA_RCG_READER_H
 #define DOVA_RCG_READER_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Serializer: the base of the game-log writers, one per version
 #ifndef DOVA_RCG_SERIALIZER_H
 #define DOVA_RCG_SERIALIZER_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SerializerV1: writes binary game logs of version 1
 #ifndef DOVA_RCG_SERIALIZER_V1_H
 #define DOVA_RCG_SERIALIZER_V1_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SerializerV2: writes binary game logs of version 2
 #ifndef DOVA_RCG_SERIALIZER_V2_H
 #define DOVA_RCG_SERIALIZER_V2_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SerializerV3: writes binary game logs of version 3
 #ifndef DOVA_RCG_SERIALIZER_V3_H
 #define DOVA_RCG_SERIALIZER_V3_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SerializerV4: writes text game logs of version 4
 #ifndef DOVA_RCG_SERIALIZER_V4_H
 #define DOVA_RCG_SERIALIZER_V4_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SerializerV5: writes text game logs of version 5
 #ifndef DOVA_RCG_SERIALIZER_V5_H
 #define DOVA_RCG_SERIALIZER_V5_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The records of the game logs: play modes, binary records and their fields
 #ifndef DOVA_RCG_TYPES_H
 #define DOVA_RCG_TYPES_H
 

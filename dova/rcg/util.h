@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The fixed-point and field conversions of the binary game logs
 #ifndef DOVA_RCG_UTIL_H
 #define DOVA_RCG_UTIL_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// TrainerAgent: the library's trainer
 #include <dova/trainer/trainer_agent.h>
 
 #include <dova/coach/global_visual_sensor.h>

@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The library's trainer.
 #ifndef DOVA_TRAINER_TRAINER_AGENT_H
 #define DOVA_TRAINER_TRAINER_AGENT_H

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The texts the trainer sends to the server, one class per command
 #include <dova/trainer/trainer_command.h>
 
 #include <dova/common/player_param.h>

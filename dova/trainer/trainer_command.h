@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The texts the trainer sends to the server, one class per command.
 #ifndef DOVA_TRAINER_TRAINER_COMMAND_H
 #define DOVA_TRAINER_TRAINER_COMMAND_H

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// TrainerOptions: the trainer's settings
 #include <dova/trainer/trainer_options.h>
 
 #include <dova/param/param_map.h>

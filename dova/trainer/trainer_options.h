@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The trainer's settings: the "Trainer options" group.
 #ifndef DOVA_TRAINER_TRAINER_OPTIONS_H
 #define DOVA_TRAINER_TRAINER_OPTIONS_H

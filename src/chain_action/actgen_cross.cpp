@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_Cross: the crosses as first actions of a chain
 #include "actgen_cross.h"
 
 #include "cross_generator.h"

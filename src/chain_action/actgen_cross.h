@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_Cross: the crosses as first actions of a chain
 #ifndef CHAIN_ACTION_ACTGEN_CROSS_H
 #define CHAIN_ACTION_ACTGEN_CROSS_H
 

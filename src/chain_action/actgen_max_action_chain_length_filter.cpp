@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_MaxActionChainLengthFilter: runs its generator only on short paths
 #include "actgen_max_action_chain_length_filter.h"
 
 ActGen_MaxActionChainLengthFilter::ActGen_MaxActionChainLengthFilter( const ActionGenerator::ConstPtr & generator,

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_MaxActionChainLengthFilter: runs its generator only on short paths
 #ifndef CHAIN_ACTION_ACTGEN_MAX_ACTION_CHAIN_LENGTH_FILTER_H
 #define CHAIN_ACTION_ACTGEN_MAX_ACTION_CHAIN_LENGTH_FILTER_H
 

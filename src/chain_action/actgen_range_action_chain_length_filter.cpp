@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_RangeActionChainLengthFilter: runs its generator on chain lengths in a range
 #include "actgen_range_action_chain_length_filter.h"
 
 ActGen_RangeActionChainLengthFilter::ActGen_RangeActionChainLengthFilter( const ActionGenerator::ConstPtr & generator,

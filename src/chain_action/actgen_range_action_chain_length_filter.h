@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_RangeActionChainLengthFilter: runs its generator on chain lengths in a range
 #ifndef CHAIN_ACTION_ACTGEN_RANGE_ACTION_CHAIN_LENGTH_FILTER_H
 #define CHAIN_ACTION_ACTGEN_RANGE_ACTION_CHAIN_LENGTH_FILTER_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_SelfPass: the self passes as first actions of a chain
 #include "actgen_self_pass.h"
 
 #include "self_pass_generator.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_SelfPass: the self passes as first actions of a chain
 #ifndef CHAIN_ACTION_ACTGEN_SELF_PASS_H
 #define CHAIN_ACTION_ACTGEN_SELF_PASS_H
 

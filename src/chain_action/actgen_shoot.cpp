@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_Shoot: a shot at their goal centre by the state's ball holder, when open
 #include "actgen_shoot.h"
 
 #include "field_analyzer.h"

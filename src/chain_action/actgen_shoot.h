@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_Shoot: a shot at their goal centre by the state's ball holder, when open
 #ifndef CHAIN_ACTION_ACTGEN_SHOOT_H
 #define CHAIN_ACTION_ACTGEN_SHOOT_H
 

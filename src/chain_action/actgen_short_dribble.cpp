@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_ShortDribble: the short dribbles as first actions of a chain
 #include "actgen_short_dribble.h"
 
 #include "short_dribble_course_generator.h"

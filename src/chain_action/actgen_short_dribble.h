@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_ShortDribble: the short dribbles as first actions of a chain
 #ifndef CHAIN_ACTION_ACTGEN_SHORT_DRIBBLE_H
 #define CHAIN_ACTION_ACTGEN_SHORT_DRIBBLE_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_StrictCheckPass: the strict-check passes as first actions of a chain
 #include "actgen_strict_check_pass.h"
 
 #include "strict_check_pass_generator.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_StrictCheckPass: the strict-check passes as first actions of a chain
 #ifndef CHAIN_ACTION_ACTGEN_STRICT_CHECK_PASS_H
 #define CHAIN_ACTION_ACTGEN_STRICT_CHECK_PASS_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_ThroughPass: the through passes as first actions of a chain
 #include "actgen_through_pass.h"
 
 #include "through_pass_generator.h"

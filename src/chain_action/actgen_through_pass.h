@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActGen_ThroughPass: the through passes as first actions of a chain
 #ifndef CHAIN_ACTION_ACTGEN_THROUGH_PASS_H
 #define CHAIN_ACTION_ACTGEN_THROUGH_PASS_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActionChainGraph: one chain search, best first, and its result
 #include "action_chain_graph.h"
 
 #include "hold_ball.h"

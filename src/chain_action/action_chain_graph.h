@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActionChainGraph: one chain search, best first, and its result
 #ifndef CHAIN_ACTION_ACTION_CHAIN_GRAPH_H
 #define CHAIN_ACTION_ACTION_CHAIN_GRAPH_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ActionGenerator: the base of the generators that propose a chain's next actions
 #ifndef CHAIN_ACTION_ACTION_GENERATOR_H
 #define CHAIN_ACTION_ACTION_GENERATOR_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_Shoot2009: a shot at one of four points of the goal mouth
 #include "chain_action/bhv_shoot2009.h"
 
 #include "chain_action/bomtel_shoot_kick.h"

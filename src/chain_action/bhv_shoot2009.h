@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_Shoot2009: a shot at one of four points of the goal mouth
 #ifndef BHV_SHOOT2009_H
 #define BHV_SHOOT2009_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_Zemph_Shoot: a shot at the side of the goal their goalie would reach later
 #include "chain_action/bhv_zemph_shoot.h"
 
 #include "chain_action/bomtel_shoot_kick.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Bhv_Zemph_Shoot: a shot at the side of the goal their goalie would reach later
 #ifndef BHV_ZEMPH_SHOOT_H
 #define BHV_ZEMPH_SHOOT_H
 

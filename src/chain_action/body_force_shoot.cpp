@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_ForceShoot: the shot made now when the plan says shoot
 #include "chain_action/body_force_shoot.h"
 
 #include <dova/action/bhv_shoot2008.h>

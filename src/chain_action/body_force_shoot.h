@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Body_ForceShoot: the shot made now when the plan says shoot
 #ifndef BODY_FORCE_SHOOT_H
 #define BODY_FORCE_SHOOT_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// BomtelShoot_Kick: the kick of every shot, one forced kick or a plan of up to three
 #include "chain_action/bomtel_shoot_kick.h"
 
 #include <dova/action/basic_actions.h>

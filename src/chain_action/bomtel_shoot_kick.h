@@ -1,4 +1,4 @@
-// -*-c++-*-
+// BomtelShoot_Kick: the kick of every shot, one forced kick or a plan of up to three
 #ifndef BOMTEL_SHOOT_KICK_H
 #define BOMTEL_SHOOT_KICK_H
 

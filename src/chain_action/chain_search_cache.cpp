@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ChainSearchCache: the process-wide holder of the cycle's chain search
 #include "chain_search_cache.h"
 
 #include <dova/player/world_model.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ChainSearchCache: the process-wide holder of the cycle's chain search
 #ifndef CHAIN_ACTION_CHAIN_SEARCH_CACHE_H
 #define CHAIN_ACTION_CHAIN_SEARCH_CACHE_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ClearBall: the chain action that kicks the ball away
 #include "clear_ball.h"
 
 namespace dova {

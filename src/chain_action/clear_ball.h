@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ClearBall: the chain action that kicks the ball away
 #ifndef CHAIN_ACTION_CLEAR_BALL_H
 #define CHAIN_ACTION_CLEAR_BALL_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// CompositeActionGenerator: runs its generators in the order they were added
 #include "composite_action_generator.h"
 
 void

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// CompositeActionGenerator: runs its generators in the order they were added
 #ifndef CHAIN_ACTION_COMPOSITE_ACTION_GENERATOR_H
 #define CHAIN_ACTION_COMPOSITE_ACTION_GENERATOR_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// CooperativeAction: one step of an action chain, what one of our players does next
 #include "cooperative_action.h"
 
 #include "predict_state.h"

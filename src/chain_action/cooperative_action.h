@@ -1,4 +1,4 @@
-// -*-c++-*-
+// CooperativeAction: one step of an action chain, what one of our players does next
 #ifndef CHAIN_ACTION_COOPERATIVE_ACTION_H
 #define CHAIN_ACTION_COOPERATIVE_ACTION_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// course_util: the small pieces the course generators share
 #ifndef CHAIN_ACTION_COURSE_UTIL_H
 #define CHAIN_ACTION_COURSE_UTIL_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// CrossGenerator: crosses from near their goal to teammates before its centre
 #include "cross_generator.h"
 
 #include "course_util.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// CrossGenerator: crosses from near their goal to teammates before its centre
 #ifndef CHAIN_ACTION_CROSS_GENERATOR_H
 #define CHAIN_ACTION_CROSS_GENERATOR_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Dribble: the chain action that carries the ball (self passes too)
 #include "dribble.h"
 
 namespace dova {

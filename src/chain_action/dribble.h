@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Dribble: the chain action that carries the ball (self passes too)
 #ifndef CHAIN_ACTION_DRIBBLE_H
 #define CHAIN_ACTION_DRIBBLE_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FieldAnalyzer: the planner's estimators of the field situation
 #include "field_analyzer.h"
 
 #include "pass_checker.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FieldAnalyzer: the planner's estimators of the field situation
 #ifndef CHAIN_ACTION_FIELD_ANALYZER_H
 #define CHAIN_ACTION_FIELD_ANALYZER_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// FieldEvaluator: the base of the chain scores, larger is better
 #ifndef CHAIN_ACTION_FIELD_EVALUATOR_H
 #define CHAIN_ACTION_FIELD_EVALUATOR_H
 

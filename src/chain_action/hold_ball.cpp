@@ -1,4 +1,4 @@
-// -*-c++-*-
+// HoldBall: the chain action that keeps the ball
 #include "hold_ball.h"
 
 namespace dova {

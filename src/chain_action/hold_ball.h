@@ -1,4 +1,4 @@
-// -*-c++-*-
+// HoldBall: the chain action that keeps the ball
 #ifndef CHAIN_ACTION_HOLD_BALL_H
 #define CHAIN_ACTION_HOLD_BALL_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The generator the player installs in the chain search every decision
 #include "installed_action_generator.h"
 
 #include "actgen_cross.h"

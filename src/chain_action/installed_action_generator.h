@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The generator the player installs in the chain search every decision
 #ifndef CHAIN_ACTION_INSTALLED_ACTION_GENERATOR_H
 #define CHAIN_ACTION_INSTALLED_ACTION_GENERATOR_H
 

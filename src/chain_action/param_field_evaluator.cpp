@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ParamFieldEvaluator: the chain score the player installs
 #include "param_field_evaluator.h"
 
 #include "field_analyzer.h"

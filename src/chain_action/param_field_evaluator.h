@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ParamFieldEvaluator: the chain score the player installs
 #ifndef CHAIN_ACTION_PARAM_FIELD_EVALUATOR_H
 #define CHAIN_ACTION_PARAM_FIELD_EVALUATOR_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Pass: the chain action that kicks the ball to a teammate
 #include "pass.h"
 
 namespace dova {

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Pass: the chain action that kicks the ball to a teammate
 #ifndef CHAIN_ACTION_PASS_H
 #define CHAIN_ACTION_PASS_H
 

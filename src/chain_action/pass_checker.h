@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PassChecker: the base of the tests whether a pass reaches its receiver safely
 #ifndef CHAIN_ACTION_PASS_CHECKER_H
 #define CHAIN_ACTION_PASS_CHECKER_H
 

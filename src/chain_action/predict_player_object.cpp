@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PredictPlayerObject: a copy of one of our players that a predicted state can move
 #include "predict_player_object.h"
 
 PredictPlayerObject::PredictPlayerObject()

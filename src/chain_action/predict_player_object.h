@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PredictPlayerObject: a copy of one of our players that a predicted state can move
 #ifndef CHAIN_ACTION_PREDICT_PLAYER_OBJECT_H
 #define CHAIN_ACTION_PREDICT_PLAYER_OBJECT_H
 

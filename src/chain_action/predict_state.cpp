@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PredictState: the planner's picture of the game after some cooperative actions
 #include "predict_state.h"
 
 #include <dova/player/player_predicate.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// PredictState: the planner's picture of the game after some cooperative actions
 #ifndef CHAIN_ACTION_PREDICT_STATE_H
 #define CHAIN_ACTION_PREDICT_STATE_H
 

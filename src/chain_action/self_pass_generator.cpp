@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SelfPassGenerator: kicks far ahead into space and runs after the ball
 #include "self_pass_generator.h"
 
 #include "course_util.h"

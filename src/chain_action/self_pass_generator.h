@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SelfPassGenerator: kicks far ahead into space and runs after the ball
 #ifndef CHAIN_ACTION_SELF_PASS_GENERATOR_H
 #define CHAIN_ACTION_SELF_PASS_GENERATOR_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Shoot: the chain action that kicks at their goal
 #include "shoot.h"
 
 namespace dova {

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Shoot: the chain action that kicks at their goal
 #ifndef CHAIN_ACTION_SHOOT_H
 #define CHAIN_ACTION_SHOOT_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ShootCourseGenerator: the player's own shot courses of this cycle, each scored
 #include "shoot_course_generator.h"
 
 #include "course_util.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ShootCourseGenerator: the player's own shot courses of this cycle, each scored
 #ifndef CHAIN_ACTION_SHOOT_COURSE_GENERATOR_H
 #define CHAIN_ACTION_SHOOT_COURSE_GENERATOR_H
 

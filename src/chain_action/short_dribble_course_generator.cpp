@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ShortDribbleCourseGenerator: the short dribbles of the player who can kick now
 #include "short_dribble_course_generator.h"
 
 #include "course_util.h"

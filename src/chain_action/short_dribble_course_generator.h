@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ShortDribbleCourseGenerator: the short dribbles of the player who can kick now
 #ifndef CHAIN_ACTION_SHORT_DRIBBLE_COURSE_GENERATOR_H
 #define CHAIN_ACTION_SHORT_DRIBBLE_COURSE_GENERATOR_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SimplePassChecker: a fast geometric pass test
 #include "simple_pass_checker.h"
 
 #include "predict_state.h"

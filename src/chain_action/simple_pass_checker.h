@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SimplePassChecker: a fast geometric pass test
 #ifndef CHAIN_ACTION_SIMPLE_PASS_CHECKER_H
 #define CHAIN_ACTION_SIMPLE_PASS_CHECKER_H
 

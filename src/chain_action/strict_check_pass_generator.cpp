@@ -1,4 +1,4 @@
-// -*-c++-*-
+// StrictCheckPassGenerator: the planner's direct, lead and through passes
 #include "strict_check_pass_generator.h"
 
 #include "course_util.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// StrictCheckPassGenerator: the planner's direct, lead and through passes
 #ifndef CHAIN_ACTION_STRICT_CHECK_PASS_GENERATOR_H
 #define CHAIN_ACTION_STRICT_CHECK_PASS_GENERATOR_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// TackleCandidateGenerator: where a tackle should send the ball, 40 directions scored
 #include "tackle_candidate_generator.h"
 
 #include "course_util.h"

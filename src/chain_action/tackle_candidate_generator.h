@@ -1,4 +1,4 @@
-// -*-c++-*-
+// TackleCandidateGenerator: where a tackle should send the ball, 40 directions scored
 #ifndef CHAIN_ACTION_TACKLE_CANDIDATE_GENERATOR_H
 #define CHAIN_ACTION_TACKLE_CANDIDATE_GENERATOR_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ThroughPassGenerator: through passes into the space ahead of a teammate
 #include "through_pass_generator.h"
 
 #include "course_util.h"

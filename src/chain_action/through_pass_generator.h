@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ThroughPassGenerator: through passes into the space ahead of a teammate
 #ifndef CHAIN_ACTION_THROUGH_PASS_GENERATOR_H
 #define CHAIN_ACTION_THROUGH_PASS_GENERATOR_H
 

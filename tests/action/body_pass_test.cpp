@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The pass skill: which pass it picks, checked against the route scores
 // worked out by hand, and when the receiver is told of it, checked by
 // stepping the kick through the server's movement rules.

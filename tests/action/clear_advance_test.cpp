@@ -1,4 +1,3 @@
-// -*-c++-*-
 // Clearing and advancing the ball: the direction chosen among the
 // opponents, and the kick that sends the ball there.
 #include "support/server_model.h"

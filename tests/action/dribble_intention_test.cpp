@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The dribble intention as the agent runs it: made in one cycle, asked in
 // the next ones whether it is finished and, if not, executed.
 #include "support/skill_fixture.h"

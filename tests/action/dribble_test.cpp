@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The dribble against the server's movement rules: the planned kick, turns
 // and dashes are stepped through the model, cycle by cycle, with the agent
 // running its dribble intention as the team's decision would.

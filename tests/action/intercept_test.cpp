@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The intercept skills against the server's movement rules: the commands
 // they register each cycle are stepped through the noiseless player and
 // ball model until the ball is under control, and that must happen in the

@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The kick skills against the server's ball model: kicks are replayed with
 // the kick power rate of the ball's place, the acceleration and speed limits
 // and the decay, and the ball must end where and how fast the skill meant.

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the kick table: its rings, its one-kick velocities, its build and its file
 #include "support/skill_test_util.h"
 
 #include <dova/action/kick_table.h>

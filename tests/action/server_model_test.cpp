@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The test model of the server's movement rules must agree with what the
 // agent itself expects of its commands: two separate readings of one rule.
 #include "support/server_model.h"

@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The shot candidates of a cycle and the shoot behaviour: which targets
 // survive the opponents and the goalie, and what they score.
 #include "support/server_model.h"

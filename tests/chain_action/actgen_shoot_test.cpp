@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the shot generator of the chain search
 #include "chain_action/actgen_shoot.h"
 
 #include "support/scene_fixture.h"

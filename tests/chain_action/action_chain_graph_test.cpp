@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the chain search with scripted generators and evaluators
 #include "chain_action/action_chain_graph.h"
 #include "chain_action/chain_search_cache.h"
 #include "chain_action/dribble.h"

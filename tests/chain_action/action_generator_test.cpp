@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the composite generator and the chain-length filters
 #include "chain_action/actgen_max_action_chain_length_filter.h"
 #include "chain_action/actgen_range_action_chain_length_filter.h"
 #include "chain_action/composite_action_generator.h"

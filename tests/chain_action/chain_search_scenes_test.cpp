@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The installed generators under the chain search and the field evaluator:
 // what the ball holder plans in plain scenes.
 #include "chain_action/action_chain_graph.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the cooperative actions: their kinds, targets and flags
 #include "chain_action/clear_ball.h"
 #include "chain_action/dribble.h"
 #include "chain_action/hold_ball.h"

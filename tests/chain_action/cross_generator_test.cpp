@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the cross generator in planning scenes
 #include "chain_action/actgen_cross.h"
 #include "chain_action/cross_generator.h"
 

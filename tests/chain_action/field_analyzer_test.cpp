@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the field analyzer's estimators in planning scenes
 #include "chain_action/field_analyzer.h"
 #include "chain_action/pass_checker.h"
 #include "chain_action/predict_state.h"

@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The two shots at points of their goal line: toward the side their goalie
 // reaches later, and at the best scored of four points of the goal mouth.
 #include "chain_action/bhv_shoot2009.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the installed generator: its order of first actions and the shot after another
 #include "chain_action/installed_action_generator.h"
 
 #include "support/scene_fixture.h"

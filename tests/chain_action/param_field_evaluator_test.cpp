@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the installed chain score in planning scenes
 #include "chain_action/dribble.h"
 #include "chain_action/hold_ball.h"
 #include "chain_action/param_field_evaluator.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the predicted state: the ball holder, the ball and our players after actions
 #include "chain_action/predict_state.h"
 
 #include "support/scene_fixture.h"

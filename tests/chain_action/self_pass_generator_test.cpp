@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the self pass generator in planning scenes
 #include "chain_action/actgen_self_pass.h"
 #include "chain_action/self_pass_generator.h"
 

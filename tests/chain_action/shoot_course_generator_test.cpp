@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the shot course generator in planning scenes
 #include "chain_action/shoot_course_generator.h"
 
 #include "support/scene_fixture.h"

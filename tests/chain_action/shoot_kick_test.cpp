@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The kick of every shot and the forced shot of a plan, played through the
 // server's movement rules.
 #include "chain_action/body_force_shoot.h"

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the short dribble generator in planning scenes
 #include "chain_action/actgen_short_dribble.h"
 #include "chain_action/dribble.h"
 #include "chain_action/short_dribble_course_generator.h"

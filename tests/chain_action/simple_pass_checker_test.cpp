@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the geometric pass checker
 #include "chain_action/predict_state.h"
 #include "chain_action/simple_pass_checker.h"
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the strict-check pass generator in planning scenes
 #include "chain_action/actgen_strict_check_pass.h"
 #include "chain_action/strict_check_pass_generator.h"
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the tackle candidates in planning scenes
 #include "chain_action/tackle_candidate_generator.h"
 
 #include "support/scene_fixture.h"

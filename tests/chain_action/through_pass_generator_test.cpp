@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Tests of the through pass generator in planning scenes
 #include "chain_action/actgen_through_pass.h"
 #include "chain_action/through_pass_generator.h"
 

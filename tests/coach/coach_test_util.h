@@ -1,4 +1,3 @@
-// -*-c++-*-
 // Shared pieces of the coach tests.
 #ifndef DOVA_TESTS_COACH_COACH_TEST_UTIL_H
 #define DOVA_TESTS_COACH_COACH_TEST_UTIL_H

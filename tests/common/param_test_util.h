@@ -1,4 +1,3 @@
-// -*-c++-*-
 // Helpers for the tests of the process-wide parameter records.
 #ifndef DOVA_TESTS_COMMON_PARAM_TEST_UTIL_H
 #define DOVA_TESTS_COMMON_PARAM_TEST_UTIL_H

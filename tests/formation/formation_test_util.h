@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Helpers of the formation tests: loading a text and keeping the errors
 #ifndef DOVA_TESTS_FORMATION_FORMATION_TEST_UTIL_H
 #define DOVA_TESTS_FORMATION_FORMATION_TEST_UTIL_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Helpers of the formation method tests: saving, loading every cut of a text
 #ifndef DOVA_TESTS_FORMATION_METHOD_TEST_UTIL_H
 #define DOVA_TESTS_FORMATION_METHOD_TEST_UTIL_H
 

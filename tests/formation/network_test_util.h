@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Helpers of the network formation tests: homes, expected positions and a fixed seed
 #ifndef DOVA_TESTS_FORMATION_NETWORK_TEST_UTIL_H
 #define DOVA_TESTS_FORMATION_NETWORK_TEST_UTIL_H
 

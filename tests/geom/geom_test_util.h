@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Helpers of the geometry tests: comparing vectors within a tolerance
 #ifndef DOVA_TESTS_GEOM_GEOM_TEST_UTIL_H
 #define DOVA_TESTS_GEOM_GEOM_TEST_UTIL_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Helpers of the intercept tests: putting the parameters back
 #ifndef DOVA_TESTS_PLAYER_INTERCEPT_TEST_UTIL_H
 #define DOVA_TESTS_PLAYER_INTERCEPT_TEST_UTIL_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// LogSummary: what a game log says of the game, whatever its version
 #ifndef DOVA_TESTS_RCG_LOG_SUMMARY_H
 #define DOVA_TESTS_RCG_LOG_SUMMARY_H
 

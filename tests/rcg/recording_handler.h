@@ -1,4 +1,4 @@
-// -*-c++-*-
+// RecordingHandler: keeps every record a game-log parser hands over, in order
 #ifndef DOVA_TESTS_RCG_RECORDING_HANDLER_H
 #define DOVA_TESTS_RCG_RECORDING_HANDLER_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Helpers of the real-server tests: the test player's command line, its reports and waits
 #ifndef DOVA_TESTS_REALSERVER_REALSERVER_UTIL_H
 #define DOVA_TESTS_REALSERVER_REALSERVER_UTIL_H
 

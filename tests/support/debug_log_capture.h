@@ -1,4 +1,4 @@
-// -*-c++-*-
+// DebugLogCapture: collects what the debug log records while it lives
 #ifndef DOVA_TESTS_SUPPORT_DEBUG_LOG_CAPTURE_H
 #define DOVA_TESTS_SUPPORT_DEBUG_LOG_CAPTURE_H
 

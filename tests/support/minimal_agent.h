@@ -1,4 +1,4 @@
-// -*-c++-*-
+// MinimalAgent: a player agent that decides nothing unless a test hooks a decision in
 #ifndef DOVA_TESTS_SUPPORT_MINIMAL_AGENT_H
 #define DOVA_TESTS_SUPPORT_MINIMAL_AGENT_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// RcssServer: the simulator server named by RCSS_SERVER, run as a child of the test
 #ifndef DOVA_TESTS_SUPPORT_RCSS_SERVER_H
 #define DOVA_TESTS_SUPPORT_RCSS_SERVER_H
 

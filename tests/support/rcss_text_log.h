@@ -1,4 +1,4 @@
-// -*-c++-*-
+// TextLogLine: the lines of the server's text log
 #ifndef DOVA_TESTS_SUPPORT_RCSS_TEXT_LOG_H
 #define DOVA_TESTS_SUPPORT_RCSS_TEXT_LOG_H
 

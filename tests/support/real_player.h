@@ -1,4 +1,4 @@
-// -*-c++-*-
+// RealPlayer: a player agent of the test program on a thread, connected to a real server
 #ifndef DOVA_TESTS_SUPPORT_REAL_PLAYER_H
 #define DOVA_TESTS_SUPPORT_REAL_PLAYER_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SceneFixture: a world model built from a planning scene, our side left
 #include "scene_fixture.h"
 
 #include <dova/player/player_object.h>

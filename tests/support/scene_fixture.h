@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SceneFixture: a world model built from a planning scene, our side left
 #ifndef DOVA_TESTS_SUPPORT_SCENE_FIXTURE_H
 #define DOVA_TESTS_SUPPORT_SCENE_FIXTURE_H
 

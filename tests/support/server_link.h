@@ -1,4 +1,3 @@
-// -*-c++-*-
 // An agent whose client is connected to a stand-in server, driven by hand:
 // the test delivers messages and calls the handlers itself, so that every
 // step of the agent can be checked in between.

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ServerModel: the server's movement rules without noise, for the self and the ball
 #include "server_model.h"
 
 #include <dova/common/player_type.h>

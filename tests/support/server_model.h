@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ServerModel: the server's movement rules without noise, for the self and the ball
 #ifndef DOVA_TESTS_SUPPORT_SERVER_MODEL_H
 #define DOVA_TESTS_SUPPORT_SERVER_MODEL_H
 

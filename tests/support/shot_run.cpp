@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ShotRun: a shot played out by the server's movement rules
 #include "shot_run.h"
 
 #include <dova/common/player_type.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// ShotRun: a shot played out by the server's movement rules
 #ifndef DOVA_TESTS_SUPPORT_SHOT_RUN_H
 #define DOVA_TESTS_SUPPORT_SHOT_RUN_H
 

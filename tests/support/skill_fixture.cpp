@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SkillFixture: a world model built from stated positions and velocities
 #include "skill_fixture.h"
 
 #include <dova/player/action_effector.h>

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// SkillFixture: a world model built from stated positions and velocities
 #ifndef DOVA_TESTS_SUPPORT_SKILL_FIXTURE_H
 #define DOVA_TESTS_SUPPORT_SKILL_FIXTURE_H
 

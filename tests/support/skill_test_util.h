@@ -1,4 +1,4 @@
-// -*-c++-*-
+// Helpers of the skill tests: the default player type, parameter restorers, kick bases
 #ifndef DOVA_TESTS_SUPPORT_SKILL_TEST_UTIL_H
 #define DOVA_TESTS_SUPPORT_SKILL_TEST_UTIL_H
 

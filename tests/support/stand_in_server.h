@@ -1,4 +1,4 @@
-// -*-c++-*-
+// StandInServer: a loopback UDP peer that talks to clients like the simulator server
 #ifndef DOVA_TESTS_SUPPORT_STAND_IN_SERVER_H
 #define DOVA_TESTS_SUPPORT_STAND_IN_SERVER_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// The process-wide strategy with the team's own formations, for team behaviour tests
 #ifndef DOVA_TESTS_SUPPORT_TEAM_STRATEGY_H
 #define DOVA_TESTS_SUPPORT_TEAM_STRATEGY_H
 

@@ -1,4 +1,4 @@
-// -*-c++-*-
+// TrainerClient: a trainer connection to a real server, reading the full-field view
 #ifndef DOVA_TESTS_SUPPORT_TRAINER_CLIENT_H
 #define DOVA_TESTS_SUPPORT_TRAINER_CLIENT_H
 

@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The rolling-ball model and its reach-time solver, checked against a fine
 // scan of the closed-form ball travel; the reach cycles of players to a point.
 #include "ball_move_model.h"

@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The shot in front of their goal: the gate, the first walk along the goal
 // line against the opponents' race to the ball, and the close walk.
 #include "bhv_vq_shoot.h"

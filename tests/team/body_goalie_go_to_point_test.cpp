@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The goalie's go-to-point: the turn limit over consecutive cycles and the
 // backward run.
 #include "support/skill_fixture.h"

@@ -1,4 +1,3 @@
-// -*-c++-*-
 // The dribble of a ball holder near their goal: its target before their
 // goalie, the corridor that must be empty, and the dribble or the kick.
 #include "body_one_on_one_dribble.h"
