@@ -1,9 +1,7 @@
 // The player program: one team player driven by the client loop
 #include "sample_player.h"
 
-#include "bhv_basic_move.h"
-#include "bhv_basic_offensive_kick.h"
-#include "soccer_role.h"
+#include "role_stand_in.h"
 
 #include <dova/common/basic_client.h>
 
@@ -22,37 +20,6 @@ extern "C" void
 onSignal( int )
 {
     dova::PlayerAgent::requestStop();
-}
-
-// SEAM: the role classes are being built beside the player. Until they
-// land, every role name without a class plays this stand-in: the basic
-// play with the ball, else the basic move.
-class StandInRole
-    : public SoccerRole {
-public:
-    static SoccerRole::Ptr create() { return SoccerRole::Ptr( new StandInRole() ); }
-
-    bool execute( dova::PlayerAgent * agent ) override
-    {
-        if ( agent->world().self().isKickable() )
-        {
-            return Bhv_BasicOffensiveKick().execute( agent );
-        }
-        return Bhv_BasicMove().execute( agent );
-    }
-};
-
-void
-register_stand_in_roles()
-{
-    for ( const char * name : { "Sample", "Goalie", "CenterBack", "SideBack", "DefensiveHalf", "OffensiveHalf",
-                                "SideHalf", "SideForward", "CenterForward", "KeepawayKeeper", "KeepawayTaker" } )
-    {
-        if ( ! SoccerRole::creators().contains( name ) )
-        {
-            SoccerRole::creators().registerCreator( &StandInRole::create, name );
-        }
-    }
 }
 
 }  // namespace

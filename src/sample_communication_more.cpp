@@ -128,7 +128,7 @@ SampleCommunication::sayBall( PlayerAgent * agent )
     Vector2D ball_vel = effector.queuedNextBallVel();
     if ( wm.self().isKickable() && effector.queuedNextBallKickable() )
     {
-        ball_vel= Vector2D( 0.0, 0.0 );
+        ball_vel = Vector2D( 0.0, 0.0 );
         debugLog.addText( Logger::COMMUNICATION, "src/sample_communication: (sayBall) say ball status. next cycle kickable." );
     }
     const Vector2D ball_pos = effector.queuedNextBallPos();

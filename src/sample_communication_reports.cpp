@@ -354,13 +354,13 @@ SampleCommunication::sayBallAndPlayers( PlayerAgent * agent )
     if ( wm.self().isKickable()
          && effector.queuedNextBallKickable() )
     {
-        ball_vel= Vector2D( 0.0, 0.0 );
+        ball_vel = Vector2D( 0.0, 0.0 );
         debugLog.addText( Logger::COMMUNICATION, "src/sample_communication: (sayBallAndPlayers) next cycle kickable." );
     }
     if ( wm.existKickableOpponent()
          || wm.existKickableTeammate() )
     {
-        ball_vel= Vector2D( 0.0, 0.0 );
+        ball_vel = Vector2D( 0.0, 0.0 );
     }
 
     const int free_len = free_say_length( agent );

@@ -18,7 +18,8 @@ View_Tactical::execute( PlayerAgent * agent )
     debugLog.addText( Logger::TEAM, "src/view_tactical: View_Tactical" );
 
     const WorldModel & wm = agent->world();
-    switch ( wm.gameMode().type() ) {
+    switch ( wm.gameMode().type() )
+    {
     case GameMode::BeforeKickOff:
     case GameMode::AfterGoal:
     case GameMode::PenaltySetup:

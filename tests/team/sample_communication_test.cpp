@@ -48,7 +48,8 @@ at_cycle_mod_110( SkillFixture & f,
                   Scene s,
                   const long residue )
 {
-    f.run( s, []( dova::PlayerAgent * ) { return true; } );
+    f.run( s, []( dova::PlayerAgent * )
+           { return true; } );
     const long next = f.cycle() + 1;
     s.age = static_cast< int >( ( ( residue - next ) % 110 + 110 ) % 110 );
     return s;
