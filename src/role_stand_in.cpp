@@ -38,4 +38,3 @@ register_stand_in_roles()
         }
     }
 }
-
