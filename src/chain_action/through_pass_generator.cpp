@@ -467,7 +467,7 @@ ThroughPassGenerator::addCourse( const dova::WorldModel & world,
     const int kick_count = FieldAnalyzer::estimateKickCount( world, *M_passer, first_ball_speed, ball_move_angle );
 
     const dova::AbstractPlayerObject * fastest = nullptr;
-    const int opp_step = fastestOpponentReachStep( world, M_first_point, first_ball_speed, ball_move_angle,
+    const int opp_step = fastestOpponentReachStep( world, M_opponents, M_first_point, first_ball_speed, ball_move_angle,
                                                    receive_point, step + kick_count + 4, &fastest );
 
     bool accept = ( opp_step > step );
@@ -504,6 +504,7 @@ ThroughPassGenerator::addCourse( const dova::WorldModel & world,
 
 int
 ThroughPassGenerator::fastestOpponentReachStep( const dova::WorldModel & world,
+                                                const std::vector< OpponentRecord > & opponents,
                                                 const Vector2D & first_point,
                                                 const double & first_ball_speed,
                                                 const AngleDeg & ball_move_angle,
@@ -517,7 +518,7 @@ ThroughPassGenerator::fastestOpponentReachStep( const dova::WorldModel & world,
     const dova::AbstractPlayerObject * fastest_player = nullptr;
     double fastest_error = -10000.0;
 
-    for ( const OpponentRecord & o : M_opponents )
+    for ( const OpponentRecord & o : opponents )
     {
         const int step = opponentReachStep( world, o, first_point, first_ball_vel, ball_move_angle,
                                             receive_point, std::min( max_step, min_step ) );

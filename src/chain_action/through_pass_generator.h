@@ -77,6 +77,30 @@ public:
     //! generate() takes only the player itself
     void updatePasser( const dova::WorldModel & world );
 
+    /*!
+      \brief the fewest cycles any of the opponents needs to get the ball
+      on its way to receive_point, at most max_step (else 1000); ties go to
+      the opponent with the larger position error, named in *fastest
+      (null when none gets there)
+     */
+    static int fastestOpponentReachStep( const dova::WorldModel & world,
+                                         const std::vector< OpponentRecord > & opponents,
+                                         const dova::Vector2D & first_point,
+                                         const double & first_ball_speed,
+                                         const dova::AngleDeg & ball_move_angle,
+                                         const dova::Vector2D & receive_point,
+                                         const int max_step,
+                                         const dova::AbstractPlayerObject ** fastest );
+
+    //! the cycles one opponent needs to get the moving ball, 1000 beyond max_step
+    static int opponentReachStep( const dova::WorldModel & world,
+                                  const OpponentRecord & opponent,
+                                  const dova::Vector2D & first_point,
+                                  const dova::Vector2D & first_ball_vel,
+                                  const dova::AngleDeg & ball_move_angle,
+                                  const dova::Vector2D & receive_point,
+                                  const int max_step );
+
 private:
     void clear();
     void updateSelfPasser( const dova::WorldModel & world );
@@ -103,22 +127,6 @@ private:
                     const double & ball_move_dist,
                     const dova::AngleDeg & ball_move_angle,
                     const char * description );
-
-    int fastestOpponentReachStep( const dova::WorldModel & world,
-                                  const dova::Vector2D & first_point,
-                                  const double & first_ball_speed,
-                                  const dova::AngleDeg & ball_move_angle,
-                                  const dova::Vector2D & receive_point,
-                                  const int max_step,
-                                  const dova::AbstractPlayerObject ** fastest );
-
-    int opponentReachStep( const dova::WorldModel & world,
-                           const OpponentRecord & opponent,
-                           const dova::Vector2D & first_point,
-                           const dova::Vector2D & first_ball_vel,
-                           const dova::AngleDeg & ball_move_angle,
-                           const dova::Vector2D & receive_point,
-                           const int max_step );
 };
 
 #endif
