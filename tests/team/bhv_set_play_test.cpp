@@ -515,9 +515,15 @@ TEST( SetPlayDispatch, OurGoalieRestartsAfterItsCatch )
 {
     SkillFixture f( true );
     Scene s;
-    s.play_mode = "goalie_catch_ball_l";
     s.self_pos = Vector2D( -48.0, 5.0 );
     s.ball_pos = Vector2D( -47.6, 5.0 );
+    // a few cycles of play first: the catch is not a fresh one
+    for ( int i = 0; i < 4; ++i )
+    {
+        f.run( s, []( dova::PlayerAgent * )
+               { return true; } );
+    }
+    s.play_mode = "goalie_catch_ball_l";
     run_with_strategy( f, s, []( dova::PlayerAgent * a )
                        { return Bhv_SetPlay().execute( a ); } );
     EXPECT_TRUE( f.result );
