@@ -3,12 +3,17 @@
 // fullstate messages through the agent, as a game would build it; every
 // iteration tells a new cycle (not timed), since each generator computes
 // at most once per game time.
+#include "chain_action/actgen_cooperative_offside_line_pass.h"
+#include "chain_action/actgen_direct_pass.h"
 #include "chain_action/actgen_shoot.h"
+#include "chain_action/actgen_simple_dribble.h"
+#include "chain_action/clear_generator.h"
 #include "chain_action/cross_generator.h"
 #include "chain_action/predict_state.h"
 #include "chain_action/self_pass_generator.h"
 #include "chain_action/shoot_course_generator.h"
 #include "chain_action/short_dribble_course_generator.h"
+#include "chain_action/special_pass_generator.h"
 #include "chain_action/strict_check_pass_generator.h"
 #include "chain_action/tackle_candidate_generator.h"
 #include "chain_action/through_pass_generator.h"
@@ -254,8 +259,61 @@ BM_TackleCandidates( benchmark::State & state )
                        return TackleCandidateGenerator::instance().candidates().size(); } );
 }
 
+void
+BM_SpecialPass( benchmark::State & state )
+{
+    run_generator( state, MIDFIELD, []( const dova::WorldModel & wm )
+                   {
+                       SpecialPassGenerator::instance().generate( wm );
+                       return SpecialPassGenerator::instance().courses().size(); } );
+}
+
+void
+BM_Clear( benchmark::State & state )
+{
+    run_generator( state, MIDFIELD, []( const dova::WorldModel & wm )
+                   {
+                       ClearGenerator::instance().generate( wm );
+                       return ClearGenerator::instance().results().size(); } );
+}
+
+void
+BM_OffsideLinePass( benchmark::State & state )
+{
+    run_generator( state, MIDFIELD, []( const dova::WorldModel & wm )
+                   {
+                       const PredictState root( wm );
+                       std::vector< ChainStep > steps;
+                       ActGen_CooperativeOffsideLinePass().generate( &steps, root, wm, {} );
+                       return steps.size(); } );
+}
+
+// the direct passes of the root, then those and the simple dribbles after each of them
+void
+BM_DirectPassAndSimpleDribble( benchmark::State & state )
+{
+    run_generator( state, MIDFIELD, []( const dova::WorldModel & wm )
+                   {
+                       const PredictState root( wm );
+                       std::vector< ChainStep > first;
+                       ActGen_DirectPass().generate( &first, root, wm, {} );
+                       std::size_t n = first.size();
+                       for ( const ChainStep & step : first )
+                       {
+                           std::vector< ChainStep > next;
+                           ActGen_DirectPass().generate( &next, *step.state, wm, { step } );
+                           ActGen_SimpleDribble().generate( &next, *step.state, wm, { step } );
+                           n += next.size();
+                       }
+                       return n; } );
+}
+
 }  // namespace
 
+BENCHMARK( BM_SpecialPass );
+BENCHMARK( BM_Clear );
+BENCHMARK( BM_OffsideLinePass );
+BENCHMARK( BM_DirectPassAndSimpleDribble );
 BENCHMARK( BM_StrictCheckPass );
 BENCHMARK( BM_ThroughPass );
 BENCHMARK( BM_ShortDribble );

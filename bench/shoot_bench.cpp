@@ -3,6 +3,8 @@
 // through the agent, as a game would build it; the kick table keeps its
 // per-cycle plans, so repeated runs in the one cycle show the search cost.
 #include "ball_move_model.h"
+#include "bhv_fenz_shoot.h"
+#include "bhv_tosvem_shoot.h"
 #include "bhv_vq_shoot.h"
 #include "body_one_on_one_dribble.h"
 #include "chain_action/bhv_shoot2009.h"
@@ -102,6 +104,22 @@ BM_GoalieSideShoot( benchmark::State & state )
          { return Bhv_Zemph_Shoot().execute( a ); } );
 }
 BENCHMARK( BM_GoalieSideShoot );
+
+void
+BM_GoalLineRaceShoot( benchmark::State & state )
+{
+    run( state, []( dova::PlayerAgent * a )
+         { return Bhv_FenzShoot().execute( a ); } );
+}
+BENCHMARK( BM_GoalLineRaceShoot );
+
+void
+BM_StepByStepShoot( benchmark::State & state )
+{
+    run( state, []( dova::PlayerAgent * a )
+         { return Bhv_TosvemShoot().execute( a ); } );
+}
+BENCHMARK( BM_StepByStepShoot );
 
 void
 BM_OneOnOneDribble( benchmark::State & state )

@@ -86,7 +86,18 @@ LocalizationDefault::Impl::getFaceDirFromLines( const VisualSensor::LineCont & l
         return -360.0;
     }
 
-    const VisualSensor::SeenLine & line = lines.front();
+    // The nearer line is the one the player stands beyond. Two lines at one
+    // distance (a sight through the corner) take the lower id, so the face
+    // does not depend on the order in the message.
+    const VisualSensor::SeenLine * nearest = &lines.front();
+    for ( const VisualSensor::SeenLine & l : lines )
+    {
+        if ( l.dist == nearest->dist && l.id < nearest->id )
+        {
+            nearest = &l;
+        }
+    }
+    const VisualSensor::SeenLine & line = *nearest;
     const double r = ( line.dir >= 0.0 ? line.dir - 90.0 : line.dir + 90.0 );
 
     double face = 0.0;
@@ -170,6 +181,33 @@ LocalizationDefault::Impl::getFaceDirByMarkers( const MarkerCont & markers ) con
     return face;
 }
 
+double
+LocalizationDefault::Impl::faceAgreeingWithMarkers( const double line_face,
+                                                    const MarkerCont & markers ) const
+{
+    // Two lines leave the face ambiguous by half a turn when both lie at one
+    // distance: whichever is taken as the crossed one, both lines agree. The
+    // markers tell the two apart; without them the lines' own choice stands.
+    const double marker_face = getFaceDirByMarkers( markers );
+    if ( marker_face == -360.0 )
+    {
+        return line_face;
+    }
+
+    if ( std::fabs( AngleDeg::normalize( line_face - marker_face ) ) <= 90.0 )
+    {
+        return line_face;
+    }
+
+    const double turned = AngleDeg::normalize( line_face + 180.0 );
+    if ( tracing() )
+    {
+        debugLog.addText( Logger::WORLD, "%s (estimateSelfFace) lines face %.1f turned to %.1f by markers (%.1f)",
+                          M_path, line_face, turned, marker_face );
+    }
+    return turned;
+}
+
 bool
 LocalizationDefault::Impl::estimateSelfFace( const VisualSensor & see,
                                              double * self_face,
@@ -179,6 +217,10 @@ LocalizationDefault::Impl::estimateSelfFace( const VisualSensor & see,
     if ( face == -360.0 )
     {
         face = getFaceDirByMarkers( see.markers() );
+    }
+    else if ( see.lines().size() >= 2 )
+    {
+        face = faceAgreeingWithMarkers( face, see.markers() );
     }
 
     *self_face = face;

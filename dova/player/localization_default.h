@@ -163,6 +163,11 @@ public:
     //! -360 when two markers do not give a face
     double getFaceDirByMarkers( const MarkerCont & markers ) const;
 
+    //! the face from two lines, or half a turn from it when the markers
+    //! disagree with it
+    double faceAgreeingWithMarkers( const double line_face,
+                                    const MarkerCont & markers ) const;
+
 protected:
     Impl( const char * path,
           const bool trace,

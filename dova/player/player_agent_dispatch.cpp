@@ -127,10 +127,15 @@ PlayerAgent::handleMessageOffline()
 
     if ( M_impl->think_received_ )
     {
+        M_impl->think_received_ = false;
+        // one decision per cycle, as online: a log may mark a cycle twice
+        if ( M_impl->current_time_ == M_impl->last_decision_time_ )
+        {
+            return;
+        }
         debugLog.addText( Logger::SYSTEM,
                           "(handleMessageOffline) Got think message: decide action" );
         action();
-        M_impl->think_received_ = false;
     }
 }
 

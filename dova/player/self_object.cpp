@@ -495,7 +495,9 @@ SelfObject::updateBallInfo( const BallObject & ball )
     {
         // a ball seen now is known better than a predicted one
         const double buf = ( ball.seenPosCount() == 0 ? 0.055 : 0.155 );
-        M_kickable = ( M_dist_from_ball <= type.kickableArea() - buf );
+        // a ball the last see missed where it was believed is not there to kick
+        M_kickable = ( M_dist_from_ball <= type.kickableArea() - buf
+                       && ball.ghostCount() == 0 );
         M_kick_rate = type.kickRate( M_dist_from_ball,
                                      ( ball.angleFromSelf() - M_body ).degree() );
     }

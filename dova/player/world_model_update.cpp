@@ -6,6 +6,7 @@
 #include <dova/common/audio_memory.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/server_param.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/visual_sensor.h>
 
@@ -18,6 +19,30 @@
 namespace dova {
 
 using namespace world_model_internal;
+
+namespace {
+
+// The server moves a goalie who caught the ball to touch it where it was,
+// turns him to face it and stops him (the sense_body that follows tells
+// the stop).
+void
+take_catch( SelfObject & self,
+            const Vector2D & ball_pos,
+            const GameTime & current )
+{
+    const Vector2D to_ball = ball_pos - self.prevPos();
+    const double dist = to_ball.length();
+    if ( dist < 1.0e-6 )
+    {
+        return;
+    }
+
+    const double touch = dist - ServerParam::instance().ballSize() - self.playerType().playerSize();
+    self.updateByCollision( self.prevPos() + to_ball * ( touch / dist ), self.posError() );
+    self.updateAngleBySee( ( to_ball.angle() + self.neck() ).degree(), self.faceError(), current );
+}
+
+}  // namespace
 
 void
 WorldModel::updateInternal( const ActionEffector & act,
@@ -33,6 +58,15 @@ WorldModel::updateInternal( const ActionEffector & act,
     M_time = current;
 
     M_self.update( act, current );
+    // the referee has told of our goalie's catch before this update
+    if ( act.lastBodyCommandType() == PlayerCommand::CATCH
+         && M_self.goalie()
+         && M_game_mode.type() == GameMode::GoalieCatchBall
+         && M_game_mode.side() == M_our_side
+         && M_game_mode.time() == act.lastActionTime() )
+    {
+        take_catch( M_self, M_ball.pos(), current );
+    }
     M_ball.update( act, M_game_mode );
 
     M_teammates_from_self.clear();

@@ -6,20 +6,11 @@
 #include <memory>
 
 void
-ActGen_ThroughPass::generate( std::vector< ChainStep > * result,
-                              const PredictState & state,
-                              const dova::WorldModel & wm,
-                              const std::vector< ChainStep > & path ) const
+append_pass_courses( std::vector< ChainStep > * result,
+                     const PredictState & state,
+                     const std::vector< CooperativeAction::Ptr > & courses )
 {
-    if ( ! path.empty() )
-    {
-        return;
-    }
-
-    ThroughPassGenerator & g = ThroughPassGenerator::instance();
-    g.generate( wm );
-
-    for ( const CooperativeAction::Ptr & pass : g.courses() )
+    for ( const CooperativeAction::Ptr & pass : courses )
     {
         const int receiver = pass->targetPlayerUnum();
         // the state reports a number outside 1..11
@@ -34,4 +25,20 @@ ActGen_ThroughPass::generate( std::vector< ChainStep > * result,
                                                                 receiver,
                                                                 pass->targetPoint() ) );
     }
+}
+
+void
+ActGen_ThroughPass::generate( std::vector< ChainStep > * result,
+                              const PredictState & state,
+                              const dova::WorldModel & wm,
+                              const std::vector< ChainStep > & path ) const
+{
+    if ( ! path.empty() )
+    {
+        return;
+    }
+
+    ThroughPassGenerator & g = ThroughPassGenerator::instance();
+    g.generate( wm );
+    append_pass_courses( result, state, g.courses() );
 }

@@ -43,21 +43,21 @@ ThroughPassGenerator::OpponentRecord::OpponentRecord( const dova::AbstractPlayer
 {
 }
 
-ThroughPassGenerator::ThroughPassGenerator()
+ThroughPassGenerator::ThroughPassGenerator( const std::size_t course_room )
     : M_update_time( -1, 0 ),
       M_total_count( 0 ),
       M_passer( nullptr )
 {
     M_receivers.reserve( 11 );
     M_opponents.reserve( 16 );
-    M_courses.reserve( 1024 );
+    M_courses.reserve( course_room );
     clear();
 }
 
 ThroughPassGenerator &
 ThroughPassGenerator::instance()
 {
-    static ThroughPassGenerator s_instance;
+    static ThroughPassGenerator s_instance( 1024 );
     return s_instance;
 }
 
@@ -156,8 +156,7 @@ ThroughPassGenerator::updatePasser( const dova::WorldModel & world )
     const int rounded = static_cast< int >( std::nearbyint( 0.9 * our_step ) );
     if ( o_step < std::min( rounded, our_step - 4 ) )
     {
-        dova::debugLog.addText( dova::Logger::PASS,
-                                "src/chain_action/through_pass_generator (updatePasser) opponent ball." );
+        dova::debugLog.addText( dova::Logger::PASS, opponentBallText() );
         return;
     }
 
@@ -178,6 +177,12 @@ ThroughPassGenerator::updatePasser( const dova::WorldModel & world )
     {
         M_passer = nullptr;
     }
+}
+
+const char *
+ThroughPassGenerator::opponentBallText() const
+{
+    return "src/chain_action/through_pass_generator (updatePasser) opponent ball.";
 }
 
 void
@@ -259,7 +264,6 @@ ThroughPassGenerator::buildThroughPass( const dova::WorldModel & world,
 
     const double half_length = ServerParam::pitchHalfLength();
     const double half_width = ServerParam::pitchHalfWidth();
-    const double decay = SP.ballDecay();
 
     const AngleDeg run_angle = receiver.vel.angle();
     const double min_receive_x = std::min( { half_length - ServerParam::penaltyAreaLength() - 5.0,
@@ -273,11 +277,7 @@ ThroughPassGenerator::buildThroughPass( const dova::WorldModel & world,
     }
 
     const dova::PlayerType & type = course_util::player_type( *receiver.player );
-    const double max_first_speed = ( world.gameMode().type() == dova::GameMode::PlayOn
-                                         ? SP.ballSpeedMax()
-                                     : world.self().isKickable()
-                                         ? world.self().kickRate() * SP.maxPower()
-                                         : SP.kickPowerRate() * SP.maxPower() );
+    const double max_first_speed = maxFirstSpeed( world );
     const double max_receive_speed = std::min( 1.5 * SP.maxDashPower() * type.dashPowerRate() * type.effortMax()
                                                    + type.kickableArea(),
                                                max_receive_ball_speed );
@@ -347,16 +347,7 @@ ThroughPassGenerator::buildThroughPass( const dova::WorldModel & world,
                 }
             }
 
-            // the fewest cycles at full speed
-            int full_speed_step = 0;
-            const double rest = 1.0 - ball_move_dist * ( 1.0 - decay ) / SP.ballSpeedMax();
-            if ( SP.ballSpeedMax() > 1.0e-10 && decay > 1.0e-10 && ball_move_dist > 1.0e-10
-                 && rest > 1.0e-10 )
-            {
-                full_speed_step = static_cast< int >( std::ceil( std::log( rest ) / std::log( decay ) ) );
-            }
-
-            const int min_step = std::max( { 10, full_speed_step, receiver_step } );
+            const int min_step = std::max( { 10, fullSpeedStep( ball_move_dist ), receiver_step } );
             addCourse( world, receiver, receive_point,
                        min_step, course_util::add_cycles( min_step, 3 ),
                        1.4, max_first_speed,
@@ -365,6 +356,31 @@ ThroughPassGenerator::buildThroughPass( const dova::WorldModel & world,
                        "RPXThrough" );
         }
     }
+}
+
+double
+ThroughPassGenerator::maxFirstSpeed( const dova::WorldModel & world )
+{
+    const ServerParam & SP = ServerParam::instance();
+    return ( world.gameMode().type() == dova::GameMode::PlayOn
+                 ? SP.ballSpeedMax()
+             : world.self().isKickable()
+                 ? world.self().kickRate() * SP.maxPower()
+                 : SP.kickPowerRate() * SP.maxPower() );
+}
+
+int
+ThroughPassGenerator::fullSpeedStep( const double dist )
+{
+    const ServerParam & SP = ServerParam::instance();
+    const double decay = SP.ballDecay();
+    const double rest = 1.0 - dist * ( 1.0 - decay ) / SP.ballSpeedMax();
+    if ( SP.ballSpeedMax() > 1.0e-10 && decay > 1.0e-10 && dist > 1.0e-10
+         && rest > 1.0e-10 )
+    {
+        return static_cast< int >( std::ceil( std::log( rest ) / std::log( decay ) ) );
+    }
+    return 0;
 }
 
 /*
@@ -467,8 +483,9 @@ ThroughPassGenerator::addCourse( const dova::WorldModel & world,
     const int kick_count = FieldAnalyzer::estimateKickCount( world, *M_passer, first_ball_speed, ball_move_angle );
 
     const dova::AbstractPlayerObject * fastest = nullptr;
-    const int opp_step = fastestOpponentReachStep( world, M_first_point, first_ball_speed, ball_move_angle,
-                                                   receive_point, step + kick_count + 4, &fastest );
+    const int opp_step = fastestOpponentReachStep( world, M_opponents, M_first_point, first_ball_speed, ball_move_angle,
+                                                   receive_point, step + kick_count + 4, &fastest,
+                                                   judgesFastPassApart() );
 
     bool accept = ( opp_step > step );
     if ( step > 14
@@ -504,12 +521,14 @@ ThroughPassGenerator::addCourse( const dova::WorldModel & world,
 
 int
 ThroughPassGenerator::fastestOpponentReachStep( const dova::WorldModel & world,
+                                                const std::vector< OpponentRecord > & opponents,
                                                 const Vector2D & first_point,
                                                 const double & first_ball_speed,
                                                 const AngleDeg & ball_move_angle,
                                                 const Vector2D & receive_point,
                                                 const int max_step,
-                                                const dova::AbstractPlayerObject ** fastest )
+                                                const dova::AbstractPlayerObject ** fastest,
+                                                const bool fast_pass_apart )
 {
     const Vector2D first_ball_vel = Vector2D::fromPolar( first_ball_speed, ball_move_angle.degree() );
 
@@ -517,10 +536,10 @@ ThroughPassGenerator::fastestOpponentReachStep( const dova::WorldModel & world,
     const dova::AbstractPlayerObject * fastest_player = nullptr;
     double fastest_error = -10000.0;
 
-    for ( const OpponentRecord & o : M_opponents )
+    for ( const OpponentRecord & o : opponents )
     {
         const int step = opponentReachStep( world, o, first_point, first_ball_vel, ball_move_angle,
-                                            receive_point, std::min( max_step, min_step ) );
+                                            receive_point, std::min( max_step, min_step ), fast_pass_apart );
         if ( step < min_step )
         {
             min_step = step;
@@ -546,7 +565,8 @@ ThroughPassGenerator::opponentReachStep( const dova::WorldModel & world,
                                          const Vector2D & first_ball_vel,
                                          const AngleDeg & ball_move_angle,
                                          const Vector2D & receive_point,
-                                         const int max_step )
+                                         const int max_step,
+                                         const bool fast_pass_apart )
 {
     static const dova::Rect2D penalty_area( Vector2D( ServerParam::pitchHalfLength() - ServerParam::penaltyAreaLength(),
                                                       -ServerParam::penaltyAreaHalfWidth() ),
@@ -572,7 +592,8 @@ ThroughPassGenerator::opponentReachStep( const dova::WorldModel & world,
 
     // a fast pass toward the far side of the line is judged without the
     // opponent's position error and margins
-    const bool far = ( first_ball_vel.x > 2.0
+    const bool far = ( fast_pass_apart
+                       && first_ball_vel.x > 2.0
                        && ( receive_point.x > world.offsideLineX()
                             || receive_point.x > 30.0 ) );
     const int pos_count = player.posCount();

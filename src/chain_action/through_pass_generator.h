@@ -8,6 +8,7 @@
 #include <dova/geom/angle_deg.h>
 #include <dova/geom/vector_2d.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace dova {
@@ -50,7 +51,7 @@ public:
 
     typedef std::vector< CooperativeAction::Ptr > Cont;
 
-private:
+protected:
     dova::GameTime M_update_time;
     int M_total_count;
     const dova::AbstractPlayerObject * M_passer;
@@ -59,9 +60,11 @@ private:
     std::vector< OpponentRecord > M_opponents;
     Cont M_courses;
 
-    ThroughPassGenerator();
+    //! room for course_room courses is reserved
+    explicit ThroughPassGenerator( const std::size_t course_room );
 
 public:
+    virtual ~ThroughPassGenerator() = default;
     ThroughPassGenerator( const ThroughPassGenerator & ) = delete;
     ThroughPassGenerator & operator=( const ThroughPassGenerator & ) = delete;
 
@@ -77,12 +80,43 @@ public:
     //! generate() takes only the player itself
     void updatePasser( const dova::WorldModel & world );
 
-private:
+    /*!
+      \brief the fewest cycles any of the opponents needs to get the ball
+      on its way to receive_point, at most max_step (else 1000); ties go to
+      the opponent with the larger position error, named in *fastest
+      (null when none gets there)
+     */
+    static int fastestOpponentReachStep( const dova::WorldModel & world,
+                                         const std::vector< OpponentRecord > & opponents,
+                                         const dova::Vector2D & first_point,
+                                         const double & first_ball_speed,
+                                         const dova::AngleDeg & ball_move_angle,
+                                         const dova::Vector2D & receive_point,
+                                         const int max_step,
+                                         const dova::AbstractPlayerObject ** fastest,
+                                         const bool fast_pass_apart = true );
+
+    /*!
+      \brief the cycles one opponent needs to get the moving ball, 1000
+      beyond max_step. With fast_pass_apart, a fast pass toward the far side
+      of their line is judged without the opponent's position error and
+      margins.
+     */
+    static int opponentReachStep( const dova::WorldModel & world,
+                                  const OpponentRecord & opponent,
+                                  const dova::Vector2D & first_point,
+                                  const dova::Vector2D & first_ball_vel,
+                                  const dova::AngleDeg & ball_move_angle,
+                                  const dova::Vector2D & receive_point,
+                                  const int max_step,
+                                  const bool fast_pass_apart = true );
+
+protected:
     void clear();
     void updateSelfPasser( const dova::WorldModel & world );
-    void updateReceiver( const dova::WorldModel & world );
+    virtual void updateReceiver( const dova::WorldModel & world );
     void updateOpponents( const dova::WorldModel & world );
-    void buildCourses( const dova::WorldModel & world );
+    virtual void buildCourses( const dova::WorldModel & world );
     void buildThroughPass( const dova::WorldModel & world,
                            const ReceiverRecord & receiver );
 
@@ -104,21 +138,17 @@ private:
                     const dova::AngleDeg & ball_move_angle,
                     const char * description );
 
-    int fastestOpponentReachStep( const dova::WorldModel & world,
-                                  const dova::Vector2D & first_point,
-                                  const double & first_ball_speed,
-                                  const dova::AngleDeg & ball_move_angle,
-                                  const dova::Vector2D & receive_point,
-                                  const int max_step,
-                                  const dova::AbstractPlayerObject ** fastest );
+    //! the top first speed: ball_speed_max in play, else what one kick gives
+    static double maxFirstSpeed( const dova::WorldModel & world );
 
-    int opponentReachStep( const dova::WorldModel & world,
-                           const OpponentRecord & opponent,
-                           const dova::Vector2D & first_point,
-                           const dova::Vector2D & first_ball_vel,
-                           const dova::AngleDeg & ball_move_angle,
-                           const dova::Vector2D & receive_point,
-                           const int max_step );
+    //! the fewest cycles in which a ball kicked at the top speed covers dist; 0 when it never does
+    static int fullSpeedStep( const double dist );
+
+    //! the text logged when updatePasser finds the ball theirs
+    virtual const char * opponentBallText() const;
+
+    //! whether the courses judge a fast pass apart (see opponentReachStep)
+    virtual bool judgesFastPassApart() const { return true; }
 };
 
 #endif

@@ -2,7 +2,10 @@
 // agent itself expects of its commands: two separate readings of one rule.
 #include "support/server_model.h"
 #include "support/skill_fixture.h"
+#include "support/skill_test_util.h"
 
+#include <dova/common/player_type.h>
+#include <dova/common/server_param.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/player_agent.h>
 
@@ -108,6 +111,30 @@ TEST( ServerModelTest, DashesSpendStaminaAndTheSceneCarriesIt )
            { return true; } );
     EXPECT_NEAR( F.world().self().stamina(), m.stamina, 1.0e-6 );
     EXPECT_NEAR( F.world().self().vel().x, m.self_vel.x, 1.0e-6 );
+}
+
+// The server lets a tired player dash with his stamina and the type's extra
+// stamina together: 20 + 50 of the 100 asked.
+TEST( ServerModelTest, ATiredDashRunsOnTheExtraStamina )
+{
+    // the server's own value since version 13
+    const dova_test::ServerParamRestorer restore;
+    ASSERT_TRUE( dova::ServerParam::instance().parse( "(server_param (extra_stamina 50))", 14.0 ) );
+    dova::PlayerTypeSet::instance().rebuildDefaultType();
+
+    Scene s;
+    s.self_stamina = 20.0;
+    ServerModel m( s );
+    dova_test::BodyCommand dash;
+    dash.name = "dash";
+    dash.power = 100.0;
+    m.step( dash );
+    const double accel = ( 20.0 + 50.0 ) * m.type().dashPowerRate();
+    EXPECT_NEAR( m.self_vel.x, accel * m.type().playerDecay(), 1.0e-9 );
+    EXPECT_NEAR( m.self_pos.x, accel, 1.0e-9 );
+
+    ASSERT_TRUE( dova::ServerParam::instance().parse( "(server_param (extra_stamina 0))", 14.0 ) );
+    dova::PlayerTypeSet::instance().rebuildDefaultType();
 }
 
 TEST( ServerModelTest, GoalieFixtureStartsOurGoalie )

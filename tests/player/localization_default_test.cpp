@@ -43,6 +43,63 @@ TEST( LocalizationDefaultTest, FaceFromLines )
     EXPECT_DOUBLE_EQ( face, 180.0 );
 }
 
+// From (56.5, -30), beyond the right touch line, looking at -135 degrees
+// straight at the corner (52.5, -34): the right and the top line are both
+// 5.7 m away along the sight, and only the right one is crossed.
+TEST( LocalizationDefaultTest, TwoLinesAtOneDistanceGiveOneFaceInEitherOrder )
+{
+    const std::string markers = "((f r t) 5.6 0) ((f t r 50) 11.1 9) ((f t r 40) 18.7 -16) ((f t r 30) 27.9 -26)";
+    const std::string right = "((l r) 5.7 45)";
+    const std::string top = "((l t) 5.7 -45)";
+    struct Case {
+        const char * what;
+        std::string msg;
+        bool with_pos;
+    };
+    const Case cases[] = {
+        { "right line first, markers", "(see 1 " + markers + " " + right + " " + top + ")", true },
+        { "top line first, markers", "(see 1 " + markers + " " + top + " " + right + ")", true },
+        { "lines before markers", "(see 1 " + top + " " + right + " " + markers + ")", true },
+        { "right line first, one marker", "(see 1 ((f r t) 5.6 0) " + right + " " + top + ")", false },
+        { "top line first, one marker", "(see 1 ((f r t) 5.6 0) " + top + " " + right + ")", false },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        LocalizationDefault loc;
+        const VisualSensor see = see_of( c.msg );
+        double face = 0.0, err = 0.0;
+        ASSERT_TRUE( loc.estimateSelfFace( see, &face, &err ) );
+        EXPECT_NEAR( face, -135.0, 1.0 );
+        if ( c.with_pos )
+        {
+            Vector2D pos, pos_err;
+            ASSERT_TRUE( loc.localizeSelf( see, face, err, &pos, &pos_err ) );
+            EXPECT_NEAR( pos.x, 56.5, 0.3 );
+            EXPECT_NEAR( pos.y, -30.0, 0.3 );
+        }
+    }
+}
+
+// The same sight from (49, -37.5), beyond the top line, looking at 45
+// degrees: now the top line is the crossed one, and only the markers know.
+TEST( LocalizationDefaultTest, MarkersTurnTheLineFaceWhenTheyDisagree )
+{
+    LocalizationDefault loc;
+    double face = 0.0, err = 0.0;
+    // "f r t" 4.9 m ahead, "f r t 10" (57.5, -10) and "f r t 20" (57.5, -20) to the right
+    const std::string msg
+        = "(see 1 ((f r t) 5 0) ((f r t 20) 19.5 19) ((f r t 10) 28.8 28) ((l r) 5 45) ((l t) 5 -45))";
+    const VisualSensor see = see_of( msg );
+    ASSERT_TRUE( loc.estimateSelfFace( see, &face, &err ) );
+    EXPECT_NEAR( face, 45.0, 1.0 );
+    Vector2D pos, pos_err;
+    ASSERT_TRUE( loc.localizeSelf( see, face, err, &pos, &pos_err ) );
+    EXPECT_NEAR( pos.x, 49.0, 0.3 );
+    EXPECT_NEAR( pos.y, -37.5, 0.3 );
+}
+
 TEST( LocalizationDefaultTest, FaceFromMarkersOrNone )
 {
     LocalizationDefault loc;

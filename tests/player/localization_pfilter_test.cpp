@@ -120,6 +120,33 @@ TEST( LocalizationPFilterTest, BehindGoalAtTheCentreLineIsTheRightGoal )
     EXPECT_EQ( loc.impl().getClosesetMarker( VisualSensor::Obj_Flag_Behind, Vector2D( 20.0, 5.0 ) ), Marker_Unknown );
 }
 
+// Beyond the right line at (56.5, -30) looking at the corner, or beyond the
+// top line at (49, -37.5) looking at it: the same two lines, told apart by
+// the markers in either order of the lines.
+TEST( LocalizationPFilterTest, TwoLinesAtOneDistanceFollowTheMarkers )
+{
+    struct Case {
+        const char * markers;
+        double face;
+    };
+    const Case cases[] = {
+        { "((f r t) 5.6 0) ((f t r 50) 11.1 9) ((f t r 40) 18.7 -16)", -135.0 },
+        { "((f r t) 5 0) ((f r t 20) 19.5 19) ((f r t 10) 28.8 28)", 45.0 },
+    };
+    for ( const Case & c : cases )
+    {
+        for ( const char * lines : { "((l r) 5.7 45) ((l t) 5.7 -45)", "((l t) 5.7 -45) ((l r) 5.7 45)" } )
+        {
+            SCOPED_TRACE( std::string( c.markers ) + " " + lines );
+            LocalizationPFilter loc;
+            double face = 0.0, err = 0.0;
+            ASSERT_TRUE( loc.estimateSelfFace( see_of( std::string( "(see 1 " ) + c.markers + " " + lines + ")" ),
+                                               &face, &err ) );
+            EXPECT_NEAR( face, c.face, 1.0 );
+        }
+    }
+}
+
 TEST( LocalizationPFilterTest, InvalidLineIdIsNoFace )
 {
     VisualSensor::LineCont lines( 1 );

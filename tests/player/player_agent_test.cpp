@@ -326,6 +326,37 @@ TEST( PlayerAgentTime, ThinkDecidesEvenInSynchronousMode )
     EXPECT_EQ( 2, o.agent.decide_count );
 }
 
+// Replaying a client log: only "(think)" lines decide, and at most once in a
+// cycle, however often the log marks it.
+TEST( PlayerAgentTime, ReplayDecidesOncePerCycle )
+{
+    const std::string path = ::testing::TempDir() + "dova_replay_think.ocl";
+    {
+        std::ofstream out( path );
+        for ( const std::string & line : { sense_body( 5 ), see( 5 ), std::string( "(think)" ),
+                                           std::string( "(think)" ), sense_body( 6 ), std::string( "(think)" ),
+                                           see( 6 ), std::string( "(think)" ), sense_body( 7 ), see( 7 ) } )
+        {
+            out << line << '\n';
+        }
+    }
+
+    OfflineAgent o;
+    ASSERT_TRUE( o.client.openOfflineLog( path ) );
+    o.client.setServerAlive( true );
+    std::vector< long > decided;
+    o.agent.on_decide = [&decided]( MinimalAgent & a )
+    { decided.push_back( a.world().time().cycle() ); };
+    for ( int i = 0; i < 20 && o.client.isServerAlive(); ++i )
+    {
+        o.agent.handleMessageOffline();
+    }
+    std::remove( path.c_str() );
+
+    EXPECT_FALSE( o.client.isServerAlive() );
+    EXPECT_EQ( ( std::vector< long >{ 5, 6 } ), decided );
+}
+
 TEST( PlayerAgentDispatch, UnknownPrefixesAreReportedAndIgnored )
 {
     OfflineAgent o;

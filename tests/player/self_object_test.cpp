@@ -256,6 +256,22 @@ TEST_F( SelfBallInfoTest, KickableWithinTheBuffer )
     EXPECT_TRUE( self.isKickable() );
 }
 
+// The last see missed the ball where the world believed it: whatever the
+// prediction says, there is nothing to kick until it is seen again.
+TEST_F( SelfBallInfoTest, ABallTheLastSeeMissedIsNotKickable )
+{
+    ballAt( Vector2D( 0.7, 0.0 ) );
+    ASSERT_TRUE( self.isKickable() );
+
+    ball.setGhost();
+    self.updateBallInfo( ball );
+    EXPECT_FALSE( self.isKickable() );
+    EXPECT_GT( self.kickRate(), 0.0 );
+
+    ballAt( Vector2D( 0.7, 0.0 ) );
+    EXPECT_TRUE( self.isKickable() );
+}
+
 TEST_F( SelfBallInfoTest, TackleAndFoulProbabilities )
 {
     ballAt( Vector2D( 1.0, 0.0 ) );

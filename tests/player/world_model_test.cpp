@@ -2,6 +2,7 @@
 // init reply, and whole recorded sessions against the fullstate truth.
 
 #include "support/minimal_agent.h"
+#include "support/skill_fixture.h"
 #include "tools/replay_driver.h"
 
 #include <dova/common/audio_memory.h>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -101,6 +103,62 @@ TEST( WorldModelReferee, CardsAndTypes )
     EXPECT_EQ( dova::NO_CARD, wm.teammateCard( 7 ) );
     EXPECT_EQ( 2, wm.teammatePlayerType( 7 ) );
     EXPECT_EQ( 0, wm.self().playerTypeId() );
+}
+
+// The server moves a catching goalie to touch the ball, turns him to face
+// it and stops him; the next cycle's prediction must know it before a see.
+TEST( WorldModelCatch, TheGoalieFacesTheBallHeCaught )
+{
+    struct Case {
+        const char * what;
+        dova::Vector2D self;
+        double body;
+        dova::Vector2D ball;
+        bool caught;
+        double body_after;
+        dova::Vector2D self_after;
+    };
+    const double touch = std::sqrt( 2.0 ) - 0.085 - 0.3;  // ball and player sizes
+    const Case cases[] = {
+        { "ahead to the left", dova::Vector2D( -48.0, 0.0 ), 0.0, dova::Vector2D( -47.0, 1.0 ), true, 45.0,
+          dova::Vector2D( -48.0, 0.0 ) + dova::Vector2D::fromPolar( touch, 45.0 ) },
+        { "behind", dova::Vector2D( -45.0, 5.0 ), 90.0, dova::Vector2D( -46.0, 4.0 ), true, -135.0,
+          dova::Vector2D( -45.0, 5.0 ) + dova::Vector2D::fromPolar( touch, -135.0 ) },
+        { "missed: nothing moves", dova::Vector2D( -48.0, 0.0 ), 0.0, dova::Vector2D( -47.0, 1.0 ), false, 0.0,
+          dova::Vector2D( -48.0, 0.0 ) },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        dova_test::SkillFixture f( true );
+        dova_test::Scene scene;
+        scene.self_pos = c.self;
+        scene.self_body = c.body;
+        scene.ball_pos = c.ball;
+        scene.ball_vel = dova::Vector2D( 0.0, 0.0 );
+        f.run( scene, []( dova::PlayerAgent * a )
+               { return a->doCatch(); } );
+        ASSERT_EQ( "catch", f.command.name );
+
+        const std::string t = std::to_string( f.cycle() );
+        if ( c.caught )
+        {
+            f.agent().replayMessage( ( "(hear " + t + " referee goalie_catch_ball_l)" ).c_str() );
+            f.agent().replayMessage( ( "(hear " + t + " referee free_kick_l)" ).c_str() );
+        }
+        dova_test::SenseBodyValues sense;
+        sense.cycle = f.cycle() + 1;
+        sense.catch_count = 1;
+        f.agent().replayMessage( dova_test::sense_body_message( sense ).c_str() );
+
+        EXPECT_NEAR( c.body_after, f.world().self().body().degree(), 1.0e-6 );
+        EXPECT_NEAR( c.self_after.x, f.world().self().pos().x, 1.0e-6 );
+        EXPECT_NEAR( c.self_after.y, f.world().self().pos().y, 1.0e-6 );
+        if ( c.caught )
+        {
+            EXPECT_NEAR( 0.0, f.world().self().vel().length(), 1.0e-9 );
+        }
+    }
 }
 
 TEST( WorldModelInit, ARepeatedReplyKeepsWhatWasLearnt )

@@ -20,11 +20,17 @@ namespace {
 constexpr int PLAYERS_PER_TEAM = 3;
 constexpr long GAME_CYCLES = 300;
 
-//! the kicks a player said he sent: cycle -> the ball's distance in his world
-std::map< long, double >
+//! the ball as a kicker's world had it
+struct KickBelief {
+    double dist = 0.0;
+    int pos_count = 0;  //!< 0: seen in the kick's cycle
+};
+
+//! the kicks a player said he sent: cycle -> the ball in his world
+std::map< long, KickBelief >
 kicks_of( const std::string & output )
 {
-    std::map< long, double > kicks;
+    std::map< long, KickBelief > kicks;
     std::istringstream in( output );
     std::string line;
     while ( std::getline( in, line ) )
@@ -32,8 +38,11 @@ kicks_of( const std::string & output )
         std::istringstream ls( line );
         std::string key;
         long cycle = 0;
-        double dist = 0.0;
-        if ( ls >> key >> cycle >> dist && key == "kick" ) kicks[cycle] = dist;
+        KickBelief k;
+        if ( ls >> key >> cycle >> k.dist >> k.pos_count && key == "kick" && ! kicks.count( cycle ) )
+        {
+            kicks[cycle] = k;
+        }
     }
     return kicks;
 }
@@ -99,9 +108,9 @@ TEST( GameTest, TwoTeamsOfTestPlayersPlayThreeHundredCycles )
 
     // every kick the server received, against where the ball truly was
     const double kickable = 0.3 + 0.7 + 0.085;  // the default player type
-    int kicks = 0, faults = 0, faults_after_fault = 0, believed = 0;
+    int kicks = 0, faults = 0, faults_after_fault = 0, believed = 0, believed_unseen = 0;
     std::map< std::string, long > last_fault;
-    std::map< std::string, std::map< long, double > > said;
+    std::map< std::string, std::map< long, KickBelief > > said;
     for ( const auto & p : players )
     {
         const auto report = player_report( server.clientOutputPath( p.first ) );
@@ -125,13 +134,18 @@ TEST( GameTest, TwoTeamsOfTestPlayersPlayThreeHundredCycles )
             if ( last_fault.count( l.sender ) && l.cycle - last_fault[l.sender] <= 2 ) ++faults_after_fault;
             last_fault[l.sender] = l.cycle;
             const auto s = said[l.sender].find( l.cycle );
-            if ( s != said[l.sender].end() && s->second <= kickable ) ++believed;
+            if ( s != said[l.sender].end() && s->second.dist <= kickable )
+            {
+                ++believed;
+                if ( s->second.pos_count > 0 ) ++believed_unseen;
+            }
         }
     }
     std::cout << "[ measured ] kicks " << kicks << ", refused " << faults << " ("
               << ( kicks > 0 ? 100.0 * faults / kicks : 0.0 ) << " %), of them " << faults_after_fault
               << " within two cycles of a refused kick by the same player, " << believed
-              << " with the ball kickable in the kicker's world model" << std::endl;
+              << " with the ball kickable in the kicker's world model (" << believed_unseen
+              << " of them with a ball not seen in that cycle)" << std::endl;
     EXPECT_GT( kicks, 3 ) << "the players hardly played";
 }
 

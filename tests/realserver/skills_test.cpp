@@ -7,6 +7,7 @@
 #include "support/real_player.h"
 
 #include <dova/action/basic_actions.h>
+#include <dova/action/bhv_scan_field.h>
 #include <dova/action/body_dribble2008.h>
 #include <dova/action/body_go_to_point2009.h>
 #include <dova/action/body_goalie_intercept.h>
@@ -38,6 +39,11 @@ struct Decision {
     Vector2D self_pos;
     Vector2D ball_pos;
     int ball_vel_count = 1000;
+    Vector2D ball_vel;
+    double face = 0.0;
+    int ball_pos_count = 1000;
+    bool see = false;
+    int view_width = 0;
     int self_reach = -1;  //!< the intercept table's cycles to the ball
     bool kickable = false;
 };
@@ -82,6 +88,11 @@ protected:
               d.self_pos = wm.self().pos();
               d.ball_pos = wm.ball().pos();
               d.ball_vel_count = wm.ball().velCount();
+              d.ball_vel = wm.ball().vel();
+              d.face = wm.self().face().degree();
+              d.ball_pos_count = wm.ball().posCount();
+              d.see = ( wm.seeTime() == wm.time() );
+              d.view_width = static_cast< int >( wm.self().viewWidth().type() );
               d.kickable = wm.self().isKickable();
               d.self_reach = wm.interceptTable().selfReachCycle();
               a.setNeckAction( new dova::Neck_TurnToBallOrScan( 0 ) );
@@ -89,6 +100,12 @@ protected:
               {
                   d.ran = true;
                   d.result = skill( a );
+              }
+              else if ( wm.self().viewWidth().type() == dova::ViewWidth::WIDE )
+              {
+                  // a scan of the last case widened the view: each case
+                  // starts with the narrow view, a see every cycle
+                  a.doChangeView( dova::ViewWidth::NARROW );
               }
               decisions[d.cycle] = d; } );
         ASSERT_TRUE( trainer->changeMode( "play_on" ) ) << trainer->lastError();
@@ -116,14 +133,15 @@ protected:
     long setUp( const Vector2D & self,
                 const double body,
                 const Vector2D & ball,
-                const Vector2D & ball_vel = Vector2D( 0.0, 0.0 ) )
+                const Vector2D & ball_vel = Vector2D( 0.0, 0.0 ),
+                const int hold = HOLD_CYCLES )
     {
         running = false;
         long start = -1;
-        for ( int i = 0; i <= HOLD_CYCLES; ++i )
+        for ( int i = 0; i <= hold; ++i )
         {
             EXPECT_TRUE( trainer->waitThink() ) << trainer->lastError();
-            if ( i < HOLD_CYCLES )
+            if ( i < hold )
             {
                 EXPECT_TRUE( trainer->movePlayer( "dova", 1, self.x, self.y, body ) ) << trainer->lastError();
                 EXPECT_TRUE( trainer->moveBall( ball.x, ball.y ) ) << trainer->lastError();
@@ -165,6 +183,27 @@ protected:
     {
         return player->withAgent( [&]( MinimalAgent & )
                                   { return decisions; } );
+    }
+
+    //! each cycle from the start: the server's self and ball, and the player's
+    void traceBall( const long start )
+    {
+        const std::map< long, Decision > all = allDecisions();
+        for ( const auto & t : truth )
+        {
+            if ( t.first < start ) continue;
+            const auto d = all.find( t.first );
+            std::cout << "[ trace ] " << t.first << " self " << selfOf( t.second ) << " ball " << ballOf( t.second )
+                      << " vel (" << t.second.ball.vx << ", " << t.second.ball.vy << ")";
+            if ( d != all.end() )
+            {
+                std::cout << " | world self " << d->second.self_pos << " ball " << d->second.ball_pos << " vel "
+                          << d->second.ball_vel << " count " << d->second.ball_vel_count << " reach "
+                          << d->second.self_reach << " face " << d->second.face << " see " << d->second.see
+                          << " width " << d->second.view_width << " pos_count " << d->second.ball_pos_count;
+            }
+            std::cout << std::endl;
+        }
     }
 
     static Vector2D selfOf( const GlobalState & s )
@@ -254,10 +293,10 @@ TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
 {
     const InterceptCase cases[] = {
         { Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 15.0, 0.0 ), Vector2D( -1.5, 0.0 ), true },  // coming straight
-        // running away: now and then the world model's ball velocity is
-        // wrong for a while and the player comes much later than predicted;
-        // measured, not checked, until the ball's velocity is mended
-        { Vector2D( -20.0, 10.0 ), -90.0, Vector2D( -20.0, 0.0 ), Vector2D( 1.0, -0.8 ), false },
+        { Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 10.0, 8.0 ), Vector2D( -1.2, -1.2 ), true },  // crossing in front
+        // passing by his right and behind him: he sees it coming, then turns
+        { Vector2D( 0.0, 0.0 ), 180.0, Vector2D( -5.0, 5.0 ), Vector2D( 1.8, 0.3 ), true },
+        { Vector2D( -20.0, 10.0 ), -90.0, Vector2D( -20.0, 0.0 ), Vector2D( 1.0, -0.8 ), true },  // running away
     };
     for ( const InterceptCase & c : cases )
     {
@@ -268,17 +307,24 @@ TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
             {
                 return a.doTurn( 0.0 );  // arrived: stay
             }
+            if ( ! a.world().ball().posValid() )
+            {
+                return dova::Bhv_ScanField().execute( &a );
+            }
             return dova::Body_Intercept2009( false ).execute( &a );
         };
-        const long start = setUp( c.self, c.body, c.ball, c.vel );
+        // the ball of the last case is still in his memory: time to lose it
+        // and to find the new one
+        const long start = setUp( c.self, c.body, c.ball, c.vel, 10 );
         run( 40 );
 
-        // the prediction of the first decision that knew the ball's velocity
-        // from a recent sight
+        // the prediction of the first decision that saw the ball roll: the
+        // trainer gives the ball its speed at the start, unseen
         long predicted = -1;
         for ( const auto & d : allDecisions() )
         {
-            if ( d.first >= start && d.second.self_reach >= 0 && d.second.ball_vel_count <= 2 )
+            if ( d.first >= start && d.second.self_reach >= 0 && d.second.ball_pos_count == 0
+                 && d.second.ball_vel_count <= 1 )
             {
                 predicted = d.first + d.second.self_reach;
                 break;
@@ -295,7 +341,15 @@ TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
                 break;
             }
         }
-        ASSERT_GE( kickable, 0 ) << "never reached the ball";
+        if ( kickable < 0 || ( predicted >= 0 && kickable - predicted > 3 ) )
+        {
+            traceBall( start );
+        }
+        EXPECT_GE( kickable, 0 ) << "never reached the ball";
+        if ( kickable < 0 )
+        {
+            continue;
+        }
         if ( predicted < 0 )
         {
             std::cout << "[ measured ] intercept: kickable " << ( kickable - start )

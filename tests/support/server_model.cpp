@@ -26,21 +26,23 @@ clamp( const double v,
 
 }  // namespace
 
-ServerModel::ServerModel( const Scene & s )
+ServerModel::ServerModel( const Scene & s,
+                          const dova::PlayerType * type )
     : self_pos( s.self_pos ),
       self_vel( s.self_vel ),
       self_body( s.self_body ),
       stamina( s.self_stamina ),
       effort( s.self_effort ),
       ball_pos( s.ball_pos ),
-      ball_vel( s.ball_vel )
+      ball_vel( s.ball_vel ),
+      M_type( type ? type : dova::PlayerTypeSet::instance().get( -1 ) )
 {
 }
 
 const dova::PlayerType &
 ServerModel::type() const
 {
-    return *dova::PlayerTypeSet::instance().get( -1 );
+    return *M_type;
 }
 
 double
@@ -88,9 +90,10 @@ ServerModel::dash( const double power,
         d = std::rint( d / SP.dashAngleStep() ) * SP.dashAngleStep();
     }
 
-    // a backward dash costs double; what the stamina cannot pay is not run
+    // a backward dash costs double; what the stamina and the type's extra
+    // stamina cannot pay is not run
     const double cost = ( p >= 0.0 ? p : -2.0 * p );
-    const double available = std::max( 0.0, stamina );
+    const double available = std::max( 0.0, stamina ) + T.extraStamina();
     if ( cost > available )
     {
         p = ( p >= 0.0 ? available : -0.5 * available );

@@ -32,8 +32,9 @@ public:
     dova::Vector2D ball_pos;
     dova::Vector2D ball_vel;
 
-    //! the self has the default player type
-    explicit ServerModel( const Scene & scene );
+    //! the self has the given player type, or the default player type
+    explicit ServerModel( const Scene & scene,
+                          const dova::PlayerType * type = nullptr );
 
     /*!
       \brief one server cycle
@@ -53,6 +54,8 @@ public:
     const dova::PlayerType & type() const;
 
 private:
+    const dova::PlayerType * M_type;
+
     void kick( const double power,
                const double dir );
     void dash( const double power,

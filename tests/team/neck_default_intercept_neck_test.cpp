@@ -1,11 +1,16 @@
 // The default neck while intercepting.
 #include "neck_default_intercept_neck.h"
 
+#include "support/ball_holder_util.h"
+#include "chain_action/chain_search_cache.h"
+#include "chain_action/pass.h"
 #include "support/skill_fixture.h"
 #include "support/skill_test_util.h"
 
 #include <dova/action/neck_turn_to_ball_or_scan.h>
+#include <dova/action/basic_actions.h>
 #include <dova/action/neck_scan_field.h>
+#include <dova/action/view_synch.h>
 #include <dova/player/player_agent.h>
 
 #include <gtest/gtest.h>
@@ -57,4 +62,47 @@ TEST( DefaultInterceptNeck, WithoutAPassAheadTheDefaultNeckRunsWhatItHolds )
     const OtherCommands cloned = neck_of( s, [&]()
                                           { return original->clone(); } );
     EXPECT_NEAR( alone.neck_moment, cloned.neck_moment, 1.0e-6 );
+}
+
+TEST( DefaultInterceptNeck, AboutToKickAPassItLooksAheadOfTheReceiver )
+{
+    // our 7 at the ball; the best chain passes to our 9 at (10, 8), told a
+    // cycle ago. The look goes 3 m ahead of his next position (he is more
+    // than 5 m from the ball and below x = 35). Seen in this very cycle, he
+    // is not looked at: the held neck runs.
+    const dova::Vector2D receiver( 10.0, 8.0 );
+    const std::shared_ptr< dova::Pass > pass
+        = std::make_shared< dova::Pass >( 7, 9, dova::Vector2D( 16.0, 8.0 ), 2.5, 8, 1, true, "strictDirect" );
+    ball_holder_test::InstalledActions installed( { pass } );
+
+    for ( const int age : { 1, 0 } )
+    {
+        Scene s = dova_test::ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.6, 0.0 ) );
+        s.teammates = { scenePlayer( 9, receiver ) };
+        s.age = age;
+
+        SkillFixture f;
+        f.run( s, [&]( dova::PlayerAgent * a )
+               {
+                   ChainSearchCache::instance().update( a->world() );
+                   a->setNeckAction( new Neck_DefaultInterceptNeck( new dova::Neck_ScanField() ) );
+                   return true; } );
+
+        SkillFixture g;
+        g.run( s, [&]( dova::PlayerAgent * a )
+               {
+                   if ( age > 0 )
+                   {
+                       dova::View_Synch().execute( a );
+                       a->setNeckAction( new dova::Neck_TurnToPoint( receiver + dova::Vector2D( 3.0, 0.0 ) ) );
+                   }
+                   else
+                   {
+                       a->setNeckAction( new dova::Neck_ScanField() );
+                   }
+                   return true; } );
+        EXPECT_EQ( f.others.turn_neck, g.others.turn_neck ) << age;
+        EXPECT_NEAR( f.others.neck_moment, g.others.neck_moment, 1.0e-6 ) << age;
+        EXPECT_EQ( f.others.change_view, g.others.change_view ) << age;
+    }
 }

@@ -4,12 +4,17 @@
 #include "support/skill_fixture.h"
 #include "support/skill_test_util.h"
 
+#include <dova/action/basic_actions.h>
+#include <dova/action/neck_turn_to_ball_or_scan.h>
+#include <dova/action/neck_turn_to_goalie_or_scan.h>
 #include <dova/player/intercept_table.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 
 using dova::Vector2D;
@@ -49,4 +54,39 @@ TEST( OffensiveInterceptNeck, AFarBallWidensTheView )
         ASSERT_GT( self_min, 6 ) << dist;
         EXPECT_EQ( expected, f.others.change_view ) << dist << " s=" << self_min;
     }
+}
+
+namespace {
+
+//! the neck and view commands of a decision in a fresh agent
+OtherCommands
+looks_of( const Scene & s,
+          const std::function< void( dova::PlayerAgent * ) > & decision,
+          const int unum = 9 )
+{
+    SkillFixture f( false, {}, unum );
+    f.run( s, [&]( dova::PlayerAgent * a )
+           { decision( a ); return true; } );
+    return f.others;
+}
+
+}  // namespace
+
+TEST( OffensiveInterceptNeck, RunningToABallBeforeTheirGoalItLooksAtTheGoalie )
+{
+    // our 9 eight metres behind a still ball at (38, 0), their goalie told a
+    // cycle ago: neither a kickable opponent nor a shot, so the goalie
+    Scene s = dova_test::ballScene( Vector2D( 30.0, 0.0 ), 0.0, Vector2D( 38.0, 0.0 ) );
+    s.opponents = { scenePlayer( 1, Vector2D( 50.0, 6.0 ), 180.0, true ) };
+    s.age = 1;
+    const OtherCommands neck = looks_of( s, []( dova::PlayerAgent * a )
+                                         { a->setNeckAction( new Neck_OffensiveInterceptNeck() ); } );
+    const OtherCommands goalie = looks_of( s, []( dova::PlayerAgent * a )
+                                           { a->setNeckAction( new dova::Neck_TurnToGoalieOrScan( 0 ) ); } );
+    const OtherCommands ball = looks_of( s, []( dova::PlayerAgent * a )
+                                         { a->setNeckAction( new dova::Neck_TurnToBallOrScan( 0 ) ); } );
+    EXPECT_EQ( neck.turn_neck, goalie.turn_neck );
+    EXPECT_NEAR( neck.neck_moment, goalie.neck_moment, 1.0e-6 );
+    // and that is not where the ball is
+    EXPECT_GT( std::fabs( goalie.neck_moment - ball.neck_moment ), 5.0 );
 }

@@ -237,6 +237,8 @@ TEST( StrategyReadTest, RefusedFiles )
 class StrategyTest
     : public testing::Test {
 protected:
+    // newest while the fixture lives, also over the team's own role classes
+    TestRoleRegistration M_test_roles;
     FormationDir M_dir;
     Strategy M_strategy;
 

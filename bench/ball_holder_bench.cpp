@@ -1,0 +1,133 @@
+// Cost of what the ball holder carries out in a crowded midfield: its own
+// through-pass search (every teammate, every receive point) and the self
+// pass. The world is built from a fullstate message through the agent.
+#include "bhv_self_pass.h"
+#include "chain_action/bhv_froce_through_pass.h"
+
+#include <dova/action/kick_table.h>
+#include <dova/common/basic_client.h>
+#include <dova/common/time_stamp.h>
+#include <dova/player/player_agent.h>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class BenchAgent
+    : public dova::PlayerAgent {
+public:
+    bool start( dova::BasicClient * client )
+    {
+        const char * const argv[] = { "ball_holder_bench", "--team_name", "T", "--version", "14" };
+        return init( client, 5, argv );
+    }
+
+protected:
+    void decide() override {}
+};
+
+const char * const SENSE_BODY = "(sense_body 10 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
+                                " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
+                                " (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
+                                " (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision none)"
+                                " (foul (charged 0) (card none)))";
+
+//! our 4-4-2 pushed up against their 4-4-2; our 9 (the self) with the ball
+//! just beyond the half-way line
+std::string
+crowded_fullstate()
+{
+    struct P {
+        char side;
+        int unum;
+        double x, y;
+    };
+    const P players[] = {
+        { 'l', 1, -45.0, 0.0 },
+        { 'l', 2, -15.0, -20.0 },
+        { 'l', 3, -18.0, -7.0 },
+        { 'l', 4, -18.0, 7.0 },
+        { 'l', 5, -15.0, 20.0 },
+        { 'l', 6, -2.0, 0.0 },
+        { 'l', 7, 5.0, -18.0 },
+        { 'l', 8, 5.0, 18.0 },
+        { 'l', 9, 2.0, -3.0 },
+        { 'l', 10, 18.0, 6.0 },
+        { 'l', 11, 20.0, -8.0 },
+        { 'r', 1, 50.0, 0.0 },
+        { 'r', 2, 30.0, -18.0 },
+        { 'r', 3, 28.0, -6.0 },
+        { 'r', 4, 28.0, 6.0 },
+        { 'r', 5, 30.0, 18.0 },
+        { 'r', 6, 12.0, -12.0 },
+        { 'r', 7, 10.0, -2.0 },
+        { 'r', 8, 10.0, 6.0 },
+        { 'r', 9, 12.0, 14.0 },
+        { 'r', 10, 5.0, -8.0 },
+        { 'r', 11, 6.0, 2.0 },
+    };
+    std::ostringstream os;
+    os << "(fullstate 10 (pmode play_on) (vmode high normal) (count 0 0 0 0 0 0 0 0)"
+       << " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0) ((b) 2.6 -3 0 0)";
+    for ( const P & p : players )
+    {
+        os << " ((p " << p.side << ' ' << p.unum << ( p.unum == 1 ? " g" : "" ) << " 0) "
+           << p.x << ' ' << p.y << " 0 0 " << ( p.side == 'l' ? 0 : 180 ) << " 0 (stamina 8000 1 1 130600))";
+    }
+    os << ')';
+    return os.str();
+}
+
+void
+run( benchmark::State & state,
+     const std::function< bool( dova::PlayerAgent * ) > & behaviour )
+{
+    dova::KickTable::instance().createTables();
+    dova::BasicClient client;
+    client.setClientMode( dova::BasicClient::OFFLINE );
+    BenchAgent agent;
+    agent.setClock( []()
+                    { return dova::TimeStamp( 1, 0 ); } );
+    if ( ! agent.start( &client ) )
+    {
+        state.SkipWithError( "agent did not start" );
+        return;
+    }
+    agent.replayMessage( "(init l 9 play_on)" );
+    agent.replayMessage( SENSE_BODY );
+    agent.replayMessage( crowded_fullstate().c_str() );
+    agent.replayMessage( "(think)" );
+    if ( ! agent.world().self().isKickable() )
+    {
+        state.SkipWithError( "ball not kickable" );
+        return;
+    }
+
+    for ( auto _ : state )
+    {
+        const bool acted = behaviour( &agent );
+        benchmark::DoNotOptimize( acted );
+    }
+}
+
+void
+BM_ForceThroughPass( benchmark::State & state )
+{
+    run( state, []( dova::PlayerAgent * a )
+         { return Bhv_FroceThroughPass().execute( a ); } );
+}
+BENCHMARK( BM_ForceThroughPass );
+
+void
+BM_SelfPass( benchmark::State & state )
+{
+    run( state, []( dova::PlayerAgent * a )
+         { return Bhv_SelfPass().execute( a ); } );
+}
+BENCHMARK( BM_SelfPass );
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The player program: one team player driven by the client loop
+#include "sample_player.h"
+
+#include "role_stand_in.h"
+
+#include <dova/common/basic_client.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+SamplePlayer agent;
+
+//! only records the signal: the client loop says goodbye on its next turn
+extern "C" void
+onSignal( int )
+{
+    dova::PlayerAgent::requestStop();
+}
+
+}  // namespace
+
+int
+main( int argc, char ** argv )
+{
+    struct sigaction sa;
+    std::memset( &sa, 0, sizeof( sa ) );
+    sa.sa_handler = &onSignal;
+    sigemptyset( &sa.sa_mask );
+    sa.sa_flags = 0;
+    for ( const int sig : { SIGINT, SIGTERM, SIGHUP } )
+    {
+        if ( sigaction( sig, &sa, nullptr ) != 0 )
+        {
+            std::cerr << "src/main_player"
+                      << ": " << 70 << ": could not set signal handler: " << std::strerror( errno ) << std::endl;
+            std::exit( EXIT_FAILURE );
+        }
+    }
+
+    register_stand_in_roles();
+
+    dova::BasicClient client;
+
+    if ( ! agent.init( &client, argc, argv ) )
+    {
+        return EXIT_FAILURE;
+    }
+
+    std::cout << "*****************************************************************\n"
+              << " This program is the player of the dova sample team,\n"
+              << " built on the dova base library.\n"
+              << " It plays on the RoboCup Soccer Simulation 2D server.\n"
+              << "*****************************************************************" << std::endl;
+
+    client.run( &agent );
+
+    if ( dova::PlayerAgent::stopRequested() )
+    {
+        std::cerr << "Killed. Exiting..." << std::endl;
+        return EXIT_FAILURE;
+    }
+    return agent.stoppedOnError() ? EXIT_FAILURE : EXIT_SUCCESS;
+}

@@ -1,0 +1,294 @@
+// The penalty shoot-out: who does what, the taker's shot and the goalie's defence.
+#include "bhv_penalty_kick.h"
+
+#include "support/skill_fixture.h"
+#include "support/skill_test_util.h"
+
+#include <dova/common/server_param.h>
+#include <dova/geom/angle_deg.h>
+#include <dova/player/player_agent.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using dova::Vector2D;
+using dova_test::Scene;
+using dova_test::scenePlayer;
+using dova_test::ScenePlayer;
+using dova_test::SkillFixture;
+
+namespace {
+
+double
+half_goal()
+{
+    return dova::ServerParam::instance().goalWidth() * 0.5;
+}
+
+void
+set_server_param( const std::string & items )
+{
+    ASSERT_TRUE( dova::ServerParam::instance().parse( ( "(server_param " + items + ")" ).c_str(), 14.0 ) );
+}
+
+//! the same point to a nanometre
+bool
+same_point( const Vector2D & a,
+            const Vector2D & b )
+{
+    return a.isValid() && b.isValid() && a.dist( b ) < 1.0e-9;
+}
+
+struct Target {
+    bool found = false;
+    Vector2D point = Vector2D::INVALID;
+    double speed = 0.0;
+};
+
+//! our taker number 11 with the ball 0.5 in front of it
+Target
+shoot_target( const Vector2D & ball,
+              const std::vector< ScenePlayer > & opponents )
+{
+    Scene s = dova_test::ballScene( ball - Vector2D( 0.5, 0.0 ), 0.0, ball, Vector2D( 0.0, 0.0 ), opponents );
+    s.play_mode = "penalty_taken_l";
+    SkillFixture f( false, {}, 11 );
+    Target t;
+    f.run( s, [&]( dova::PlayerAgent * a )
+           {
+            t.found = Bhv_PenaltyKick::getShootTarget( a, &t.point, &t.speed );
+            return true; } );
+    return t;
+}
+
+}  // namespace
+
+TEST( PenaltyKick, ShootTargetGoesToTheSideTheGoalieLeavesAtTheSlowestSureSpeed )
+{
+    const dova::ServerParam & SP = dova::ServerParam::instance();
+    const Vector2D ball( 47.0, 0.0 );
+    // the post margin from the taker's x 46.5
+    const double side_y = half_goal() - ( std::min( 0.1 * ( 52.5 - 46.5 ), 2.0 ) + 1.0 );
+
+    const Target none = shoot_target( ball, {} );
+    ASSERT_TRUE( none.found );
+    EXPECT_TRUE( same_point( none.point, Vector2D( 52.5, 0.0 ) ) );
+    EXPECT_DOUBLE_EQ( none.speed, SP.ballSpeedMax() );
+
+    EXPECT_FALSE( shoot_target( Vector2D( 10.0, 0.0 ), {} ).found ) << "39 m or more from their goal";
+
+    const struct {
+        const char * what;
+        Vector2D goalie;
+        bool found;
+        double y;
+    } cases[] = {
+        { "a goalie in the middle: the tie goes to the -y side", Vector2D( 52.4, 0.0 ), true, -side_y },
+        { "a goalie to the -y side", Vector2D( 52.4, -3.5 ), true, side_y },
+        { "a goalie to the +y side", Vector2D( 52.4, 3.5 ), true, -side_y },
+    };
+    for ( const auto & c : cases )
+    {
+        const Target t = shoot_target( ball, { scenePlayer( 1, c.goalie, 180.0, true ) } );
+        ASSERT_EQ( t.found, c.found ) << c.what;
+        if ( ! c.found ) continue;
+        EXPECT_DOUBLE_EQ( t.point.x, 52.5 ) << c.what;
+        EXPECT_NEAR( t.point.y, c.y, 1.0e-9 ) << c.what;
+        EXPECT_GE( t.speed, 1.2 ) << c.what;
+        EXPECT_LE( t.speed, SP.ballSpeedMax() ) << c.what;
+    }
+}
+
+TEST( PenaltyKick, ShootTargetGivesUpWhenTheBallCannotReachTheGoalLine )
+{
+    // a ball that stops dead after its first cycle never reaches the goal line
+    dova_test::ServerParamRestorer restore;
+    set_server_param( "(ball_decay 0)" );
+    const Target t = shoot_target( Vector2D( 47.0, 0.0 ), { scenePlayer( 1, Vector2D( 52.4, 0.0 ), 180.0, true ) } );
+    EXPECT_FALSE( t.found );
+}
+
+TEST( PenaltyKick, OneKickShotGoesToTheSideAwayFromTheGoalie )
+{
+    dova_test::ServerParamRestorer restore;
+    set_server_param( "(pen_allow_mult_kicks 0)" );
+
+    const struct {
+        const char * what;
+        std::vector< ScenePlayer > opponents;
+        Vector2D ball_vel;
+        const char * command;
+        int side;  //!< the kick's side of the body line
+    } cases[] = {
+        { "goalie to the +y side", { scenePlayer( 1, Vector2D( 51.0, 2.0 ), 180.0, true ) }, Vector2D( 0.0, 0.0 ), "kick", -1 },
+        { "goalie to the -y side", { scenePlayer( 1, Vector2D( 51.0, -2.0 ), 180.0, true ) }, Vector2D( 0.0, 0.0 ), "kick", 1 },
+        { "no goalie: the goal centre", {}, Vector2D( 0.0, 0.0 ), "kick", 0 },
+        { "the one kick is taken", {}, Vector2D( 0.5, 0.0 ), "", 0 },
+    };
+    for ( const auto & c : cases )
+    {
+        Scene s = dova_test::ballScene( Vector2D( 40.0, 0.0 ), 0.0, Vector2D( 40.6, 0.0 ), c.ball_vel, c.opponents );
+        s.play_mode = "penalty_taken_l";
+        SkillFixture f( false, {}, 11 );
+        dova::KickTable::instance().createTables();
+        f.run( s, []( dova::PlayerAgent * a )
+               { return Bhv_PenaltyKick::shootWithOneKick( a ); } );
+        EXPECT_EQ( f.result, c.command[0] != '\0' ) << c.what;
+        EXPECT_EQ( f.command.name, c.command ) << c.what;
+        if ( c.command[0] == '\0' ) continue;
+        if ( c.side == 0 )
+        {
+            EXPECT_NEAR( f.command.dir, 0.0, 1.0 ) << c.what;
+        }
+        else
+        {
+            EXPECT_GT( c.side * f.command.dir, 1.0 ) << c.what;
+        }
+    }
+}
+
+TEST( PenaltyKick, GoalieMovePoint )
+{
+    const Vector2D our_goal( -52.5, 0.0 );
+    // near our goal: the ball point itself
+    EXPECT_TRUE( same_point( Bhv_PenaltyKick::goalieMovePoint( Vector2D( -40.0, 5.0 ) ), Vector2D( -40.0, 5.0 ) ) );
+    // straight out: 24 m out on the centre line
+    const Vector2D straight = Bhv_PenaltyKick::goalieMovePoint( Vector2D( -20.0, 0.0 ) );
+    EXPECT_NEAR( straight.x, -28.5, 1.0e-9 );
+    EXPECT_NEAR( straight.y, 0.0, 1.0e-9 );
+
+    // from the side: on the bisector of the directions to the posts, 24 from the goal line
+    const Vector2D p( -25.0, 20.0 );
+    const Vector2D t = Bhv_PenaltyKick::goalieMovePoint( p );
+    const Vector2D to_plus = Vector2D( -52.5, half_goal() ) - p;
+    const Vector2D to_minus = Vector2D( -52.5, -half_goal() ) - p;
+    const Vector2D to_target = t - p;
+    EXPECT_NEAR( dova_test::angleDiff( to_plus, -to_target ), dova_test::angleDiff( to_minus, -to_target ), 1.0e-6 );
+    const double cross_y = t.y + ( t - p ).y / ( t - p ).x * ( -52.5 - t.x );
+    EXPECT_NEAR( t.dist( Vector2D( -52.5, cross_y ) ), 24.0, 1.0e-6 );
+
+    // on the goal line's extension the bisector runs along the goal line: the ball point
+    for ( const double y : { 30.0, -30.0 } )
+    {
+        const Vector2D q = Bhv_PenaltyKick::goalieMovePoint( Vector2D( -52.5, y ) );
+        ASSERT_TRUE( q.isValid() ) << y;
+        EXPECT_TRUE( same_point( q, Vector2D( -52.5, y ) ) ) << y;
+    }
+}
+
+TEST( PenaltyKick, EachPlayerPlaysItsPart )
+{
+    const Vector2D goalie_pos( -45.0, 0.0 );
+    const Scene ball_at_hands = dova_test::ballScene( goalie_pos, 0.0, goalie_pos + Vector2D( 0.5, 0.0 ) );
+
+    const struct {
+        const char * what;
+        bool goalie;
+        int unum;
+        std::vector< std::string > modes;  //!< told in turn; the last one decides
+        const char * command;
+    } cases[] = {
+        { "our goalie at their kick catches", true, 1, { "penalty_setup_r", "penalty_taken_r" }, "catch" },
+        { "our goalie at our kick faces the ball", true, 1, { "penalty_setup_l", "penalty_taken_l" }, "turn" },
+    };
+    for ( const auto & c : cases )
+    {
+        SkillFixture f( c.goalie, {}, c.unum );
+        for ( const std::string & mode : c.modes )
+        {
+            Scene s = ball_at_hands;
+            s.play_mode = mode;
+            f.run( s, []( dova::PlayerAgent * a )
+                   { return Bhv_PenaltyKick().execute( a ); } );
+        }
+        EXPECT_EQ( f.command.name, c.command ) << c.what;
+    }
+
+    // outside the shoot-out the behaviour refuses
+    SkillFixture f( true );
+    f.run( ball_at_hands, []( dova::PlayerAgent * a )
+           { return Bhv_PenaltyKick().execute( a ); } );
+    EXPECT_FALSE( f.result );
+    EXPECT_NE( f.error_text.find( "Current playmode is NOT a Penalty Shootout???" ), std::string::npos );
+}
+
+TEST( PenaltyKick, WaitersLineUpNearTheCentreAndTheGoalieWaitsInFrontOfItsGoal )
+{
+    const double wait_x = -52.5 + dova::ServerParam::instance().penMaxGoalieDistX() - 0.1;
+    const struct {
+        const char * what;
+        bool goalie;
+        int unum;
+        Vector2D pos;
+        double body;
+        const char * command;
+        double power_sign;
+    } cases[] = {
+        { "a waiter in its place turns to the ball", false, 5, Vector2D( -2.0, 1.5 * 5 - 9.8 ), 90.0, "turn", 0.0 },
+        { "a waiter away from its place runs there", false, 5, Vector2D( -12.0, 1.5 * 5 - 9.8 ), 0.0, "dash", 1.0 },
+        { "the goalie short of its wait point runs there", true, 1, Vector2D( wait_x - 8.0, 0.0 ), 0.0, "dash", 1.0 },
+        { "the goalie at its wait point faces the field", true, 1, Vector2D( wait_x, 0.0 ), 60.0, "turn", 0.0 },
+    };
+    for ( const auto & c : cases )
+    {
+        Scene s = dova_test::ballScene( c.pos, c.body, Vector2D( 10.0, 0.0 ) );
+        s.play_mode = "penalty_setup_r";
+        SkillFixture f( c.goalie, {}, c.unum );
+        f.run( s, []( dova::PlayerAgent * a )
+               { return Bhv_PenaltyKick().execute( a ); } );
+        EXPECT_TRUE( f.result ) << c.what;
+        EXPECT_EQ( f.command.name, c.command ) << c.what;
+        if ( c.power_sign != 0.0 )
+        {
+            EXPECT_GT( c.power_sign * f.command.power, 0.0 ) << c.what;
+        }
+    }
+}
+
+TEST( PenaltyKick, GoalieBlocksAOneKickShotSidewaysOnItsLine )
+{
+    const double catch_l = dova::ServerParam::instance().catchableAreaL();
+    const struct {
+        const char * what;
+        Vector2D self;
+        Vector2D self_vel;
+        double body;
+        Vector2D ball_vel;
+        const char * command;
+        double power_sign;
+    } cases[] = {
+        { "the body not yet along the goal line", Vector2D( -50.0, 0.0 ), Vector2D( 0.0, 0.0 ), 0.0, Vector2D( -2.0, 0.0 ), "turn", 0.0 },
+        { "the path crosses 3 m ahead", Vector2D( -50.0, 0.0 ), Vector2D( 0.0, 0.0 ), 90.0, Vector2D( -2.0, 0.0 ), "dash", 1.0 },
+        { "the path crosses 3 m behind", Vector2D( -50.0, 6.0 ), Vector2D( 0.0, 0.0 ), 90.0, Vector2D( -2.0, 0.0 ), "dash", -1.0 },
+        { "on the path: brake", Vector2D( -50.0, 3.0 - 0.5 * catch_l ), Vector2D( 0.0, 0.3 ), 90.0, Vector2D( -2.0, 0.0 ), "dash", -1.0 },
+    };
+    for ( const auto & c : cases )
+    {
+        Scene s = dova_test::ballScene( c.self, c.body, Vector2D( -40.0, 3.0 ), c.ball_vel );
+        s.self_vel = c.self_vel;
+        s.play_mode = "penalty_taken_r";
+        SkillFixture f( true );
+        f.run( s, []( dova::PlayerAgent * a )
+               { return Bhv_PenaltyKick::goalieChaseStep( a ); } );
+        EXPECT_TRUE( f.result ) << c.what;
+        EXPECT_EQ( f.command.name, c.command ) << c.what;
+        if ( c.power_sign != 0.0 )
+        {
+            EXPECT_GT( c.power_sign * f.command.power, 0.0 ) << c.what;
+        }
+    }
+
+    // a ball leaving our goal: the crossing lies behind it, the goalie intercepts
+    Scene away = dova_test::ballScene( Vector2D( -50.0, 0.0 ), 90.0, Vector2D( -40.0, 3.0 ), Vector2D( 2.0, 0.0 ) );
+    away.play_mode = "penalty_taken_r";
+    SkillFixture f( true );
+    testing::internal::CaptureStdout();
+    f.run( away, []( dova::PlayerAgent * a )
+           { return Bhv_PenaltyKick::goalieChaseStep( a ); } );
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE( f.result );
+    EXPECT_NE( out.find( std::to_string( f.cycle() ) + "INTERCEPT44444\n" ), std::string::npos ) << out;
+}
