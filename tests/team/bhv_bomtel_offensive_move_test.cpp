@@ -201,3 +201,50 @@ TEST_F( BomtelOffensiveMoveTest, WithTheirBallItMarksTheNearestOpponentNoTeammat
         EXPECT_NEAR( ( c.target - Vector2D( -10.0, 0.0 ) ).angle().degree(), f.command.power, 0.5 ) << c.what;
     }
 }
+
+TEST_F( BomtelOffensiveMoveTest, DashPowerSavesStaminaWithHysteresisWhenNoRuleAsksForMore )
+{
+    // their 9 holds the ball 2 m before the self in midfield, our back line
+    // far behind: none of the full-power rules holds, so the power is
+    // 1.1 x stamina_inc_max x recovery, or 25 less while recovering
+    const dova::ServerParam & SP = dova::ServerParam::instance();
+    Scene s = dova_test::ballScene( Vector2D( -10.0, 0.0 ), 0.0, Vector2D( -12.0, 5.0 ) );
+    s.teammates = { scenePlayer( 2, Vector2D( -30.0, 0.0 ) ), scenePlayer( 3, Vector2D( -35.0, 0.0 ) ) };
+    s.opponents = { scenePlayer( 9, Vector2D( -12.5, 5.0 ) ) };
+    const double base = dova_test::defaultPlayerType().staminaIncMax();
+
+    const struct {
+        const char * what;
+        double stamina_rate;  //!< of stamina_max
+        double power;
+    } steps[] = {
+        { "fresh", 0.9, 1.1 * base },
+        { "below half: recovering", 0.4, base - 25.0 },
+        { "back to 60 %: still recovering", 0.6, base - 25.0 },
+        { "above 70 %: recovered", 0.75, 1.1 * base },
+    };
+    SkillFixture f;
+    for ( const auto & c : steps )
+    {
+        s.self_stamina = c.stamina_rate * SP.staminaMax();
+        double power = -1.0;
+        f.run( s, [&]( dova::PlayerAgent * a )
+               {
+                   EXPECT_DOUBLE_EQ( 1.0, a->world().self().staminaModel().recovery() );
+                   power = Bhv_bomtelOffensiveMove::getDashPower( a, Vector2D( -20.0, 0.0 ) );
+                   return true; } );
+        EXPECT_NEAR( c.power, power, 1.0e-6 ) << c.what;
+    }
+
+    // a loose ball far ahead: full power whatever the stamina
+    Scene ahead = s;
+    ahead.ball_pos = Vector2D( 5.0, 0.0 );
+    ahead.opponents = { scenePlayer( 9, Vector2D( 20.0, 10.0 ) ) };
+    ahead.self_stamina = 0.4 * SP.staminaMax();
+    double power = -1.0;
+    f.run( ahead, [&]( dova::PlayerAgent * a )
+           {
+               power = Bhv_bomtelOffensiveMove::getDashPower( a, Vector2D( -20.0, 0.0 ) );
+               return true; } );
+    EXPECT_DOUBLE_EQ( SP.maxDashPower(), power );
+}
