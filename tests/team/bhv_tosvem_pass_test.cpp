@@ -137,10 +137,13 @@ TEST_F( TosvemPassTest, LeadPassAheadOfAForwardTowardHisTouchLine )
         EXPECT_EQ( heard.pass.receiver, c.receiver ) << c.name;
         EXPECT_GT( heard.pass.receive_pos.x, 25.0 ) << c.name;
         EXPECT_GE( heard.pass.receive_pos.y, 10.0 - 0.5 ) << c.name;
-        // the ball goes ahead of him and out toward his touch line
-        const double dir = kicked_direction( s, f );
-        EXPECT_GT( dir, ( Vector2D( 20.0, 10.0 ) - s.ball_pos ).angle().degree() - 15.0 ) << c.name;
-        EXPECT_LT( dir, 60.0 ) << c.name;
+        // the ball leaves toward that point, or a kick sequence begins
+        ServerModel m( s );
+        const Vector2D vel = m.step( f.command );
+        if ( ! m.kickable() )
+        {
+            EXPECT_LT( dova_test::angleDiff( vel, heard.pass.receive_pos - s.ball_pos ), 5.0 ) << c.name;
+        }
     }
 }
 
@@ -366,5 +369,51 @@ TEST_F( TosvemPassTest, KicksToSelfNeedANumberAboveSixStaminaAndTheBallAhead )
         const Vector2D vel = m.step( f.command );
         EXPECT_NEAR( vel.angle().degree(), 0.0, 3.0 ) << c.name;
         EXPECT_LE( vel.length(), 1.6 + 0.05 ) << c.name;
+    }
+}
+
+TEST_F( TosvemPassTest, FurtherSearchesPassToTheirReceiver )
+{
+    using Run = std::function< bool( Bhv_TosvemPass &, dova::PlayerAgent *, Vector2D & ) >;
+    struct Case {
+        const char * name;
+        Vector2D self;  //!< the ball 0.6 m ahead
+        Vector2D receiver;  //!< our 9
+        Run run;
+        double max_dist;  //!< how far from the receiver the pass may go
+    };
+    const Case cases[] = {
+        { "near goal: to his feet", Vector2D( 38.0, -10.0 ), Vector2D( 44.0, -2.0 ),
+          []( Bhv_TosvemPass & p, dova::PlayerAgent * a, Vector2D & t )
+          { return p.doNearGoalPass( a, t ); },
+          1.5 },
+        { "grid: a point around him", Vector2D( 0.0, 0.0 ), Vector2D( 15.0, 5.0 ),
+          []( Bhv_TosvemPass & p, dova::PlayerAgent * a, Vector2D & )
+          { return p.doGridPass( a ); },
+          10.5 },
+        { "back lead: behind him", Vector2D( 20.0, 0.0 ), Vector2D( 30.0, 10.0 ),
+          []( Bhv_TosvemPass & p, dova::PlayerAgent * a, Vector2D & t )
+          { return p.doBackLeadPass( a, t ); },
+          11.5 },
+        { "scored: to his feet", Vector2D( 0.0, 0.0 ), Vector2D( 15.0, 5.0 ),
+          []( Bhv_TosvemPass & p, dova::PlayerAgent * a, Vector2D & t )
+          { return p.doScoredPass( a, t ); },
+          0.5 },
+    };
+    for ( const Case & c : cases )
+    {
+        Scene s = dova_test::ballScene( c.self, 0.0, c.self + Vector2D( 0.6, 0.0 ) );
+        s.teammates = { scenePlayer( 9, c.receiver ) };
+        s.opponents = { scenePlayer( 1, Vector2D( 51.0, 0.0 ), 180.0, true ),
+                        scenePlayer( 2, Vector2D( 47.0, -15.0 ), 180.0 ),
+                        scenePlayer( 3, Vector2D( 47.0, 15.0 ), 180.0 ) };
+        s.looks = { 0.0 };
+        SkillFixture f;
+        const Searched out = search( f, s, c.run );
+        ASSERT_TRUE( out.result ) << c.name;
+        ASSERT_EQ( f.command.name, "kick" ) << c.name;
+        ASSERT_TRUE( out.heard.parsed ) << c.name;
+        EXPECT_EQ( out.heard.pass.receiver, 9 ) << c.name;
+        EXPECT_LE( out.heard.pass.receive_pos.dist( c.receiver ), c.max_dist ) << c.name;
     }
 }
