@@ -417,3 +417,60 @@ TEST_F( TosvemPassTest, FurtherSearchesPassToTheirReceiver )
         EXPECT_LE( out.heard.pass.receive_pos.dist( c.receiver ), c.max_dist ) << c.name;
     }
 }
+
+TEST_F( TosvemPassTest, ExecuteFallsBackToTheOffsideLineAndDeepPasses )
+{
+    // their line at x 25; our 9 on it or just behind it, out wide
+    struct Case {
+        const char * name;
+        Vector2D ball;
+        Vector2D receiver;
+        bool looked;
+        bool deep;
+    };
+    const Case cases[] = {
+        // the ball just behind the line: no lead pass, but one along the line
+        { "offside line", Vector2D( 23.8, 0.0 ), Vector2D( 22.0, 15.0 ), true, false },
+        // the space ahead not seen; our 9 outside of every defender: deep
+        { "deep", Vector2D( 15.0, 0.0 ), Vector2D( 23.0, 23.0 ), false, true },
+    };
+    for ( const Case & c : cases )
+    {
+        Scene s = dova_test::ballScene( c.ball - Vector2D( 0.6, 0.0 ), 0.0, c.ball );
+        s.teammates = { scenePlayer( 9, c.receiver ) };
+        s.opponents = { scenePlayer( 1, Vector2D( 50.0, 0.0 ), 180.0, true ),
+                        scenePlayer( 2, Vector2D( 25.0, -10.0 ), 180.0 ),
+                        scenePlayer( 3, Vector2D( 25.0, 0.0 ), 180.0 ),
+                        scenePlayer( 4, Vector2D( 25.0, -5.0 ), 180.0 ) };
+        // a look up the pitch toward his wing
+        if ( c.looked ) s.looks = { 45.0 };
+
+        SkillFixture f;
+        HeardPass heard;
+        f.run( s, [&]( dova::PlayerAgent * a )
+               {
+                   Bhv_TosvemPass pass;
+                   const bool kicked = pass.execute( a );
+                   heard = heard_pass( *a );
+                   return kicked; } );
+
+        if ( c.deep )
+        {
+            // 2.8 in two kicks is beyond this kick: the failed kick sequence
+            // ends the search; its first kick stays, nothing is said
+            EXPECT_FALSE( f.result ) << c.name;
+            EXPECT_EQ( f.command.name, "kick" ) << c.name;
+            EXPECT_EQ( heard.queued, 0 ) << c.name;
+            continue;
+        }
+
+        ASSERT_TRUE( f.result ) << c.name;
+        ASSERT_EQ( f.command.name, "kick" ) << c.name;
+        ASSERT_TRUE( heard.parsed ) << c.name;
+        EXPECT_EQ( heard.pass.receiver, 9 ) << c.name;
+        // ahead of him, toward his touch line, not beyond x 46 (+1)
+        EXPECT_GT( heard.pass.receive_pos.x, c.receiver.x + 5.0 ) << c.name;
+        EXPECT_LE( heard.pass.receive_pos.x, 47.5 ) << c.name;
+        EXPECT_GE( heard.pass.receive_pos.y, c.receiver.y - 0.5 ) << c.name;
+    }
+}
