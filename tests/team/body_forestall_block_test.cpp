@@ -115,14 +115,16 @@ TEST( ForestallBlock, AnAttackerForestallsOnlyAFreshNearbyOpponentClearlyFirst )
     } cases[] = {
         { "the scene as it is", []( Scene & ) {}, true },
         { "tired", []( Scene & s )
-          { s.self_stamina = 1000.0; }, false },
+          { s.self_stamina = 1000.0; },
+          false },
         { "the ball behind the self", []( Scene & s )
           {
               s.ball_pos = Vector2D( 0.5, 3.0 );
               s.opponents[0].pos = Vector2D( 0.5, 3.5 ); },
           false },
         { "a teammate at the ball as well", []( Scene & s )
-          { s.teammates = { scenePlayer( 8, Vector2D( 4.5, 0.5 ) ) }; }, false },
+          { s.teammates = { scenePlayer( 8, Vector2D( 4.5, 0.5 ) ) }; },
+          false },
         { "the ball far from the home", []( Scene & s )
           {
               s.ball_pos = Vector2D( 14.0, 0.0 );
