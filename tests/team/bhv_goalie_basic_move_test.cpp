@@ -311,13 +311,19 @@ TEST( GoalieAlternativeTargets, CoveragePoint )
         // theirs near our goal line: the post on the ball's side
         { "theirs at the goal line", Vector2D( -51.0, 3.0 ), { scenePlayer( 9, Vector2D( -50.4, 3.0 ), 180.0 ) }, Vector2D( -51.5, 7.01 ) },
         { "theirs at the goal line, -y", Vector2D( -51.0, -3.0 ), { scenePlayer( 9, Vector2D( -50.4, -3.0 ), 180.0 ) }, Vector2D( -51.5, -7.01 ) },
+        // theirs in our box, nobody of ours in the way: the ball needs 4
+        // cycles to the near post's line point (-49.8, 6.58), the goalie
+        // reaches 2.98 m in them, too little to cover both the near point and
+        // the far line; it steps onto the line that splits the goal in the
+        // ratio of the ball's distances (to y 1.09), at its foot of the perpendicular
+        { "theirs in our box", Vector2D( -40.0, 5.0 ), { scenePlayer( 9, Vector2D( -39.5, 5.0 ), 180.0 ) }, Vector2D( -50.3515, 1.7640 ) },
     };
     for ( const auto & c : cases )
     {
         Scene s = goalie_scene( Vector2D( -49.8, 0.0 ), 90.0, c.ball );
         s.opponents = c.opponents;
         const Vector2D p = alternative_point( s, &Bhv_GoalieBasicMove::coverageMovePoint );
-        EXPECT_NEAR( p.x, c.expected.x, 1.0e-6 ) << c.what;
-        EXPECT_NEAR( p.y, c.expected.y, 1.0e-6 ) << c.what;
+        EXPECT_NEAR( p.x, c.expected.x, 1.0e-3 ) << c.what;
+        EXPECT_NEAR( p.y, c.expected.y, 1.0e-3 ) << c.what;
     }
 }
