@@ -696,10 +696,13 @@ TEST( PlayerAgentWait, TheWaitEndsAtTheTimeOutThatActs )
         { "sees synchronised, no see due in the cycle", [&]( MinimalAgent & a, const std::function< void( long ) > & at )
           {
               synchronised( a, at );
-              for ( long c = 4; c < 10 && a.seeState().cyclesTillNextSee() <= 0; ++c )
+              // a see in every cycle until the next one has none
+              long c = 4;
+              a.replayMessage( sense_body( c ).c_str() );
+              while ( c < 10 && a.seeState().cyclesTillNextSee() <= 0 )
               {
-                  if ( c > 4 ) a.replayMessage( see( c - 1 ).c_str() );
-                  a.replayMessage( sense_body( c ).c_str() );
+                  a.replayMessage( see( c ).c_str() );
+                  a.replayMessage( sense_body( ++c ).c_str() );
               }
               ASSERT_GT( a.seeState().cyclesTillNextSee(), 0 );
           },
