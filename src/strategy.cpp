@@ -85,20 +85,22 @@ enum FormationIndex {
     INDIRECT_FREEKICK_OUR = 16,
 };
 
-// the role names of the team; each role class registers itself under one
-const char * const ROLE_NAMES[] = {
-    "Sample",
-    "Goalie",
-    "CenterBack",
-    "SideBack",
-    "DefensiveHalf",
-    "OffensiveHalf",
-    "SideHalf",
-    "SideForward",
-    "CenterForward",
-    "KeepawayKeeper",
-    "KeepawayTaker",
-};
+//! the newest creator of each name that the registry holds
+template < typename Registry, typename Map >
+void
+take_creators( const Registry & registry,
+               const std::vector< std::string > & names,
+               Map & map )
+{
+    for ( const std::string & name : names )
+    {
+        typename Registry::CreatorType creator = nullptr;
+        if ( registry.newestCreator( name, creator ) )
+        {
+            map[name] = creator;
+        }
+    }
+}
 
 const char *
 situationName( const Strategy::Situation s )
@@ -213,19 +215,12 @@ Strategy::Strategy()
         M_role_number[i] = i + 1;
     }
 
-    // built after static initialisation, so every role class has
-    // registered itself by now
-    for ( const char * name : ROLE_NAMES )
-    {
-        SoccerRole::Creator creator = nullptr;
-        if ( SoccerRole::creators().newestCreator( name, creator ) )
-        {
-            M_role_factory[name] = creator;
-        }
-    }
-
-    M_formation_factory[dova::FormationStatic::NAME] = &dova::FormationStatic::create;
-    M_formation_factory[dova::FormationDT::NAME] = &dova::FormationDT::create;
+    // built after static initialisation, so the registries are filled by
+    // now; a team's own creator registered under one of the names is taken
+    take_creators( SoccerRole::creators(), SoccerRole::teamRoleNames(), M_role_factory );
+    // the methods the player reads formation files of
+    take_creators( dova::Formation::creators(), { dova::FormationStatic::NAME, dova::FormationDT::NAME },
+                   M_formation_factory );
 }
 
 Strategy::~Strategy()

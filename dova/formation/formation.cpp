@@ -19,7 +19,44 @@
 
 namespace dova {
 
+/*
+  The library's methods register here, in one list, and not in their own
+  files: this object is linked whenever a formation is used, also from a
+  static library, and the type names, built first, live as long as the
+  registrations that refer to them.
+*/
+const std::string FormationBPN::NAME( "BPN" );
+const std::string FormationCDT::NAME( "ConstrainedDelaunayTriangulation" );
+const std::string FormationDT::NAME( "DelaunayTriangulation" );
+const std::string FormationKNN::NAME( "k-NN" );
+const std::string FormationNGNet::NAME( "NGNet" );
+const std::string FormationRBF::NAME( "RBF" );
+const std::string FormationSBSP::NAME( "SBSP" );
+const std::string FormationStatic::NAME( "Static" );
+const std::string FormationUvA::NAME( "UvA" );
+
 namespace {
+
+template < typename Method >
+rcss::RegistrationHolder
+register_method()
+{
+    return rcss::RegistrationHolder( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
+                                                                                 &Method::create,
+                                                                                 Method::NAME ) );
+}
+
+const rcss::RegistrationHolder s_methods[] = {
+    register_method< FormationBPN >(),
+    register_method< FormationCDT >(),
+    register_method< FormationDT >(),
+    register_method< FormationKNN >(),
+    register_method< FormationNGNet >(),
+    register_method< FormationRBF >(),
+    register_method< FormationSBSP >(),
+    register_method< FormationStatic >(),
+    register_method< FormationUvA >(),
+};
 
 std::ostream &
 report( const int line )
@@ -58,19 +95,6 @@ Formation::createByName( const std::string & type_name )
     {
         return creator();
     }
-
-    // the methods known here, for programs whose linker dropped the
-    // registering objects
-    if ( type_name == FormationDT::NAME ) return FormationDT::create();
-    if ( type_name == FormationStatic::NAME ) return FormationStatic::create();
-    if ( type_name == FormationCDT::NAME ) return FormationCDT::create();
-    if ( type_name == FormationKNN::NAME ) return FormationKNN::create();
-    if ( type_name == FormationBPN::NAME ) return FormationBPN::create();
-    if ( type_name == FormationNGNet::NAME ) return FormationNGNet::create();
-    if ( type_name == FormationRBF::NAME ) return FormationRBF::create();
-    if ( type_name == FormationUvA::NAME ) return FormationUvA::create();
-    if ( type_name == FormationSBSP::NAME ) return FormationSBSP::create();
-
     return Ptr();
 }
 

@@ -7,13 +7,7 @@
 
 namespace dova {
 
-const std::string FormationCDT::NAME( "ConstrainedDelaunayTriangulation" );
-
 namespace {
-
-rcss::RegistrationHolder s_cdt_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                &FormationCDT::create,
-                                                                                FormationCDT::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_cdt";
 

@@ -10,13 +10,7 @@
 
 namespace dova {
 
-const std::string FormationDT::NAME( "DelaunayTriangulation" );
-
 namespace {
-
-rcss::RegistrationHolder s_dt_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                               &FormationDT::create,
-                                                                               FormationDT::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_dt";
 

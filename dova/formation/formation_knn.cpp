@@ -9,13 +9,7 @@
 
 namespace dova {
 
-const std::string FormationKNN::NAME( "k-NN" );
-
 namespace {
-
-rcss::RegistrationHolder s_knn_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                &FormationKNN::create,
-                                                                                FormationKNN::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_knn";
 

@@ -13,13 +13,7 @@
 
 namespace dova {
 
-const std::string FormationSBSP::NAME( "SBSP" );
-
 namespace {
-
-rcss::RegistrationHolder s_sbsp_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                 &FormationSBSP::create,
-                                                                                 FormationSBSP::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_sbsp";
 

@@ -9,13 +9,7 @@
 
 namespace dova {
 
-const std::string FormationStatic::NAME( "Static" );
-
 namespace {
-
-rcss::RegistrationHolder s_static_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                   &FormationStatic::create,
-                                                                                   FormationStatic::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_static";
 

@@ -9,13 +9,7 @@
 
 namespace dova {
 
-const std::string FormationUvA::NAME( "UvA" );
-
 namespace {
-
-rcss::RegistrationHolder s_uva_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                &FormationUvA::create,
-                                                                                FormationUvA::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_uva";
 
