@@ -73,8 +73,9 @@ Body_KickOneStep::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
+        constexpr int NOT_BALL_KICKABLE_LINE = 66;
         std::cerr << "dova/action/body_kick_one_step"
-                  << ": " << 66
+                  << ": " << NOT_BALL_KICKABLE_LINE
                   << " not ball kickable!--Body_KickOneStep" << std::endl;
         return false;
     }

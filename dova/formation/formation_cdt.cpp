@@ -117,7 +117,8 @@ FormationCDT::interpolate( const int unum,
         }
         catch ( std::exception & e )
         {
-            report( 334 ) << " Exception caught!! " << e.what() << std::endl;
+            constexpr int EXCEPTION_CAUGHT_LINE = 334;
+            report( EXCEPTION_CAUGHT_LINE ) << " Exception caught!! " << e.what() << std::endl;
             return Vector2D::INVALID;
         }
 
@@ -127,7 +128,8 @@ FormationCDT::interpolate( const int unum,
     const int nearest = M_triangulation.closestPointIndex( focus_point );
     if ( nearest < 0 )
     {
-        report( 258 ) << " *** ERROR *** No vertex!" << std::endl;
+        constexpr int NO_VERTEX_LINE = 258;
+        report( NO_VERTEX_LINE ) << " *** ERROR *** No vertex!" << std::endl;
         return Vector2D::INVALID;
     }
 
@@ -137,7 +139,8 @@ FormationCDT::interpolate( const int unum,
     }
     catch ( std::exception & e )
     {
-        report( 271 ) << " exception caught! " << e.what() << std::endl;
+        constexpr int EXCEPTION_CAUGHT_LINE = 271;
+        report( EXCEPTION_CAUGHT_LINE ) << " exception caught! " << e.what() << std::endl;
     }
 
     return Vector2D::INVALID;
@@ -149,7 +152,8 @@ FormationCDT::position( const int unum,
 {
     if ( ! validUnum( unum ) )
     {
-        report( 210 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        constexpr int INVALID_UNUM_LINE = 210;
+        report( INVALID_UNUM_LINE ) << " *** ERROR *** invalid unum " << unum << std::endl;
         return Vector2D::INVALID;
     }
 

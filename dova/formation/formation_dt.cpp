@@ -111,7 +111,8 @@ FormationDT::interpolate( const int unum,
         }
         catch ( std::exception & e )
         {
-            report( 421 ) << " Exception caught!! " << e.what() << std::endl;
+            constexpr int EXCEPTION_CAUGHT_LINE = 421;
+            report( EXCEPTION_CAUGHT_LINE ) << " Exception caught!! " << e.what() << std::endl;
             return Vector2D::INVALID;
         }
 
@@ -121,7 +122,8 @@ FormationDT::interpolate( const int unum,
     const DelaunayTriangulation::Vertex * v = M_triangulation.closestVertex( focus_point );
     if ( ! v )
     {
-        report( 345 ) << " *** ERROR *** No vertex!" << std::endl;
+        constexpr int NO_VERTEX_LINE = 345;
+        report( NO_VERTEX_LINE ) << " *** ERROR *** No vertex!" << std::endl;
         return Vector2D::INVALID;
     }
 
@@ -131,7 +133,8 @@ FormationDT::interpolate( const int unum,
     }
     catch ( std::exception & e )
     {
-        report( 358 ) << " exception caught! " << e.what() << std::endl;
+        constexpr int EXCEPTION_CAUGHT_LINE = 358;
+        report( EXCEPTION_CAUGHT_LINE ) << " exception caught! " << e.what() << std::endl;
     }
 
     return Vector2D::INVALID;
@@ -143,7 +146,8 @@ FormationDT::position( const int unum,
 {
     if ( ! validUnum( unum ) )
     {
-        report( 295 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        constexpr int INVALID_UNUM_LINE = 295;
+        report( INVALID_UNUM_LINE ) << " *** ERROR *** invalid unum " << unum << std::endl;
         return Vector2D::INVALID;
     }
 
@@ -181,9 +185,10 @@ FormationDT::train()
         // a refused ball would shift every later vertex id against its sample
         if ( M_triangulation.addVertex( d.ball ) < 0 )
         {
-            report( 320 ) << " *** WARNING *** dropped the sample " << d.index
-                          << ". Its ball " << d.ball << " duplicates another sample's ball."
-                          << std::endl;
+            constexpr int DROPPED_SAMPLE_ITS_BALL_LINE = 320;
+            report( DROPPED_SAMPLE_ITS_BALL_LINE ) << " *** WARNING *** dropped the sample " << d.index
+                                                   << ". Its ball " << d.ball << " duplicates another sample's ball."
+                                                   << std::endl;
             continue;
         }
         M_sample_vector.push_back( d );

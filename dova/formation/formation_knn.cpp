@@ -120,7 +120,8 @@ FormationKNN::weightedPositions( const Vector2D & focus_point,
                 }
                 catch ( std::exception & e )
                 {
-                    report( 380 ) << " exception caught! " << e.what() << std::endl;
+                    constexpr int EXCEPTION_CAUGHT_LINE = 380;
+                    report( EXCEPTION_CAUGHT_LINE ) << " exception caught! " << e.what() << std::endl;
                     out.push_back( Vector2D::INVALID );
                 }
             }
@@ -143,7 +144,8 @@ FormationKNN::weightedPositions( const Vector2D & focus_point,
         }
         catch ( std::exception & e )
         {
-            report( 398 ) << " exception caught! " << e.what() << std::endl;
+            constexpr int EXCEPTION_CAUGHT_LINE = 398;
+            report( EXCEPTION_CAUGHT_LINE ) << " exception caught! " << e.what() << std::endl;
             out.push_back( Vector2D::INVALID );
             continue;
         }
@@ -164,7 +166,8 @@ FormationKNN::position( const int unum,
 {
     if ( ! validUnum( unum ) )
     {
-        report( 317 ) << " *** ERROR *** Illegal unum " << unum << std::endl;
+        constexpr int ILLEGAL_UNUM_LINE = 317;
+        report( ILLEGAL_UNUM_LINE ) << " *** ERROR *** Illegal unum " << unum << std::endl;
         return Vector2D::INVALID;
     }
 
