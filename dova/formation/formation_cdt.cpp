@@ -95,7 +95,9 @@ FormationCDT::weights( const Vector2D & focus_point ) const
     const Vector2D & b = points[w.tri->v1];
     const Vector2D & c = points[w.tri->v2];
 
-    w.split = formation::TriangleWeights::of( a, b, c, focus_point, FILE_PATH, 299 );
+    // the line named by its report of a focus beyond the side BC
+    constexpr int FOCUS_BEYOND_SIDE_LINE = 299;
+    w.split = formation::TriangleWeights::of( a, b, c, focus_point, FILE_PATH, FOCUS_BEYOND_SIDE_LINE );
     return w;
 }
 
@@ -224,7 +226,8 @@ FormationCDT::readBody( std::istream & is )
     if ( getNonCommentLine( is, line )
          && line != "End" )
     {
-        readReport( 414 ) << " *** ERROR *** readRolesV2(). Failed getline " << std::endl;
+        constexpr int READROLESV2_FAILED_GETLINE_LINE = 414;
+        readReport( READROLESV2_FAILED_GETLINE_LINE ) << " *** ERROR *** readRolesV2(). Failed getline " << std::endl;
         return false;
     }
 

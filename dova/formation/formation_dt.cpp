@@ -90,7 +90,9 @@ FormationDT::weights( const Vector2D & focus_point ) const
     const Vector2D & b = w.tri->vertex( 1 )->pos();
     const Vector2D & c = w.tri->vertex( 2 )->pos();
 
-    w.split = formation::TriangleWeights::of( a, b, c, focus_point, FILE_PATH, 386 );
+    // the line named by its report of a focus beyond the side BC
+    constexpr int FOCUS_BEYOND_SIDE_LINE = 386;
+    w.split = formation::TriangleWeights::of( a, b, c, focus_point, FILE_PATH, FOCUS_BEYOND_SIDE_LINE );
     return w;
 }
 
@@ -221,7 +223,8 @@ FormationDT::readBody( std::istream & is )
     // without samples no position could ever be given
     if ( ! M_samples || M_samples->empty() )
     {
-        readReport( 700 ) << " *** ERROR *** No sample data." << std::endl;
+        constexpr int NO_SAMPLE_LINE = 700;
+        readReport( NO_SAMPLE_LINE ) << " *** ERROR *** No sample data." << std::endl;
         return false;
     }
 
@@ -248,7 +251,8 @@ FormationDT::readRoles( std::istream & is )
     std::string line;
     if ( ! std::getline( is, line ) )
     {
-        readReport( 549 ) << " *** ERROR *** readRoles(). Failed getline " << std::endl;
+        constexpr int READROLES_FAILED_GETLINE_LINE = 549;
+        readReport( READROLES_FAILED_GETLINE_LINE ) << " *** ERROR *** readRoles(). Failed getline " << std::endl;
         return false;
     }
 
@@ -263,7 +267,8 @@ FormationDT::readRoles( std::istream & is )
         if ( std::sscanf( msg, " %s %d %n ", name.data(), &symmetry, &n_read ) != 2
              || ! isValidRoleNameLength( name.data() ) )
         {
-            readReport( 566 ) << " *** ERROR *** readRoles(). Failed to read player " << i << std::endl;
+            constexpr int READROLES_FAILED_READ_PLAYER_LINE = 566;
+            readReport( READROLES_FAILED_READ_PLAYER_LINE ) << " *** ERROR *** readRoles(). Failed to read player " << i << std::endl;
             return false;
         }
         msg += n_read;
@@ -294,7 +299,8 @@ FormationDT::readSamples( std::istream & is )
         if ( std::sscanf( msg, " %lf %lf %n", &data.ball.x, &data.ball.y, &n_read ) != 2
              || ! std::isfinite( data.ball.x ) || ! std::isfinite( data.ball.y ) )
         {
-            readReport( 625 ) << " *** ERROR *** Invalid ball data [" << line << "]" << std::endl;
+            constexpr int INVALID_BALL_LINE = 625;
+            readReport( INVALID_BALL_LINE ) << " *** ERROR *** Invalid ball data [" << line << "]" << std::endl;
             return false;
         }
         msg += n_read;
@@ -305,8 +311,9 @@ FormationDT::readSamples( std::istream & is )
             if ( std::sscanf( msg, " %lf %lf %n", &pos.x, &pos.y, &n_read ) != 2
                  || ! std::isfinite( pos.x ) || ! std::isfinite( pos.y ) )
             {
-                readReport( 640 ) << " *** ERROR *** Illegal player data. unum = " << unum
-                                  << " [" << line << "]" << std::endl;
+                constexpr int ILLEGAL_PLAYER_DATA_LINE = 640;
+                readReport( ILLEGAL_PLAYER_DATA_LINE ) << " *** ERROR *** Illegal player data. unum = " << unum
+                                                       << " [" << line << "]" << std::endl;
                 return false;
             }
             msg += n_read;
@@ -316,11 +323,12 @@ FormationDT::readSamples( std::istream & is )
         const formation::SampleDataSet::SampleResult result = M_samples->addData( *this, data, false );
         if ( result != formation::SampleDataSet::SAMPLE_OK )
         {
-            readReport( 650 ) << " *** WARNING *** dropped the sample [" << line << "]"
-                              << ( result == formation::SampleDataSet::SET_FULL
-                                       ? " too many samples"
-                                       : " too near to another sample" )
-                              << std::endl;
+            constexpr int DROPPED_SAMPLE_LINE = 650;
+            readReport( DROPPED_SAMPLE_LINE ) << " *** WARNING *** dropped the sample [" << line << "]"
+                                              << ( result == formation::SampleDataSet::SET_FULL
+                                                       ? " too many samples"
+                                                       : " too near to another sample" )
+                                              << std::endl;
         }
     }
 
@@ -344,7 +352,8 @@ FormationDT::readV2( std::istream & is )
     if ( getNonCommentLine( is, line )
          && line != "End" )
     {
-        readReport( 692 ) << " *** ERROR *** readV2(). No end tag " << std::endl;
+        constexpr int READV2_NO_END_TAG_LINE = 692;
+        readReport( READV2_NO_END_TAG_LINE ) << " *** ERROR *** readV2(). No end tag " << std::endl;
         return false;
     }
 
