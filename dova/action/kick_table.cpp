@@ -40,7 +40,7 @@ Vector2D
 max_velocity_on_ray( const Ray2D & ray,
                      const double kick_rate,
                      const Vector2D & ball_vel,
-                     const bool brake_when_missed = false )
+                     const bool brake_when_missed )
 {
     const ServerParam & SP = ServerParam::instance();
 
@@ -408,24 +408,15 @@ KickTable::instance()
 }
 
 Vector2D
-KickTable::maxOneKickVelocity( const AngleDeg & dir,
-                               const double kick_rate,
-                               const Vector2D & ball_vel )
+KickTable::maxOneKickVelocity( const AngleDeg & dir, const double kick_rate, const Vector2D & ball_vel )
 {
-    return max_velocity_on_ray( Ray2D( Vector2D( 0.0, 0.0 ), dir ),
-                                kick_rate,
-                                ball_vel );
+    return max_velocity_on_ray( Ray2D( Vector2D( 0.0, 0.0 ), dir ), kick_rate, ball_vel, false );
 }
 
 Vector2D
-KickTable::maxOneKickVelocityOrBrake( const AngleDeg & dir,
-                                      const double kick_rate,
-                                      const Vector2D & ball_vel )
+KickTable::maxOneKickVelocityOrBrake( const AngleDeg & dir, const double kick_rate, const Vector2D & ball_vel )
 {
-    return max_velocity_on_ray( Ray2D( Vector2D( 0.0, 0.0 ), dir ),
-                                kick_rate,
-                                ball_vel,
-                                true );
+    return max_velocity_on_ray( Ray2D( Vector2D( 0.0, 0.0 ), dir ), kick_rate, ball_vel, true );
 }
 
 void
@@ -478,7 +469,7 @@ KickTable::createTable( const double angle,
             // the ball moved from origin to dest by one kick of a kicker
             // standing still
             const Vector2D vel = dest.pos - origin.pos;
-            const Vector2D max_vel = max_velocity_on_ray( ray, dest.kick_rate, vel );
+            const Vector2D max_vel = max_velocity_on_ray( ray, dest.kick_rate, vel, false );
             table.emplace_back( static_cast< int >( i ),
                                 static_cast< int >( j ),
                                 max_vel.length(),
