@@ -117,6 +117,42 @@ enterFrame( const char * text, const SayMessageKind & kind, const CutReport & cu
 }
 
 /*
+  The frame of the kinds whose payload is one rate character: 0 when the
+  text is not of the kind, -1 after the reports when it is cut or its
+  character is no rate, 1 with the rate (0 to 1) otherwise. A refused
+  character is reported as `refused`, followed by the payload and "]" when
+  that text ends with "[", and logged like a cut message.
+*/
+int
+readRatePayload( const char * text, const SayMessageKind & kind, const CutReport & cut, const char * refused,
+                 double * rate )
+{
+    const int frame = enterFrame( text, kind, cut );
+    if ( frame <= 0 )
+    {
+        return frame;
+    }
+
+    *rate = AudioCodec::instance().decodeCharToPercentage( text[kind.offset( 0 )] );
+    if ( *rate < 0.0 || 1.00001 < *rate )
+    {
+        if ( refused )
+        {
+            std::cerr << refused;
+            if ( refused[std::strlen( refused ) - 1] == '[' )
+            {
+                std::cerr << text + 1 << "]";
+            }
+            std::cerr << std::endl;
+        }
+        debugLog.addText( Logger::SENSOR, cut.log, text + 1 );
+        return -1;
+    }
+
+    return 1;
+}
+
+/*
   The frame of the kinds whose payload is one integer: 0 when the text is
   not of the kind, -1 after the reports when it is cut or does not decode,
   1 with the value otherwise.
@@ -151,7 +187,8 @@ readIntegerPayload( const char * text, const SayMessageKind & kind, const char *
 int
 BallMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    const int frame = enterFrame( text, say_kind::BALL, { "***ERROR*** BallMessageParser", "::parse()", " Illegal ball message [", false, "BallMessageParser: Illegal ball info [%s]" } );
+    const int frame = enterFrame( text, say_kind::BALL,
+                                  { "***ERROR*** BallMessageParser", "::parse()", " Illegal ball message [", false, "BallMessageParser: Illegal ball info [%s]" } );
     if ( frame <= 0 )
     {
         return frame;
@@ -180,7 +217,8 @@ BallMessageParser::parse( int sender, const double &, const char * text, const G
 int
 PassMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    const int frame = enterFrame( text, say_kind::PASS, { "PassMessageParser", "::parse()", " Illegal pass pass message [", true, "PassMessageParser Failed to decode Pass Info [%s]" } );
+    const int frame = enterFrame( text, say_kind::PASS,
+                                  { "PassMessageParser", "::parse()", " Illegal pass pass message [", true, "PassMessageParser Failed to decode Pass Info [%s]" } );
     if ( frame <= 0 )
     {
         return frame;
@@ -232,7 +270,8 @@ PassMessageParser::parse( int sender, const double &, const char * text, const G
 int
 InterceptMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    const int frame = enterFrame( text, say_kind::INTERCEPT, { "InterceptMessageParser", "::parse()", " Illegal message = [", false, "AudioSensor: Failed to decode intercept info [%s]" } );
+    const int frame = enterFrame( text, say_kind::INTERCEPT,
+                                  { "InterceptMessageParser", "::parse()", " Illegal message = [", false, "AudioSensor: Failed to decode intercept info [%s]" } );
     if ( frame <= 0 )
     {
         return frame;
@@ -270,7 +309,8 @@ InterceptMessageParser::parse( int sender, const double &, const char * text, co
 int
 GoalieMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    const int frame = enterFrame( text, say_kind::GOALIE, { "GoalieMessageParser", "::parse().", " Illegal message [", true, "GoalieMessageParser: Failed to decode Goalie Info [%s]" } );
+    const int frame = enterFrame( text, say_kind::GOALIE,
+                                  { "GoalieMessageParser", "::parse().", " Illegal message [", true, "GoalieMessageParser: Failed to decode Goalie Info [%s]" } );
     if ( frame <= 0 )
     {
         return frame;
@@ -302,7 +342,8 @@ GoalieMessageParser::parse( int sender, const double &, const char * text, const
 int
 GoalieAndPlayerMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    const int frame = enterFrame( text, say_kind::GOALIE_AND_PLAYER, { "Goalie1PlayerMessageParser", "::parse().", " Illegal message [", true, "Goalie1PlayerMessageParser: Failed to decode Goalie Info [%s]" } );
+    const int frame = enterFrame( text, say_kind::GOALIE_AND_PLAYER,
+                                  { "Goalie1PlayerMessageParser", "::parse().", " Illegal message [", true, "Goalie1PlayerMessageParser: Failed to decode Goalie Info [%s]" } );
     if ( frame <= 0 )
     {
         return frame;
@@ -392,20 +433,13 @@ BallGoalieMessageParser::parse( int sender, const double &, const char * text, c
 int
 OffsideLineMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    const int frame = enterFrame( text, say_kind::OFFSIDE_LINE, { "OffsideLineMessageParser", "::parse()", " Illegal message [", false, "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]" } );
-    if ( frame <= 0 )
+    double rate = 0.0;
+    const int read = readRatePayload( text, say_kind::OFFSIDE_LINE,
+                                      { "OffsideLineMessageParser", "::parse()", " Illegal message [", false, "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]" },
+                                      "OffsideLineMessageParser::parse() Failed to read offside line", &rate );
+    if ( read <= 0 )
     {
-        return frame;
-    }
-
-    const double rate = AudioCodec::instance().decodeCharToPercentage( text[1] );
-    if ( rate == AudioCodec::ERROR_VALUE )
-    {
-        std::cerr << "OffsideLineMessageParser::parse()"
-                  << " Failed to read offside line" << std::endl;
-        debugLog.addText( Logger::SENSOR, "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]",
-                          text + 1 );
-        return -1;
+        return read;
     }
 
     const double x = 42.0 * rate + 10.0;
@@ -421,18 +455,13 @@ OffsideLineMessageParser::parse( int sender, const double &, const char * text, 
 int
 DefenseLineMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    const int frame = enterFrame( text, say_kind::DEFENSE_LINE, { "DefenseLineMessageParser", "::parse()", " Illegal message [", false, "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]" } );
-    if ( frame <= 0 )
+    double rate = 0.0;
+    const int read = readRatePayload( text, say_kind::DEFENSE_LINE,
+                                      { "DefenseLineMessageParser", "::parse()", " Illegal message [", false, "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]" },
+                                      nullptr, &rate );
+    if ( read <= 0 )
     {
-        return frame;
-    }
-
-    const double rate = AudioCodec::instance().decodeCharToPercentage( text[1] );
-    if ( rate == AudioCodec::ERROR_VALUE )
-    {
-        debugLog.addText( Logger::SENSOR, "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]",
-                          text + 1 );
-        return -1;
+        return read;
     }
 
     const double x = 42.0 * rate - 52.0;
@@ -465,7 +494,8 @@ WaitRequestMessageParser::parse( int sender, const double &, const char * text, 
 int
 PassRequestMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    const int frame = enterFrame( text, say_kind::PASS_REQUEST, { "PassRequestMessageParser", "::parse()", " Illegal pass request message [", true, nullptr } );
+    const int frame = enterFrame( text, say_kind::PASS_REQUEST,
+                                  { "PassRequestMessageParser", "::parse()", " Illegal pass request message [", true, nullptr } );
     if ( frame <= 0 )
     {
         return frame;
@@ -493,19 +523,13 @@ PassRequestMessageParser::parse( int sender, const double &, const char * text, 
 int
 StaminaMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    const int frame = enterFrame( text, say_kind::STAMINA, { "StaminaMessageParser", "::parse()", " Illegal message [", false, "StaminaMessageParser: Failed to decode Stamina Rate [%s]" } );
-    if ( frame <= 0 )
+    double rate = 0.0;
+    const int read = readRatePayload( text, say_kind::STAMINA,
+                                      { "StaminaMessageParser", "::parse()", " Illegal message [", false, "StaminaMessageParser: Failed to decode Stamina Rate [%s]" },
+                                      "StaminaMessageParser::parser() Failed to read stamina rate [", &rate );
+    if ( read <= 0 )
     {
-        return frame;
-    }
-
-    const double rate = AudioCodec::instance().decodeCharToPercentage( text[1] );
-    if ( rate < 0.0 || 1.00001 < rate )
-    {
-        std::cerr << "StaminaMessageParser::parser()"
-                  << " Failed to read stamina rate [" << text + 1 << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "StaminaMessageParser: Failed to decode Stamina Rate [%s]", text + 1 );
-        return -1;
+        return read;
     }
 
     debugLog.addText( Logger::SENSOR, "StaminaMessageParser::parse() success! rate=%f stamina=%.1f",
@@ -521,19 +545,13 @@ StaminaMessageParser::parse( int sender, const double &, const char * text, cons
 int
 RecoveryMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    const int frame = enterFrame( text, say_kind::RECOVERY, { "RecoveryMessageParser", "::parse()", " Illegal message [", false, "RecoveryMessageParser: Failed to decode Recovery Rate [%s]" } );
-    if ( frame <= 0 )
+    double rate = 0.0;
+    const int read = readRatePayload( text, say_kind::RECOVERY,
+                                      { "RecoveryMessageParser", "::parse()", " Illegal message [", false, "RecoveryMessageParser: Failed to decode Recovery Rate [%s]" },
+                                      "RecoveryMessageParser::parser() Failed to read recovery rate [", &rate );
+    if ( read <= 0 )
     {
-        return frame;
-    }
-
-    const double rate = AudioCodec::instance().decodeCharToPercentage( text[1] );
-    if ( rate == AudioCodec::ERROR_VALUE )
-    {
-        std::cerr << "RecoveryMessageParser::parser()"
-                  << " Failed to read recovery rate [" << text + 1 << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "RecoveryMessageParser: Failed to decode Recovery Rate [%s]", text + 1 );
-        return -1;
+        return read;
     }
 
     const ServerParam & SP = ServerParam::instance();
