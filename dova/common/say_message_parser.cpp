@@ -155,13 +155,13 @@ readRatePayload( const char * text, const SayMessageKind & kind, const CutReport
 /*
   The frame of the kinds whose payload is one integer: 0 when the text is
   not of the kind, -1 after the reports when it is cut or does not decode,
-  1 with the value otherwise.
+  1 with the value otherwise. The parser is the one the cut report names.
 */
 int
-readIntegerPayload( const char * text, const SayMessageKind & kind, const char * parser, const char * info,
+readIntegerPayload( const char * text, const SayMessageKind & kind, const CutReport & cut, const char * info,
                     std::int64_t * value )
 {
-    const int frame = enterFrame( text, kind, { parser, "::parse()", " Illegal message [", true, nullptr } );
+    const int frame = enterFrame( text, kind, cut );
     if ( frame <= 0 )
     {
         return frame;
@@ -169,13 +169,21 @@ readIntegerPayload( const char * text, const SayMessageKind & kind, const char *
 
     if ( ! AudioCodec::instance().decodeStrToInt64( field( text, kind, 0 ), value ) )
     {
-        std::cerr << parser << "::parse()"
+        std::cerr << cut.who << "::parse()"
                   << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "%s: Failed to decode %s [%s]", parser, info, text + 1 );
+        debugLog.addText( Logger::SENSOR, "%s: Failed to decode %s [%s]", cut.who, info, text + 1 );
         return -1;
     }
 
     return 1;
+}
+
+// the same with the plain report of a cut message
+int
+readIntegerPayload( const char * text, const SayMessageKind & kind, const char * parser, const char * info,
+                    std::int64_t * value )
+{
+    return readIntegerPayload( text, kind, { parser, "::parse()", " Illegal message [", true, nullptr }, info, value );
 }
 
 }  // namespace
@@ -309,20 +317,13 @@ InterceptMessageParser::parse( int sender, const double &, const char * text, co
 int
 GoalieMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    const int frame = enterFrame( text, say_kind::GOALIE,
-                                  { "GoalieMessageParser", "::parse().", " Illegal message [", true, "GoalieMessageParser: Failed to decode Goalie Info [%s]" } );
-    if ( frame <= 0 )
-    {
-        return frame;
-    }
-
     std::int64_t value = 0;
-    if ( ! AudioCodec::instance().decodeStrToInt64( field( text, say_kind::GOALIE, 0 ), &value ) )
+    const int read = readIntegerPayload( text, say_kind::GOALIE,
+                                         { "GoalieMessageParser", "::parse().", " Illegal message [", true, "GoalieMessageParser: Failed to decode Goalie Info [%s]" },
+                                         "Goalie Info", &value );
+    if ( read <= 0 )
     {
-        std::cerr << "GoalieMessageParser::parse()"
-                  << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "GoalieMessageParser: Failed to decode Goalie Info [%s]", text + 1 );
-        return -1;
+        return read;
     }
 
     Vector2D pos;
@@ -342,20 +343,13 @@ GoalieMessageParser::parse( int sender, const double &, const char * text, const
 int
 GoalieAndPlayerMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    const int frame = enterFrame( text, say_kind::GOALIE_AND_PLAYER,
-                                  { "Goalie1PlayerMessageParser", "::parse().", " Illegal message [", true, "Goalie1PlayerMessageParser: Failed to decode Goalie Info [%s]" } );
-    if ( frame <= 0 )
-    {
-        return frame;
-    }
-
     std::int64_t value = 0;
-    if ( ! AudioCodec::instance().decodeStrToInt64( field( text, say_kind::GOALIE_AND_PLAYER, 0 ), &value ) )
+    const int read = readIntegerPayload( text, say_kind::GOALIE_AND_PLAYER,
+                                         { "Goalie1PlayerMessageParser", "::parse().", " Illegal message [", true, "Goalie1PlayerMessageParser: Failed to decode Goalie Info [%s]" },
+                                         "Goalie Info", &value );
+    if ( read <= 0 )
     {
-        std::cerr << "Goalie1PlayerMessageParser::parse()"
-                  << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "Goalie1PlayerMessageParser: Failed to decode Goalie Info [%s]", text + 1 );
-        return -1;
+        return read;
     }
 
     const int py = static_cast<int>( value % 124 );
