@@ -14,7 +14,7 @@ namespace {
 
 const char * const FILE_PATH = "dova/formation/formation_dt";
 
-// role and position operations
+// the training
 std::ostream &
 report( const int line )
 {
@@ -28,146 +28,58 @@ readReport( const int line )
     return std::cerr << FILE_PATH << ':' << line << ':';
 }
 
+// the reports of the roles section, the roles and the positions
+const Formation::RolesSectionReports ROLES_SECTION_REPORTS = { FILE_PATH, "readRolesV2()", 735, 771, 816 };
+const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 260, 276, " ***ERROR*** Invalid side type ", 222, 240 };
+const FormationDelaunay::PositionReports POSITION_REPORTS = { FILE_PATH, 295, 421, 345, 358 };
 }  // namespace
 
 FormationDT::FormationDT()
-    : Formation()
+    : FormationDelaunay( ROLE_REPORTS, POSITION_REPORTS )
 {
     M_version = 2;
-    for ( std::string & name : M_role_name )
-    {
-        name = "Dummy";
-    }
 }
 
 FormationDT::~FormationDT()
 {
 }
 
-void
-FormationDT::makeDefaultRoles()
+FormationDelaunay::Corners
+FormationDT::corners( const Vector2D & focus_point ) const
 {
-    addDefaultRoles();
-    addDefaultSample();
-}
-
-namespace {
-const Formation::RolesSectionReports ROLES_SECTION_REPORTS = { FILE_PATH, "readRolesV2()", 735, 771, 816 };
-const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 260, 276, " ***ERROR*** Invalid side type ", 222, 240 };
-}  // namespace
-
-void
-FormationDT::addRole( const int unum,
-                      const std::string & role_name,
-                      const int side_type )
-{
-    addRoleWith( ROLE_REPORTS, unum, role_name, side_type );
-}
-
-void
-FormationDT::setRoleName( const int unum,
-                          const std::string & role_name )
-{
-    setRoleNameIn( M_role_name, ROLE_REPORTS, unum, role_name );
-}
-
-std::string
-FormationDT::roleName( const int unum ) const
-{
-    return roleNameIn( M_role_name, ROLE_REPORTS, unum );
-}
-
-FormationDT::Weights
-FormationDT::weights( const Vector2D & focus_point ) const
-{
-    Weights w = { M_triangulation.findTriangleContaining( focus_point ), formation::TriangleWeights() };
-    if ( ! w.tri )
+    Corners c = { false, { 0, 0, 0 }, formation::TriangleWeights() };
+    const DelaunayTriangulation::Triangle * tri = M_triangulation.findTriangleContaining( focus_point );
+    if ( ! tri )
     {
-        return w;
+        return c;
     }
 
-    const Vector2D & a = w.tri->vertex( 0 )->pos();
-    const Vector2D & b = w.tri->vertex( 1 )->pos();
-    const Vector2D & c = w.tri->vertex( 2 )->pos();
+    c.found = true;
+    for ( int i = 0; i < 3; ++i )
+    {
+        c.index[i] = static_cast< std::size_t >( tri->vertex( i )->id() );
+    }
 
     // the line named by its report of a focus beyond the side BC
     constexpr int FOCUS_BEYOND_SIDE_LINE = 386;
-    w.split = formation::TriangleWeights::of( a, b, c, focus_point, FILE_PATH, FOCUS_BEYOND_SIDE_LINE );
-    return w;
+    c.split = formation::TriangleWeights::of( tri->vertex( 0 )->pos(), tri->vertex( 1 )->pos(), tri->vertex( 2 )->pos(),
+                                              focus_point, FILE_PATH, FOCUS_BEYOND_SIDE_LINE );
+    return c;
 }
 
-Vector2D
-FormationDT::interpolate( const int unum,
-                          const Vector2D & focus_point,
-                          const Weights & w ) const
+bool
+FormationDT::nearestSample( const Vector2D & focus_point,
+                            std::size_t * index ) const
 {
-    if ( w.tri )
-    {
-        Vector2D pa, pb, pc;
-        try
-        {
-            const std::size_t idx = static_cast< std::size_t >( unum - 1 );
-            pa = M_sample_vector.at( w.tri->vertex( 0 )->id() ).players.at( idx );
-            pb = M_sample_vector.at( w.tri->vertex( 1 )->id() ).players.at( idx );
-            pc = M_sample_vector.at( w.tri->vertex( 2 )->id() ).players.at( idx );
-        }
-        catch ( std::exception & e )
-        {
-            constexpr int EXCEPTION_CAUGHT_LINE = 421;
-            report( EXCEPTION_CAUGHT_LINE ) << " Exception caught!! " << e.what() << std::endl;
-            return Vector2D::INVALID;
-        }
-
-        return w.split.interpolate( pa, pb, pc );
-    }
-
     const DelaunayTriangulation::Vertex * v = M_triangulation.closestVertex( focus_point );
     if ( ! v )
     {
-        constexpr int NO_VERTEX_LINE = 345;
-        report( NO_VERTEX_LINE ) << " *** ERROR *** No vertex!" << std::endl;
-        return Vector2D::INVALID;
+        return false;
     }
-
-    try
-    {
-        return M_sample_vector.at( v->id() ).players.at( static_cast< std::size_t >( unum - 1 ) );
-    }
-    catch ( std::exception & e )
-    {
-        constexpr int EXCEPTION_CAUGHT_LINE = 358;
-        report( EXCEPTION_CAUGHT_LINE ) << " exception caught! " << e.what() << std::endl;
-    }
-
-    return Vector2D::INVALID;
+    *index = static_cast< std::size_t >( v->id() );
+    return true;
 }
 
-Vector2D
-FormationDT::position( const int unum,
-                       const Vector2D & focus_point ) const
-{
-    if ( ! validUnum( unum ) )
-    {
-        constexpr int INVALID_UNUM_LINE = 295;
-        report( INVALID_UNUM_LINE ) << " *** ERROR *** invalid unum " << unum << std::endl;
-        return Vector2D::INVALID;
-    }
-
-    return interpolate( unum, focus_point, weights( focus_point ) );
-}
-
-void
-FormationDT::positions( const Vector2D & focus_point,
-                        std::vector< Vector2D > & out ) const
-{
-    out.clear();
-
-    const Weights w = weights( focus_point );
-    for ( int unum = 1; unum <= 11; ++unum )
-    {
-        out.push_back( interpolate( unum, focus_point, w ) );
-    }
-}
 
 void
 FormationDT::train()
@@ -381,16 +293,6 @@ FormationDT::writeV2( std::ostream & os ) const
     writeRolesSection( os, M_role_name );
     writeSamples( os );
     os << "End\n";
-    return os;
-}
-
-std::ostream &
-FormationDT::writeSamples( std::ostream & os ) const
-{
-    if ( M_samples )
-    {
-        M_samples->save( os );
-    }
     return os;
 }
 
