@@ -11,13 +11,6 @@ namespace {
 
 const char * const FILE_PATH = "dova/formation/formation_cdt";
 
-// readers
-std::ostream &
-readReport( const int line )
-{
-    return std::cerr << FILE_PATH << ':' << line << ':';
-}
-
 // the reports of the roles section, the roles and the positions
 const Formation::RolesSectionReports ROLES_SECTION_REPORTS = { FILE_PATH, "readRolesV2()", 468, 504, 549 };
 const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 175, 191, " ***ERROR*** Invalid side type ", 137, 155 };
@@ -115,28 +108,10 @@ FormationCDT::train()
 bool
 FormationCDT::readBody( std::istream & is )
 {
-    if ( ! readRolesSection( is, ROLES_SECTION_REPORTS ) )
+    constexpr int NO_END_LINE = 414;
+    if ( ! readSections( is, ROLES_SECTION_REPORTS, NO_END_LINE, " *** ERROR *** readRolesV2(). Failed getline " ) )
     {
         return false;
-    }
-
-    if ( ! Formation::readSampleSet( is ) )
-    {
-        return false;
-    }
-
-    std::string line;
-    if ( getNonCommentLine( is, line )
-         && line != "End" )
-    {
-        constexpr int READROLESV2_FAILED_GETLINE_LINE = 414;
-        readReport( READROLESV2_FAILED_GETLINE_LINE ) << " *** ERROR *** readRolesV2(). Failed getline " << std::endl;
-        return false;
-    }
-
-    if ( is.eof() )
-    {
-        std::cerr << "Input stream reaches EOF" << std::endl;
     }
 
     train();

@@ -122,6 +122,38 @@ FormationDelaunay::positions( const Vector2D & focus_point,
     }
 }
 
+bool
+FormationDelaunay::readSections( std::istream & is,
+                                 const RolesSectionReports & where,
+                                 const int end_line,
+                                 const char * end_text )
+{
+    if ( ! readRolesSection( is, where ) )
+    {
+        return false;
+    }
+
+    if ( ! Formation::readSampleSet( is ) )
+    {
+        return false;
+    }
+
+    std::string line;
+    if ( getNonCommentLine( is, line )
+         && line != "End" )
+    {
+        std::cerr << where.path << ':' << end_line << ':' << end_text << std::endl;
+        return false;
+    }
+
+    if ( is.eof() )
+    {
+        std::cerr << "Input stream reaches EOF" << std::endl;
+    }
+
+    return true;
+}
+
 std::ostream &
 FormationDelaunay::writeSamples( std::ostream & os ) const
 {

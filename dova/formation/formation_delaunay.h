@@ -74,6 +74,15 @@ protected:
     bool readSampleSet( std::istream & ) override { return true; }
     std::ostream & writeSampleSet( std::ostream & os ) const override { return os; }
 
+    /*!
+      \brief the roles section, the base's samples section and "End". A
+      missing end is reported as "path:end_line:" and end_text.
+    */
+    bool readSections( std::istream & is,
+                       const RolesSectionReports & where,
+                       const int end_line,
+                       const char * end_text );
+
     std::ostream & writeSamples( std::ostream & os ) const;
 
 private:

@@ -250,31 +250,8 @@ FormationDT::readSamples( std::istream & is )
 bool
 FormationDT::readV2( std::istream & is )
 {
-    if ( ! readRolesSection( is, ROLES_SECTION_REPORTS ) )
-    {
-        return false;
-    }
-
-    if ( ! Formation::readSampleSet( is ) )
-    {
-        return false;
-    }
-
-    std::string line;
-    if ( getNonCommentLine( is, line )
-         && line != "End" )
-    {
-        constexpr int READV2_NO_END_TAG_LINE = 692;
-        readReport( READV2_NO_END_TAG_LINE ) << " *** ERROR *** readV2(). No end tag " << std::endl;
-        return false;
-    }
-
-    if ( is.eof() )
-    {
-        std::cerr << "Input stream reaches EOF" << std::endl;
-    }
-
-    return true;
+    constexpr int READV2_NO_END_TAG_LINE = 692;
+    return readSections( is, ROLES_SECTION_REPORTS, READV2_NO_END_TAG_LINE, " *** ERROR *** readV2(). No end tag " );
 }
 
 //
