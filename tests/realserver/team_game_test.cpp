@@ -63,6 +63,100 @@ read_shows( const std::string & path )
     return shows;
 }
 
+//! the referee's new play mode, or an empty string for other lines
+std::string
+referee_mode( const TextLogLine & l )
+{
+    if ( ! l.sender.empty() || l.message.compare( 0, 9, "(referee " ) != 0 || l.message.back() != ')' )
+    {
+        return std::string();
+    }
+    return l.message.substr( 9, l.message.size() - 10 );
+}
+
+/*!
+  The cycles played wholly in play_on: the mode was play_on when the cycle
+  began and the referee changed nothing in it. A change the step made shows
+  as the first line of the new cycle, one a command caused (the kick of a
+  kick-off, a foul, a catch) in the middle: either way the players of that
+  cycle decided for another mode, or for a mode that did not last.
+ */
+std::set< long >
+whole_play_on_cycles( const std::vector< TextLogLine > & lines )
+{
+    std::set< long > cycles;
+    bool on = false;
+    long first = 0;
+    for ( const TextLogLine & l : lines )
+    {
+        const std::string next = referee_mode( l );
+        if ( next.empty() ) continue;
+        if ( on && next != "play_on" )
+        {
+            // play_on that ends in stopped time leaves its cycle whole
+            const long last = ( l.stopped == 0 ? l.cycle - 1 : l.cycle );
+            for ( long c = first; c <= last; ++c ) cycles.insert( c );
+        }
+        if ( ! on && next == "play_on" ) first = l.cycle + 1;
+        on = ( next == "play_on" );
+    }
+    if ( on && ! lines.empty() )
+    {
+        for ( long c = first; c <= lines.back().cycle; ++c ) cycles.insert( c );
+    }
+    return cycles;
+}
+
+//! per uniform number of the team, the cycles in which the server received anything from the player
+std::map< int, std::set< long > >
+heard_cycles( const std::vector< TextLogLine > & lines,
+              const std::string & team )
+{
+    std::map< int, std::set< long > > heard;
+    const std::string prefix = team + "_";
+    for ( const TextLogLine & l : lines )
+    {
+        if ( l.stopped != 0 || l.sender.compare( 0, prefix.size(), prefix ) != 0 ) continue;
+        heard[std::atoi( l.sender.c_str() + prefix.size() )].insert( l.cycle );
+    }
+    return heard;
+}
+
+//! a set play of ours on the left: whether a player of ours kicked before the mode changed, and the next mode
+struct Restart {
+    std::string mode;
+    long cycle = 0;
+    bool kicked_by_us = false;
+    std::string next;
+};
+
+std::vector< Restart >
+our_restarts( const std::vector< TextLogLine > & lines,
+              const std::string & team )
+{
+    std::vector< Restart > restarts;
+    const std::string prefix = team + "_";
+    for ( const TextLogLine & l : lines )
+    {
+        const std::string mode = referee_mode( l );
+        if ( ! mode.empty() )
+        {
+            if ( ! restarts.empty() && restarts.back().next.empty() ) restarts.back().next = mode;
+            for ( const char * ours : { "kick_off_l", "kick_in_l", "goal_kick_l" } )
+            {
+                if ( mode == ours ) restarts.push_back( Restart{ mode, l.cycle, false, "" } );
+            }
+            continue;
+        }
+        if ( ! restarts.empty() && restarts.back().next.empty()
+             && l.sender.compare( 0, prefix.size(), prefix ) == 0 && l.message.find( "(kick " ) != std::string::npos )
+        {
+            restarts.back().kicked_by_us = true;
+        }
+    }
+    return restarts;
+}
+
 std::string
 we_home()
 {
@@ -72,22 +166,82 @@ we_home()
     return ::access( exe.c_str(), X_OK ) == 0 ? std::string( home ) : std::string();
 }
 
+TextLogLine
+log_line( const long cycle,
+          const long stopped,
+          const std::string & sender,
+          const std::string & message )
+{
+    TextLogLine l;
+    l.cycle = cycle;
+    l.stopped = stopped;
+    l.sender = sender;
+    l.message = message;
+    return l;
+}
+
+// The order of a real game's text log: the kick-off kick and a foul change
+// the mode in the middle of a cycle, the half and the end of the game as the
+// first line of one, the second half starts in stopped time.
+TEST( TeamGameLog, CountsTheCyclesPlayedWhollyInPlayOnAndWhoWasHeardInThem )
+{
+    const std::vector< TextLogLine > lines = {
+        log_line( 0, 75, "", "(referee kick_off_l)" ),
+        log_line( 7, 0, "dova_2", "(turn 0)" ),
+        log_line( 7, 0, "dova_11", "(kick 100 0)" ),
+        log_line( 7, 0, "", "(referee play_on)" ),
+        log_line( 7, 0, "dova_7", "(change_view narrow high)" ),
+        log_line( 8, 0, "dova_2", "(dash 100)" ),
+        log_line( 8, 1, "dova_7", "(dash 100)" ),  // stopped time: not a play-on cycle's
+        log_line( 9, 0, "dova_2", "(dash 100)" ),
+        log_line( 10, 0, "", "(referee half_time)" ),
+        log_line( 10, 0, "dova_2", "(turn 10)" ),
+        log_line( 10, 3, "", "(referee kick_off_r)" ),
+        log_line( 10, 4, "", "(referee play_on)" ),
+        log_line( 11, 0, "WE_9", "(dash 100)" ),
+        log_line( 12, 0, "dova_2", "(tackle 0)" ),
+        log_line( 12, 0, "", "(referee foul_charge_l)" ),
+        log_line( 12, 5, "", "(referee free_kick_r)" ),
+        log_line( 14, 0, "", "(referee play_on)" ),
+        log_line( 15, 0, "dova_10", "(dash 100)" ),
+        log_line( 16, 0, "", "(referee time_up)" ),
+    };
+    EXPECT_EQ( ( std::set< long >{ 8, 9, 11, 15 } ), whole_play_on_cycles( lines ) );
+
+    const std::map< int, std::set< long > > heard = heard_cycles( lines, "dova" );
+    EXPECT_EQ( ( std::map< int, std::set< long > >{
+                   { 2, { 7, 8, 9, 10, 12 } }, { 7, { 7 } }, { 10, { 15 } }, { 11, { 7 } } } ),
+               heard );
+
+    const std::vector< Restart > restarts = our_restarts( lines, "dova" );
+    ASSERT_EQ( 1u, restarts.size() );
+    EXPECT_EQ( "kick_off_l", restarts[0].mode );
+    EXPECT_TRUE( restarts[0].kicked_by_us );
+    EXPECT_EQ( "play_on", restarts[0].next );
+}
+
+// The game has not ended: play_on runs to the last cycle of the log.
+TEST( TeamGameLog, PlayOnToTheEndOfTheLogCounts )
+{
+    const std::vector< TextLogLine > lines = {
+        log_line( 3, 0, "", "(referee play_on)" ),
+        log_line( 6, 0, "dova_1", "(turn 0)" ),
+    };
+    EXPECT_EQ( ( std::set< long >{ 4, 5, 6 } ), whole_play_on_cycles( lines ) );
+    EXPECT_TRUE( whole_play_on_cycles( {} ).empty() );
+}
+
 TEST( TeamGameTest, OurTeamPlaysSixHundredCyclesAgainstWrightEagle )
 {
     DOVA_REQUIRE_RCSS_SERVER();
-    // not yet passing: some players miss up to 3 % of the play-on cycles
-    // under a sanitized build on a loaded machine
-    if ( ! std::getenv( "DOVA_TEAM_GAME_TEST" ) )
-    {
-        GTEST_SKIP() << "set DOVA_TEAM_GAME_TEST=1 to play the game";
-    }
     if ( we_home().empty() )
     {
-        GTEST_SKIP() << "WE_HOME does not name a built WrightEagleBASE (Release/WEBase)";
+        GTEST_SKIP() << "the game against WrightEagleBASE is skipped: WE_HOME is unset or names no built "
+                        "WrightEagleBASE (WE_HOME/Release/WEBase); .ci/run sets it";
     }
 
     RcssServer server( { "server::auto_mode=true", "server::connect_wait=3000", "server::kick_off_wait=20",
-                         "server::game_over_wait=5", "server::half_time=30", "server::nr_extra_halfs=0",
+                         "server::game_over_wait=100", "server::half_time=30", "server::nr_extra_halfs=0",
                          "server::penalty_shoot_outs=false", "server::game_log_version=5",
                          "server::synch_mode=false" } );
     ASSERT_TRUE( server.start() ) << server.error();
@@ -126,25 +280,37 @@ TEST( TeamGameTest, OurTeamPlaysSixHundredCyclesAgainstWrightEagle )
     bool over = false;
     while ( ! over && std::chrono::steady_clock::now() < deadline )
     {
-        std::this_thread::sleep_for( std::chrono::seconds( 1 ) );
+        std::this_thread::sleep_for( std::chrono::milliseconds( 200 ) );
         over = ( read_file( server.textLogPath() ).find( "(referee time_over)" ) != std::string::npos );
     }
     ASSERT_TRUE( over ) << "the game did not end in time";
 
+    // A player leaves by itself when the referee ends the game: it says bye,
+    // prints "finished." and exits with 0. The others are stopped here.
+    std::map< std::string, bool > running_at_end;
     for ( const auto & p : ours )
     {
-        EXPECT_TRUE( server.clientAlive( p.second ) ) << p.first << " died:\n"
-                                                      << read_file( server.clientOutputPath( p.first ) );
+        running_at_end[p.first] = server.clientAlive( p.second );
+        if ( running_at_end[p.first] ) server.signalClient( p.second, SIGTERM );
     }
-    for ( const auto & p : ours )
-    {
-        server.signalClient( p.second, SIGTERM );
-    }
+    std::map< std::string, int > finished_unum;  // of those that left by themselves
     for ( const auto & p : ours )
     {
         int status = 0;
         ASSERT_TRUE( server.waitClient( p.second, std::chrono::seconds( 20 ), &status ) ) << p.first;
         const std::string output = read_file( server.clientOutputPath( p.first ) );
+        EXPECT_FALSE( WIFSIGNALED( status ) ) << p.first << " was killed by signal " << WTERMSIG( status ) << ":\n"
+                                              << output;
+        if ( ! running_at_end[p.first] )
+        {
+            EXPECT_TRUE( WIFEXITED( status ) && WEXITSTATUS( status ) == 0 ) << p.first << ":\n"
+                                                                             << output;
+            std::smatch m;
+            const std::regex finished_re( OUR + " ([0-9]+): finished\\." );
+            EXPECT_TRUE( std::regex_search( output, m, finished_re ) ) << p.first << " left early:\n"
+                                                                       << output;
+            if ( ! m.empty() ) finished_unum[p.first] = std::stoi( m[1] );
+        }
         EXPECT_EQ( std::string::npos, output.find( "Sanitizer" ) ) << p.first << ":\n"
                                                                    << output;
         EXPECT_EQ( std::string::npos, output.find( "runtime error" ) ) << p.first << ":\n"
@@ -155,63 +321,35 @@ TEST( TeamGameTest, OurTeamPlaysSixHundredCyclesAgainstWrightEagle )
     //
     // the server's text log: who was heard in which play-on cycle, the restarts
     //
-    std::string mode = "before_kick_off";
-    std::set< long > play_on_cycles;
-    std::map< int, std::set< long > > heard;  // by uniform number
-    struct Restart {
-        std::string mode;
-        long cycle;
-        bool kicked_by_us = false;
-        std::string next;
-    };
-    std::vector< Restart > restarts;
-    const std::string prefix = OUR + "_";
-    for ( const TextLogLine & l : read_text_log( server.textLogPath() ) )
+    const std::vector< TextLogLine > text_log = read_text_log( server.textLogPath() );
+    const std::set< long > play_on_cycles = whole_play_on_cycles( text_log );
+    const std::map< int, std::set< long > > heard = heard_cycles( text_log, OUR );
+    const std::vector< Restart > restarts = our_restarts( text_log, OUR );
+
+    // who left by itself said bye once the game was over, not before
+    long over_cycle = -1;
+    std::map< int, long > bye_cycle;
+    for ( const TextLogLine & l : text_log )
     {
-        if ( l.sender.empty() )
+        if ( referee_mode( l ) == "time_over" && over_cycle < 0 ) over_cycle = l.cycle;
+        if ( l.message == "(bye)" && l.sender.compare( 0, OUR.size() + 1, OUR + "_" ) == 0 )
         {
-            if ( l.message.compare( 0, 9, "(referee " ) == 0 )
-            {
-                mode = l.message.substr( 9, l.message.size() - 10 );
-                if ( ! restarts.empty() && restarts.back().next.empty() ) restarts.back().next = mode;
-                for ( const char * ours_mode : { "kick_off_l", "kick_in_l", "goal_kick_l" } )
-                {
-                    if ( mode == ours_mode ) restarts.push_back( Restart{ mode, l.cycle, false, "" } );
-                }
-            }
-            continue;
-        }
-        if ( l.sender.compare( 0, prefix.size(), prefix ) != 0 ) continue;
-        const int unum = std::atoi( l.sender.c_str() + prefix.size() );
-        if ( mode == "play_on" && l.stopped == 0 ) heard[unum].insert( l.cycle );
-        if ( ! restarts.empty() && restarts.back().next.empty()
-             && l.message.find( "(kick " ) != std::string::npos )
-        {
-            restarts.back().kicked_by_us = true;
+            bye_cycle.emplace( std::atoi( l.sender.c_str() + OUR.size() + 1 ), l.cycle );
         }
     }
-    // the play-on cycles, from the referee's changes
+    ASSERT_GT( over_cycle, 0 );
+    for ( const auto & f : finished_unum )
     {
-        std::string m = "before_kick_off";
-        long from = -1;
-        for ( const TextLogLine & l : read_text_log( server.textLogPath() ) )
-        {
-            if ( ! l.sender.empty() || l.message.compare( 0, 9, "(referee " ) != 0 ) continue;
-            const std::string next = l.message.substr( 9, l.message.size() - 10 );
-            if ( m == "play_on" )
-            {
-                for ( long c = from; c < l.cycle; ++c ) play_on_cycles.insert( c );
-            }
-            if ( next == "play_on" ) from = l.cycle;
-            m = next;
-        }
+        ASSERT_TRUE( bye_cycle.count( f.second ) ) << f.first << " (number " << f.second << ") never said bye";
+        EXPECT_GE( bye_cycle[f.second], over_cycle ) << f.first << " (number " << f.second << ") left before the end";
     }
     ASSERT_GT( play_on_cycles.size(), 150u ) << "too little play";
 
     for ( int unum = 1; unum <= 11; ++unum )
     {
         std::size_t n = 0;
-        for ( const long c : play_on_cycles ) n += heard[unum].count( c );
+        const auto h = heard.find( unum );
+        for ( const long c : play_on_cycles ) n += ( h != heard.end() && h->second.count( c ) );
         const double rate = 100.0 * n / play_on_cycles.size();
         std::cout << "[ measured ] player " << unum << " heard in " << n << " of " << play_on_cycles.size()
                   << " play_on cycles (" << rate << " %)" << std::endl;
@@ -220,7 +358,10 @@ TEST( TeamGameTest, OurTeamPlaysSixHundredCyclesAgainstWrightEagle )
 
     for ( const Restart & r : restarts )
     {
-        if ( r.next.empty() || r.next == "time_over" || r.next == "half_time" ) continue;  // the game ended first
+        if ( r.next.empty() || r.next == "time_up" || r.next == "time_over" || r.next == "half_time" )
+        {
+            continue;  // the game ended first
+        }
         std::cout << "[ measured ] " << r.mode << " at " << r.cycle << " -> " << r.next
                   << ( r.kicked_by_us ? ", kicked by us" : "" ) << std::endl;
         EXPECT_TRUE( r.kicked_by_us ) << r.mode << " at cycle " << r.cycle << " was not taken by us";
