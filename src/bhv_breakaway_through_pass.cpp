@@ -301,8 +301,8 @@ Bhv_BreakawayThroughPass::searchGapPass( const dova::WorldModel & wm,
     }
 
     const double one_kick = dova::Body_KickOneStep::maxFirstVelocity( AngleDeg( gap_dir ),
-                                                                     wm.self().kickRate(),
-                                                                     wm.ball().vel() )
+                                                                      wm.self().kickRate(),
+                                                                      wm.ball().vel() )
                                 .length();
     double speed = first_speed_for( GAP_ARRIVAL_SPEED, ball.dist( point ) );
     if ( speed > SP.ballSpeedMax() ) return -1.0;

@@ -286,7 +286,8 @@ Bhv_BTDribble::plan( const dova::WorldModel & wm,
         if ( self_pos.x > 35.0 )
         {
             // a target straight ahead of the goal keeps its centre
-            target.y = ( target.y > 0.0 ? 10.0 : target.y < 0.0 ? -10.0 : 0.0 );
+            target.y = ( target.y > 0.0 ? 10.0 : target.y < 0.0 ? -10.0
+                                                                : 0.0 );
         }
         if ( ball.x > 33.0 )
         {

@@ -299,7 +299,7 @@ Bhv_Cross::createCrossCandidates( dova::PlayerAgent * agent,
     const dova::PlayerType & type = wm.ourPlayerType( teammate.unum() );
 
     // a teammate already running forward meets the ball sooner
-    const int margin = ( teammate.velCount() <= 1 && teammate.vel().x > 0.3           ? -1
+    const int margin = ( teammate.velCount() <= 1 && teammate.vel().x > 0.3                          ? -1
                          : teammate.bodyCount() <= 1 && std::fabs( teammate.body().degree() ) < 15.0 ? 0
                                                                                                      : 2 );
 

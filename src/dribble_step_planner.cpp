@@ -219,7 +219,8 @@ DribbleStepPlanner::dribbleStep( dova::PlayerAgent * agent,
 
     Vector2D kick_to;
     Vector2D vel;
-    switch ( variant ) {
+    switch ( variant )
+    {
     case STEP_A:
         kick_to = pos1 + vel1 * pd + unit( body ) * ( 1.25 * ka ) + unit( body + 90.0 * side ) * ( sin_deg( 25.0 ) * ka );
         vel = ( kick_to - ball_pos ) / ( 1.0 + bd + bd * bd );

@@ -62,11 +62,9 @@ TEST_F( BTDribbleTest, TargetAndDashesInWorkedScenes )
         // far up the pitch in the middle: beside their goal, 23.5 m capped to 7 dashes
         { "no opponent known", 9, Vector2D( 29.0, 10.0 ), 0.0, Vector2D( 30.0, 10.0 ), {}, Vector2D( 52.0, 5.0 ), 7 },
         // in front of their goal every earlier choice gives way to (46, 0)
-        { "ball at (45, 0), opponent ahead beyond 3 m", 9, Vector2D( 44.4, 0.0 ), 0.0, Vector2D( 45.0, 0.0 ),
-          { scenePlayer( 2, Vector2D( 49.0, 0.0 ), 180.0 ) }, Vector2D( 46.0, 0.0 ), 7 },
+        { "ball at (45, 0), opponent ahead beyond 3 m", 9, Vector2D( 44.4, 0.0 ), 0.0, Vector2D( 45.0, 0.0 ), { scenePlayer( 2, Vector2D( 49.0, 0.0 ), 180.0 ) }, Vector2D( 46.0, 0.0 ), 7 },
         // an opponent 4.5 m behind: five dashes along the body, where nobody is
-        { "escape from an opponent 4.5 m behind", 7, Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.6, 0.0 ),
-          { scenePlayer( 2, Vector2D( -4.5, 0.0 ) ) }, Vector2D( 5.0, 0.0 ), 5 },
+        { "escape from an opponent 4.5 m behind", 7, Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.6, 0.0 ), { scenePlayer( 2, Vector2D( -4.5, 0.0 ) ) }, Vector2D( 5.0, 0.0 ), 5 },
     };
     for ( const auto & c : cases )
     {
@@ -154,8 +152,19 @@ TEST( BTDribbleSectors, EightDirectionsWithTheBackLeftOneAtMinus120 )
         int dir;
         double sector;
     } cases[] = {
-        { 22, 0.0 }, { -22, 0.0 }, { 23, 45.0 }, { 67, 45.0 }, { 68, 90.0 }, { 120, 135.0 }, { 158, 180.0 },
-        { 400, 180.0 }, { -158, 180.0 }, { -23, -45.0 }, { -68, -90.0 }, { -113, -120.0 }, { -120, -120.0 },
+        { 22, 0.0 },
+        { -22, 0.0 },
+        { 23, 45.0 },
+        { 67, 45.0 },
+        { 68, 90.0 },
+        { 120, 135.0 },
+        { 158, 180.0 },
+        { 400, 180.0 },
+        { -158, 180.0 },
+        { -23, -45.0 },
+        { -68, -90.0 },
+        { -113, -120.0 },
+        { -120, -120.0 },
     };
     for ( const auto & c : cases )
     {
