@@ -1,8 +1,6 @@
 // The player program: one team player driven by the client loop
 #include "sample_player.h"
 
-#include "role_stand_in.h"
-
 #include <dova/common/basic_client.h>
 
 #include <cerrno>
@@ -41,8 +39,6 @@ main( int argc, char ** argv )
             std::exit( EXIT_FAILURE );
         }
     }
-
-    register_stand_in_roles();
 
     dova::BasicClient client;
 

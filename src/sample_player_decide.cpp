@@ -2,6 +2,9 @@
 #include "sample_player.h"
 
 #include "bhv_custom_before_kick_off.h"
+#include "bhv_penalty_kick.h"
+#include "bhv_set_play.h"
+#include "chain_action/bhv_bom_tel_shoot.h"
 #include "chain_action/chain_search_cache.h"
 #include "chain_action/field_analyzer.h"
 #include "intention_receive.h"
@@ -23,53 +26,7 @@
 #include <cmath>
 #include <iostream>
 
-// SEAM: the shoot selector, the set plays and the penalty shoot-out are
-// built beside this decision; until each lands, a stand-in keeps the
-// player playing.
-#if __has_include( "chain_action/bhv_bom_tel_shoot.h" )
-#include "chain_action/bhv_bom_tel_shoot.h"
-#define SAMPLE_PLAYER_HAS_SHOOT 1
-#endif
-#if __has_include( "bhv_set_play.h" )
-#include "bhv_set_play.h"
-#define SAMPLE_PLAYER_HAS_SET_PLAY 1
-#endif
-#if __has_include( "bhv_penalty_kick.h" )
-#include "bhv_penalty_kick.h"
-#define SAMPLE_PLAYER_HAS_PENALTY_KICK 1
-#endif
-
 using namespace dova;
-
-namespace {
-
-#ifndef SAMPLE_PLAYER_HAS_SET_PLAY
-//! SEAM stand-in for Bhv_SetPlay: walk to the home position, watch the ball
-class Bhv_SetPlay {
-public:
-    bool execute( PlayerAgent * agent )
-    {
-        const WorldModel & wm = agent->world();
-        const Vector2D home = Strategy::instance().homePosition( wm.self().unum() );
-        if ( ! Body_GoToPoint2010( home, 1.0, ServerParam::instance().maxDashPower() * 0.5 ).execute( agent ) )
-        {
-            Body_TurnToBall( 1 ).execute( agent );
-        }
-        agent->setNeckAction( new Neck_TurnToBallOrScan( 0 ) );
-        return true;
-    }
-};
-#endif
-
-#ifndef SAMPLE_PLAYER_HAS_PENALTY_KICK
-//! SEAM stand-in for Bhv_PenaltyKick: face the ball
-class Bhv_PenaltyKick {
-public:
-    bool execute( PlayerAgent * agent ) { return Bhv_NeckBodyToBall( 5.0 ).execute( agent ); }
-};
-#endif
-
-}  // namespace
 
 void
 SamplePlayer::decide()
@@ -165,11 +122,7 @@ SamplePlayer::runPreprocess()
 bool
 SamplePlayer::tryShoot()
 {
-#ifdef SAMPLE_PLAYER_HAS_SHOOT
     return Bhv_BomTelShoot().execute( this );
-#else
-    return false;
-#endif
 }
 
 bool

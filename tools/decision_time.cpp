@@ -11,7 +11,6 @@
 // median, 99th percentile and maximum in milliseconds, and the cycles of
 // the five slowest.
 
-#include "role_stand_in.h"
 #include "sample_player.h"
 
 #include <dova/common/basic_client.h>
@@ -93,8 +92,6 @@ main( int argc, char ** argv )
         std::cerr << "cannot read " << path << std::endl;
         return 1;
     }
-
-    register_stand_in_roles();
 
     dova::BasicClient client;
     client.setClientMode( dova::BasicClient::OFFLINE );

@@ -7,8 +7,10 @@
 #include <sys/select.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -77,19 +79,38 @@ BasicClient::runOnline( SoccerAgent * agent )
 
     while ( isServerAlive() )
     {
+        const long interval_msec = M_interval_msec;
+        const int intervals = std::max( 1, agent->intervalsToWait( timeout_count, waited_msec ) );
+        const long wait_msec = interval_msec * intervals;
+        const auto wait_start = std::chrono::steady_clock::now();
+
+        // Intervals that passed in a wait cut short by a signal or by a
+        // stranger's datagram were idle ones (the agent said so): they
+        // count, so that a silent server is still found out in time.
+        const auto count_idle_intervals = [&]()
+        {
+            const long elapsed = static_cast< long >( std::chrono::duration_cast< std::chrono::milliseconds >(
+                                                          std::chrono::steady_clock::now() - wait_start )
+                                                          .count() );
+            const long idle = std::min( static_cast< long >( intervals - 1 ), elapsed / interval_msec );
+            timeout_count += static_cast< int >( idle );
+            waited_msec += idle * interval_msec;
+        };
+
         fd_set read_fds;
         FD_ZERO( &read_fds );
         FD_SET( fd, &read_fds );
 
-        struct timeval interval;
-        interval.tv_sec = M_interval_msec / 1000;
-        interval.tv_usec = ( M_interval_msec % 1000 ) * 1000;
+        struct timeval timeout;
+        timeout.tv_sec = wait_msec / 1000;
+        timeout.tv_usec = ( wait_msec % 1000 ) * 1000;
 
-        const int ret = ::select( fd + 1, &read_fds, nullptr, nullptr, &interval );
+        const int ret = ::select( fd + 1, &read_fds, nullptr, nullptr, &timeout );
         if ( ret < 0 && errno == EINTR )
         {
             // a signal the program handles; a stop request is seen by the
             // agent's next handler, so only the alive flag ends the loop
+            count_idle_intervals();
             continue;
         }
         if ( ret < 0 )
@@ -100,8 +121,8 @@ BasicClient::runOnline( SoccerAgent * agent )
 
         if ( ret == 0 )
         {
-            ++timeout_count;
-            waited_msec += M_interval_msec;
+            timeout_count += intervals;
+            waited_msec += wait_msec;
             agent->handleTimeout( timeout_count, static_cast< int >( waited_msec ) );
         }
         else
@@ -114,6 +135,10 @@ BasicClient::runOnline( SoccerAgent * agent )
             {
                 timeout_count = 0;
                 waited_msec = 0;
+            }
+            else
+            {
+                count_idle_intervals();
             }
         }
     }

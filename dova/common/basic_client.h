@@ -18,7 +18,8 @@ class UDPSocket;
 
   Online, the loop waits on the socket for at most the interval and calls the
   agent's message handler when a datagram from the server is waiting, or its
-  time-out handler otherwise. Every received message may be written to an
+  time-out handler otherwise. The agent may let one wait span several
+  intervals when it knows the time-outs between would do nothing. Every received message may be written to an
   offline client log, which a later offline run replays.
  */
 class BasicClient {
@@ -81,6 +82,11 @@ public:
 
     //! the wait's time-out; values below 10 are refused
     void setIntervalMSec( const long & interval_msec );
+
+    long intervalMSec() const
+    {
+        return M_interval_msec;
+    }
 
     //! messages always travel as plain text; returns 0
     int setCompressionLevel( const int level );

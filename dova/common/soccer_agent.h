@@ -64,6 +64,24 @@ protected:
 
     //! the run ends; may be called twice
     virtual void handleExit() = 0;
+
+    /*!
+      \brief how many intervals the next wait may last.
+
+      An agent that knows the coming time-outs would do nothing but count
+      answers more than 1: the client then sleeps through them in one wait
+      and calls handleTimeout only at the last, with the count and the
+      waited time they add up to. A message or a signal ends the wait early.
+      \param timeout_count consecutive time-outs so far
+      \param waited_msec the time they waited
+     */
+    virtual int intervalsToWait( const int timeout_count,
+                                 const long waited_msec ) const
+    {
+        (void)timeout_count;
+        (void)waited_msec;
+        return 1;
+    }
 };
 
 }  // namespace dova

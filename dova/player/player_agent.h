@@ -186,6 +186,8 @@ protected:
     void handleTimeout( const int timeout_count,
                         const int waited_msec ) override;
     void handleExit() override;
+    int intervalsToWait( const int timeout_count,
+                         const long waited_msec ) const override;
 
     //! the team's decision
     virtual void decide() = 0;

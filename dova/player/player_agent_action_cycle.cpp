@@ -14,6 +14,7 @@
 #include <dova/player/see_state.h>
 
 #include <algorithm>
+#include <limits>
 #include <iostream>
 #include <sstream>
 
@@ -37,10 +38,7 @@ PlayerAgent::handleTimeout( const int timeout_count,
         return;
     }
 
-    const TimeStamp cur = M_impl->now();
-    const long msec_from_sense = ( M_impl->body_time_stamp_.sec() > 0
-                                       ? static_cast< long >( cur.msecFromInt( M_impl->body_time_stamp_ ) )
-                                       : -1L );
+    const long msec_from_sense = M_impl->msecFromSenseBody();
 
     debugLog.addText( Logger::SYSTEM,
                       "----- Timeout. msec from sense_body = [%ld] ms. Timeout count = %d",
@@ -63,6 +61,84 @@ PlayerAgent::handleTimeout( const int timeout_count,
                           msec_from_sense / slow_down_factor() );
         action();
     }
+}
+
+int
+PlayerAgent::intervalsToWait( const int timeout_count,
+                              const long waited_msec ) const
+{
+    if ( ! M_client
+         || stopRequested() )
+    {
+        return 1;
+    }
+
+    const long interval = std::max( 1L, M_client->intervalMSec() );
+
+    // the time-out at which the server counts as down
+    const long wait_limit = static_cast< long >( M_config.serverWaitSeconds() ) * 1000L;
+    long timeouts = std::max( 0L, wait_limit - waited_msec ) / interval + 1;
+
+    timeouts = std::min( timeouts,
+                         M_impl->timeoutsUntilDecisionTiming( M_impl->msecFromSenseBody(), timeout_count, interval ) );
+
+    return static_cast< int >( std::max( 1L, std::min( timeouts, 1000000L ) ) );
+}
+
+long
+PlayerAgent::Impl::msecFromSenseBody() const
+{
+    if ( body_time_stamp_.sec() <= 0 )
+    {
+        return -1L;
+    }
+    return static_cast< long >( now().msecFromInt( body_time_stamp_ ) );
+}
+
+/*!
+  The first of the coming time-outs at which isDecisionTiming can say yes,
+  counted from now: the rules below follow it one by one. Nothing but a
+  message changes what they read, except the time-out count and the time
+  since the sense_body, so until a message comes the earlier time-outs
+  would only count.
+ */
+long
+PlayerAgent::Impl::timeoutsUntilDecisionTiming( const long msec_from_sense,
+                                                const int timeout_count,
+                                                const long interval_msec ) const
+{
+    const long never = std::numeric_limits< long >::max();
+    const ServerParam & SP = ServerParam::instance();
+    const WorldModel & wm = agent_.world();
+
+    if ( SP.synchMode() ) return never;
+    if ( msec_from_sense < 0 ) return never;
+    if ( current_time_ == last_decision_time_ ) return never;
+    if ( wm.self().unum() == -1 ) return never;
+    if ( current_time_ == wm.seeTime() ) return 1;
+
+    // the sense_body of the new cycle is awaited for two time-outs
+    long first = 1;
+    if ( last_decision_time_ == wm.senseBodyTime() )
+    {
+        first = std::max( 1L, 3L - timeout_count );
+    }
+
+    if ( see_state_.isSynch()
+         && see_state_.cyclesTillNextSee() > 0 )
+    {
+        return first;
+    }
+
+    const long thr = ( see_state_.isSynch()
+                           ? agent_.config().waitTimeThrSynchView()
+                           : agent_.config().waitTimeThrNosynchView() )
+                     * slow_down_factor();
+    // The milliseconds are whole ones, taken again at each time-out; one
+    // of slack keeps the wake-up at or before the time-out that decides.
+    const long remaining = thr - 1 - msec_from_sense;
+    const long by_wait = ( remaining <= 0 ? 1L : ( remaining + interval_msec - 1 ) / interval_msec );
+    return std::max( first, by_wait );
 }
 
 bool

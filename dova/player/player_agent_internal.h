@@ -149,6 +149,10 @@ public:
 
     bool isDecisionTiming( const long msec_from_sense,
                            const int timeout_count );
+    long timeoutsUntilDecisionTiming( const long msec_from_sense,
+                                      const int timeout_count,
+                                      const long interval_msec ) const;
+    long msecFromSenseBody() const;
     void sendViewMode( const ViewWidth & width,
                        const ViewQuality & quality,
                        const char * tag );

@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -48,10 +49,14 @@ public:
     std::function< bool() > on_start;
     std::function< void( const std::string & ) > on_message;
     std::function< void( int, int ) > on_timeout;
+    //! how many intervals the next wait may last; 1 when not set
+    std::function< int( int, long ) > intervals;
 
     std::vector< std::string > messages;
     std::vector< int > sizes;
     std::vector< std::pair< int, int > > timeouts;
+    mutable std::vector< std::pair< int, long > > asks;  // of intervals
+    mutable std::atomic< int > ask_count{ 0 };
     int exits = 0;
 
     explicit RecordingAgent( BasicClient & client )
@@ -105,6 +110,14 @@ protected:
     void handleExit() override
     {
         ++exits;
+    }
+
+    int intervalsToWait( const int count,
+                         const long waited ) const override
+    {
+        asks.emplace_back( count, waited );
+        ++ask_count;
+        return intervals ? intervals( count, waited ) : 1;
     }
 
 private:
@@ -241,6 +254,93 @@ TEST_F( ClientTest, TimeoutsCountIntervalsAndRestartAfterAMessage )
     };
     EXPECT_EQ( agent.timeouts, expected );
     EXPECT_EQ( agent.messages, ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY } ) );
+}
+
+// An agent that knows the coming time-outs would only count sleeps through
+// them: the handler sees the count and the time they add up to.
+TEST_F( ClientTest, AnAgentMaySleepThroughIdleIntervals )
+{
+    agent.intervals = []( int, long )
+    { return 3; };
+    agent.on_timeout = [this]( int, int )
+    {
+        if ( agent.timeouts.size() == 2 ) server.send( 0, SENSE_BODY );
+        if ( agent.timeouts.size() == 4 ) client.setServerAlive( false );
+    };
+
+    client.run( &agent );
+
+    const std::vector< std::pair< int, int > > expected = {
+        { 3, 30 },
+        { 6, 60 },
+        { 3, 30 },
+        { 6, 60 },
+    };
+    EXPECT_EQ( agent.timeouts, expected );
+    EXPECT_EQ( agent.messages, ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY } ) );
+}
+
+// A long wait ends at the next message; after a signal the intervals that
+// passed count, and the agent is asked again.
+TEST_F( ClientTest, AMessageOrASignalEndsALongWait )
+{
+    // 1000 intervals: ten seconds unless something comes
+    agent.intervals = []( int count, long )
+    { return count == 0 ? 1000 : 1; };
+    agent.on_message = [this]( const std::string & msg )
+    {
+        if ( msg == SENSE_BODY ) client.setServerAlive( false );
+    };
+    std::thread sender( [this]
+                        {
+        while ( agent.ask_count < 2 ) std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+        std::this_thread::sleep_for( std::chrono::milliseconds( 20 ) );
+        server.send( 0, SENSE_BODY ); } );
+    client.run( &agent );
+    sender.join();
+
+    EXPECT_TRUE( agent.timeouts.empty() );
+    EXPECT_EQ( agent.messages, ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY } ) );
+
+    // the same, cut short by a signal 45 ms into the wait
+    struct sigaction sa;
+    struct sigaction old_sa;
+    std::memset( &sa, 0, sizeof( sa ) );
+    sa.sa_handler = []( int ) {};
+    sigemptyset( &sa.sa_mask );
+    sa.sa_flags = 0;  // no restart: select fails with EINTR
+    ASSERT_EQ( sigaction( SIGUSR1, &sa, &old_sa ), 0 );
+
+    StandInServer srv;
+    srv.replyTo( "(init ", { INIT_REPLY } );
+    BasicClient cl;
+    RecordingAgent ag( cl );
+    ag.on_start = [&]
+    {
+        return cl.connectTo( "127.0.0.1", srv.port(), 10 ) && cl.sendText( "(init Alpha (version 14))" ) > 0
+               && srv.waitForDatagrams( 0, 1 );
+    };
+    ag.intervals = agent.intervals;
+    ag.on_timeout = [&]( int, int )
+    { cl.setServerAlive( false ); };
+    const pthread_t loop_thread = pthread_self();
+    std::thread signaller( [&ag, loop_thread]
+                           {
+        while ( ag.ask_count < 2 ) std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+        std::this_thread::sleep_for( std::chrono::milliseconds( 45 ) );
+        pthread_kill( loop_thread, SIGUSR1 ); } );
+    cl.run( &ag );
+    signaller.join();
+    sigaction( SIGUSR1, &old_sa, nullptr );
+
+    // asked after the start, after the init reply, after the signal
+    ASSERT_EQ( ag.asks.size(), 3u );
+    const std::pair< int, long > after_signal = ag.asks[2];
+    EXPECT_GE( after_signal.first, 4 );
+    EXPECT_LT( after_signal.first, 1000 );
+    EXPECT_EQ( after_signal.second, after_signal.first * 10L );
+    ASSERT_EQ( ag.timeouts.size(), 1u );
+    EXPECT_EQ( ag.timeouts[0], std::make_pair( after_signal.first + 1, ( after_signal.first + 1 ) * 10 ) );
 }
 
 // A signal the program handles interrupts the wait; the loop goes on until

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -630,6 +631,132 @@ TEST_F( TimingTest, SilentServerIsTakenForDown )
     o.agent.handleTimeout( 501, 5010 );
     EXPECT_EQ( "T 7: waited 5 seconds. server down??\n", testing::internal::GetCapturedStdout() );
     EXPECT_FALSE( o.client.isServerAlive() );
+}
+
+// The client may sleep through the time-outs the agent calls idle. Walking
+// them one by one, as a loop that wakes at every interval does, the first
+// time-out that decides (or finds the server down) must be the one the
+// agent named, or the next (whole milliseconds may wake it one early): a
+// later one would be a late decision, an earlier one a wasted wake-up.
+TEST( PlayerAgentWait, TheWaitEndsAtTheTimeOutThatActs )
+{
+    struct Scene {
+        const char * name;
+        std::function< void( MinimalAgent &, const std::function< void( long ) > & ) > setUp;
+        long ask_msec;  // from the sense_body, when the agent is asked
+        int count;  // time-outs since the last message
+        int expected;
+    };
+    const auto nothing = []( MinimalAgent &, const std::function< void( long ) > & ) {};
+    const auto sensed = []( MinimalAgent & a, const std::function< void( long ) > & at )
+    {
+        at( 0 );
+        a.replayMessage( sense_body( 5 ).c_str() );
+    };
+    // three sees in cycle 1, two in cycle 2, one in 3: the phase is known
+    const auto synchronised = []( MinimalAgent & a, const std::function< void( long ) > & at )
+    {
+        at( 0 );
+        testing::internal::CaptureStdout();
+        for ( long c = 1; c <= 3; ++c )
+        {
+            a.replayMessage( sense_body( c ).c_str() );
+            for ( long i = c; i <= 3; ++i ) a.replayMessage( see( c ).c_str() );
+        }
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE( a.seeState().isSynch() );
+    };
+    const Scene scenes[] = {
+        { "sees not synchronised, just after the sense_body", sensed, 0, 0, 8 },
+        { "sees not synchronised, 3 ms after it", sensed, 3, 0, 8 },
+        { "sees not synchronised, 74 ms after it", sensed, 74, 0, 1 },
+        { "decided in this cycle", [&]( MinimalAgent & a, const std::function< void( long ) > & at )
+          {
+              sensed( a, at );
+              a.replayMessage( see( 5 ).c_str() );
+          },
+          10, 0, 501 },
+        { "no sense_body yet", nothing, 0, 0, 501 },
+        { "silent for 4 s", nothing, 0, 400, 101 },
+        { "a hear of the next cycle before its sense_body", [&]( MinimalAgent & a, const std::function< void( long ) > & at )
+          {
+              sensed( a, at );
+              a.replayMessage( see( 5 ).c_str() );
+              at( 100 );
+              a.replayMessage( "(hear 6 referee play_on)" );
+          },
+          100, 0, 3 },
+        { "sees synchronised, the see of the cycle due", [&]( MinimalAgent & a, const std::function< void( long ) > & at )
+          {
+              synchronised( a, at );
+              a.replayMessage( sense_body( 4 ).c_str() );
+              ASSERT_EQ( 0, a.seeState().cyclesTillNextSee() );
+          },
+          0, 0, 8 },
+        { "sees synchronised, no see due in the cycle", [&]( MinimalAgent & a, const std::function< void( long ) > & at )
+          {
+              synchronised( a, at );
+              // a see in every cycle until the next one has none
+              long c = 4;
+              a.replayMessage( sense_body( c ).c_str() );
+              while ( c < 10 && a.seeState().cyclesTillNextSee() <= 0 )
+              {
+                  a.replayMessage( see( c ).c_str() );
+                  a.replayMessage( sense_body( ++c ).c_str() );
+              }
+              ASSERT_GT( a.seeState().cyclesTillNextSee(), 0 );
+          },
+          0, 0, 1 },
+        { "slow-down factor 2", [&]( MinimalAgent & a, const std::function< void( long ) > & at )
+          {
+              ServerParam::instance().parse( "(server_param (slow_down_factor 2))", 14.0 );
+              sensed( a, at );
+          },
+          0, 0, 15 },
+        { "synchronous server", [&]( MinimalAgent & a, const std::function< void( long ) > & at )
+          {
+              ServerParam::instance().parse( "(server_param (synch_mode 1))", 14.0 );
+              sensed( a, at );
+          },
+          0, 0, 501 },
+        { "stop requested", []( MinimalAgent &, const std::function< void( long ) > & )
+          { MinimalAgent::requestStop(); },
+          0, 0, 1 },
+    };
+
+    for ( const Scene & scene : scenes )
+    {
+        SCOPED_TRACE( scene.name );
+        OfflineAgent o;
+        TimeStamp now( 1000, 0 );
+        o.agent.setClock( [&now]()
+                          { return now; } );
+        const auto at = [&now]( long msec )
+        { now = TimeStamp( 1000 + msec / 1000, ( msec % 1000 ) * 1000 ); };
+        scene.setUp( o.agent, at );
+
+        at( scene.ask_msec );
+        const int asked = o.agent.intervalsToWait( scene.count, scene.count * 10L );
+
+        o.client.setServerAlive( true );
+        const int decisions = o.agent.decide_count;
+        int acting = 0;
+        testing::internal::CaptureStdout();
+        for ( int j = 1; j <= 1000 && acting == 0; ++j )
+        {
+            at( scene.ask_msec + 10L * j );
+            o.agent.handleTimeout( scene.count + j, ( scene.count + j ) * 10 );
+            if ( o.agent.decide_count > decisions || ! o.client.isServerAlive() ) acting = j;
+        }
+        testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ( scene.expected, acting );
+        EXPECT_GE( acting, asked );
+        EXPECT_LE( acting, asked + 1 );
+
+        ServerParam::instance().parse( "(server_param (slow_down_factor 1) (synch_mode 0))", 14.0 );
+        MinimalAgent::clearStopRequest();
+    }
 }
 
 /*-------------------------------------------------------------------*/

@@ -35,6 +35,7 @@ public:
     using dova::PlayerAgent::handleStart;
     using dova::PlayerAgent::handleStartOffline;
     using dova::PlayerAgent::handleTimeout;
+    using dova::PlayerAgent::intervalsToWait;
 
 protected:
     void decide() override

@@ -39,6 +39,13 @@ protected:
         MinimalAgent::handleExit();
     }
 
+    int intervalsToWait( const int timeout_count,
+                         const long waited_msec ) const override
+    {
+        std::lock_guard< std::mutex > lock( *M_mutex );
+        return MinimalAgent::intervalsToWait( timeout_count, waited_msec );
+    }
+
 private:
     std::shared_ptr< std::mutex > M_mutex;
 };
