@@ -73,7 +73,8 @@ TEST_F( AttackBasicMoveTest, TakesTheBoxWhenTheBallIsDeepOnTheFarSide )
     const std::vector< ScenePlayer > five_in_box = {
         scenePlayer( 6, Vector2D( 33.0, 0.0 ) ), scenePlayer( 8, Vector2D( 40.0, 10.0 ) ),
         scenePlayer( 9, Vector2D( 40.0, -10.0 ) ), scenePlayer( 10, Vector2D( 45.0, 5.0 ) ),
-        scenePlayer( 11, Vector2D( 50.0, -20.0 ) ) };
+        scenePlayer( 11, Vector2D( 50.0, -20.0 ) )
+    };
     struct Case {
         const char * what;
         Vector2D self;

@@ -48,21 +48,6 @@ protected:
     }
 };
 
-//! forgets the type of their player unum, as before the server told it
-void
-forget_their_type( dova::PlayerAgent * agent,
-                   const int unum )
-{
-    for ( const dova::PlayerObject & p : agent->world().opponents() )
-    {
-        if ( p.unum() == unum )
-        {
-            const_cast< dova::PlayerObject & >( p ).setPlayerType( 99 );
-            ASSERT_EQ( nullptr, p.playerTypePtr() );
-        }
-    }
-}
-
 }  // namespace
 
 TEST_F( DangerMoveTest, MarksTheOpponentNearItsHomeUnlessAnotherMarksOrItIsAtTheBall )
@@ -124,7 +109,7 @@ TEST_F( DangerMoveTest, MarksTheOpponentNearItsHomeUnlessAnotherMarksOrItIsAtThe
         MovePlayer back( 3 );
         const MoveRun run = back.run( s, [&]( dova::PlayerAgent * a )
                                       {
-                                          if ( c.unknown_type ) forget_their_type( a, 9 );
+                                          if ( c.unknown_type ) off_ball_test::forget_their_type( a, 9 );
                                           return move( a ); } );
         // their 9 qualifies as the mark by its place
         ASSERT_LT( run.home.dist( home ), 0.01 );

@@ -61,10 +61,8 @@ TEST_F( ForwardMoveTest, GoesForTheBallWhenFirstOfUsOrWhenItComesNearHome )
     };
     const Case cases[] = {
         { "a loose ball 2 m ahead", Vector2D( 20.0, -20.0 ), Vector2D( 22.0, -20.0 ), {}, true, true },
-        { "our 7 nearer a loose ball by the home position", Vector2D( 25.0, -24.0 ), Vector2D( 29.0, -26.0 ),
-          { scenePlayer( 7, Vector2D( 30.5, -26.0 ) ) }, true, false },
-        { "our 7 holds the ball", Vector2D( 25.0, -24.0 ), Vector2D( 29.0, -26.0 ),
-          { scenePlayer( 7, Vector2D( 29.6, -26.0 ) ) }, false, false },
+        { "our 7 nearer a loose ball by the home position", Vector2D( 25.0, -24.0 ), Vector2D( 29.0, -26.0 ), { scenePlayer( 7, Vector2D( 30.5, -26.0 ) ) }, true, false },
+        { "our 7 holds the ball", Vector2D( 25.0, -24.0 ), Vector2D( 29.0, -26.0 ), { scenePlayer( 7, Vector2D( 29.6, -26.0 ) ) }, false, false },
     };
     for ( const Case & c : cases )
     {

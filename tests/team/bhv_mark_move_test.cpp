@@ -39,13 +39,15 @@ protected:
     //! our 4's mark point with the coach's table text, first or second target
     static MarkAnswer markPoint( const Scene & s,
                                  const std::string & table,
-                                 const bool first = true )
+                                 const bool first = true,
+                                 const bool unknown_type = false )
     {
         MarkAnswer answer;
         MovePlayer player( 4 );
         const MoveRun run = player.run( s, [&]( dova::PlayerAgent * a )
                                         {
                                             const_cast< dova::WorldModel & >( a->world() ).parseMarkTable( table.c_str() );
+                                            if ( unknown_type ) off_ball_test::forget_their_type( a, 9 );
                                             answer.found = Bhv_MarkMove( first ).getMarkPoint( a, &answer.mark, &answer.face );
                                             return true; } );
         answer.home = run.home;
@@ -73,18 +75,20 @@ TEST_F( MarkMoveTest, StandsJustOutsideTheReachOfTheOpponentsNextPlaceTowardTheB
     struct Case {
         const char * what;
         double vel;
+        bool unknown_type;
         double predicted_x;  //!< of their 9
     };
     const Case cases[] = {
         // the default type: 0.5 * 0.4 + 100 * 0.006 = 0.8 in the next cycle
-        { "running: two cycles ahead with a full dash", 0.5, -20.0 + 0.5 + 0.8 },
+        { "running: two cycles ahead with a full dash", 0.5, false, -20.0 + 0.5 + 0.8 },
+        { "the same with its type not known yet: the default type", 0.5, true, -20.0 + 0.5 + 0.8 },
         // at most 0.1 of the top speed 1.05
-        { "nearly still: one cycle ahead", 0.1, -20.0 + 0.1 },
+        { "nearly still: one cycle ahead", 0.1, false, -20.0 + 0.1 },
     };
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.what );
-        const MarkAnswer a = markPoint( runner( c.vel ), "< 4 9 10 >" );
+        const MarkAnswer a = markPoint( runner( c.vel ), "< 4 9 10 >", true, c.unknown_type );
         ASSERT_TRUE( a.found );
         EXPECT_NEAR( c.predicted_x + reach, a.mark.x, 1.0e-6 );
         EXPECT_NEAR( 10.0, a.mark.y, 1.0e-6 );

@@ -14,6 +14,9 @@
 #include <dova/common/logger.h>
 #include <dova/geom/vector_2d.h>
 #include <dova/player/player_agent.h>
+#include <dova/player/world_model.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
@@ -86,6 +89,21 @@ public:
 
     const dova::WorldModel & world() const { return M_fixture.world(); }
 };
+
+//! forgets the type of their player unum, as before the server told it
+inline void
+forget_their_type( dova::PlayerAgent * agent,
+                   const int unum )
+{
+    for ( const dova::PlayerObject & p : agent->world().opponents() )
+    {
+        if ( p.unum() == unum )
+        {
+            const_cast< dova::PlayerObject & >( p ).setPlayerType( 99 );
+            ASSERT_EQ( nullptr, p.playerTypePtr() );
+        }
+    }
+}
 
 //! the process-wide state the moves read, as at the start of the process
 inline void
