@@ -69,7 +69,6 @@ TEST_F( AttackBasicMoveTest, GoesForTheBallOnlyWithoutATeammateAtIt )
 TEST_F( AttackBasicMoveTest, TakesTheBoxWhenTheBallIsDeepOnTheFarSide )
 {
     // our 7 plays the left side; no opponent known
-    ASSERT_EQ( -1, Strategy::instance().sideType( 7 ) );
     const std::vector< ScenePlayer > five_in_box = {
         scenePlayer( 6, Vector2D( 33.0, 0.0 ) ), scenePlayer( 8, Vector2D( 40.0, 10.0 ) ),
         scenePlayer( 9, Vector2D( 40.0, -10.0 ) ), scenePlayer( 10, Vector2D( 45.0, 5.0 ) ),
@@ -95,6 +94,7 @@ TEST_F( AttackBasicMoveTest, TakesTheBoxWhenTheBallIsDeepOnTheFarSide )
         Scene s = dova_test::ballScene( c.self, 0.0, c.ball );
         if ( c.crowded ) s.teammates = five_in_box;
         const auto [t, home] = target( 7, s );
+        ASSERT_EQ( -1, Strategy::instance().sideType( 7 ) );
         EXPECT_NEAR( c.pushed ? 35.0 : home.x, t.x, 1.0e-6 );
         EXPECT_NEAR( home.y, t.y, 1.0e-6 );
     }

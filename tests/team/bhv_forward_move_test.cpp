@@ -89,8 +89,6 @@ TEST_F( ForwardMoveTest, GoesForTheBallWhenFirstOfUsOrWhenItComesNearHome )
 TEST_F( ForwardMoveTest, TakesTheFrontOfTheGoalWhenTheBallIsDeepOnTheFarSide )
 {
     // our 9 plays the left side, our 10 the right one
-    ASSERT_EQ( -1, Strategy::instance().sideType( 9 ) );
-    ASSERT_EQ( 1, Strategy::instance().sideType( 10 ) );
     enum Expect {
         HOME,
         X35,
@@ -117,6 +115,7 @@ TEST_F( ForwardMoveTest, TakesTheFrontOfTheGoalWhenTheBallIsDeepOnTheFarSide )
         Scene s = dova_test::ballScene( Vector2D( 30.0, 0.0 ), 0.0, c.ball );
         if ( c.mate_at_post ) s.teammates = { scenePlayer( 11, Vector2D( 46.0, 2.0 ) ) };
         const auto [t, home] = target( c.unum, s );
+        ASSERT_EQ( c.unum == 9 ? -1 : 1, Strategy::instance().sideType( c.unum ) );
         switch ( c.expect )
         {
         case X35:
