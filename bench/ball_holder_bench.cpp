@@ -1,7 +1,11 @@
 // Cost of what the ball holder carries out in a crowded midfield: its own
-// through-pass search (every teammate, every receive point) and the self
-// pass. The world is built from a fullstate message through the agent.
+// through-pass search (every teammate, every receive point), the other
+// forced passes, the lead-pass behaviour and the self pass. The world is
+// built from a fullstate message through the agent.
 #include "bhv_self_pass.h"
+#include "bhv_tosvem_pass.h"
+#include "chain_action/bhv_froce_direct_pass.h"
+#include "chain_action/bhv_froce_lead_pass.h"
 #include "chain_action/bhv_froce_through_pass.h"
 
 #include <dova/action/kick_table.h>
@@ -121,6 +125,42 @@ BM_ForceThroughPass( benchmark::State & state )
          { return Bhv_FroceThroughPass().execute( a ); } );
 }
 BENCHMARK( BM_ForceThroughPass );
+
+void
+BM_ForceDirectPass( benchmark::State & state )
+{
+    run( state, []( dova::PlayerAgent * a )
+         { return Bhv_FroceDirectPass().execute( a ); } );
+}
+BENCHMARK( BM_ForceDirectPass );
+
+void
+BM_ForceLeadPass( benchmark::State & state )
+{
+    run( state, []( dova::PlayerAgent * a )
+         { return Bhv_FroceLeadPass().execute( a ); } );
+}
+BENCHMARK( BM_ForceLeadPass );
+
+void
+BM_TosvemPass( benchmark::State & state )
+{
+    run( state, []( dova::PlayerAgent * a )
+         { return Bhv_TosvemPass().execute( a ); } );
+}
+BENCHMARK( BM_TosvemPass );
+
+//! the grid search repeats itself for every teammate of the table
+void
+BM_TosvemGridPass( benchmark::State & state )
+{
+    run( state, []( dova::PlayerAgent * a )
+         {
+             Bhv_TosvemPass pass;
+             pass.updateTables( a->world() );
+             return pass.doGridPass( a ); } );
+}
+BENCHMARK( BM_TosvemGridPass );
 
 void
 BM_SelfPass( benchmark::State & state )

@@ -49,26 +49,9 @@ Bhv_FroceThroughPass::execute( dova::PlayerAgent * agent )
     M_candidates.clear();
     updateOpponents( wm );
 
-    const Vector2D & ball_pos = wm.ball().pos();
-    const double our_goalie_line = -ServerParam::pitchHalfLength() + ServerParam::penaltyAreaLength() + 15.0;
-    for ( const dova::AbstractPlayerObject * p : wm.ourPlayers() )
-    {
-        if ( p->unum() == -1
-             || p->posCount() > 10
-             || p->isTackling()
-             || p->unum() == wm.self().unum()
-             || p->pos().x > wm.offsideLineX()
-             || ( p->goalie() && p->pos().x < our_goalie_line )
-             || p->pos().distSquared( ball_pos ) > 40.0 * 40.0 )
-        {
-            continue;
-        }
-
-        if ( const dova::AbstractPlayerObject * receiver = wm.ourPlayer( p->unum() ) )
-        {
-            buildThroughPass( wm, ReceiverRecord( receiver, ball_pos ) );
-        }
-    }
+    forEachReceiver( wm, 10,
+                     [&]( const ReceiverRecord & receiver )
+                     { buildThroughPass( wm, receiver ); } );
 
     if ( M_candidates.empty()
          || M_candidates.rbegin()->first <= MIN_SCORE )
@@ -82,10 +65,44 @@ Bhv_FroceThroughPass::execute( dova::PlayerAgent * agent )
 void
 Bhv_FroceThroughPass::updateOpponents( const dova::WorldModel & world )
 {
-    M_opponents.clear();
+    makeOpponentRecords( world, &M_opponents );
+}
+
+void
+Bhv_FroceThroughPass::makeOpponentRecords( const dova::WorldModel & world,
+                                           std::vector< OpponentRecord > * opponents )
+{
+    opponents->clear();
     for ( const dova::AbstractPlayerObject * p : world.theirPlayers() )
     {
-        M_opponents.emplace_back( p );
+        opponents->emplace_back( p );
+    }
+}
+
+void
+Bhv_FroceThroughPass::forEachReceiver( const dova::WorldModel & world,
+                                       const int max_pos_count,
+                                       const std::function< void( const ReceiverRecord & ) > & build )
+{
+    const Vector2D & ball_pos = world.ball().pos();
+    const double our_goalie_line = -ServerParam::pitchHalfLength() + ServerParam::penaltyAreaLength() + 15.0;
+    for ( const dova::AbstractPlayerObject * p : world.ourPlayers() )
+    {
+        if ( p->unum() == -1
+             || p->posCount() > max_pos_count
+             || p->isTackling()
+             || p->unum() == world.self().unum()
+             || p->pos().x > world.offsideLineX()
+             || ( p->goalie() && p->pos().x < our_goalie_line )
+             || p->pos().distSquared( ball_pos ) > 40.0 * 40.0 )
+        {
+            continue;
+        }
+
+        if ( const dova::AbstractPlayerObject * receiver = world.ourPlayer( p->unum() ) )
+        {
+            build( ReceiverRecord( receiver, ball_pos ) );
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <dova/action/soccer_behavior.h>
 #include <dova/geom/vector_2d.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -60,6 +61,20 @@ public:
 
     //! one record per opponent of the world, in the world's order
     void updateOpponents( const dova::WorldModel & world );
+
+    //! the same records for any forced pass
+    static void makeOpponentRecords( const dova::WorldModel & world,
+                                     std::vector< OpponentRecord > * opponents );
+
+    /*!
+      \brief calls build with the record of every teammate a forced pass
+      may go to, in the order of our players: known, seen within
+      max_pos_count cycles, not tackling, not beyond the offside line, not
+      our goalie deep in our half, within 40 m of the ball
+     */
+    static void forEachReceiver( const dova::WorldModel & world,
+                                 const int max_pos_count,
+                                 const std::function< void( const ReceiverRecord & ) > & build );
 
     //! adds the candidates toward one teammate
     void buildThroughPass( const dova::WorldModel & world,

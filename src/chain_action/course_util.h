@@ -3,6 +3,7 @@
 #define CHAIN_ACTION_COURSE_UTIL_H
 
 #include <dova/common/player_type.h>
+#include <dova/common/server_param.h>
 #include <dova/geom/vector_2d.h>
 #include <dova/player/abstract_player_object.h>
 
@@ -126,6 +127,30 @@ public:
                                v.x * M_sin + v.y * M_cos );
     }
 };
+
+/*!
+  \brief the cycles a ball kicked at ball_speed_max needs to cover dist,
+  at least min_step; min_step alone when it never covers dist
+ */
+inline int
+full_speed_steps( const double dist,
+                  const int min_step )
+{
+    const dova::ServerParam & SP = dova::ServerParam::instance();
+    const double speed_max = SP.ballSpeedMax();
+    const double decay = SP.ballDecay();
+    if ( speed_max <= 1.0e-10 || dist < 0.0 || decay <= 1.0e-10 || dist <= 1.0e-10 )
+    {
+        return min_step;
+    }
+    const double rest = 1.0 - dist * ( 1.0 - decay ) / speed_max;
+    if ( rest <= 1.0e-10 )
+    {
+        return min_step;
+    }
+    const int n = static_cast< int >( std::ceil( std::log( rest ) / std::log( decay ) ) + 1.0e-10 );
+    return std::max( n, min_step );
+}
 
 //! a + b for cycle counts, kept below the int limit
 inline int

@@ -198,13 +198,21 @@ CrossGenerator::updateReceiver( const dova::WorldModel & world )
 void
 CrossGenerator::updateOpponents( const dova::WorldModel & world )
 {
-    const AngleDeg goal_angle = ( Vector2D( ServerParam::pitchHalfLength(), 0.0 ) - M_first_point ).angle();
+    selectOpponents( world, M_first_point, &M_opponents );
+}
+
+void
+CrossGenerator::selectOpponents( const dova::WorldModel & world,
+                                 const Vector2D & first_point,
+                                 std::vector< const dova::AbstractPlayerObject * > * opponents )
+{
+    const AngleDeg goal_angle = ( Vector2D( ServerParam::pitchHalfLength(), 0.0 ) - first_point ).angle();
     for ( const dova::AbstractPlayerObject * p : world.theirPlayers() )
     {
-        if ( std::fabs( ( ( p->pos() - M_first_point ).angle() - goal_angle ).degree() ) <= 90.0
-             && p->pos().distSquared( M_first_point ) <= std::pow( 20.0, 2 ) )
+        if ( std::fabs( ( ( p->pos() - first_point ).angle() - goal_angle ).degree() ) <= 90.0
+             && p->pos().distSquared( first_point ) <= std::pow( 20.0, 2 ) )
         {
-            M_opponents.push_back( p );
+            opponents->push_back( p );
         }
     }
 }
@@ -294,13 +302,13 @@ CrossGenerator::buildCross( const dova::WorldModel & world,
             }
 
             const int kick_count = FieldAnalyzer::estimateKickCount( world, *M_passer, first_speed, ball_move_angle );
-            if ( ! isCourseSafe( M_first_point, *receiver, receive_point, first_speed, ball_move_angle,
+            if ( ! isCourseSafe( M_opponents, M_first_point, *receiver, receive_point, first_speed, ball_move_angle,
                                  step + kick_count - 1 ) )
             {
                 continue;
             }
 
-            const double score = minOpponentAngle( ball_move_dist, ball_move_angle );
+            const double score = minOpponentAngle( M_opponents, M_first_point, ball_move_dist, ball_move_angle );
             if ( score > best_score )
             {
                 best = std::make_shared< dova::Pass >( M_passer->unum(),
@@ -324,7 +332,8 @@ CrossGenerator::buildCross( const dova::WorldModel & world,
 }
 
 bool
-CrossGenerator::isCourseSafe( const Vector2D & first_point,
+CrossGenerator::isCourseSafe( const std::vector< const dova::AbstractPlayerObject * > & opponents,
+                              const Vector2D & first_point,
                               const dova::AbstractPlayerObject & receiver,
                               const Vector2D & receive_point,
                               const double & first_ball_speed,
@@ -336,7 +345,7 @@ CrossGenerator::isCourseSafe( const Vector2D & first_point,
     const Vector2D to_point = receive_point - first_point;
     const Vector2D first_vel = ( to_point.length() < 1.0e-6 ? to_point : to_point.scaledToLength( first_ball_speed ) );
 
-    for ( const dova::AbstractPlayerObject * o : M_opponents )
+    for ( const dova::AbstractPlayerObject * o : opponents )
     {
         const dova::PlayerType & type = course_util::player_type( *o );
         const double control_area = ( o->goalie() ? SP.catchableArea() : type.kickableArea() );
@@ -389,19 +398,21 @@ CrossGenerator::isCourseSafe( const Vector2D & first_point,
 }
 
 double
-CrossGenerator::minOpponentAngle( const double & ball_move_dist,
+CrossGenerator::minOpponentAngle( const std::vector< const dova::AbstractPlayerObject * > & opponents,
+                                  const Vector2D & first_point,
+                                  const double & ball_move_dist,
                                   const AngleDeg & ball_move_angle )
 {
     double min_angle = 180.0;
-    for ( const dova::AbstractPlayerObject * o : M_opponents )
+    for ( const dova::AbstractPlayerObject * o : opponents )
     {
         if ( o->isGhost()
-             || o->pos().dist( M_first_point ) > ball_move_dist + 1.0 )
+             || o->pos().dist( first_point ) > ball_move_dist + 1.0 )
         {
             continue;
         }
         min_angle = std::min( min_angle,
-                              std::fabs( ( ( o->pos() - M_first_point ).angle() - ball_move_angle ).degree() ) );
+                              std::fabs( ( ( o->pos() - first_point ).angle() - ball_move_angle ).degree() ) );
     }
     return min_angle;
 }

@@ -53,14 +53,29 @@ private:
     void buildCourses( const dova::WorldModel & world );
     void buildCross( const dova::WorldModel & world,
                      const dova::AbstractPlayerObject * receiver );
-    bool isCourseSafe( const dova::Vector2D & first_point,
-                       const dova::AbstractPlayerObject & receiver,
-                       const dova::Vector2D & receive_point,
-                       const double & first_ball_speed,
-                       const dova::AngleDeg & ball_move_angle,
-                       const int max_step );
-    double minOpponentAngle( const double & ball_move_dist,
-                             const dova::AngleDeg & ball_move_angle );
+
+public:
+    //! the opponents a cross from first_point is tested against: within
+    //! 20 m and on the goal's side of it (ghosts too), in the world's order
+    static void selectOpponents( const dova::WorldModel & world,
+                                 const dova::Vector2D & first_point,
+                                 std::vector< const dova::AbstractPlayerObject * > * opponents );
+
+    //! true when none of the opponents can reach the ball on its way
+    static bool isCourseSafe( const std::vector< const dova::AbstractPlayerObject * > & opponents,
+                              const dova::Vector2D & first_point,
+                              const dova::AbstractPlayerObject & receiver,
+                              const dova::Vector2D & receive_point,
+                              const double & first_ball_speed,
+                              const dova::AngleDeg & ball_move_angle,
+                              const int max_step );
+
+    //! the smallest angle between the course and an opponent seen from
+    //! first_point, over the opponents not beyond its length; 180 when none
+    static double minOpponentAngle( const std::vector< const dova::AbstractPlayerObject * > & opponents,
+                                    const dova::Vector2D & first_point,
+                                    const double & ball_move_dist,
+                                    const dova::AngleDeg & ball_move_angle );
 };
 
 #endif

@@ -40,27 +40,6 @@ in_their_penalty_area( const Vector2D & p )
     return area.contains( p );
 }
 
-//! cycles for a ball kicked at ball_speed_max to cover dist, at least min_step
-int
-full_speed_steps( const double dist,
-                  const int min_step )
-{
-    const ServerParam & SP = ServerParam::instance();
-    const double speed_max = SP.ballSpeedMax();
-    const double decay = SP.ballDecay();
-    if ( speed_max <= 1.0e-10 || dist < 0.0 || decay <= 1.0e-10 || dist <= 1.0e-10 )
-    {
-        return min_step;
-    }
-    const double rest = 1.0 - dist * ( 1.0 - decay ) / speed_max;
-    if ( rest <= 1.0e-10 )
-    {
-        return min_step;
-    }
-    const int n = static_cast< int >( std::ceil( std::log( rest ) / std::log( decay ) ) + 1.0e-10 );
-    return std::max( n, min_step );
-}
-
 bool
 is_goal_kick( const dova::WorldModel & world )
 {
@@ -388,7 +367,7 @@ StrictCheckPassGenerator::buildDirectPass( const dova::WorldModel & world,
                                                max_receive_ball_speed );
 
     const AngleDeg ball_move_angle = ( receive_point - M_first_point ).angle();
-    const int min_step = std::max( full_speed_steps( ball_move_dist, 3 ), receiver.error_step_ );
+    const int min_step = std::max( course_util::full_speed_steps( ball_move_dist, 3 ), receiver.error_step_ );
     const int max_step = min_step + 2;
 
     addCourse( world, receiver, receive_point,
@@ -467,7 +446,7 @@ StrictCheckPassGenerator::buildLeadPass( const dova::WorldModel & world,
 
             const int receiver_step = receiverReachStep( receiver, receive_point, true );
             const AngleDeg ball_move_angle = ( receive_point - M_first_point ).angle();
-            const int min_step = std::max( full_speed_steps( ball_move_dist, 4 ),
+            const int min_step = std::max( course_util::full_speed_steps( ball_move_dist, 4 ),
                                            course_util::add_cycles( receiver_step, line_penalty ) );
             const int max_step = min_step + 3;
 
@@ -580,7 +559,7 @@ StrictCheckPassGenerator::buildThroughPass( const dova::WorldModel & world,
                 }
             }
 
-            const int min_step = std::max( full_speed_steps( ball_move_dist, 6 ), receiver_step );
+            const int min_step = std::max( course_util::full_speed_steps( ball_move_dist, 6 ), receiver_step );
             const int max_step = course_util::add_cycles( min_step, 3 );
 
             addCourse( world, receiver, receive_point,

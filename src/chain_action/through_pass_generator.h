@@ -111,6 +111,9 @@ public:
                                   const int max_step,
                                   const bool fast_pass_apart = true );
 
+    //! the top first speed: ball_speed_max in play, else what one kick gives
+    static double maxFirstSpeed( const dova::WorldModel & world );
+
 protected:
     void clear();
     void updateSelfPasser( const dova::WorldModel & world );
@@ -138,8 +141,6 @@ protected:
                     const dova::AngleDeg & ball_move_angle,
                     const char * description );
 
-    //! the top first speed: ball_speed_max in play, else what one kick gives
-    static double maxFirstSpeed( const dova::WorldModel & world );
 
     //! the fewest cycles in which a ball kicked at the top speed covers dist; 0 when it never does
     static int fullSpeedStep( const double dist );

@@ -1,0 +1,161 @@
+// Bhv_FroceDirectPass: the ball holder's own pass to where a teammate stands
+#include "chain_action/bhv_froce_direct_pass.h"
+
+#include "chain_action/course_util.h"
+#include "chain_action/field_analyzer.h"
+#include "chain_action/forced_pass_util.h"
+#include "chain_action/pass.h"
+#include "chain_action/through_pass_generator.h"
+
+#include <dova/common/game_mode.h>
+#include <dova/common/server_param.h>
+#include <dova/player/player_agent.h>
+#include <dova/player/world_model.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using dova::AngleDeg;
+using dova::ServerParam;
+using dova::Vector2D;
+
+bool
+Bhv_FroceDirectPass::execute( dova::PlayerAgent * agent )
+{
+    const dova::WorldModel & wm = agent->world();
+
+    if ( wm.time().stopped() > 0
+         || wm.gameMode().isPenaltyKickMode() )
+    {
+        return false;
+    }
+
+    M_candidates.clear();
+    updateOpponents( wm );
+
+    Bhv_FroceThroughPass::forEachReceiver( wm, 5,
+                                           [&]( const ReceiverRecord & receiver )
+                                           { buildDirectPass( wm, receiver ); } );
+
+    if ( M_candidates.empty()
+         || M_candidates.rbegin()->first <= Bhv_FroceThroughPass::MIN_SCORE )
+    {
+        return false;
+    }
+
+    return doPassKick( agent, M_candidates.rbegin()->second );
+}
+
+void
+Bhv_FroceDirectPass::updateOpponents( const dova::WorldModel & world )
+{
+    Bhv_FroceThroughPass::makeOpponentRecords( world, &M_opponents );
+}
+
+void
+Bhv_FroceDirectPass::buildDirectPass( const dova::WorldModel & world,
+                                      const ReceiverRecord & receiver )
+{
+    const ServerParam & SP = ServerParam::instance();
+    static const double s_min_pass_dist = 2.2 * SP.kickableArea();
+    static const double s_max_pass_dist = 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
+    static const double s_max_receive_speed_cap = SP.ballSpeedMax() * std::pow( SP.ballDecay(), 3 );
+
+    const double half_length = ServerParam::pitchHalfLength();
+    const double half_width = ServerParam::pitchHalfWidth();
+    const Vector2D & first_point = world.ball().pos();
+
+    // the ball goes to where the receiver stands now
+    const Vector2D & receive_point = receiver.pos;
+    if ( receive_point.x > half_length - 1.5
+         || receive_point.x < -half_length + 5.0
+         || std::fabs( receive_point.y ) > half_width - 1.5 )
+    {
+        return;
+    }
+
+    // not back across the front of our goal
+    if ( receive_point.x < first_point.x + 1.0
+         && receive_point.distSquared( Vector2D( -half_length, 0.0 ) ) < std::pow( 18.0, 2 ) )
+    {
+        return;
+    }
+
+    const double ball_move_dist = first_point.dist( receive_point );
+    if ( ball_move_dist < s_min_pass_dist
+         || ball_move_dist > s_max_pass_dist )
+    {
+        return;
+    }
+
+    if ( world.gameMode().type() == dova::GameMode::GoalKick
+         && receive_point.x < -half_length + ServerParam::penaltyAreaLength() + 1.0
+         && std::fabs( receive_point.y ) < ServerParam::penaltyAreaHalfWidth() + 1.0 )
+    {
+        return;
+    }
+
+    const dova::PlayerType & type = course_util::player_type( *receiver.player );
+    const double max_receive_speed = std::min( SP.maxDashPower() * type.dashPowerRate() * type.effortMax() * 1.8
+                                                   + type.kickableArea(),
+                                               s_max_receive_speed_cap );
+    const int min_step = std::max( course_util::full_speed_steps( ball_move_dist, 3 ), receiver.pos_error_step );
+
+    const forced_pass::BallTravel travel
+        = forced_pass::ball_speed_search( ball_move_dist, min_step, min_step + 2,
+                                          SP.realSpeedMax(), ThroughPassGenerator::maxFirstSpeed( world ),
+                                          type.realSpeedMax(), max_receive_speed );
+    if ( travel.step < 0 )
+    {
+        return;
+    }
+
+    const AngleDeg ball_move_angle = ( receive_point - first_point ).angle();
+    const int kick_count = FieldAnalyzer::estimateKickCount( world, world.self(), travel.first_speed, ball_move_angle );
+
+    const dova::AbstractPlayerObject * fastest = nullptr;
+    const int opp_step = fastestOpponentReachStep( world, first_point, travel.first_speed, ball_move_angle,
+                                                   receive_point, travel.step + kick_count + 4, &fastest );
+    if ( opp_step <= travel.step + kick_count - 1 )
+    {
+        return;
+    }
+
+    CooperativeAction::Ptr pass = std::make_shared< dova::Pass >( world.self().unum(),
+                                                                  receiver.player->unum(),
+                                                                  receive_point,
+                                                                  travel.first_speed,
+                                                                  travel.step + kick_count,
+                                                                  kick_count,
+                                                                  true,
+                                                                  "FroceDirectPass" );
+    M_candidates.emplace( forced_pass::product_score( world, receive_point, kick_count, receiver ), pass );
+}
+
+int
+Bhv_FroceDirectPass::fastestOpponentReachStep( const dova::WorldModel & world,
+                                               const Vector2D & first_point,
+                                               const double & first_ball_speed,
+                                               const AngleDeg & ball_move_angle,
+                                               const Vector2D & receive_point,
+                                               const int max_step,
+                                               const dova::AbstractPlayerObject ** fastest ) const
+{
+    return ThroughPassGenerator::fastestOpponentReachStep( world, M_opponents, first_point, first_ball_speed,
+                                                           ball_move_angle, receive_point, max_step, fastest );
+}
+
+bool
+Bhv_FroceDirectPass::doPassKick( dova::PlayerAgent * agent,
+                                 const CooperativeAction::ConstPtr & pass )
+{
+    return forced_pass::kick( agent, pass, forced_pass::NeckTiming::AfterDecision );
+}
+
+void
+Bhv_FroceDirectPass::doSayPass( dova::PlayerAgent * agent,
+                                const CooperativeAction & pass )
+{
+    Bhv_FroceThroughPass::doSayPass( agent, pass );
+}
