@@ -28,10 +28,12 @@ namespace {
 
 bool s_attack_recovering = false;
 
-//! the lane to wait in by the ball's distance from the centre line
+}  // namespace
+
 double
-lane_y( const double abs_ball_y,
-        const bool wider_than_ball )
+Bhv_AttackerOffensiveMove::laneY( const double abs_ball_y,
+                                  const bool wider_than_ball,
+                                  const double inside_shift )
 {
     const double lanes[][3] = {
         // |ball y| above, lane outside the ball, lane inside it
@@ -40,18 +42,158 @@ lane_y( const double abs_ball_y,
         { 15.0, 20.0, 15.0 },
         { 10.0, 15.0, 10.0 },
         { 5.0, 10.0, 5.0 },
+        { -1.0, 5.0, 0.0 },
     };
     for ( const auto & lane : lanes )
     {
         if ( abs_ball_y > lane[0] )
         {
-            return wider_than_ball ? lane[1] : lane[2];
+            return wider_than_ball ? lane[1] : lane[2] - inside_shift;
         }
     }
-    return wider_than_ball ? 5.0 : 0.0;
+    return wider_than_ball ? 5.0 : -inside_shift;
 }
 
-}  // namespace
+void
+Bhv_AttackerOffensiveMove::adjustTargetY( const dova::WorldModel & wm,
+                                          const Vector2D & home_pos,
+                                          Vector2D * target )
+{
+    const Vector2D & self_pos = wm.self().pos();
+    if ( wm.interceptTable().teammateReachCycle() > 2 )
+    {
+        // keep 2 m beside an opponent standing on the spot
+        if ( self_pos.dist( *target ) < 5.0 )
+        {
+            const dova::PlayerObject * opp = dova::WorldModel::findNearestPlayer( *target, wm.opponentsFromSelf(), 10 );
+            if ( opp
+                 && opp->pos().dist( *target ) < 4.0
+                 && std::fabs( opp->pos().y - target->y ) < 2.0 )
+            {
+                target->y = ( target->y > opp->pos().y
+                                  ? opp->pos().y + 2.0
+                                  : opp->pos().y - 2.0 );
+            }
+        }
+    }
+    else if ( std::fabs( self_pos.y - home_pos.y ) < 3.0 )
+    {
+        target->y = self_pos.y * 0.9 + home_pos.y * 0.1;
+    }
+}
+
+bool
+Bhv_AttackerOffensiveMove::isBreakAwayChance( const dova::WorldModel & wm,
+                                              const double line_x )
+{
+    const int mate_min = wm.interceptTable().teammateReachCycle();
+    const int opp_min = wm.interceptTable().opponentReachCycle();
+    const Vector2D & self_pos = wm.self().pos();
+    const Vector2D ball_at = wm.ball().predictPos( mate_min );
+
+    return ( opp_min > 2
+             && mate_min <= 2
+             && ball_at.x > wm.offsideLineX() - 10.0
+             && wm.self().stamina() > dova::ServerParam::instance().staminaMax() * 0.8
+             && 5.0 < self_pos.x && self_pos.x < 27.0
+             && self_pos.x > line_x - 7.0
+             && self_pos.x < line_x - 1.0
+             && self_pos.x < ball_at.x + 10.0 );
+}
+
+Vector2D
+Bhv_AttackerOffensiveMove::breakAwayPoint( const dova::WorldModel & wm,
+                                           const Vector2D & home_pos,
+                                           const double line_x )
+{
+    const int mate_min = wm.interceptTable().teammateReachCycle();
+    const Vector2D & self_pos = wm.self().pos();
+    const Vector2D ball_at = wm.ball().predictPos( mate_min );
+
+    const bool ball_behind_wide = ( std::fabs( ball_at.y - self_pos.y ) >= 8.0
+                                    && std::fabs( ( ball_at - self_pos ).angle().degree() ) >= 110.0 );
+    if ( ball_behind_wide
+         || self_pos.dist( ball_at ) >= 20.0
+         || std::fabs( home_pos.y - self_pos.y ) >= 15.0 )
+    {
+        return Vector2D::INVALID;
+    }
+
+    const int n = wm.self().playerType().dashCyclesForDistance( line_x - self_pos.x );
+    if ( n - 1 <= mate_min )
+    {
+        return Vector2D::INVALID;
+    }
+
+    Vector2D target( std::min( 50.0, self_pos.x + 20.0 ),
+                     self_pos.y * 0.8 + ball_at.y * 0.2 );
+    if ( std::fabs( target.y ) > 8.0
+         && std::fabs( target.y ) > std::fabs( home_pos.y ) )
+    {
+        target.y = home_pos.y;
+    }
+    return target;
+}
+
+double
+Bhv_AttackerOffensiveMove::runDistanceThreshold( const dova::WorldModel & wm,
+                                                 const Vector2D & target )
+{
+    const Vector2D & self_pos = wm.self().pos();
+    const Vector2D & ball_pos = wm.ball().pos();
+    if ( target.x > self_pos.x - 0.5
+         && wm.offsideLineX() > self_pos.x
+         && std::fabs( target.x - self_pos.x ) > 1.0 )
+    {
+        return std::min( 1.0, ball_pos.dist( target ) * 0.1 + 0.5 );
+    }
+    return std::max( 1.0, std::fabs( ball_pos.x - self_pos.x ) * 0.2 + 0.25 );
+}
+
+bool
+Bhv_AttackerOffensiveMove::dashUpToLine( dova::PlayerAgent * agent,
+                                         const Vector2D & target,
+                                         const double dist_thr )
+{
+    const dova::ServerParam & SP = dova::ServerParam::instance();
+    const dova::WorldModel & wm = agent->world();
+    const int mate_min = wm.interceptTable().teammateReachCycle();
+    const double offside_x = wm.offsideLineX();
+    const Vector2D self_inertia = wm.self().predictPos( mate_min );
+
+    if ( mate_min <= 5
+         && wm.self().stamina() > SP.staminaMax() * 0.6
+         && self_inertia.dist( target ) > dist_thr
+         && ( self_inertia.x > target.x || self_inertia.x > offside_x )
+         && std::fabs( self_inertia.x - target.x ) < 3.0
+         && std::fabs( wm.self().body().degree() ) < 15.0 )
+    {
+        // the run will carry it past: only the dash that stops at the line
+        const dova::PlayerType & type = wm.self().playerType();
+        double power = ( std::min( offside_x, target.x ) - wm.self().pos().x - wm.self().vel().x )
+                       / ( wm.self().effort() * type.dashPowerRate() );
+        power = wm.self().staminaModel().limitDashPowerByStamina( type, power );
+        power = std::clamp( power, SP.minPower(), SP.maxPower() );
+        agent->doDash( power, 0.0 );
+        return true;
+    }
+    return false;
+}
+
+int
+Bhv_AttackerOffensiveMove::ballLookCountThreshold( const dova::PlayerAgent * agent )
+{
+    // a wider next view sees the ball with the scan more often
+    const int opp_min = agent->world().interceptTable().opponentReachCycle();
+    if ( agent->effector().queuedNextSeeCycles() >= opp_min )
+    {
+        return 0;
+    }
+    const dova::ViewWidth next_width = agent->effector().queuedNextViewWidth();
+    return ( next_width.type() == dova::ViewWidth::WIDE     ? 2
+             : next_width.type() == dova::ViewWidth::NORMAL ? 1
+                                                            : 0 );
+}
 
 bool
 Bhv_AttackerOffensiveMove::isRecovering()
@@ -89,7 +231,6 @@ Bhv_AttackerOffensiveMove::execute( dova::PlayerAgent * agent )
     const int mate_min = wm.interceptTable().teammateReachCycle();
     const int opp_min = wm.interceptTable().opponentReachCycle();
     const double max_power = SP.maxPower();
-    const double stamina_max = SP.staminaMax();
 
     const Vector2D & self_pos = wm.self().pos();
     const Vector2D & ball_pos = wm.ball().pos();
@@ -119,26 +260,7 @@ Bhv_AttackerOffensiveMove::execute( dova::PlayerAgent * agent )
         }
     }
 
-    if ( mate_min > 2 )
-    {
-        // keep 2 m beside an opponent standing on the spot
-        if ( self_pos.dist( target ) < 5.0 )
-        {
-            const dova::PlayerObject * opp = dova::WorldModel::findNearestPlayer( target, wm.opponentsFromSelf(), 10 );
-            if ( opp
-                 && opp->pos().dist( target ) < 4.0
-                 && std::fabs( opp->pos().y - target.y ) < 2.0 )
-            {
-                target.y = ( target.y > opp->pos().y
-                                 ? opp->pos().y + 2.0
-                                 : opp->pos().y - 2.0 );
-            }
-        }
-    }
-    else if ( std::fabs( self_pos.y - M_home_pos.y ) < 3.0 )
-    {
-        target.y = self_pos.y * 0.9 + M_home_pos.y * 0.1;
-    }
+    adjustTargetY( wm, M_home_pos, &target );
 
     bool power_fixed = false;
     bool break_away = false;
@@ -151,38 +273,18 @@ Bhv_AttackerOffensiveMove::execute( dova::PlayerAgent * agent )
         {
             if ( std::fabs( ball_at.y - target.y ) < 4.0 )
             {
-                const double y = lane_y( std::fabs( ball_pos.y ), std::fabs( self_pos.y ) > std::fabs( ball_pos.y ) );
+                const double y = laneY( std::fabs( ball_pos.y ), std::fabs( self_pos.y ) > std::fabs( ball_pos.y ) );
                 target.y = ( self_pos.y < 0.0 ? -y : y );
             }
         }
         else if ( M_forward
-                  && opp_min > 2
-                  && mate_min <= 2
-                  && ball_at.x > offside_x - 10.0
-                  && wm.self().stamina() > stamina_max * 0.8
-                  && 5.0 < self_pos.x && self_pos.x < 27.0
-                  && self_pos.x > line_x - 7.0
-                  && self_pos.x < line_x - 1.0
-                  && self_pos.x < ball_at.x + 10.0 )
+                  && isBreakAwayChance( wm, line_x ) )
         {
-            const bool ball_behind_wide = ( std::fabs( ball_at.y - self_pos.y ) >= 8.0
-                                            && std::fabs( ( ball_at - self_pos ).angle().degree() ) >= 110.0 );
-            if ( ! ball_behind_wide
-                 && self_pos.dist( ball_at ) < 20.0
-                 && std::fabs( M_home_pos.y - self_pos.y ) < 15.0 )
+            const Vector2D point = breakAwayPoint( wm, M_home_pos, line_x );
+            if ( point.isValid() )
             {
-                const int n = wm.self().playerType().dashCyclesForDistance( line_x - self_pos.x );
-                if ( n - 1 > mate_min )
-                {
-                    break_away = true;
-                    target.x = std::min( 50.0, self_pos.x + 20.0 );
-                    target.y = self_pos.y * 0.8 + ball_at.y * 0.2;
-                    if ( std::fabs( target.y ) > 8.0
-                         && std::fabs( target.y ) > std::fabs( M_home_pos.y ) )
-                    {
-                        target.y = M_home_pos.y;
-                    }
-                }
+                break_away = true;
+                target = point;
             }
             dash_power = max_power;
             power_fixed = true;
@@ -207,30 +309,11 @@ Bhv_AttackerOffensiveMove::execute( dova::PlayerAgent * agent )
         return true;
     }
 
-    double dist_thr = std::max( 1.0, std::fabs( ball_pos.x - self_pos.x ) * 0.2 + 0.25 );
-    if ( target.x > self_pos.x - 0.5
-         && offside_x > self_pos.x
-         && std::fabs( target.x - self_pos.x ) > 1.0 )
-    {
-        dist_thr = std::min( 1.0, ball_pos.dist( target ) * 0.1 + 0.5 );
-    }
+    const double dist_thr = runDistanceThreshold( wm, target );
 
-    const Vector2D self_inertia = wm.self().predictPos( mate_min );
-
-    if ( mate_min <= 5
-         && wm.self().stamina() > stamina_max * 0.6
-         && self_inertia.dist( target ) > dist_thr
-         && ( self_inertia.x > target.x || self_inertia.x > offside_x )
-         && std::fabs( self_inertia.x - target.x ) < 3.0
-         && std::fabs( wm.self().body().degree() ) < 15.0 )
+    if ( dashUpToLine( agent, target, dist_thr ) )
     {
-        // the run will carry it past: only the dash that stops at the line
-        const dova::PlayerType & type = wm.self().playerType();
-        double power = ( std::min( offside_x, target.x ) - self_pos.x - wm.self().vel().x )
-                       / ( wm.self().effort() * type.dashPowerRate() );
-        power = wm.self().staminaModel().limitDashPowerByStamina( type, power );
-        power = std::clamp( power, SP.minPower(), max_power );
-        agent->doDash( power, 0.0 );
+        // the dash is the run
     }
     else if ( dova::Body_GoToPoint2010( target, dist_thr, std::fabs( dash_power ),
                                         -1.0, 100, true, 25.0, false )
@@ -257,12 +340,7 @@ Bhv_AttackerOffensiveMove::execute( dova::PlayerAgent * agent )
         dova::Body_TurnToAngle( 0.0 ).execute( agent );
     }
 
-    const dova::ViewWidth next_width = agent->effector().queuedNextViewWidth();
-    const int see_cycles = agent->effector().queuedNextSeeCycles();
-    const int count_thr = ( next_width.type() == dova::ViewWidth::WIDE && see_cycles < opp_min     ? 2
-                            : next_width.type() == dova::ViewWidth::NORMAL && see_cycles < opp_min ? 1
-                                                                                                   : 0 );
-    agent->setNeckAction( new dova::Neck_TurnToBallOrScan( count_thr ) );
+    agent->setNeckAction( new dova::Neck_TurnToBallOrScan( ballLookCountThreshold( agent ) ) );
     return true;
 }
 

@@ -6,6 +6,10 @@
 #include <dova/geom/angle_deg.h>
 #include <dova/geom/vector_2d.h>
 
+namespace dova {
+class WorldModel;
+}
+
 /*!
   \brief the goalie's positioning in play: one target in front of our goal
   from the ball's coming position; the danger tackle first, then the first
@@ -43,6 +47,32 @@ public:
                                 const bool check );
     static bool doLateralDash( dova::PlayerAgent * agent,
                                const dova::Vector2D & target );
+
+    // Alternatives to computeMovePoint that no behaviour calls yet.
+
+    //! B, or where A->B crosses C->D pulled back margin toward A
+    static dova::Vector2D pointBeforeCrossing( const dova::Vector2D & a,
+                                               const dova::Vector2D & b,
+                                               const dova::Vector2D & c,
+                                               const dova::Vector2D & d,
+                                               const double margin );
+    //! the ball after n cycles, pulled back margin from the first touch or goal line it crosses
+    static dova::Vector2D clippedBallPoint( const dova::PlayerAgent * agent,
+                                            const int n,
+                                            const double margin );
+    //! a point on the bisector of the goal angle seen from the ball
+    static dova::Vector2D bisectorMovePoint( const dova::PlayerAgent * agent );
+    /*!
+      the part [y1, y2] of our goal mouth that our player unum hides from a
+      ball at point; false when it hides none
+     */
+    static bool shadowOnGoalLine( const dova::WorldModel & wm,
+                                  const dova::Vector2D & point,
+                                  const int unum,
+                                  double * y1,
+                                  double * y2 );
+    //! a target that leaves to the teammates the part of the goal they cover
+    static dova::Vector2D coverageMovePoint( const dova::PlayerAgent * agent );
 };
 
 #endif

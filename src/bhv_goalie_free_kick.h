@@ -5,6 +5,8 @@
 #include <dova/action/soccer_behavior.h>
 #include <dova/geom/vector_2d.h>
 
+#include <vector>
+
 /*!
   \brief restarts play after our goalie caught the ball: a move to the side
   away from the ball, a wait for stamina and an empty penalty area, a move
@@ -26,6 +28,23 @@ public:
     static dova::Vector2D getKickPoint( const dova::PlayerAgent * agent );
     //! a safe pass, else a clear
     static void doKick( dova::PlayerAgent * agent );
+
+    // A fuller kick that stands ready as an alternative to doKick.
+
+    /*!
+      a pass to a free teammate upfield, a kick into a free direction, the
+      pass planner's pass, a pass to the nearer of our players 4 and 5, or
+      a clear; a registered pass is announced
+     */
+    static void doPlannedKick( dova::PlayerAgent * agent );
+    //! the first speed that brings the ball over distance a cycle later than a full-speed kick would
+    static double kickSpeedForDistance( const double distance );
+    //! centre and the eight points 1.5 around it, kept on the pitch
+    static void receiveCandidates( std::vector< dova::Vector2D > & candidates,
+                                   const dova::Vector2D & center );
+    //! where to pass back to our player 4 or 5 (in *unum; -1 and (0, 0) without one)
+    static dova::Vector2D receivePointForBack( const dova::PlayerAgent * agent,
+                                               int * unum );
 };
 
 #endif

@@ -23,9 +23,16 @@ using dova::Vector2D;
 bool
 IntentionBreakAway::finished( dova::PlayerAgent * agent )
 {
-    const dova::WorldModel & wm = agent->world();
+    return isRunOver( agent->world(), M_target_point, M_count, M_last_execute_time );
+}
 
-    if ( M_count <= 0 )
+bool
+IntentionBreakAway::isRunOver( const dova::WorldModel & wm,
+                               const Vector2D & target_point,
+                               const int count,
+                               const dova::GameTime & last_execute_time )
+{
+    if ( count <= 0 )
     {
         return true;
     }
@@ -40,7 +47,7 @@ IntentionBreakAway::finished( dova::PlayerAgent * agent )
         return true;
     }
 
-    if ( M_last_execute_time.cycle() + 1 != wm.time().cycle() )
+    if ( last_execute_time.cycle() + 1 != wm.time().cycle() )
     {
         return true;
     }
@@ -51,7 +58,7 @@ IntentionBreakAway::finished( dova::PlayerAgent * agent )
     }
 
     const Vector2D & ball_pos = wm.ball().pos();
-    if ( ball_pos.x > M_target_point.x + 3.0 )
+    if ( ball_pos.x > target_point.x + 3.0 )
     {
         return false;
     }
@@ -70,7 +77,7 @@ IntentionBreakAway::finished( dova::PlayerAgent * agent )
         return true;
     }
 
-    return std::fabs( M_target_point.y - ball_at.y ) > 15.0;
+    return std::fabs( target_point.y - ball_at.y ) > 15.0;
 }
 
 bool

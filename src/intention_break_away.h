@@ -6,6 +6,10 @@
 #include <dova/common/game_time.h>
 #include <dova/geom/vector_2d.h>
 
+namespace dova {
+class WorldModel;
+}
+
 /*!
   \brief an attacker's break-away run toward a point, asking for the pass
   every cycle, for at most a given number of cycles. It ends when a pass to
@@ -30,6 +34,16 @@ public:
 
     bool finished( dova::PlayerAgent * agent ) override;
     bool execute( dova::PlayerAgent * agent ) override;
+
+    /*!
+      \brief the end rules of a break-away run toward target_point with count
+      cycles left, last run at last_execute_time; shared by the runs that ask
+      for the pass
+     */
+    static bool isRunOver( const dova::WorldModel & wm,
+                           const dova::Vector2D & target_point,
+                           const int count,
+                           const dova::GameTime & last_execute_time );
 
     const dova::Vector2D & targetPoint() const { return M_target_point; }
     int count() const { return M_count; }

@@ -1,11 +1,13 @@
 // MarkTargetPlanner: where a defender stands while the opponents near our goal get the ball
 #include "mark_target_planner.h"
 
+#include "bhv_tosvem_block.h"
 #include "chain_action/field_analyzer.h"
 #include "opponent_thresholds.h"
 #include "strategy.h"
 
 #include <dova/common/game_mode.h>
+#include <dova/common/player_type.h>
 #include <dova/common/server_param.h>
 #include <dova/common/stamina_model.h>
 #include <dova/geom/circle_2d.h>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using dova::Vector2D;
@@ -65,12 +68,20 @@ nearestTeammateDist( const dova::WorldModel & wm,
 }
 
 bool
-isShootClosedByTeammates( const dova::WorldModel & wm,
-                          const Vector2D & point )
+isShootOpenByTeammates( const dova::WorldModel & wm,
+                        const Vector2D & point,
+                        const int count )
 {
     const dova::WorldModel::AbstractPlayerCont teammates
         = wm.selectPlayers( std::make_shared< dova::TeammatePlayerPredicate >( wm.ourSide(), wm.self().unum() ) );
-    return ! FieldAnalyzer::isShootOpenToOurGoal( point, teammates, 20, nullptr, false, 40.0, 10.0, 0.0 );
+    return FieldAnalyzer::isShootOpenToOurGoal( point, teammates, count, nullptr, false, 40.0, 10.0, 0.0 );
+}
+
+bool
+isShootClosedByTeammates( const dova::WorldModel & wm,
+                          const Vector2D & point )
+{
+    return ! isShootOpenByTeammates( wm, point, 20 );
 }
 
 MarkTargetPlanner::MarkTargetPlanner()
@@ -684,4 +695,351 @@ MarkTargetPlanner::coveredGoalWidth( const dova::WorldModel & wm,
 
     const double width = hi - lo;
     return ( width >= 1.0 ? width : 0.0 );
+}
+
+int
+MarkTargetPlanner::coachMarkTarget( const dova::WorldModel & wm )
+{
+    const int unum = wm.self().unum();
+    return ( 2 <= unum && unum <= 8 ? wm.markTable().firstTargetOf( unum ) : 0 );
+}
+
+void
+MarkTargetPlanner::addPostLineCandidates( const dova::WorldModel & wm )
+{
+    const int unum = wm.self().unum();
+    if ( ( unum != 2 && unum != 3 )
+         || wm.existKickableTeammate() )
+    {
+        return;
+    }
+
+    const int self_min = wm.interceptTable().selfReachCycle();
+    const int mate_min = wm.interceptTable().teammateReachCycle();
+    const int opp_min = wm.interceptTable().opponentReachCycle();
+    if ( self_min < opp_min - 2
+         || mate_min < opp_min - 2
+         || wm.ball().pos().dist( OUR_GOAL ) > 25.0
+         || FieldAnalyzer::isOutOfMyZone( wm ) )
+    {
+        return;
+    }
+
+    const Vector2D ball_pos = ( wm.existKickableOpponent() || opp_min <= 1
+                                    ? wm.ball().pos()
+                                    : wm.ball().predictPos( opp_min ) );
+    Vector2D goal_pos( -52.5, dova::ServerParam::instance().goalWidth() * 0.5 - 4.0 );
+    if ( Strategy::instance().sideType( unum ) == -1 )
+    {
+        goal_pos.y = -goal_pos.y;
+    }
+
+    const Vector2D & self_pos = wm.self().pos();
+    const dova::Line2D line( ball_pos, goal_pos );
+    const dova::Segment2D segment( ball_pos, goal_pos );
+
+    const Vector2D self_stop = wm.self().stopPos();
+    if ( line.dist( self_stop ) < wm.self().playerType().kickableArea() * 0.8
+         && self_stop.x < ball_pos.x )
+    {
+        const Vector2D foot = perpendicular_foot( line, self_stop );
+        if ( foot.isValid() )
+        {
+            M_candidates.emplace_back( foot, 0, MarkTargetCandidate::COVER_POINT );
+        }
+    }
+
+    // the first circle around the self whose crossing nearer the ball it reaches in time
+    for ( const double radius : { 1.5, 2.25, 3.0, 3.75 } )
+    {
+        Vector2D sol[2];
+        const int n = dova::Circle2D( self_pos, radius ).intersection( segment, &sol[0], &sol[1] );
+        if ( n <= 0 ) continue;
+        const Vector2D & p = ( n == 2 && ball_pos.dist( sol[1] ) < ball_pos.dist( sol[0] ) ? sol[1] : sol[0] );
+        if ( ! p.isValid()
+             || p.x <= -51.5 )
+        {
+            continue;
+        }
+        const int reach = self_reach_cycles( wm, p, 0.5, 0, false );
+        if ( std::min( opp_min, 3 ) + static_cast< int >( std::floor( ball_pos.dist( p ) / 2.5 ) ) >= reach )
+        {
+            M_candidates.emplace_back( p, 0, MarkTargetCandidate::COVER_POINT );
+            break;
+        }
+    }
+
+    const double y_at_45 = line.getY( -45.0 );
+    if ( y_at_45 != Vector2D::INVALID_VALUE )
+    {
+        const Vector2D home_pos = Strategy::instance().homePosition( unum );
+        M_candidates.emplace_back( Vector2D( -45.0, std::clamp( y_at_45, home_pos.y - 2.0, home_pos.y + 2.0 ) ),
+                                   0, MarkTargetCandidate::COVER_POINT );
+    }
+
+    const Vector2D self_next = wm.self().predictPos( 1 );
+    const Vector2D foot = segment.perpendicularFoot( self_next );
+    if ( foot.isValid() )
+    {
+        M_candidates.emplace_back( foot, 0, MarkTargetCandidate::COVER_POINT );
+    }
+    const Vector2D closest = segment.closestPoint( self_next );
+    if ( closest.isValid() )
+    {
+        M_candidates.emplace_back( closest, 0, MarkTargetCandidate::COVER_POINT );
+    }
+
+    const double ray_dirs[] = { wm.self().body().degree(), 0.0, 180.0, 90.0, -90.0 };
+    for ( const double dir : ray_dirs )
+    {
+        const Vector2D p = dova::Ray2D( self_pos, dova::AngleDeg( dir ) ).intersection( line );
+        if ( p.isValid() )
+        {
+            M_candidates.emplace_back( p, 0, MarkTargetCandidate::COVER_POINT );
+        }
+    }
+}
+
+void
+MarkTargetPlanner::addCoachTargetCandidate( const dova::WorldModel & wm )
+{
+    const Vector2D & ball_pos = wm.ball().pos();
+    const int self_min = wm.interceptTable().selfReachCycle();
+    const int mate_min = wm.interceptTable().teammateReachCycle();
+    const int opp_min = wm.interceptTable().opponentReachCycle();
+    if ( wm.self().unum() > 4
+         || ball_pos.x < 10.0
+         || wm.self().pos().x < ball_pos.x - 30.0
+         || std::min( self_min, mate_min ) < opp_min - 3 )
+    {
+        return;
+    }
+
+    const Vector2D home_pos = Strategy::instance().homePosition( wm.self().unum() );
+    const double defense_x = wm.ourDefenseLineX();
+
+    // the opponent nearest the home position in the zone in front of it
+    const dova::PlayerObject * nearest = nullptr;
+    double nearest_dist = std::numeric_limits< double >::max();
+    for ( const dova::PlayerObject * p : wm.opponentsFromSelf() )
+    {
+        const Vector2D & pos = p->pos();
+        if ( pos.x < home_pos.x - 5.0 || home_pos.x + 10.0 < pos.x
+             || std::fabs( pos.y - home_pos.y ) > 15.0
+             || ( pos.x > defense_x + 10.0 && pos.x > home_pos.x ) )
+        {
+            continue;
+        }
+        const double d = pos.dist( home_pos );
+        if ( d < nearest_dist )
+        {
+            nearest_dist = d;
+            nearest = p;
+        }
+    }
+
+    const int target = coachMarkTarget( wm );
+    if ( ! nearest
+         || target == 0
+         || nearest->unum() != target
+         || nearest == wm.interceptTable().fastestOpponent() )
+    {
+        return;
+    }
+
+    const Vector2D & pos = nearest->pos();
+    const Vector2D toward = ( home_pos.x - pos.x > 5.0 || ball_pos.x - pos.x > 15.0
+                                  ? ball_pos
+                                  : Vector2D( -50.0, 0.0 ) );
+    M_candidates.emplace_back( pos + ( toward - pos ).scaledToLength( 1.0 ), target,
+                               MarkTargetCandidate::COVER_MARKED );
+}
+
+void
+MarkTargetPlanner::addPassCutCandidate( const dova::WorldModel & wm )
+{
+    const Vector2D & ball_pos = wm.ball().pos();
+    if ( ball_pos.x > -35.0 )
+    {
+        return;
+    }
+
+    const dova::PlayerObject * holder = nullptr;
+    for ( const dova::PlayerObject * p : wm.opponentsFromBall() )
+    {
+        if ( p->goalie() || p->isGhost() || p->posCount() > 5 ) continue;
+        holder = p;
+        break;
+    }
+    if ( ! holder
+         || holder->distFromBall() > 5.0 )
+    {
+        return;
+    }
+
+    const dova::AbstractPlayerObject * target = wm.theirPlayer( coachMarkTarget( wm ) );
+    if ( ! target
+         || target->distFromSelf() > 5.0 )
+    {
+        return;
+    }
+
+    // where the marked opponent will be, a dash ahead when it is running
+    const dova::PlayerType & type = ( target->playerTypePtr()
+                                          ? *target->playerTypePtr()
+                                          : *dova::PlayerTypeSet::instance().get( -1 ) );
+    Vector2D point = target->pos() + target->vel();
+    const dova::AngleDeg dash_dir = ( target->bodyCount() > 1 ? wm.ball().vel().angle() : target->body() );
+    Vector2D next_vel = target->vel() * type.playerDecay()
+                        + Vector2D::fromPolar( type.dashPowerRate() * 100.0 * type.effortMax(), dash_dir.degree() );
+    if ( next_vel.length() > type.playerSpeedMax() )
+    {
+        next_vel.scaleTo( type.playerSpeedMax() );
+    }
+    if ( next_vel.length() > type.playerSpeedMax() * 0.1 )
+    {
+        point += next_vel;
+    }
+
+    const Vector2D ball_next = ball_pos + wm.ball().vel();
+    Vector2D sol[2];
+    const int n = dova::Circle2D( point, 1.0 + type.kickableArea() )
+                      .intersection( dova::Line2D( point, ball_next ), &sol[0], &sol[1] );
+    if ( n <= 0 )
+    {
+        return;
+    }
+    const Vector2D & cut = ( n == 2 && ball_next.dist( sol[1] ) < ball_next.dist( sol[0] ) ? sol[1] : sol[0] );
+    M_candidates.emplace_back( cut, target->unum(), MarkTargetCandidate::CUT_POINT );
+}
+
+void
+MarkTargetPlanner::addAngleBlockCandidate( const dova::WorldModel & wm )
+{
+    const int unum = wm.self().unum();
+    const dova::AbstractPlayerObject * target = wm.theirPlayer( coachMarkTarget( wm ) );
+    if ( unum > 8
+         || ! target )
+    {
+        return;
+    }
+
+    const Vector2D & pos = target->pos();
+    const Vector2D & ball_pos = wm.ball().pos();
+    const Vector2D & self_pos = wm.self().pos();
+    if ( std::fabs( pos.y - self_pos.y ) > 10.0
+         || std::fabs( pos.y - ball_pos.y ) > 10.0
+         || self_pos.x > ball_pos.x - 2.0
+         || pos.x > -5.0 )
+    {
+        return;
+    }
+
+    bool in_window = true;
+    if ( unum <= 5 )
+    {
+        in_window = ( ball_pos.x <= 0.0 && -30.0 <= pos.x && pos.x <= -10.0 );
+    }
+    else
+    {
+        in_window = ( ball_pos.x <= 15.0
+                      && ( unum == 6
+                               ? ! ( pos.x < -30.0 && std::fabs( pos.y ) > 10.0 )
+                               : ! ( pos.x < -35.0 && std::fabs( pos.y ) > 16.0 ) ) );
+    }
+    if ( ! in_window )
+    {
+        return;
+    }
+
+    if ( target == wm.interceptTable().fastestOpponent()
+         && wm.interceptTable().selfReachCycle() + 2 >= wm.interceptTable().opponentReachCycle() )
+    {
+        return;
+    }
+
+    const Vector2D next = pos + target->vel();
+    Vector2D point( -51.0, next.y );
+    if ( next.x > -51.0 )
+    {
+        // on the bisector of its view of our posts, up to 3 m toward the goal line
+        const double half_goal = dova::ServerParam::instance().goalWidth() * 0.5;
+        const double d1 = ( Vector2D( -52.5, -half_goal ) - next ).angle().degree();
+        const double d2 = ( Vector2D( -52.5, half_goal ) - next ).angle().degree();
+        const dova::AngleDeg dir( d1 + dova::AngleDeg::normalize( d2 - d1 ) * 0.5 );
+        point = next + Vector2D::fromPolar( 3.0, dir.degree() );
+        if ( point.x < -51.0 )
+        {
+            point = next + Vector2D::fromPolar( ( next.x + 51.0 ) / std::fabs( dir.cos() ), dir.degree() );
+        }
+    }
+    M_candidates.emplace_back( point, target->unum(), MarkTargetCandidate::ANGLE_BLOCK );
+}
+
+void
+MarkTargetPlanner::addChaseCandidate( const dova::WorldModel & wm )
+{
+    const int unum = wm.self().unum();
+    if ( unum > 8
+         || wm.opponentsFromBall().empty() )
+    {
+        return;
+    }
+
+    const int self_min = wm.interceptTable().selfReachCycle();
+    const int mate_min = wm.interceptTable().teammateReachCycle();
+    const int opp_min = wm.interceptTable().opponentReachCycle();
+    const Vector2D & ball_pos = wm.ball().pos();
+    const Vector2D & self_pos = wm.self().pos();
+    const double ball_dist = wm.ball().distFromSelf();
+    const double defense_x = wm.ourDefenseLineX();
+
+    const bool wing_goal_line = ( ball_pos.x < -46.0
+                                  && opp_min <= 3
+                                  && mate_min >= opp_min
+                                  && ball_dist < 9.0 );
+    const bool by_number
+        = ( ( unum == 2
+              && ( ( wing_goal_line && -18.0 < ball_pos.y && ball_pos.y < -6.0 )
+                   || ( ball_pos.x < defense_x + 7.0
+                        && std::fabs( ball_pos.y ) < 12.0
+                        && self_pos.y - 3.0 < ball_pos.y && ball_pos.y < self_pos.y + 9.0
+                        && ball_pos.x > -38.0 ) ) )
+            || ( unum == 3
+                 && wing_goal_line && 6.0 < ball_pos.y && ball_pos.y < 18.0 )
+            || ( unum <= 5
+                 && ball_pos.x < defense_x + 5.0
+                 && ball_dist < 5.0
+                 && ball_pos.x > -38.0 ) );
+    const bool opponent_first
+        = ( opp_min < self_min && opp_min < mate_min && self_min <= mate_min
+            && ( ( unum <= 5 && ball_pos.x < -30.0 )
+                 || ( 6 <= unum && ball_pos.x < 25.0 )
+                 || ( -30.0 < ball_pos.x && ball_pos.x < 0.0
+                      && ball_pos.x < defense_x + 2.0 + ( ball_pos.x < -10.0 ? 7.0 : 11.0 ) ) ) );
+    if ( ! by_number
+         && ! opponent_first )
+    {
+        return;
+    }
+
+    const bool kickable = wm.existKickableOpponent();
+    const Vector2D start = ( kickable ? ball_pos : wm.ball().predictPos( opp_min ) );
+
+    Vector2D aim( -52.5, wm.opponentsFromBall().front()->pos().y * 0.95 );
+    if ( unum == 7 ) aim = Vector2D( -36.0, -12.0 );
+    if ( unum == 8 ) aim = Vector2D( -36.0, 12.0 );
+    if ( start.x < -34.0 ) aim = Vector2D( -48.0, 0.0 );
+
+    Vector2D point = Bhv_TosvemBlock::meetDribblerPoint( wm, start, kickable ? -1 : opp_min - 1,
+                                                         ( aim - ball_pos ).angle(), 0.7 );
+    if ( ! point.isValid() )
+    {
+        return;
+    }
+    if ( unum <= 5 )
+    {
+        point.x = std::min( point.x, 0.0 );
+    }
+    M_candidates.emplace_back( point, coachMarkTarget( wm ), MarkTargetCandidate::CHASE_POINT );
 }

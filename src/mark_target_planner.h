@@ -94,6 +94,23 @@ public:
                                     const dova::Vector2D & blocker_pos,
                                     const dova::Vector2D & ball_pos );
 
+    // producers that the generation does not run; they stand ready for it
+    // and append to the candidates of the current game time
+
+    //! cover points on the line from the ball to the far side of our goal (numbers 2, 3)
+    void addPostLineCandidates( const dova::WorldModel & wm );
+    //! beside the coach's mark target in front of the home position (numbers up to 4)
+    void addCoachTargetCandidate( const dova::WorldModel & wm );
+    //! where the ball to the coach's mark target can be cut off, near our goal
+    void addPassCutCandidate( const dova::WorldModel & wm );
+    //! on the coach's mark target's view of our goal (numbers up to 8)
+    void addAngleBlockCandidate( const dova::WorldModel & wm );
+    //! where the self meets the opponent dribbling the ball (numbers up to 8)
+    void addChaseCandidate( const dova::WorldModel & wm );
+
+    //! the coach's first mark target of the self's number (2 to 8); 0 for none
+    static int coachMarkTarget( const dova::WorldModel & wm );
+
 private:
     void generate( const dova::WorldModel & wm );
 
@@ -113,6 +130,11 @@ private:
 double nearestTeammateDist( const dova::WorldModel & wm,
                             const dova::Vector2D & point,
                             const int count );
+
+//! whether a shot from point at our goal finds a gap past our other players seen within count cycles
+bool isShootOpenByTeammates( const dova::WorldModel & wm,
+                             const dova::Vector2D & point,
+                             const int count );
 
 //! whether our other players close a shot from point at our goal
 bool isShootClosedByTeammates( const dova::WorldModel & wm,

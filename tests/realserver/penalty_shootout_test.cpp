@@ -7,12 +7,16 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <iostream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dova_test {
@@ -20,6 +24,26 @@ namespace {
 
 constexpr int PLAYERS_PER_TEAM = 11;
 constexpr long MAX_CYCLES = 6000;  // far more than five kicks a side can last
+
+//! waits until the trainer sees every player inside the pitch
+bool
+wait_for_players_on_pitch( TrainerClient & trainer,
+                           const std::chrono::milliseconds timeout )
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    GlobalState state;
+    while ( std::chrono::steady_clock::now() < end )
+    {
+        if ( trainer.look( &state )
+             && std::all_of( state.players.begin(), state.players.end(), []( const GlobalPlayer & p )
+                             { return std::fabs( p.x ) <= 52.5 && std::fabs( p.y ) <= 34.0; } ) )
+        {
+            return true;
+        }
+        std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
+    }
+    return false;
+}
 
 std::vector< std::string >
 penalty_player_command( const RcssServer & server,
@@ -75,6 +99,9 @@ TEST( PenaltyShootOutTest, RunsToItsEnd )
     TrainerClient trainer( server.coachPort() );
     ASSERT_TRUE( trainer.connect() ) << trainer.lastError();
     ASSERT_TRUE( wait_for_players( trainer, 2 * PLAYERS_PER_TEAM, std::chrono::seconds( 60 ) ) );
+    // the server puts a new player off the pitch; the kick-off waits until
+    // every player has taken its place, as in a game
+    ASSERT_TRUE( wait_for_players_on_pitch( trainer, std::chrono::seconds( 60 ) ) );
     ASSERT_TRUE( trainer.earOn() ) << trainer.lastError();
     ASSERT_TRUE( trainer.eyeOn() ) << trainer.lastError();
     ASSERT_TRUE( trainer.start() ) << trainer.lastError();
@@ -141,11 +168,12 @@ TEST( PenaltyShootOutTest, RunsToItsEnd )
     // the shoot-out ends with a winner or a draw, then the game
     EXPECT_EQ( 1, modes["penalty_winner_l"] + modes["penalty_winner_r"] + modes["penalty_draw"] ) << seen.str();
     EXPECT_EQ( 1, modes["time_over"] ) << seen.str();
-    // three kicks a side at least, and the takers of both sides kicked
+    // three kicks a side at least, and every kick taken: each ready
+    // followed by its taken, never by a miss for want of a kick
     EXPECT_GE( modes["penalty_setup_l"], 3 ) << seen.str();
     EXPECT_GE( modes["penalty_setup_r"], 3 ) << seen.str();
-    EXPECT_GE( modes["penalty_taken_l"], 1 ) << seen.str();
-    EXPECT_GE( modes["penalty_taken_r"], 1 ) << seen.str();
+    EXPECT_EQ( modes["penalty_taken_l"], modes["penalty_ready_l"] ) << seen.str();
+    EXPECT_EQ( modes["penalty_taken_r"], modes["penalty_ready_r"] ) << seen.str();
 }
 
 }  // namespace

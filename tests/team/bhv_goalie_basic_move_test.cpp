@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using dova::Vector2D;
 using dova_test::Scene;
@@ -165,4 +166,164 @@ TEST( GoalieTurnNeck, LooksAtTheCentreSpotWhileTheBallIsInTheirHalf )
     EXPECT_TRUE( f.others.turn_neck );
     const double expected = Vector2D( 49.8, -2.8 ).angle().degree() - 40.0;
     EXPECT_NEAR( f.others.neck_moment, expected, 1.0 );
+}
+
+namespace {
+
+//! a point the goalie's alternatives give in the scene
+Vector2D
+alternative_point( const Scene & s,
+                   Vector2D ( *point )( const dova::PlayerAgent * ) )
+{
+    SkillFixture f( true );
+    Vector2D p = Vector2D::INVALID;
+    f.run( s, [&]( dova::PlayerAgent * a )
+           {
+            p = point( a );
+            return true; } );
+    return p;
+}
+
+}  // namespace
+
+TEST( GoalieAlternativeTargets, PointBeforeCrossingPullsBackFromTheBoundary )
+{
+    const Vector2D top( 52.5, 34.0 );
+    const Vector2D bottom( 52.5, -34.0 );
+    const struct {
+        const char * what;
+        Vector2D from;
+        Vector2D to;
+        Vector2D expected;
+    } cases[] = {
+        { "over the goal line: 1 m short of it", Vector2D( 0.0, 0.0 ), Vector2D( 60.0, 0.0 ), Vector2D( 51.5, 0.0 ) },
+        { "aslant over it: back along the path", Vector2D( 40.0, 0.0 ), Vector2D( 56.0, 4.0 ), Vector2D( 52.5, 3.125 ) - Vector2D( 16.0, 4.0 ).scaledToLength( 1.0 ) },
+        { "short of it: the end point", Vector2D( 0.0, 0.0 ), Vector2D( 40.0, 0.0 ), Vector2D( 40.0, 0.0 ) },
+    };
+    for ( const auto & c : cases )
+    {
+        const Vector2D p = Bhv_GoalieBasicMove::pointBeforeCrossing( c.from, c.to, top, bottom, 1.0 );
+        EXPECT_NEAR( p.x, c.expected.x, 1.0e-6 ) << c.what;
+        EXPECT_NEAR( p.y, c.expected.y, 1.0e-6 ) << c.what;
+    }
+}
+
+TEST( GoalieAlternativeTargets, ClippedBallPointStaysOnThePitch )
+{
+    const double moved = ( 1.0 - std::pow( 0.94, 10 ) ) / ( 1.0 - 0.94 );  // ten cycles of a unit speed
+    const struct {
+        const char * what;
+        Vector2D ball;
+        Vector2D vel;
+        Vector2D expected;
+    } cases[] = {
+        { "over their goal line", Vector2D( 40.0, 0.0 ), Vector2D( 2.5, 0.0 ), Vector2D( 52.0, 0.0 ) },
+        { "over the touch line", Vector2D( 0.0, 30.0 ), Vector2D( 0.0, 2.0 ), Vector2D( 0.0, 33.5 ) },
+        { "on the pitch: where it will be", Vector2D( 0.0, 0.0 ), Vector2D( 1.0, 0.0 ), Vector2D( moved, 0.0 ) },
+    };
+    for ( const auto & c : cases )
+    {
+        SkillFixture f( true );
+        Vector2D p = Vector2D::INVALID;
+        f.run( goalie_scene( Vector2D( -50.0, 0.0 ), 0.0, c.ball, c.vel ), [&]( dova::PlayerAgent * a )
+               {
+                p = Bhv_GoalieBasicMove::clippedBallPoint( a, 10, 0.5 );
+                return true; } );
+        EXPECT_NEAR( p.x, c.expected.x, 1.0e-6 ) << c.what;
+        EXPECT_NEAR( p.y, c.expected.y, 1.0e-6 ) << c.what;
+    }
+}
+
+TEST( GoalieAlternativeTargets, BisectorPoint )
+{
+    const double hg = half_goal();
+    const struct {
+        const char * what;
+        Vector2D self;
+        Vector2D ball;
+        Vector2D expected;
+    } cases[] = {
+        // the bisector runs along the goal line: no crossing, the post's side
+        { "on the goal line beyond the +y post", Vector2D( -50.0, 0.0 ), Vector2D( -52.5, 20.0 ), Vector2D( -50.8, hg ) },
+        { "on the goal line beyond the -y post", Vector2D( -50.0, 0.0 ), Vector2D( -52.5, -20.0 ), Vector2D( -50.8, -hg ) },
+        // the goalie 8.5 out on the bisector, facing away from the ball's side
+        // of it (180 degrees): max(half goal - 1, 0) from the goal centre
+        { "straight out, goalie in front", Vector2D( -44.0, 0.0 ), Vector2D( -20.0, 0.0 ), Vector2D( -52.5 + hg - 1.0, 0.0 ) },
+    };
+    for ( const auto & c : cases )
+    {
+        const Vector2D p = alternative_point( goalie_scene( c.self, 0.0, c.ball ), &Bhv_GoalieBasicMove::bisectorMovePoint );
+        EXPECT_NEAR( p.x, c.expected.x, 1.0e-6 ) << c.what;
+        EXPECT_NEAR( p.y, c.expected.y, 1.0e-6 ) << c.what;
+    }
+}
+
+TEST( GoalieAlternativeTargets, ShadowOnGoalLine )
+{
+    // our number 2 five metres in front of the ball, 7.5 from the goal line:
+    // its kickable area (1.085) either side of the line of sight, projected
+    // onto the goal line 2.5 times as wide
+    const double e = dova_test::defaultKickableArea();
+    const struct {
+        const char * what;
+        Vector2D mate;
+        Vector2D ball;
+        int unum;
+        bool shadow;
+        double y1;
+        double y2;
+    } cases[] = {
+        { "in front of the ball", Vector2D( -45.0, 0.0 ), Vector2D( -40.0, 0.0 ), 2, true, 2.5 * e, -2.5 * e },
+        { "ball more than 20 from the goal", Vector2D( -45.0, 0.0 ), Vector2D( -30.0, 0.0 ), 2, false, 0.0, 0.0 },
+        { "behind the ball", Vector2D( -38.0, 0.0 ), Vector2D( -40.0, 0.0 ), 2, false, 0.0, 0.0 },
+        { "no such player", Vector2D( -45.0, 0.0 ), Vector2D( -40.0, 0.0 ), 3, false, 0.0, 0.0 },
+        { "no uniform number", Vector2D( -45.0, 0.0 ), Vector2D( -40.0, 0.0 ), 12, false, 0.0, 0.0 },
+    };
+    for ( const auto & c : cases )
+    {
+        Scene s = goalie_scene( Vector2D( -50.0, 3.0 ), 0.0, c.ball );
+        s.teammates = { scenePlayer( 2, c.mate ) };
+        SkillFixture f( true );
+        f.run( s, []( dova::PlayerAgent * )
+               { return true; } );
+        double y1 = 0.0;
+        double y2 = 0.0;
+        EXPECT_EQ( Bhv_GoalieBasicMove::shadowOnGoalLine( f.world(), c.ball, c.unum, &y1, &y2 ), c.shadow ) << c.what;
+        if ( c.shadow )
+        {
+            EXPECT_NEAR( y1, c.y1, 1.0e-6 ) << c.what;
+            EXPECT_NEAR( y2, c.y2, 1.0e-6 ) << c.what;
+        }
+    }
+}
+
+TEST( GoalieAlternativeTargets, CoveragePoint )
+{
+    const double hg = half_goal();
+    const struct {
+        const char * what;
+        Vector2D ball;
+        std::vector< dova_test::ScenePlayer > opponents;
+        Vector2D expected;
+    } cases[] = {
+        // we reach the ball first: the live target, its steep-angle post at x -49.8
+        { "ours, steep angle", Vector2D( -50.0, 20.0 ), {}, Vector2D( -49.8, hg + 0.001 ) },
+        // theirs near our goal line: the post on the ball's side
+        { "theirs at the goal line", Vector2D( -51.0, 3.0 ), { scenePlayer( 9, Vector2D( -50.4, 3.0 ), 180.0 ) }, Vector2D( -51.5, 7.01 ) },
+        { "theirs at the goal line, -y", Vector2D( -51.0, -3.0 ), { scenePlayer( 9, Vector2D( -50.4, -3.0 ), 180.0 ) }, Vector2D( -51.5, -7.01 ) },
+        // theirs in our box, nobody of ours in the way: the ball needs 4
+        // cycles to the near post's line point (-49.8, 6.58), the goalie
+        // reaches 2.98 m in them, too little to cover both the near point and
+        // the far line; it steps onto the line that splits the goal in the
+        // ratio of the ball's distances (to y 1.09), at its foot of the perpendicular
+        { "theirs in our box", Vector2D( -40.0, 5.0 ), { scenePlayer( 9, Vector2D( -39.5, 5.0 ), 180.0 ) }, Vector2D( -50.3515, 1.7640 ) },
+    };
+    for ( const auto & c : cases )
+    {
+        Scene s = goalie_scene( Vector2D( -49.8, 0.0 ), 90.0, c.ball );
+        s.opponents = c.opponents;
+        const Vector2D p = alternative_point( s, &Bhv_GoalieBasicMove::coverageMovePoint );
+        EXPECT_NEAR( p.x, c.expected.x, 1.0e-3 ) << c.what;
+        EXPECT_NEAR( p.y, c.expected.y, 1.0e-3 ) << c.what;
+    }
 }

@@ -4,12 +4,16 @@
 #include "support/skill_fixture.h"
 #include "support/skill_test_util.h"
 
+#include <dova/action/kick_table.h>
 #include <dova/common/server_param.h>
+#include <dova/player/action_effector.h>
+#include <dova/player/say_message_builder.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -196,4 +200,150 @@ TEST( GoalieFreeKick, PositionsOutsideOurCatchMode )
     EXPECT_TRUE( f.result );
     EXPECT_NE( f.command.name, "move" );
     EXPECT_NE( f.command.name, "kick" );
+}
+
+namespace {
+
+//! what the planned kick did in one cycle
+struct PlannedKick {
+    BodyCommand command;
+    Vector2D ball_vel;  //!< the ball's first velocity after the kick
+    std::vector< char > said;  //!< headers of the say messages queued
+};
+
+PlannedKick
+run_planned_kick( const Scene & s,
+                  const std::vector< std::string > & args = {} )
+{
+    SkillFixture f( true, args );
+    PlannedKick k;
+    f.run( s, [&]( dova::PlayerAgent * a )
+           {
+            Bhv_GoalieFreeKick::doPlannedKick( a );
+            // the first speed: the effector predicts the ball a cycle on
+            k.ball_vel = a->effector().queuedNextBallVel() / dova::ServerParam::instance().ballDecay();
+            for ( const auto & m : a->effector().sayMessageCont() )
+            {
+                k.said.push_back( m->header() );
+            }
+            return true; } );
+    k.command = f.command;
+    return k;
+}
+
+}  // namespace
+
+TEST( GoalieFreeKick, PlannedKickServesAFreeTeammateUpfieldAndSaysSo )
+{
+    // the server's defaults: full speed 2.7, decay 0.94
+    ASSERT_DOUBLE_EQ( dova::ServerParam::instance().ballSpeedMax(), 2.7 );
+    ASSERT_DOUBLE_EQ( dova::ServerParam::instance().ballDecay(), 0.94 );
+    dova::KickTable::instance().createTables();
+
+    Scene s = holding_scene( Vector2D( -45.0, 0.0 ) );
+    const Vector2D mate( -29.0, 5.0 );  // 16.76 from the goalie
+    s.teammates = { scenePlayer( 6, mate ) };
+    const PlannedKick k = run_planned_kick( s );
+
+    ASSERT_EQ( k.command.name, "kick" );
+    // n = floor(log(1 - 0.06 * 16.76 / 2.7) / log(0.94)) = floor(7.53) = 7: the
+    // ball arrives at 1.5 kickable areas a cycle, 1.5 * 1.085 / 0.94^6 = 2.36
+    EXPECT_NEAR( k.ball_vel.length(), 1.5 * dova_test::defaultKickableArea() / std::pow( 0.94, 6 ), 0.05 );
+    EXPECT_LT( dova_test::angleDiff( k.ball_vel, mate - Vector2D( -44.5, 0.0 ) ), 2.0 );
+    EXPECT_EQ( k.said, std::vector< char >{ 'p' } );
+}
+
+TEST( GoalieFreeKick, PlannedKickGoesIntoTheFreeDirectionNearestUpfield )
+{
+    dova::KickTable::instance().createTables();
+    const Vector2D ball( -44.5, 0.0 );
+    const struct {
+        const char * what;
+        std::vector< double > blocked;  //!< directions of opponents 10 m from the ball
+        double expected;
+    } cases[] = {
+        { "all open: straight upfield", {}, 0.0 },
+        { "the middle closed: the -y side first", { 0.0 }, -20.0 },
+        { "the middle and the -y side closed", { 0.0, -20.0 }, 20.0 },
+    };
+    for ( const auto & c : cases )
+    {
+        Scene s = holding_scene( Vector2D( -45.0, 0.0 ) );
+        int unum = 2;
+        for ( const double dir : c.blocked )
+        {
+            s.opponents.push_back( scenePlayer( unum++, ball + Vector2D::fromPolar( 10.0, dir ) ) );
+        }
+        const PlannedKick k = run_planned_kick( s );
+        ASSERT_EQ( k.command.name, "kick" ) << c.what;
+        // the strongest kick one step gives (a resting ball never reaches full speed)
+        EXPECT_GT( k.ball_vel.length(), 2.5 ) << c.what;
+        EXPECT_NEAR( k.ball_vel.angle().degree(), c.expected, 2.0 ) << c.what;
+        EXPECT_TRUE( k.said.empty() ) << c.what;
+    }
+}
+
+TEST( GoalieFreeKick, PlannedKickAnnouncesNoPassItDidNotKick )
+{
+    // the ball out of the goalie's reach: no kick can register, and with
+    // our backs about a pass would be planned; it must never be announced,
+    // whether the players talk or not
+    dova::KickTable::instance().createTables();
+    for ( const bool talk : { true, false } )
+    {
+        Scene s = dova_test::ballScene( Vector2D( -45.0, 0.0 ), 0.0, Vector2D( -42.0, 0.0 ) );
+        s.teammates = { scenePlayer( 4, Vector2D( -40.0, -20.0 ) ), scenePlayer( 5, Vector2D( -40.0, 20.0 ) ) };
+        const std::vector< std::string > args = { "--use_communication", talk ? "on" : "off" };
+        const PlannedKick k = run_planned_kick( s, args );
+        EXPECT_NE( k.command.name, "kick" ) << talk;
+        EXPECT_TRUE( k.said.empty() ) << talk;
+    }
+}
+
+TEST( GoalieFreeKick, KickSpeedCoversTheDistanceACycleLate )
+{
+    // full speed 2.7, decay 0.94
+    const struct {
+        double distance;
+        double expected;
+    } cases[] = {
+        { 1.0, 0.06 / ( 1.0 - 0.94 * 0.94 ) },  // one cycle at full speed: in two
+        { 10.0, 10.0 * 0.06 / ( 1.0 - std::pow( 0.94, 6 ) ) },  // five cycles: in six
+        { 40.0, 2.7 },  // beyond ten cycles: full speed
+    };
+    for ( const auto & c : cases )
+    {
+        EXPECT_NEAR( Bhv_GoalieFreeKick::kickSpeedForDistance( c.distance ), c.expected, 1.0e-9 ) << c.distance;
+    }
+}
+
+TEST( GoalieFreeKick, BackPassGoesWideToTheNearerOfFourAndFive )
+{
+    const struct {
+        const char * what;
+        std::vector< ScenePlayer > teammates;
+        int unum;
+        Vector2D expected;
+    } cases[] = {
+        { "four only", { scenePlayer( 4, Vector2D( -40.0, -20.0 ) ) }, 4, Vector2D( -40.0, -21.5 ) },
+        { "five nearer", { scenePlayer( 4, Vector2D( -30.0, -20.0 ) ), scenePlayer( 5, Vector2D( -40.0, 20.0 ) ) }, 5, Vector2D( -40.0, 21.5 ) },
+        { "five alone is no receiver", { scenePlayer( 5, Vector2D( -40.0, 20.0 ) ) }, -1, Vector2D( 0.0, 0.0 ) },
+        // the first of the widest: 225 degrees comes before 270
+        { "at the touch line the candidates stay on the pitch", { scenePlayer( 4, Vector2D( -40.0, -31.5 ) ) }, 4, Vector2D( -40.0 - 1.5 / std::sqrt( 2.0 ), -32.0 ) },
+    };
+    for ( const auto & c : cases )
+    {
+        Scene s = holding_scene( Vector2D( -48.0, 0.0 ) );
+        s.teammates = c.teammates;
+        SkillFixture f( true );
+        Vector2D p = Vector2D::INVALID;
+        int unum = 0;
+        f.run( s, [&]( dova::PlayerAgent * a )
+               {
+                p = Bhv_GoalieFreeKick::receivePointForBack( a, &unum );
+                return true; } );
+        EXPECT_EQ( unum, c.unum ) << c.what;
+        EXPECT_NEAR( p.x, c.expected.x, 1.0e-6 ) << c.what;
+        EXPECT_NEAR( p.y, c.expected.y, 1.0e-6 ) << c.what;
+    }
 }

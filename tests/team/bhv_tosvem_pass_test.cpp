@@ -474,3 +474,43 @@ TEST_F( TosvemPassTest, ExecuteFallsBackToTheOffsideLineAndDeepPasses )
         EXPECT_GE( heard.pass.receive_pos.y, c.receiver.y - 0.5 ) << c.name;
     }
 }
+
+TEST_F( TosvemPassTest, KicksToSelfGoOutwardTowardGoalOrStraight )
+{
+    // our 9 on the left, nobody near: the first aim and the first trial
+    // speed of his place are taken
+    using Run = std::function< bool( Bhv_TosvemPass &, dova::PlayerAgent *, Vector2D & ) >;
+    struct Case {
+        const char * name;
+        Run run;
+        double direction;  //!< of the kick, degrees
+        double speed;
+    };
+    const Case cases[] = {
+        { "outside", []( Bhv_TosvemPass & p, dova::PlayerAgent * a, Vector2D & )
+          { return p.doSelfKickOutside( a ); },
+          Vector2D( 10.0, -3.0 ).angle().degree(), 1.8 },
+        { "to goal", []( Bhv_TosvemPass & p, dova::PlayerAgent * a, Vector2D & )
+          { return p.doSelfKickToGoal( a ); },
+          Vector2D( 30.0, 10.0 ).angle().degree(), 1.5 },
+        { "straight", []( Bhv_TosvemPass & p, dova::PlayerAgent * a, Vector2D & )
+          { return p.doSelfKickStraight( a ); },
+          0.0, 1.6 },
+    };
+    for ( const Case & c : cases )
+    {
+        Scene s = dova_test::ballScene( Vector2D( 20.0, -10.0 ), 0.0, Vector2D( 20.6, -10.0 ) );
+        s.looks = { 0.0 };
+        s.opponents = { scenePlayer( 1, Vector2D( 50.0, 0.0 ), 180.0, true ) };
+        SkillFixture f( false, {}, 9 );
+        const Searched out = search( f, s, c.run );
+        ASSERT_TRUE( out.result ) << c.name;
+        ASSERT_EQ( f.command.name, "kick" ) << c.name;
+        ServerModel m( s );
+        const Vector2D vel = m.step( f.command );
+        EXPECT_NEAR( vel.angle().degree(), c.direction, 3.0 ) << c.name;
+        EXPECT_NEAR( vel.length(), c.speed, 0.05 ) << c.name;
+        // nothing is said: the ball is his own
+        EXPECT_EQ( out.heard.queued, 0 ) << c.name;
+    }
+}
