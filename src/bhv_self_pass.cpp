@@ -57,8 +57,9 @@ Bhv_SelfPass::execute( dova::PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
+        constexpr int NOT_BALL_KICKABLE_LINE = 166;
         std::cerr << "src/bhv_self_pass"
-                  << ": " << 166 << " not ball kickable!--Bhv_SelfPass" << std::endl;
+                  << ": " << NOT_BALL_KICKABLE_LINE << " not ball kickable!--Bhv_SelfPass" << std::endl;
         return false;
     }
 

@@ -34,8 +34,9 @@ main( int argc, char ** argv )
     {
         if ( sigaction( sig, &sa, nullptr ) != 0 )
         {
+            constexpr int COULD_NOT_SET_SIGNAL_LINE = 70;
             std::cerr << "src/main_player"
-                      << ": " << 70 << ": could not set signal handler: " << std::strerror( errno ) << std::endl;
+                      << ": " << COULD_NOT_SET_SIGNAL_LINE << ": could not set signal handler: " << std::strerror( errno ) << std::endl;
             std::exit( EXIT_FAILURE );
         }
     }

@@ -6,14 +6,6 @@
 
 #include <dova/player/player_agent.h>
 
-const std::string RoleCenterBack::NAME( "CenterBack" );
-
-namespace {
-rcss::RegistrationHolder s_registration( new rcss::AutoReger< SoccerRole::Creators >( SoccerRole::creators(),
-                                                                                      &RoleCenterBack::create,
-                                                                                      RoleCenterBack::NAME ) );
-}
-
 bool
 RoleCenterBack::execute( dova::PlayerAgent * agent )
 {

@@ -25,13 +25,7 @@
 #include <algorithm>
 #include <cmath>
 
-const std::string RoleCenterForward::NAME( "CenterForward" );
-
 namespace {
-rcss::RegistrationHolder s_registration( new rcss::AutoReger< SoccerRole::Creators >( SoccerRole::creators(),
-                                                                                      &RoleCenterForward::create,
-                                                                                      RoleCenterForward::NAME ) );
-
 //! the attack area's stamina saving, kept for the whole process
 bool s_save_stamina = false;
 

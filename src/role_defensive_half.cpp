@@ -12,14 +12,6 @@
 
 #include <cmath>
 
-const std::string RoleDefensiveHalf::NAME( "DefensiveHalf" );
-
-namespace {
-rcss::RegistrationHolder s_registration( new rcss::AutoReger< SoccerRole::Creators >( SoccerRole::creators(),
-                                                                                      &RoleDefensiveHalf::create,
-                                                                                      RoleDefensiveHalf::NAME ) );
-}
-
 bool
 RoleDefensiveHalf::execute( dova::PlayerAgent * agent )
 {

@@ -18,13 +18,7 @@
 
 #include <cmath>
 
-const std::string RoleGoalie::NAME( "Goalie" );
-
 namespace {
-rcss::RegistrationHolder s_registration( new rcss::AutoReger< SoccerRole::Creators >( SoccerRole::creators(),
-                                                                                      &RoleGoalie::create,
-                                                                                      RoleGoalie::NAME ) );
-
 // the pitch of the catch test: fixed numbers, not the server's
 constexpr double PITCH_HALF_LENGTH = 105.0 * 0.5;
 constexpr double PENALTY_AREA_LENGTH = 16.5;

@@ -18,14 +18,6 @@
 
 #include <cmath>
 
-const std::string RoleKeepawayKeeper::NAME( "KeepawayKeeper" );
-
-namespace {
-rcss::RegistrationHolder s_registration( new rcss::AutoReger< SoccerRole::Creators >( SoccerRole::creators(),
-                                                                                      &RoleKeepawayKeeper::create,
-                                                                                      RoleKeepawayKeeper::NAME ) );
-}
-
 bool
 RoleKeepawayKeeper::execute( dova::PlayerAgent * agent )
 {

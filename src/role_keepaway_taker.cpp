@@ -8,14 +8,6 @@
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
 
-const std::string RoleKeepawayTaker::NAME( "KeepawayTaker" );
-
-namespace {
-rcss::RegistrationHolder s_registration( new rcss::AutoReger< SoccerRole::Creators >( SoccerRole::creators(),
-                                                                                      &RoleKeepawayTaker::create,
-                                                                                      RoleKeepawayTaker::NAME ) );
-}
-
 bool
 RoleKeepawayTaker::execute( dova::PlayerAgent * agent )
 {

@@ -6,14 +6,6 @@
 
 #include <dova/player/player_agent.h>
 
-const std::string RoleOffensiveHalf::NAME( "OffensiveHalf" );
-
-namespace {
-rcss::RegistrationHolder s_registration( new rcss::AutoReger< SoccerRole::Creators >( SoccerRole::creators(),
-                                                                                      &RoleOffensiveHalf::create,
-                                                                                      RoleOffensiveHalf::NAME ) );
-}
-
 bool
 RoleOffensiveHalf::execute( dova::PlayerAgent * agent )
 {

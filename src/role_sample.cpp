@@ -7,14 +7,6 @@
 
 #include <dova/player/player_agent.h>
 
-const std::string RoleSample::NAME( "Sample" );
-
-namespace {
-rcss::RegistrationHolder s_registration( new rcss::AutoReger< SoccerRole::Creators >( SoccerRole::creators(),
-                                                                                      &RoleSample::create,
-                                                                                      RoleSample::NAME ) );
-}
-
 bool
 RoleSample::execute( dova::PlayerAgent * agent )
 {

@@ -6,14 +6,6 @@
 
 #include <dova/player/player_agent.h>
 
-const std::string RoleSideBack::NAME( "SideBack" );
-
-namespace {
-rcss::RegistrationHolder s_registration( new rcss::AutoReger< SoccerRole::Creators >( SoccerRole::creators(),
-                                                                                      &RoleSideBack::create,
-                                                                                      RoleSideBack::NAME ) );
-}
-
 bool
 RoleSideBack::execute( dova::PlayerAgent * agent )
 {

@@ -24,13 +24,7 @@
 #include <algorithm>
 #include <cmath>
 
-const std::string RoleSideForward::NAME( "SideForward" );
-
 namespace {
-rcss::RegistrationHolder s_registration( new rcss::AutoReger< SoccerRole::Creators >( SoccerRole::creators(),
-                                                                                      &RoleSideForward::create,
-                                                                                      RoleSideForward::NAME ) );
-
 // kept for the whole process
 bool s_save_stamina = false;  //!< the attack area's stamina saving
 int s_wide_ball_count = 0;  //!< consecutive decisions with the ball wide in our third

@@ -7,14 +7,6 @@
 #include <dova/common/logger.h>
 #include <dova/player/player_agent.h>
 
-const std::string RoleSideHalf::NAME( "SideHalf" );
-
-namespace {
-rcss::RegistrationHolder s_registration( new rcss::AutoReger< SoccerRole::Creators >( SoccerRole::creators(),
-                                                                                      &RoleSideHalf::create,
-                                                                                      RoleSideHalf::NAME ) );
-}
-
 bool
 RoleSideHalf::execute( dova::PlayerAgent * agent )
 {

@@ -144,8 +144,9 @@ SampleCommunication::setPlayerSendTime( const WorldModel & world,
 {
     if ( unum < 1 || 11 < unum )
     {
+        constexpr int ILLEGAL_PLAYER_NUMBER_LINE = 336;
         std::cerr << "src/sample_communication"
-                  << ":" << 336 << ": Illegal player number. " << unum << std::endl;
+                  << ":" << ILLEGAL_PLAYER_NUMBER_LINE << ": Illegal player number. " << unum << std::endl;
         return;
     }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dova {
 class PlayerAgent;
@@ -16,7 +17,8 @@ class WorldModel;
   \brief what a player does in play-on for its position in the formation.
 
   A new role object is made by name every decision and dropped after it.
-  Each role class registers its static create under its NAME.
+  The team's role classes are registered under their NAMEs in one list
+  (teamRoleNames); a team adds its own with rcss::AutoReger.
 */
 class SoccerRole {
 public:
@@ -26,6 +28,9 @@ public:
 
     //! the role registry, built on first use
     static Creators & creators();
+
+    //! the names of the team's role classes, in the order of their registration
+    static const std::vector< std::string > & teamRoleNames();
 
     //! by the newest creator of the name; empty when none is registered
     static Ptr create( const std::string & name );

@@ -85,20 +85,22 @@ enum FormationIndex {
     INDIRECT_FREEKICK_OUR = 16,
 };
 
-// the role names of the team; each role class registers itself under one
-const char * const ROLE_NAMES[] = {
-    "Sample",
-    "Goalie",
-    "CenterBack",
-    "SideBack",
-    "DefensiveHalf",
-    "OffensiveHalf",
-    "SideHalf",
-    "SideForward",
-    "CenterForward",
-    "KeepawayKeeper",
-    "KeepawayTaker",
-};
+//! the newest creator of each name that the registry holds
+template < typename Registry, typename Map >
+void
+take_creators( const Registry & registry,
+               const std::vector< std::string > & names,
+               Map & map )
+{
+    for ( const std::string & name : names )
+    {
+        typename Registry::CreatorType creator = nullptr;
+        if ( registry.newestCreator( name, creator ) )
+        {
+            map[name] = creator;
+        }
+    }
+}
 
 const char *
 situationName( const Strategy::Situation s )
@@ -213,19 +215,12 @@ Strategy::Strategy()
         M_role_number[i] = i + 1;
     }
 
-    // built after static initialisation, so every role class has
-    // registered itself by now
-    for ( const char * name : ROLE_NAMES )
-    {
-        SoccerRole::Creator creator = nullptr;
-        if ( SoccerRole::creators().newestCreator( name, creator ) )
-        {
-            M_role_factory[name] = creator;
-        }
-    }
-
-    M_formation_factory[dova::FormationStatic::NAME] = &dova::FormationStatic::create;
-    M_formation_factory[dova::FormationDT::NAME] = &dova::FormationDT::create;
+    // built after static initialisation, so the registries are filled by
+    // now; a team's own creator registered under one of the names is taken
+    take_creators( SoccerRole::creators(), SoccerRole::teamRoleNames(), M_role_factory );
+    // the methods the player reads formation files of
+    take_creators( dova::Formation::creators(), { dova::FormationStatic::NAME, dova::FormationDT::NAME },
+                   M_formation_factory );
 }
 
 Strategy::~Strategy()
@@ -267,8 +262,9 @@ Strategy::readFormations( const std::string & config_dir )
 {
     if ( M_formations_read )
     {
+        constexpr int ALREADY_INITIALIZED_LINE = 194;
         std::cerr << "src/strategy"
-                  << " " << 194 << ": already initialized." << std::endl;
+                  << " " << ALREADY_INITIALIZED_LINE << ": already initialized." << std::endl;
         return false;
     }
 
@@ -302,7 +298,8 @@ Strategy::loadFormationFile( const std::string & path )
     std::ifstream fin( path.c_str() );
     if ( ! fin.is_open() )
     {
-        std::cerr << "src/strategy:340:"
+        constexpr int FAILED_OPEN_FILE_LINE = 340;
+        std::cerr << "src/strategy:" << FAILED_OPEN_FILE_LINE << ":"
                   << " ***ERROR*** failed to open file [" << path << "]" << std::endl;
         return Formation::Ptr();
     }
@@ -312,14 +309,16 @@ Strategy::loadFormationFile( const std::string & path )
     Formation::Ptr f = makeFormation( type_name );
     if ( ! f )
     {
-        std::cerr << "src/strategy:354:"
+        constexpr int FAILED_CREATE_FORMATION_LINE = 354;
+        std::cerr << "src/strategy:" << FAILED_CREATE_FORMATION_LINE << ":"
                   << " ***ERROR*** failed to create formation [" << path << "]" << std::endl;
         return Formation::Ptr();
     }
 
     if ( ! f->load( fin ) )
     {
-        std::cerr << "src/strategy:365:"
+        constexpr int FAILED_READ_FORMATION_LINE = 365;
+        std::cerr << "src/strategy:" << FAILED_READ_FORMATION_LINE << ":"
                   << " ***ERROR*** failed to read formation [" << path << "]" << std::endl;
         return Formation::Ptr();
     }
@@ -336,7 +335,8 @@ Strategy::loadFormationFile( const std::string & path )
             }
             else if ( M_goalie_unum != unum )
             {
-                std::cerr << "src/strategy:389:"
+                constexpr int ILLEGAL_GOALIE_NUMBER_LINE = 389;
+                std::cerr << "src/strategy:" << ILLEGAL_GOALIE_NUMBER_LINE << ":"
                           << " ***ERROR*** Illegal goalie's uniform number"
                           << " read unum=" << unum
                           << " expected=" << M_goalie_unum << std::endl;
@@ -346,7 +346,8 @@ Strategy::loadFormationFile( const std::string & path )
 
         if ( M_role_factory.find( role_name ) == M_role_factory.end() )
         {
-            std::cerr << "src/strategy:414:"
+            constexpr int UNSUPPORTED_ROLE_NAME_LINE = 414;
+            std::cerr << "src/strategy:" << UNSUPPORTED_ROLE_NAME_LINE << ":"
                       << " ***ERROR*** Unsupported role name ["
                       << role_name << "] is appered in ["
                       << path << "]" << std::endl;
@@ -363,7 +364,8 @@ Strategy::makeFormation( const std::string & type_name ) const
     FormationFactory::const_iterator it = M_formation_factory.find( type_name );
     if ( it == M_formation_factory.end() )
     {
-        std::cerr << "src/strategy: " << 442 << " ***ERROR*** unsupported formation type ["
+        constexpr int UNSUPPORTED_FORMATION_TYPE_LINE = 442;
+        std::cerr << "src/strategy: " << UNSUPPORTED_FORMATION_TYPE_LINE << " ***ERROR*** unsupported formation type ["
                   << type_name << "]" << std::endl;
         return Formation::Ptr();
     }
@@ -371,7 +373,8 @@ Strategy::makeFormation( const std::string & type_name ) const
     Formation::Ptr f = it->second();
     if ( ! f )
     {
-        std::cerr << "src/strategy: " << 453 << " ***ERROR*** unsupported formation type ["
+        constexpr int UNSUPPORTED_FORMATION_TYPE_LINE = 453;
+        std::cerr << "src/strategy: " << UNSUPPORTED_FORMATION_TYPE_LINE << " ***ERROR*** unsupported formation type ["
                   << type_name << "]" << std::endl;
     }
     return f;
@@ -634,7 +637,8 @@ Strategy::exchangeRole( const int unum0,
 {
     if ( ! validUnum( unum0 ) || ! validUnum( unum1 ) )
     {
-        std::cerr << "src/strategy:" << 492 << ":"
+        constexpr int ILLEGAL_UNIFORM_NUMBER_LINE = 492;
+        std::cerr << "src/strategy:" << ILLEGAL_UNIFORM_NUMBER_LINE << ":"
                   << "(exchangeRole) Illegal uniform number. "
                   << unum0 << " " << unum1 << std::endl;
         dova::debugLog.addText( dova::Logger::TEAM,
@@ -645,7 +649,8 @@ Strategy::exchangeRole( const int unum0,
 
     if ( unum0 == unum1 )
     {
-        std::cerr << "src/strategy:" << 504 << ":"
+        constexpr int SAME_UNIFORM_NUMBER_LINE = 504;
+        std::cerr << "src/strategy:" << SAME_UNIFORM_NUMBER_LINE << ":"
                   << "(exchangeRole) same uniform number. "
                   << unum0 << " " << unum1 << std::endl;
         dova::debugLog.addText( dova::Logger::TEAM,
@@ -683,8 +688,9 @@ Strategy::homePosition( const int unum ) const
     const int number = ( validUnum( unum ) ? M_role_number[unum - 1] : unum );
     if ( ! validUnum( number ) )
     {
+        constexpr int ILLEGAL_NUMBER_LINE = 801;
         std::cerr << "src/strategy"
-                  << " " << 801 << ": Illegal number : " << number << std::endl;
+                  << " " << ILLEGAL_NUMBER_LINE << ": Illegal number : " << number << std::endl;
         return Vector2D::INVALID;
     }
 
@@ -694,8 +700,9 @@ Strategy::homePosition( const int unum ) const
     }
     catch ( std::exception & e )
     {
+        constexpr int EXCEPTION_CAUGHT_LINE = 813;
         std::cerr << "src/strategy"
-                  << ":" << 813 << ":"
+                  << ":" << EXCEPTION_CAUGHT_LINE << ":"
                   << " Exception caught! " << e.what() << std::endl;
     }
     return Vector2D::INVALID;
@@ -707,8 +714,9 @@ Strategy::sideType( const int unum ) const
     const int number = ( validUnum( unum ) ? M_role_number[unum - 1] : unum );
     if ( ! validUnum( number ) )
     {
+        constexpr int ILLEGAL_NUMBER_LINE = 771;
         std::cerr << "src/strategy"
-                  << " " << 771 << ": Illegal number : " << number << std::endl;
+                  << " " << ILLEGAL_NUMBER_LINE << ": Illegal number : " << number << std::endl;
         return 0;
     }
 
@@ -718,8 +726,9 @@ Strategy::sideType( const int unum ) const
     }
     catch ( std::exception & e )
     {
+        constexpr int EXCEPTION_CAUGHT_LINE = 783;
         std::cerr << "src/strategy"
-                  << ":" << 783 << ":"
+                  << ":" << EXCEPTION_CAUGHT_LINE << ":"
                   << " Exception caught! " << e.what() << std::endl;
     }
     return 0;
@@ -731,8 +740,9 @@ Strategy::positionAtCurrentBall( const int unum ) const
     const int number = ( validUnum( unum ) ? M_role_number[unum - 1] : unum );
     if ( ! validUnum( number ) )
     {
+        constexpr int ILLEGAL_NUMBER_LINE = 832;
         std::cerr << "src/strategy"
-                  << " " << 832 << ": Illegal number : " << number << std::endl;
+                  << " " << ILLEGAL_NUMBER_LINE << ": Illegal number : " << number << std::endl;
         return Vector2D::INVALID;
     }
 
@@ -742,8 +752,9 @@ Strategy::positionAtCurrentBall( const int unum ) const
     }
     catch ( std::exception & e )
     {
+        constexpr int EXCEPTION_CAUGHT_LINE = 844;
         std::cerr << "src/strategy"
-                  << ":" << 844 << ":"
+                  << ":" << EXCEPTION_CAUGHT_LINE << ":"
                   << " Exception caught! " << e.what() << std::endl;
     }
     return Vector2D::INVALID;
@@ -763,14 +774,16 @@ Strategy::makeRole( const int unum,
     const int number = ( validUnum( unum ) ? M_role_number[unum - 1] : unum );
     if ( ! validUnum( number ) )
     {
-        std::cerr << "src/strategy: " << 560 << " ***ERROR*** Invalid player number " << number << std::endl;
+        constexpr int INVALID_PLAYER_NUMBER_LINE = 560;
+        std::cerr << "src/strategy: " << INVALID_PLAYER_NUMBER_LINE << " ***ERROR*** Invalid player number " << number << std::endl;
         return SoccerRole::Ptr();
     }
 
     const Formation::Ptr f = selectFormation( state );
     if ( ! f )
     {
-        std::cerr << "src/strategy: " << 569 << " ***ERROR*** faled to create role. Null formation" << std::endl;
+        constexpr int NULL_FORMATION_LINE = 569;
+        std::cerr << "src/strategy: " << NULL_FORMATION_LINE << " ***ERROR*** faled to create role. Null formation" << std::endl;
         return SoccerRole::Ptr();
     }
 
@@ -785,7 +798,8 @@ Strategy::makeRole( const int unum,
 
     if ( ! role )
     {
-        std::cerr << "src/strategy: " << 588 << " ***ERROR*** unsupported role name [" << role_name << "]"
+        constexpr int UNSUPPORTED_ROLE_NAME_LINE = 588;
+        std::cerr << "src/strategy: " << UNSUPPORTED_ROLE_NAME_LINE << " ***ERROR*** unsupported role name [" << role_name << "]"
                   << std::endl;
     }
     return role;

@@ -27,8 +27,9 @@ Bhv_Shoot2008::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
+        constexpr int NOT_BALL_KICKABLE_LINE = 59;
         std::cerr << "dova/action/bhv_shoot2008"
-                  << ": " << 59
+                  << ": " << NOT_BALL_KICKABLE_LINE
                   << " not ball kickable!" << std::endl;
         debugLog.addText( Logger::ACTION,
                           "dova/action/bhv_shoot2008:  not kickable" );

@@ -45,8 +45,9 @@ Body_AdvanceBall2009::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
+        constexpr int NOT_BALL_KICKABLE_LINE = 162;
         std::cerr << "dova/action/body_advance_ball2009"
-                  << ": " << 162
+                  << ": " << NOT_BALL_KICKABLE_LINE
                   << " not ball kickable!--Body_AdvanceBall2009" << std::endl;
         return false;
     }

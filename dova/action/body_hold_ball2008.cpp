@@ -113,8 +113,9 @@ Body_HoldBall2008::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
+        constexpr int NOT_BALL_KICKABLE_LINE = 83;
         std::cerr << "dova/action/body_hold_ball2008"
-                  << ": " << 83
+                  << ": " << NOT_BALL_KICKABLE_LINE
                   << " not ball kickable!---Body_HoldBall2008" << std::endl;
         return false;
     }

@@ -22,8 +22,9 @@ Body_KickCollideWithBall::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
+        constexpr int NOT_BALL_KICKABLE_LINE = 60;
         std::cerr << "dova/action/body_kick_collide_with_ball"
-                  << ": " << 60
+                  << ": " << NOT_BALL_KICKABLE_LINE
                   << " not ball kickable!" << std::endl;
         debugLog.addText( Logger::ACTION,
                           "dova/action/body_kick_collide_with_ball:  not kickable" );

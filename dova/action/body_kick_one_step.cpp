@@ -3,9 +3,8 @@
 
 #include <dova/action/body_hold_ball2008.h>
 #include <dova/action/body_stop_ball.h>
+#include <dova/action/kick_table.h>
 #include <dova/common/server_param.h>
-#include <dova/geom/circle_2d.h>
-#include <dova/geom/ray_2d.h>
 #include <dova/player/player_agent.h>
 
 #include <algorithm>
@@ -18,51 +17,7 @@ Body_KickOneStep::maxFirstVelocity( const AngleDeg & dir,
                                     const double kick_rate,
                                     const Vector2D & ball_vel )
 {
-    const ServerParam & SP = ServerParam::instance();
-
-    const double max_accel = std::min( SP.ballAccelMax(), SP.maxPower() * kick_rate );
-    const Circle2D reachable( ball_vel, max_accel );
-
-    Vector2D p1, p2;
-    const int n = reachable.intersection( Ray2D( Vector2D( 0.0, 0.0 ), dir ), &p1, &p2 );
-
-    if ( n == 0 )
-    {
-        // brake the ball as much as one kick can
-        Vector2D v = -ball_vel;
-        if ( v.length() > reachable.radius() )
-        {
-            v.scaleTo( reachable.radius() );
-        }
-        return v;
-    }
-
-    const double speed_max = SP.ballSpeedMax();
-
-    if ( n == 1 )
-    {
-        if ( p1.length() > speed_max )
-        {
-            if ( reachable.contains( Vector2D( 0.0, 0.0 ) ) )
-            {
-                return p1.scaleTo( speed_max );
-            }
-            return Vector2D( 0.0, 0.0 );
-        }
-        return p1;
-    }
-
-    Vector2D & far_p = ( p1.lengthSquared() > p2.lengthSquared() ? p1 : p2 );
-    const Vector2D & near_p = ( &far_p == &p1 ? p2 : p1 );
-    if ( far_p.length() > speed_max )
-    {
-        if ( near_p.length() > speed_max )
-        {
-            return Vector2D( 0.0, 0.0 );
-        }
-        return far_p.scaleTo( speed_max );
-    }
-    return far_p;
+    return KickTable::maxOneKickVelocityOrBrake( dir, kick_rate, ball_vel );
 }
 
 bool
@@ -73,8 +28,9 @@ Body_KickOneStep::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
+        constexpr int NOT_BALL_KICKABLE_LINE = 66;
         std::cerr << "dova/action/body_kick_one_step"
-                  << ": " << 66
+                  << ": " << NOT_BALL_KICKABLE_LINE
                   << " not ball kickable!--Body_KickOneStep" << std::endl;
         return false;
     }

@@ -149,7 +149,8 @@ Body_KickToRelative::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
-        std::cerr << FILE_PATH << ": " << 66
+        constexpr int NOT_BALL_KICKABLE_LINE = 66;
+        std::cerr << FILE_PATH << ": " << NOT_BALL_KICKABLE_LINE
                   << " not ball kickable!" << std::endl;
         debugLog.addText( Logger::ACTION,
                           "%s:%d:  not kickable",

@@ -158,7 +158,8 @@ Body_Pass::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
-        std::cerr << SOURCE << ": " << 77
+        constexpr int NOT_BALL_KICKABLE_LINE = 77;
+        std::cerr << SOURCE << ": " << NOT_BALL_KICKABLE_LINE
                   << " not ball kickable!" << std::endl;
         debugLog.addText( Logger::ACTION,
                           "%s:%d:  not kickable",

@@ -19,8 +19,9 @@ Body_SmartKick::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
+        constexpr int NOT_BALL_KICKABLE_LINE = 65;
         std::cerr << "dova/action/body_smart_kick"
-                  << ": " << 65
+                  << ": " << NOT_BALL_KICKABLE_LINE
                   << " not ball kickable!--Body_SmartKick" << std::endl;
         return false;
     }

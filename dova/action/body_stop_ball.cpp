@@ -64,8 +64,9 @@ Body_StopBall::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
+        constexpr int NOT_BALL_KICKABLE_LINE = 62;
         std::cerr << "dova/action/body_stop_ball"
-                  << ": " << 62
+                  << ": " << NOT_BALL_KICKABLE_LINE
                   << " not ball kickable!" << std::endl;
         debugLog.addText( Logger::ACTION,
                           "dova/action/body_stop_ball:  not kickable" );

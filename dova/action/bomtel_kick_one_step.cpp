@@ -27,8 +27,9 @@ BomTel_KickOneStep::execute( PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
+        constexpr int NOT_BALL_KICKABLE_LINE = 64;
         std::cerr << "dova/action/bomtel_kick_one_step"
-                  << ": " << 64
+                  << ": " << NOT_BALL_KICKABLE_LINE
                   << " not ball kickable!--Body_KickOneStep" << std::endl;
         return false;
     }

@@ -33,12 +33,14 @@ ring_radius( const PlayerType & player_type,
 
 /*!
   the fastest velocity along the ray (from the origin) inside the circle of
-  one-kick velocities around ball_vel
+  one-kick velocities around ball_vel; where the ray misses the circle, (0, 0)
+  or, with brake_when_missed, the velocity change that brakes the ball most
 */
 Vector2D
 max_velocity_on_ray( const Ray2D & ray,
                      const double kick_rate,
-                     const Vector2D & ball_vel )
+                     const Vector2D & ball_vel,
+                     const bool brake_when_missed )
 {
     const ServerParam & SP = ServerParam::instance();
 
@@ -51,7 +53,16 @@ max_velocity_on_ray( const Ray2D & ray,
 
     if ( n == 0 )
     {
-        return Vector2D( 0.0, 0.0 );
+        if ( ! brake_when_missed )
+        {
+            return Vector2D( 0.0, 0.0 );
+        }
+        Vector2D v = -ball_vel;
+        if ( v.length() > reachable.radius() )
+        {
+            v.scaleTo( reachable.radius() );
+        }
+        return v;
     }
 
     const double speed_max = SP.ballSpeedMax();
@@ -397,13 +408,15 @@ KickTable::instance()
 }
 
 Vector2D
-KickTable::maxOneKickVelocity( const AngleDeg & dir,
-                               const double kick_rate,
-                               const Vector2D & ball_vel )
+KickTable::maxOneKickVelocity( const AngleDeg & dir, const double kick_rate, const Vector2D & ball_vel )
 {
-    return max_velocity_on_ray( Ray2D( Vector2D( 0.0, 0.0 ), dir ),
-                                kick_rate,
-                                ball_vel );
+    return max_velocity_on_ray( Ray2D( Vector2D( 0.0, 0.0 ), dir ), kick_rate, ball_vel, false );
+}
+
+Vector2D
+KickTable::maxOneKickVelocityOrBrake( const AngleDeg & dir, const double kick_rate, const Vector2D & ball_vel )
+{
+    return max_velocity_on_ray( Ray2D( Vector2D( 0.0, 0.0 ), dir ), kick_rate, ball_vel, true );
 }
 
 void
@@ -456,7 +469,7 @@ KickTable::createTable( const double angle,
             // the ball moved from origin to dest by one kick of a kicker
             // standing still
             const Vector2D vel = dest.pos - origin.pos;
-            const Vector2D max_vel = max_velocity_on_ray( ray, dest.kick_rate, vel );
+            const Vector2D max_vel = max_velocity_on_ray( ray, dest.kick_rate, vel, false );
             table.emplace_back( static_cast< int >( i ),
                                 static_cast< int >( j ),
                                 max_vel.length(),

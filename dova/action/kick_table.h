@@ -155,6 +155,11 @@ public:
                                         const double kick_rate,
                                         const Vector2D & ball_vel );
 
+    //! as maxOneKickVelocity, but where no kick sends the ball in dir, the kick that brakes it most
+    static Vector2D maxOneKickVelocityOrBrake( const AngleDeg & dir,
+                                               const double kick_rate,
+                                               const Vector2D & ball_vel );
+
     //! loads the tables from a file; false (tables untouched) on any error
     bool read( const std::string & file_path );
 

@@ -16,24 +16,12 @@ namespace dova {
 namespace {
 
 // the number of values of the positional message
-constexpr int POSITIONAL_COUNT = []
-{
-    using namespace param_table;
-    return 0 DOVA_PLAYER_PARAMS( DOVA_PARAM_COUNT_POS );
-}();
+constexpr int POSITIONAL_COUNT = DOVA_PARAM_POSITIONAL_COUNT( DOVA_PLAYER_PARAMS );
 static_assert( POSITIONAL_COUNT == 19, "the positional message of the protocol" );
 
 }  // namespace
 
-template < typename Self, typename Visitor >
-void
-PlayerParam::forEachParam( Self & self,
-                           Visitor && visit )
-{
-    using namespace param_table;
-    DOVA_PLAYER_PARAMS( DOVA_PARAM_VISIT )
-}
-
+DOVA_PARAM_DEFINE_FOR_EACH( PlayerParam, DOVA_PLAYER_PARAMS )
 
 PlayerParam::PlayerParam()
     : M_param_map( new ParamMap( "player_param" ) )
@@ -53,14 +41,8 @@ PlayerParam::setDefaults()
 void
 PlayerParam::createParamMap()
 {
-    forEachParam( *this,
-                  [this]( const char * name, auto & value, const int flags )
-                  {
-                      if ( flags & ( param_table::NAMED | param_table::SWITCH ) )
-                      {
-                          param_table::add_named( *M_param_map, name, value, flags );
-                      }
-                  } );
+    param_table::add_named_params( *M_param_map, [this]( auto && visit )
+                                   { forEachParam( *this, visit ); } );
 }
 
 bool
@@ -85,34 +67,9 @@ PlayerParam::parse( const char * msg,
 bool
 PlayerParam::parsePositional( const char * msg )
 {
-    PositionalParamReader in( msg );
-    int count = 0;
-    bool ok = true;
-    forEachParam( *this,
-                  [&]( const char *, auto & value, const int flags )
-                  {
-                      if ( ok && ( flags & param_table::POS ) )
-                      {
-                          ok = param_table::read_positional( in, value );
-                          count += ok;
-                      }
-                  } );
-
-    if ( ! ok )
-    {
-        std::cerr << "***ERROR*** PlayerParam::parse(). positional message: value "
-                  << count + 1 << " of " << POSITIONAL_COUNT << " is missing or unreadable." << std::endl;
-        return false;
-    }
-
-    if ( ! in.closed() )
-    {
-        std::cerr << "***ERROR*** PlayerParam::parse(). positional message: "
-                  << "no closing parenthesis after the last value." << std::endl;
-        return false;
-    }
-
-    return true;
+    return param_table::read_positional_params( msg, "PlayerParam", POSITIONAL_COUNT,
+                                                [this]( auto && visit )
+                                                { forEachParam( *this, visit ); } );
 }
 
 std::string

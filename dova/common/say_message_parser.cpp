@@ -34,11 +34,11 @@ textLength( const char * text )
     return static_cast<int>( std::strlen( text ) );
 }
 
-// the n characters after the header
+// payload field i of a message of the kind
 inline std::string
-payload( const char * text, int n )
+field( const char * text, const SayMessageKind & kind, const int i )
 {
-    return std::string( text + 1, static_cast<std::size_t>( n ) );
+    return std::string( text + kind.offset( i ), static_cast<std::size_t>( kind.widths[i] ) );
 }
 
 inline bool
@@ -73,36 +73,117 @@ decodePlayerValue( std::int64_t value, int * number, Vector2D * pos )
 
 constexpr std::int64_t PLAYER_VALUE_COUNT = 22 * 168 * 109;
 
+// What a parser reports of a message cut short: "<who><where><what><text>]",
+// with " len = <n>" when asked, and the log line when there is one.
+struct CutReport {
+    const char * who;  //!< nullptr: a cut message goes unreported
+    const char * where;
+    const char * what;
+    bool with_length;
+    const char * log;  //!< a format with one %s for the text; may be nullptr
+};
+
 /*
-  The frame of the kinds whose payload is one integer of `digits`
-  characters: 0 when the text is not of the kind, -1 after the reports when
-  it is cut or does not decode, 1 with the value otherwise.
+  The frame every parser enters first: 0 when the text is not of the kind,
+  -1 after the reports when it is shorter than the kind, 1 otherwise.
 */
 int
-readIntegerPayload( const char * text, char header, int length, int digits, const char * parser,
-                    const char * info, std::int64_t * value )
+enterFrame( const char * text, const SayMessageKind & kind, const CutReport & cut )
 {
-    if ( ! startsWith( text, header ) )
+    if ( ! startsWith( text, kind.header ) )
     {
         return 0;
     }
 
-    if ( ! hasLength( text, length ) )
+    if ( ! hasLength( text, kind.length() ) )
     {
-        std::cerr << parser << "::parse()"
-                  << " Illegal message [" << text << "] len = " << textLength( text ) << std::endl;
-        return -1;
-    }
-
-    if ( ! AudioCodec::instance().decodeStrToInt64( payload( text, digits ), value ) )
-    {
-        std::cerr << parser << "::parse()"
-                  << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "%s: Failed to decode %s [%s]", parser, info, text + 1 );
+        if ( cut.who )
+        {
+            std::cerr << cut.who << cut.where << cut.what << text << "]";
+            if ( cut.with_length )
+            {
+                std::cerr << " len = " << textLength( text );
+            }
+            std::cerr << std::endl;
+        }
+        if ( cut.log )
+        {
+            debugLog.addText( Logger::SENSOR, cut.log, text );
+        }
         return -1;
     }
 
     return 1;
+}
+
+/*
+  The frame of the kinds whose payload is one rate character: 0 when the
+  text is not of the kind, -1 after the reports when it is cut or its
+  character is no rate, 1 with the rate (0 to 1) otherwise. A refused
+  character is reported as `refused`, followed by the payload and "]" when
+  that text ends with "[", and logged like a cut message.
+*/
+int
+readRatePayload( const char * text, const SayMessageKind & kind, const CutReport & cut, const char * refused,
+                 double * rate )
+{
+    const int frame = enterFrame( text, kind, cut );
+    if ( frame <= 0 )
+    {
+        return frame;
+    }
+
+    *rate = AudioCodec::instance().decodeCharToPercentage( text[kind.offset( 0 )] );
+    if ( *rate < 0.0 || 1.00001 < *rate )
+    {
+        if ( refused )
+        {
+            std::cerr << refused;
+            if ( refused[std::strlen( refused ) - 1] == '[' )
+            {
+                std::cerr << text + 1 << "]";
+            }
+            std::cerr << std::endl;
+        }
+        debugLog.addText( Logger::SENSOR, cut.log, text + 1 );
+        return -1;
+    }
+
+    return 1;
+}
+
+/*
+  The frame of the kinds whose payload is one integer: 0 when the text is
+  not of the kind, -1 after the reports when it is cut or does not decode,
+  1 with the value otherwise. The parser is the one the cut report names.
+*/
+int
+readIntegerPayload( const char * text, const SayMessageKind & kind, const CutReport & cut, const char * info,
+                    std::int64_t * value )
+{
+    const int frame = enterFrame( text, kind, cut );
+    if ( frame <= 0 )
+    {
+        return frame;
+    }
+
+    if ( ! AudioCodec::instance().decodeStrToInt64( field( text, kind, 0 ), value ) )
+    {
+        std::cerr << cut.who << "::parse()"
+                  << " Failed to parse [" << text + 1 << "]" << std::endl;
+        debugLog.addText( Logger::SENSOR, "%s: Failed to decode %s [%s]", cut.who, info, text + 1 );
+        return -1;
+    }
+
+    return 1;
+}
+
+// the same with the plain report of a cut message
+int
+readIntegerPayload( const char * text, const SayMessageKind & kind, const char * parser, const char * info,
+                    std::int64_t * value )
+{
+    return readIntegerPayload( text, kind, { parser, "::parse()", " Illegal message [", true, nullptr }, info, value );
 }
 
 }  // namespace
@@ -114,22 +195,16 @@ readIntegerPayload( const char * text, char header, int length, int digits, cons
 int
 BallMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if ( ! startsWith( text, header() ) )
+    const int frame = enterFrame( text, say_kind::BALL,
+                                  { "***ERROR*** BallMessageParser", "::parse()", " Illegal ball message [", false, "BallMessageParser: Illegal ball info [%s]" } );
+    if ( frame <= 0 )
     {
-        return 0;
-    }
-
-    if ( ! hasLength( text, LENGTH ) )
-    {
-        std::cerr << "***ERROR*** BallMessageParser::parse()"
-                  << " Illegal ball message [" << text << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "BallMessageParser: Illegal ball info [%s]", text );
-        return -1;
+        return frame;
     }
 
     Vector2D pos;
     Vector2D vel;
-    if ( ! AudioCodec::decodeStr5ToBallState( payload( text, 5 ), &pos, &vel ) )
+    if ( ! AudioCodec::decodeStr5ToBallState( field( text, say_kind::BALL, 0 ), &pos, &vel ) )
     {
         std::cerr << "***ERROR*** BallMessageParser::parse()"
                   << " Failed to decode ball [" << text + 1 << "]" << std::endl;
@@ -150,22 +225,16 @@ BallMessageParser::parse( int sender, const double &, const char * text, const G
 int
 PassMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if ( ! startsWith( text, header() ) )
+    const int frame = enterFrame( text, say_kind::PASS,
+                                  { "PassMessageParser", "::parse()", " Illegal pass pass message [", true, "PassMessageParser Failed to decode Pass Info [%s]" } );
+    if ( frame <= 0 )
     {
-        return 0;
-    }
-
-    if ( ! hasLength( text, LENGTH ) )
-    {
-        std::cerr << "PassMessageParser::parse()"
-                  << " Illegal pass pass message [" << text << "] len = " << textLength( text ) << std::endl;
-        debugLog.addText( Logger::SENSOR, "PassMessageParser Failed to decode Pass Info [%s]", text );
-        return -1;
+        return frame;
     }
 
     int receiver = 0;
     Vector2D receive_pos;
-    if ( ! AudioCodec::decodeStr4ToPlayerPos( payload( text, 4 ), &receiver, &receive_pos ) )
+    if ( ! AudioCodec::decodeStr4ToPlayerPos( field( text, say_kind::PASS, 0 ), &receiver, &receive_pos ) )
     {
         std::cerr << "PassMessageParser::parse()"
                   << " Failed to parse [" << text + 1 << "]" << std::endl;
@@ -184,11 +253,12 @@ PassMessageParser::parse( int sender, const double &, const char * text, const G
 
     Vector2D ball_pos;
     Vector2D ball_vel;
-    if ( ! AudioCodec::decodeStr5ToBallState( std::string( text + 5, 5 ), &ball_pos, &ball_vel ) )
+    if ( ! AudioCodec::decodeStr5ToBallState( field( text, say_kind::PASS, 1 ), &ball_pos, &ball_vel ) )
     {
         std::cerr << "***ERROR*** PassMessageParser::parse()"
-                  << " Failed to decode ball [" << text + 5 << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "PassMessageParser: Failed to decode Ball Info [%s]", text + 5 );
+                  << " Failed to decode ball [" << text + say_kind::PASS.offset( 1 ) << "]" << std::endl;
+        debugLog.addText( Logger::SENSOR, "PassMessageParser: Failed to decode Ball Info [%s]",
+                          text + say_kind::PASS.offset( 1 ) );
         return -1;
     }
 
@@ -208,22 +278,16 @@ PassMessageParser::parse( int sender, const double &, const char * text, const G
 int
 InterceptMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if ( ! startsWith( text, header() ) )
+    const int frame = enterFrame( text, say_kind::INTERCEPT,
+                                  { "InterceptMessageParser", "::parse()", " Illegal message = [", false, "AudioSensor: Failed to decode intercept info [%s]" } );
+    if ( frame <= 0 )
     {
-        return 0;
-    }
-
-    if ( ! hasLength( text, LENGTH ) )
-    {
-        std::cerr << "InterceptMessageParser::parse()"
-                  << " Illegal message = [" << text << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "AudioSensor: Failed to decode intercept info [%s]", text );
-        return -1;
+        return frame;
     }
 
     const AudioCodec & codec = AudioCodec::instance();
 
-    const int number = codec.digitOf( text[1] );
+    const int number = codec.digitOf( text[say_kind::INTERCEPT.offset( 0 )] );
     if ( number < 1 || 22 < number )
     {
         std::cerr << "InterceptMessageParser::parse() "
@@ -232,7 +296,7 @@ InterceptMessageParser::parse( int sender, const double &, const char * text, co
         return -1;
     }
 
-    const int cycle = codec.digitOf( text[2] );
+    const int cycle = codec.digitOf( text[say_kind::INTERCEPT.offset( 1 )] );
     if ( cycle < 0 )
     {
         std::cerr << "InterceptMessageParser::parse() "
@@ -253,26 +317,13 @@ InterceptMessageParser::parse( int sender, const double &, const char * text, co
 int
 GoalieMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if ( ! startsWith( text, header() ) )
-    {
-        return 0;
-    }
-
-    if ( ! hasLength( text, LENGTH ) )
-    {
-        std::cerr << "GoalieMessageParser::parse()."
-                  << " Illegal message [" << text << "] len = " << textLength( text ) << std::endl;
-        debugLog.addText( Logger::SENSOR, "GoalieMessageParser: Failed to decode Goalie Info [%s]", text );
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if ( ! AudioCodec::instance().decodeStrToInt64( payload( text, 4 ), &value ) )
+    const int read = readIntegerPayload( text, say_kind::GOALIE,
+                                         { "GoalieMessageParser", "::parse().", " Illegal message [", true, "GoalieMessageParser: Failed to decode Goalie Info [%s]" },
+                                         "Goalie Info", &value );
+    if ( read <= 0 )
     {
-        std::cerr << "GoalieMessageParser::parse()"
-                  << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "GoalieMessageParser: Failed to decode Goalie Info [%s]", text + 1 );
-        return -1;
+        return read;
     }
 
     Vector2D pos;
@@ -292,26 +343,13 @@ GoalieMessageParser::parse( int sender, const double &, const char * text, const
 int
 GoalieAndPlayerMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if ( ! startsWith( text, header() ) )
-    {
-        return 0;
-    }
-
-    if ( ! hasLength( text, LENGTH ) )
-    {
-        std::cerr << "Goalie1PlayerMessageParser::parse()."
-                  << " Illegal message [" << text << "] len = " << textLength( text ) << std::endl;
-        debugLog.addText( Logger::SENSOR, "Goalie1PlayerMessageParser: Failed to decode Goalie Info [%s]", text );
-        return -1;
-    }
-
     std::int64_t value = 0;
-    if ( ! AudioCodec::instance().decodeStrToInt64( payload( text, 7 ), &value ) )
+    const int read = readIntegerPayload( text, say_kind::GOALIE_AND_PLAYER,
+                                         { "Goalie1PlayerMessageParser", "::parse().", " Illegal message [", true, "Goalie1PlayerMessageParser: Failed to decode Goalie Info [%s]" },
+                                         "Goalie Info", &value );
+    if ( read <= 0 )
     {
-        std::cerr << "Goalie1PlayerMessageParser::parse()"
-                  << " Failed to parse [" << text + 1 << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "Goalie1PlayerMessageParser: Failed to decode Goalie Info [%s]", text + 1 );
-        return -1;
+        return read;
     }
 
     const int py = static_cast<int>( value % 124 );
@@ -343,7 +381,7 @@ int
 BallGoalieMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload( text, header(), LENGTH, 9, "BallGoalieMessageParser", "Goalie Info", &value );
+    const int read = readIntegerPayload( text, say_kind::BALL_GOALIE, "BallGoalieMessageParser", "Goalie Info", &value );
     if ( read <= 0 )
     {
         return read;
@@ -389,27 +427,13 @@ BallGoalieMessageParser::parse( int sender, const double &, const char * text, c
 int
 OffsideLineMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if ( ! startsWith( text, header() ) )
+    double rate = 0.0;
+    const int read = readRatePayload( text, say_kind::OFFSIDE_LINE,
+                                      { "OffsideLineMessageParser", "::parse()", " Illegal message [", false, "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]" },
+                                      "OffsideLineMessageParser::parse() Failed to read offside line", &rate );
+    if ( read <= 0 )
     {
-        return 0;
-    }
-
-    if ( ! hasLength( text, LENGTH ) )
-    {
-        std::cerr << "OffsideLineMessageParser::parse()"
-                  << " Illegal message [" << text << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]", text );
-        return -1;
-    }
-
-    const double rate = AudioCodec::instance().decodeCharToPercentage( text[1] );
-    if ( rate == AudioCodec::ERROR_VALUE )
-    {
-        std::cerr << "OffsideLineMessageParser::parse()"
-                  << " Failed to read offside line" << std::endl;
-        debugLog.addText( Logger::SENSOR, "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]",
-                          text + 1 );
-        return -1;
+        return read;
     }
 
     const double x = 42.0 * rate + 10.0;
@@ -425,25 +449,13 @@ OffsideLineMessageParser::parse( int sender, const double &, const char * text, 
 int
 DefenseLineMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if ( ! startsWith( text, header() ) )
+    double rate = 0.0;
+    const int read = readRatePayload( text, say_kind::DEFENSE_LINE,
+                                      { "DefenseLineMessageParser", "::parse()", " Illegal message [", false, "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]" },
+                                      nullptr, &rate );
+    if ( read <= 0 )
     {
-        return 0;
-    }
-
-    if ( ! hasLength( text, LENGTH ) )
-    {
-        std::cerr << "DefenseLineMessageParser::parse()"
-                  << " Illegal message [" << text << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]", text );
-        return -1;
-    }
-
-    const double rate = AudioCodec::instance().decodeCharToPercentage( text[1] );
-    if ( rate == AudioCodec::ERROR_VALUE )
-    {
-        debugLog.addText( Logger::SENSOR, "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]",
-                          text + 1 );
-        return -1;
+        return read;
     }
 
     const double x = 42.0 * rate - 52.0;
@@ -459,9 +471,10 @@ DefenseLineMessageParser::parse( int sender, const double &, const char * text, 
 int
 WaitRequestMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if ( ! startsWith( text, header() ) )
+    const int frame = enterFrame( text, say_kind::WAIT_REQUEST, { nullptr, "", "", false, nullptr } );
+    if ( frame <= 0 )
     {
-        return 0;
+        return frame;
     }
 
     M_memory->setWaitRequest( sender, current );
@@ -475,20 +488,15 @@ WaitRequestMessageParser::parse( int sender, const double &, const char * text, 
 int
 PassRequestMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if ( ! startsWith( text, header() ) )
+    const int frame = enterFrame( text, say_kind::PASS_REQUEST,
+                                  { "PassRequestMessageParser", "::parse()", " Illegal pass request message [", true, nullptr } );
+    if ( frame <= 0 )
     {
-        return 0;
-    }
-
-    if ( ! hasLength( text, LENGTH ) )
-    {
-        std::cerr << "PassRequestMessageParser::parse()"
-                  << " Illegal pass request message [" << text << "] len = " << textLength( text ) << std::endl;
-        return -1;
+        return frame;
     }
 
     Vector2D pos;
-    if ( ! AudioCodec::decodeStr3ToTargetPos( payload( text, 3 ), &pos ) )
+    if ( ! AudioCodec::decodeStr3ToTargetPos( field( text, say_kind::PASS_REQUEST, 0 ), &pos ) )
     {
         std::cerr << "PassRequestMessage::parse()"
                   << " Failed to decode pass request potiiton. [" << text + 1 << "]" << std::endl;
@@ -509,26 +517,13 @@ PassRequestMessageParser::parse( int sender, const double &, const char * text, 
 int
 StaminaMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if ( ! startsWith( text, header() ) )
+    double rate = 0.0;
+    const int read = readRatePayload( text, say_kind::STAMINA,
+                                      { "StaminaMessageParser", "::parse()", " Illegal message [", false, "StaminaMessageParser: Failed to decode Stamina Rate [%s]" },
+                                      "StaminaMessageParser::parser() Failed to read stamina rate [", &rate );
+    if ( read <= 0 )
     {
-        return 0;
-    }
-
-    if ( ! hasLength( text, LENGTH ) )
-    {
-        std::cerr << "StaminaMessageParser::parse()"
-                  << " Illegal message [" << text << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "StaminaMessageParser: Failed to decode Stamina Rate [%s]", text );
-        return -1;
-    }
-
-    const double rate = AudioCodec::instance().decodeCharToPercentage( text[1] );
-    if ( rate < 0.0 || 1.00001 < rate )
-    {
-        std::cerr << "StaminaMessageParser::parser()"
-                  << " Failed to read stamina rate [" << text + 1 << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "StaminaMessageParser: Failed to decode Stamina Rate [%s]", text + 1 );
-        return -1;
+        return read;
     }
 
     debugLog.addText( Logger::SENSOR, "StaminaMessageParser::parse() success! rate=%f stamina=%.1f",
@@ -544,26 +539,13 @@ StaminaMessageParser::parse( int sender, const double &, const char * text, cons
 int
 RecoveryMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if ( ! startsWith( text, header() ) )
+    double rate = 0.0;
+    const int read = readRatePayload( text, say_kind::RECOVERY,
+                                      { "RecoveryMessageParser", "::parse()", " Illegal message [", false, "RecoveryMessageParser: Failed to decode Recovery Rate [%s]" },
+                                      "RecoveryMessageParser::parser() Failed to read recovery rate [", &rate );
+    if ( read <= 0 )
     {
-        return 0;
-    }
-
-    if ( ! hasLength( text, LENGTH ) )
-    {
-        std::cerr << "RecoveryMessageParser::parse()"
-                  << " Illegal message [" << text << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "RecoveryMessageParser: Failed to decode Recovery Rate [%s]", text );
-        return -1;
-    }
-
-    const double rate = AudioCodec::instance().decodeCharToPercentage( text[1] );
-    if ( rate == AudioCodec::ERROR_VALUE )
-    {
-        std::cerr << "RecoveryMessageParser::parser()"
-                  << " Failed to read recovery rate [" << text + 1 << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "RecoveryMessageParser: Failed to decode Recovery Rate [%s]", text + 1 );
-        return -1;
+        return read;
     }
 
     const ServerParam & SP = ServerParam::instance();
@@ -581,7 +563,7 @@ int
 DribbleMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload( text, header(), LENGTH, 3, "DribbleMessageParser", "Dribble Info", &value );
+    const int read = readIntegerPayload( text, say_kind::DRIBBLE, "DribbleMessageParser", "Dribble Info", &value );
     if ( read <= 0 )
     {
         return read;
@@ -617,7 +599,7 @@ int
 OnePlayerMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload( text, header(), LENGTH, 3, "OnePlayerMessageParser", "Player Info", &value );
+    const int read = readIntegerPayload( text, say_kind::ONE_PLAYER, "OnePlayerMessageParser", "Player Info", &value );
     if ( read <= 0 )
     {
         return read;
@@ -637,7 +619,7 @@ int
 TwoPlayerMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload( text, header(), LENGTH, 6, "TwoPlayerMessageParser", "Player Info", &value );
+    const int read = readIntegerPayload( text, say_kind::TWO_PLAYER, "TwoPlayerMessageParser", "Player Info", &value );
     if ( read <= 0 )
     {
         return read;
@@ -660,7 +642,7 @@ int
 ThreePlayerMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload( text, header(), LENGTH, 9, "ThreePlayerMessageParser", "Player Info", &value );
+    const int read = readIntegerPayload( text, say_kind::THREE_PLAYER, "ThreePlayerMessageParser", "Player Info", &value );
     if ( read <= 0 )
     {
         return read;
@@ -692,7 +674,7 @@ int
 SelfMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload( text, header(), LENGTH, 4, "SelfMessageParser", "Player Info", &value );
+    const int read = readIntegerPayload( text, say_kind::SELF, "SelfMessageParser", "Player Info", &value );
     if ( read <= 0 )
     {
         return read;
@@ -738,7 +720,7 @@ int
 TeammateMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload( text, header(), LENGTH, 4, "TeammateMessageParser", "Player Info", &value );
+    const int read = readIntegerPayload( text, say_kind::TEAMMATE, "TeammateMessageParser", "Player Info", &value );
     if ( read <= 0 )
     {
         return read;
@@ -759,7 +741,7 @@ int
 OpponentMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
     std::int64_t value = 0;
-    const int read = readIntegerPayload( text, header(), LENGTH, 4, "OpponentMessageParser", "Player Info", &value );
+    const int read = readIntegerPayload( text, say_kind::OPPONENT, "OpponentMessageParser", "Player Info", &value );
     if ( read <= 0 )
     {
         return read;
@@ -783,19 +765,15 @@ OpponentMessageParser::parse( int sender, const double &, const char * text, con
 int
 BallPlayerMessageParser::parse( int sender, const double &, const char * text, const GameTime & current )
 {
-    if ( ! startsWith( text, header() ) )
+    const int frame = enterFrame( text, say_kind::BALL_PLAYER, { nullptr, "", "", false, nullptr } );
+    if ( frame <= 0 )
     {
-        return 0;
-    }
-
-    if ( ! hasLength( text, LENGTH ) )
-    {
-        return -1;
+        return frame;
     }
 
     Vector2D ball_pos;
     Vector2D ball_vel;
-    if ( ! AudioCodec::decodeStr5ToBallState( payload( text, 5 ), &ball_pos, &ball_vel ) )
+    if ( ! AudioCodec::decodeStr5ToBallState( field( text, say_kind::BALL_PLAYER, 0 ), &ball_pos, &ball_vel ) )
     {
         std::cerr << "***ERROR*** BallPlayerMessageParser::parse()"
                   << " Failed to decode ball [" << text + 1 << "]" << std::endl;
@@ -804,11 +782,12 @@ BallPlayerMessageParser::parse( int sender, const double &, const char * text, c
     }
 
     std::int64_t value = 0;
-    if ( ! AudioCodec::instance().decodeStrToInt64( std::string( text + 6, 4 ), &value ) )
+    if ( ! AudioCodec::instance().decodeStrToInt64( field( text, say_kind::BALL_PLAYER, 1 ), &value ) )
     {
+        const char * player = text + say_kind::BALL_PLAYER.offset( 1 );
         std::cerr << "BallPlayerMessageParser::parse()"
-                  << " Failed to parse [" << text + 6 << "]" << std::endl;
-        debugLog.addText( Logger::SENSOR, "BallPlayerMessageParser: Failed to decode Player Info [%s]", text + 6 );
+                  << " Failed to parse [" << player << "]" << std::endl;
+        debugLog.addText( Logger::SENSOR, "BallPlayerMessageParser: Failed to decode Player Info [%s]", player );
         return -1;
     }
 

@@ -5,6 +5,7 @@
 
 #include <dova/common/audio_memory.h>
 #include <dova/common/game_time.h>
+#include <dova/common/say_message_kind.h>
 
 #include <memory>
 
@@ -28,263 +29,140 @@ public:
     virtual int parse( int sender, const double & direction, const char * text, const GameTime & current ) = 0;
 };
 
-class BallMessageParser : public SayMessageParser {
-private:
+/*!
+  \brief the frame of the library's parsers: one kind, by its description,
+  stored into one heard-message memory
+*/
+template < const SayMessageKind & KIND >
+class SayMessageKindParser : public SayMessageParser {
+protected:
     std::shared_ptr<AudioMemory> M_memory;
 
 public:
-    explicit BallMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
+    static constexpr int LENGTH = KIND.length();
 
-    static constexpr int LENGTH = 6;
+    explicit SayMessageKindParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
 
-    char header() const override { return 'b'; }
+    char header() const override { return KIND.header; }
+};
+
+class BallMessageParser : public SayMessageKindParser<say_kind::BALL> {
+public:
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class PassMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class PassMessageParser : public SayMessageKindParser<say_kind::PASS> {
 public:
-    explicit PassMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 10;
-
-    char header() const override { return 'p'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class InterceptMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class InterceptMessageParser : public SayMessageKindParser<say_kind::INTERCEPT> {
 public:
-    explicit InterceptMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 3;
-
-    char header() const override { return 'i'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class GoalieMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class GoalieMessageParser : public SayMessageKindParser<say_kind::GOALIE> {
 public:
-    explicit GoalieMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 5;
-
-    char header() const override { return 'g'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class GoalieAndPlayerMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class GoalieAndPlayerMessageParser : public SayMessageKindParser<say_kind::GOALIE_AND_PLAYER> {
 public:
-    explicit GoalieAndPlayerMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 8;
-
-    char header() const override { return 'e'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class BallGoalieMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class BallGoalieMessageParser : public SayMessageKindParser<say_kind::BALL_GOALIE> {
 public:
-    explicit BallGoalieMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 10;
-
-    char header() const override { return 'G'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class OffsideLineMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class OffsideLineMessageParser : public SayMessageKindParser<say_kind::OFFSIDE_LINE> {
 public:
-    explicit OffsideLineMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 2;
-
-    char header() const override { return 'o'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class DefenseLineMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class DefenseLineMessageParser : public SayMessageKindParser<say_kind::DEFENSE_LINE> {
 public:
-    explicit DefenseLineMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 2;
-
-    char header() const override { return 'd'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class WaitRequestMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class WaitRequestMessageParser : public SayMessageKindParser<say_kind::WAIT_REQUEST> {
 public:
-    explicit WaitRequestMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 1;
-
-    char header() const override { return 'w'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class PassRequestMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class PassRequestMessageParser : public SayMessageKindParser<say_kind::PASS_REQUEST> {
 public:
-    explicit PassRequestMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 4;
-
-    char header() const override { return 'h'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class StaminaMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class StaminaMessageParser : public SayMessageKindParser<say_kind::STAMINA> {
 public:
-    explicit StaminaMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 2;
-
-    char header() const override { return 's'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class RecoveryMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class RecoveryMessageParser : public SayMessageKindParser<say_kind::RECOVERY> {
 public:
-    explicit RecoveryMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 2;
-
-    char header() const override { return 'r'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class DribbleMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class DribbleMessageParser : public SayMessageKindParser<say_kind::DRIBBLE> {
 public:
-    explicit DribbleMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 4;
-
-    char header() const override { return 'D'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class OnePlayerMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class OnePlayerMessageParser : public SayMessageKindParser<say_kind::ONE_PLAYER> {
 public:
-    explicit OnePlayerMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 4;
-
-    char header() const override { return 'P'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class TwoPlayerMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class TwoPlayerMessageParser : public SayMessageKindParser<say_kind::TWO_PLAYER> {
 public:
-    explicit TwoPlayerMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 7;
-
-    char header() const override { return 'Q'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class ThreePlayerMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class ThreePlayerMessageParser : public SayMessageKindParser<say_kind::THREE_PLAYER> {
 public:
-    explicit ThreePlayerMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 10;
-
-    char header() const override { return 'R'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class SelfMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class SelfMessageParser : public SayMessageKindParser<say_kind::SELF> {
 public:
-    explicit SelfMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 5;
-
-    char header() const override { return 'S'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class TeammateMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class TeammateMessageParser : public SayMessageKindParser<say_kind::TEAMMATE> {
 public:
-    explicit TeammateMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 5;
-
-    char header() const override { return 'T'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class OpponentMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class OpponentMessageParser : public SayMessageKindParser<say_kind::OPPONENT> {
 public:
-    explicit OpponentMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 5;
-
-    char header() const override { return 'O'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 
-class BallPlayerMessageParser : public SayMessageParser {
-private:
-    std::shared_ptr<AudioMemory> M_memory;
-
+class BallPlayerMessageParser : public SayMessageKindParser<say_kind::BALL_PLAYER> {
 public:
-    explicit BallPlayerMessageParser( const std::shared_ptr<AudioMemory> & memory ) : M_memory( memory ) {}
-
-    static constexpr int LENGTH = 10;
-
-    char header() const override { return 'B'; }
+    using SayMessageKindParser::SayMessageKindParser;
     int parse( int sender, const double & direction, const char * text, const GameTime & current ) override;
 };
 

@@ -19,24 +19,12 @@ namespace dova {
 namespace {
 
 // the number of values of the positional message
-constexpr int POSITIONAL_COUNT = []
-{
-    using namespace param_table;
-    return 0 DOVA_SERVER_PARAMS( DOVA_PARAM_COUNT_POS );
-}();
+constexpr int POSITIONAL_COUNT = DOVA_PARAM_POSITIONAL_COUNT( DOVA_SERVER_PARAMS );
 static_assert( POSITIONAL_COUNT == 103, "the positional message of the protocol" );
 
 }  // namespace
 
-template < typename Self, typename Visitor >
-void
-ServerParam::forEachParam( Self & self,
-                           Visitor && visit )
-{
-    using namespace param_table;
-    DOVA_SERVER_PARAMS( DOVA_PARAM_VISIT )
-}
-
+DOVA_PARAM_DEFINE_FOR_EACH( ServerParam, DOVA_SERVER_PARAMS )
 
 ServerParam::ServerParam()
     : M_param_map( new ParamMap( "server_param" ) )
@@ -58,14 +46,8 @@ ServerParam::setDefaults()
 void
 ServerParam::createParamMap()
 {
-    forEachParam( *this,
-                  [this]( const char * name, auto & value, const int flags )
-                  {
-                      if ( flags & ( param_table::NAMED | param_table::SWITCH ) )
-                      {
-                          param_table::add_named( *M_param_map, name, value, flags );
-                      }
-                  } );
+    param_table::add_named_params( *M_param_map, [this]( auto && visit )
+                                   { forEachParam( *this, visit ); } );
 }
 
 void
@@ -110,35 +92,9 @@ ServerParam::parse( const char * msg,
 bool
 ServerParam::parsePositional( const char * msg )
 {
-    PositionalParamReader in( msg );
-    int count = 0;
-    bool ok = true;
-    // every value read counts, so that the report says where reading stopped
-    forEachParam( *this,
-                  [&]( const char *, auto & value, const int flags )
-                  {
-                      if ( ok && ( flags & param_table::POS ) )
-                      {
-                          ok = param_table::read_positional( in, value );
-                          count += ok;
-                      }
-                  } );
-
-    if ( ! ok )
-    {
-        std::cerr << "***ERROR*** ServerParam::parse(). positional message: value "
-                  << count + 1 << " of " << POSITIONAL_COUNT << " is missing or unreadable." << std::endl;
-        return false;
-    }
-
-    if ( ! in.closed() )
-    {
-        std::cerr << "***ERROR*** ServerParam::parse(). positional message: "
-                  << "no closing parenthesis after the last value." << std::endl;
-        return false;
-    }
-
-    return true;
+    return param_table::read_positional_params( msg, "ServerParam", POSITIONAL_COUNT,
+                                                [this]( auto && visit )
+                                                { forEachParam( *this, visit ); } );
 }
 
 std::string

@@ -19,7 +19,44 @@
 
 namespace dova {
 
+/*
+  The library's methods register here, in one list, and not in their own
+  files: this object is linked whenever a formation is used, also from a
+  static library, and the type names, built first, live as long as the
+  registrations that refer to them.
+*/
+const std::string FormationBPN::NAME( "BPN" );
+const std::string FormationCDT::NAME( "ConstrainedDelaunayTriangulation" );
+const std::string FormationDT::NAME( "DelaunayTriangulation" );
+const std::string FormationKNN::NAME( "k-NN" );
+const std::string FormationNGNet::NAME( "NGNet" );
+const std::string FormationRBF::NAME( "RBF" );
+const std::string FormationSBSP::NAME( "SBSP" );
+const std::string FormationStatic::NAME( "Static" );
+const std::string FormationUvA::NAME( "UvA" );
+
 namespace {
+
+template < typename Method >
+rcss::RegistrationHolder
+register_method()
+{
+    return rcss::RegistrationHolder( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
+                                                                                 &Method::create,
+                                                                                 Method::NAME ) );
+}
+
+const rcss::RegistrationHolder s_methods[] = {
+    register_method< FormationBPN >(),
+    register_method< FormationCDT >(),
+    register_method< FormationDT >(),
+    register_method< FormationKNN >(),
+    register_method< FormationNGNet >(),
+    register_method< FormationRBF >(),
+    register_method< FormationSBSP >(),
+    register_method< FormationStatic >(),
+    register_method< FormationUvA >(),
+};
 
 std::ostream &
 report( const int line )
@@ -58,19 +95,6 @@ Formation::createByName( const std::string & type_name )
     {
         return creator();
     }
-
-    // the methods known here, for programs whose linker dropped the
-    // registering objects
-    if ( type_name == FormationDT::NAME ) return FormationDT::create();
-    if ( type_name == FormationStatic::NAME ) return FormationStatic::create();
-    if ( type_name == FormationCDT::NAME ) return FormationCDT::create();
-    if ( type_name == FormationKNN::NAME ) return FormationKNN::create();
-    if ( type_name == FormationBPN::NAME ) return FormationBPN::create();
-    if ( type_name == FormationNGNet::NAME ) return FormationNGNet::create();
-    if ( type_name == FormationRBF::NAME ) return FormationRBF::create();
-    if ( type_name == FormationUvA::NAME ) return FormationUvA::create();
-    if ( type_name == FormationSBSP::NAME ) return FormationSBSP::create();
-
     return Ptr();
 }
 
@@ -144,10 +168,11 @@ Formation::load( std::istream & is )
         if ( validUnum( n )
              && M_symmetry_number[n - 1] >= 1 )
         {
-            report( 313 ) << " *** ERROR *** failed to read formation."
-                          << " Bad symmetrying. player " << unum
-                          << " mirro = " << n
-                          << " is already symmetrying player" << std::endl;
+            constexpr int FAILED_READ_FORMATION_LINE = 313;
+            report( FAILED_READ_FORMATION_LINE ) << " *** ERROR *** failed to read formation."
+                                                 << " Bad symmetrying. player " << unum
+                                                 << " mirro = " << n
+                                                 << " is already symmetrying player" << std::endl;
             return false;
         }
     }
@@ -169,7 +194,8 @@ Formation::makeSide( const int unum )
 {
     if ( ! validUnum( unum ) )
     {
-        report( 149 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        constexpr int INVALID_UNUM_LINE = 149;
+        report( INVALID_UNUM_LINE ) << " *** ERROR *** invalid unum " << unum << std::endl;
         return;
     }
     M_symmetry_number[unum - 1] = -1;
@@ -180,7 +206,8 @@ Formation::makeCenter( const int unum )
 {
     if ( ! validUnum( unum ) )
     {
-        report( 131 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        constexpr int INVALID_UNUM_LINE = 131;
+        report( INVALID_UNUM_LINE ) << " *** ERROR *** invalid unum " << unum << std::endl;
         return;
     }
     M_symmetry_number[unum - 1] = 0;
@@ -193,34 +220,39 @@ Formation::setMirror( const int unum,
 {
     if ( ! validUnum( unum ) )
     {
-        report( 169 ) << " *** ERROR *** Invalid unum " << unum << std::endl;
+        constexpr int INVALID_UNUM_LINE = 169;
+        report( INVALID_UNUM_LINE ) << " *** ERROR *** Invalid unum " << unum << std::endl;
         return false;
     }
 
     if ( ! validUnum( mirrored_unum ) )
     {
-        report( 176 ) << " *** ERROR *** Invalid symmetry unum " << mirrored_unum << std::endl;
+        constexpr int INVALID_SYMMETRY_UNUM_LINE = 176;
+        report( INVALID_SYMMETRY_UNUM_LINE ) << " *** ERROR *** Invalid symmetry unum " << mirrored_unum << std::endl;
         return false;
     }
 
     if ( unum == mirrored_unum )
     {
-        report( 183 ) << " *** ERROR *** Never symmetry itself. unum=" << unum
-                      << "  symmetry=" << mirrored_unum << std::endl;
+        constexpr int NEVER_SYMMETRY_ITSELF_UNUM_LINE = 183;
+        report( NEVER_SYMMETRY_ITSELF_UNUM_LINE ) << " *** ERROR *** Never symmetry itself. unum=" << unum
+                                                  << "  symmetry=" << mirrored_unum << std::endl;
         return false;
     }
 
     if ( M_symmetry_number[mirrored_unum - 1] > 0 )
     {
-        report( 191 ) << " *** ERROR *** " << mirrored_unum
-                      << " is already a symmetrical player. " << std::endl;
+        constexpr int ALREADY_SYMMETRICAL_PLAYER_LINE = 191;
+        report( ALREADY_SYMMETRICAL_PLAYER_LINE ) << " *** ERROR *** " << mirrored_unum
+                                                  << " is already a symmetrical player. " << std::endl;
         return false;
     }
 
     if ( M_symmetry_number[mirrored_unum - 1] == 0 )
     {
-        report( 198 ) << " *** ERROR *** " << mirrored_unum
-                      << " is a center type player. " << std::endl;
+        constexpr int CENTER_TYPE_PLAYER_LINE = 198;
+        report( CENTER_TYPE_PLAYER_LINE ) << " *** ERROR *** " << mirrored_unum
+                                          << " is a center type player. " << std::endl;
         return false;
     }
 
@@ -229,8 +261,9 @@ Formation::setMirror( const int unum,
         if ( k != unum
              && M_symmetry_number[k - 1] == mirrored_unum )
         {
-            report( 212 ) << " *** ERROR *** player " << mirrored_unum
-                          << " has already refered by player " << k << std::endl;
+            constexpr int PLAYER_ALREADY_REFERED_BY_LINE = 212;
+            report( PLAYER_ALREADY_REFERED_BY_LINE ) << " *** ERROR *** player " << mirrored_unum
+                                                     << " has already refered by player " << k << std::endl;
             return false;
         }
     }
@@ -281,8 +314,9 @@ Formation::updateRole( const int unum,
     if ( ! validUnum( symmetry_number )
          || M_symmetry_number[symmetry_number - 1] >= 0 )
     {
-        report( 261 ) << " You cannot use the player number " << symmetry_number
-                      << " as a symmetry number." << std::endl;
+        constexpr int YOU_CANNOT_USE_PLAYER_LINE = 261;
+        report( YOU_CANNOT_USE_PLAYER_LINE ) << " You cannot use the player number " << symmetry_number
+                                             << " as a symmetry number." << std::endl;
         return false;
     }
 
@@ -292,8 +326,9 @@ Formation::updateRole( const int unum,
              && k != unum
              && M_symmetry_number[k - 1] == symmetry_number )
         {
-            report( 273 ) << " player number " << symmetry_number
-                          << " has already refered by player " << k << std::endl;
+            constexpr int PLAYER_NUMBER_ALREADY_REFERED_LINE = 273;
+            report( PLAYER_NUMBER_ALREADY_REFERED_LINE ) << " player number " << symmetry_number
+                                                         << " has already refered by player " << k << std::endl;
             return false;
         }
     }
@@ -352,7 +387,8 @@ Formation::readHeaderLine( std::istream & is )
     istr >> tag;
     if ( tag != "Formation" )
     {
-        report( 365 ) << " *** ERROR *** Found invalid tag [" << tag << "]" << std::endl;
+        constexpr int FOUND_INVALID_TAG_LINE = 365;
+        report( FOUND_INVALID_TAG_LINE ) << " *** ERROR *** Found invalid tag [" << tag << "]" << std::endl;
         return false;
     }
 
@@ -360,9 +396,10 @@ Formation::readHeaderLine( std::istream & is )
     istr >> name;
     if ( name != typeName() )
     {
-        report( 376 ) << " *** ERROR *** Unsupported formation type name "
-                      << " [" << name << "]."
-                      << " The name has to be " << typeName() << std::endl;
+        constexpr int UNSUPPORTED_FORMATION_TYPE_NAME_LINE = 376;
+        report( UNSUPPORTED_FORMATION_TYPE_NAME_LINE ) << " *** ERROR *** Unsupported formation type name "
+                                                       << " [" << name << "]."
+                                                       << " The name has to be " << typeName() << std::endl;
         return false;
     }
 
@@ -375,7 +412,8 @@ Formation::readHeaderLine( std::istream & is )
 
     if ( ver < 0 )
     {
-        report( 389 ) << " *** ERROR *** Illegas format version " << ver << std::endl;
+        constexpr int ILLEGAS_FORMAT_VERSION_LINE = 389;
+        report( ILLEGAS_FORMAT_VERSION_LINE ) << " *** ERROR *** Illegas format version " << ver << std::endl;
         return false;
     }
 

@@ -46,7 +46,7 @@ public:
 
     static Creators & creators();
 
-    //! from the registry, else one of the known methods; empty when unknown
+    //! by the newest creator registered under the type name; empty when unknown
     static Ptr createByName( const std::string & type_name );
 
     //! by the type name in the stream's header line; rewinds the stream

@@ -11,13 +11,7 @@
 
 namespace dova {
 
-const std::string FormationBPN::NAME( "BPN" );
-
 namespace {
-
-rcss::RegistrationHolder s_bpn_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                &FormationBPN::create,
-                                                                                FormationBPN::NAME ) );
 
 RandomSeed::Generator &
 generator()

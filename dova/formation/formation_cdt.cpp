@@ -7,173 +7,69 @@
 
 namespace dova {
 
-const std::string FormationCDT::NAME( "ConstrainedDelaunayTriangulation" );
-
 namespace {
-
-rcss::RegistrationHolder s_cdt_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                &FormationCDT::create,
-                                                                                FormationCDT::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_cdt";
 
-// role and position operations
-std::ostream &
-report( const int line )
-{
-    return std::cerr << FILE_PATH << ':' << line;
-}
-
-// readers
-std::ostream &
-readReport( const int line )
-{
-    return std::cerr << FILE_PATH << ':' << line << ':';
-}
-
+// the reports of the roles section, the roles and the positions
+const Formation::RolesSectionReports ROLES_SECTION_REPORTS = { FILE_PATH, "readRolesV2()", 468, 504, 549 };
+const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 175, 191, " ***ERROR*** Invalid side type ", 137, 155 };
+const FormationDelaunay::PositionReports POSITION_REPORTS = { FILE_PATH, 210, 334, 258, 271 };
 }  // namespace
 
 FormationCDT::FormationCDT()
-    : Formation()
+    : FormationDelaunay( ROLE_REPORTS, POSITION_REPORTS )
 {
-    for ( std::string & name : M_role_name )
-    {
-        name = "Dummy";
-    }
 }
 
 FormationCDT::~FormationCDT()
 {
 }
 
-void
-FormationCDT::makeDefaultRoles()
+FormationDelaunay::Corners
+FormationCDT::corners( const Vector2D & focus_point ) const
 {
-    addDefaultRoles();
-    addDefaultSample();
-}
-
-namespace {
-const Formation::RolesSectionReports ROLES_SECTION_REPORTS = { FILE_PATH, "readRolesV2()", 468, 504, 549 };
-const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 175, 191, " ***ERROR*** Invalid side type ", 137, 155 };
-}  // namespace
-
-void
-FormationCDT::addRole( const int unum,
-                       const std::string & role_name,
-                       const int side_type )
-{
-    addRoleWith( ROLE_REPORTS, unum, role_name, side_type );
-}
-
-void
-FormationCDT::setRoleName( const int unum,
-                           const std::string & role_name )
-{
-    setRoleNameIn( M_role_name, ROLE_REPORTS, unum, role_name );
-}
-
-std::string
-FormationCDT::roleName( const int unum ) const
-{
-    return roleNameIn( M_role_name, ROLE_REPORTS, unum );
-}
-
-FormationCDT::Weights
-FormationCDT::weights( const Vector2D & focus_point ) const
-{
-    Weights w = { M_triangulation.findTriangleContaining( focus_point ), formation::TriangleWeights() };
-    if ( ! w.tri )
+    Corners c = { false, { 0, 0, 0 }, formation::TriangleWeights() };
+    const ConstrainedTriangulation::Triangle * tri = M_triangulation.findTriangleContaining( focus_point );
+    if ( ! tri )
     {
-        return w;
+        return c;
     }
+
+    c.found = true;
+    c.index[0] = static_cast< std::size_t >( tri->v0 );
+    c.index[1] = static_cast< std::size_t >( tri->v1 );
+    c.index[2] = static_cast< std::size_t >( tri->v2 );
 
     const std::vector< Vector2D > & points = M_triangulation.points();
-    if ( w.tri->v0 >= points.size()
-         || w.tri->v1 >= points.size()
-         || w.tri->v2 >= points.size() )
+    if ( tri->v0 >= points.size()
+         || tri->v1 >= points.size()
+         || tri->v2 >= points.size() )
     {
-        // interpolate() reports the bad index
-        return w;
+        // the interpolation reports the bad index
+        return c;
     }
 
-    const Vector2D & a = points[w.tri->v0];
-    const Vector2D & b = points[w.tri->v1];
-    const Vector2D & c = points[w.tri->v2];
-
-    w.split = formation::TriangleWeights::of( a, b, c, focus_point, FILE_PATH, 299 );
-    return w;
+    // the line named by its report of a focus beyond the side BC
+    constexpr int FOCUS_BEYOND_SIDE_LINE = 299;
+    c.split = formation::TriangleWeights::of( points[tri->v0], points[tri->v1], points[tri->v2],
+                                              focus_point, FILE_PATH, FOCUS_BEYOND_SIDE_LINE );
+    return c;
 }
 
-Vector2D
-FormationCDT::interpolate( const int unum,
-                           const Vector2D & focus_point,
-                           const Weights & w ) const
+bool
+FormationCDT::nearestSample( const Vector2D & focus_point,
+                             std::size_t * index ) const
 {
-    const std::size_t idx = static_cast< std::size_t >( unum - 1 );
-
-    if ( w.tri )
-    {
-        Vector2D pa, pb, pc;
-        try
-        {
-            pa = M_sample_vector.at( w.tri->v0 ).players.at( idx );
-            pb = M_sample_vector.at( w.tri->v1 ).players.at( idx );
-            pc = M_sample_vector.at( w.tri->v2 ).players.at( idx );
-        }
-        catch ( std::exception & e )
-        {
-            report( 334 ) << " Exception caught!! " << e.what() << std::endl;
-            return Vector2D::INVALID;
-        }
-
-        return w.split.interpolate( pa, pb, pc );
-    }
-
     const int nearest = M_triangulation.closestPointIndex( focus_point );
     if ( nearest < 0 )
     {
-        report( 258 ) << " *** ERROR *** No vertex!" << std::endl;
-        return Vector2D::INVALID;
+        return false;
     }
-
-    try
-    {
-        return M_sample_vector.at( static_cast< std::size_t >( nearest ) ).players.at( idx );
-    }
-    catch ( std::exception & e )
-    {
-        report( 271 ) << " exception caught! " << e.what() << std::endl;
-    }
-
-    return Vector2D::INVALID;
+    *index = static_cast< std::size_t >( nearest );
+    return true;
 }
 
-Vector2D
-FormationCDT::position( const int unum,
-                        const Vector2D & focus_point ) const
-{
-    if ( ! validUnum( unum ) )
-    {
-        report( 210 ) << " *** ERROR *** invalid unum " << unum << std::endl;
-        return Vector2D::INVALID;
-    }
-
-    return interpolate( unum, focus_point, weights( focus_point ) );
-}
-
-void
-FormationCDT::positions( const Vector2D & focus_point,
-                         std::vector< Vector2D > & out ) const
-{
-    out.clear();
-
-    const Weights w = weights( focus_point );
-    for ( int unum = 1; unum <= 11; ++unum )
-    {
-        out.push_back( interpolate( unum, focus_point, w ) );
-    }
-}
 
 void
 FormationCDT::train()
@@ -212,27 +108,10 @@ FormationCDT::train()
 bool
 FormationCDT::readBody( std::istream & is )
 {
-    if ( ! readRolesSection( is, ROLES_SECTION_REPORTS ) )
+    constexpr int NO_END_LINE = 414;
+    if ( ! readSections( is, ROLES_SECTION_REPORTS, NO_END_LINE, " *** ERROR *** readRolesV2(). Failed getline " ) )
     {
         return false;
-    }
-
-    if ( ! Formation::readSampleSet( is ) )
-    {
-        return false;
-    }
-
-    std::string line;
-    if ( getNonCommentLine( is, line )
-         && line != "End" )
-    {
-        readReport( 414 ) << " *** ERROR *** readRolesV2(). Failed getline " << std::endl;
-        return false;
-    }
-
-    if ( is.eof() )
-    {
-        std::cerr << "Input stream reaches EOF" << std::endl;
     }
 
     train();
@@ -250,16 +129,6 @@ FormationCDT::writeBody( std::ostream & os ) const
     writeSamples( os );
     printConstraints( os );
     os << "End\n";
-    return os;
-}
-
-std::ostream &
-FormationCDT::writeSamples( std::ostream & os ) const
-{
-    if ( M_samples )
-    {
-        M_samples->save( os );
-    }
     return os;
 }
 

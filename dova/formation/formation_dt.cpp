@@ -10,17 +10,11 @@
 
 namespace dova {
 
-const std::string FormationDT::NAME( "DelaunayTriangulation" );
-
 namespace {
-
-rcss::RegistrationHolder s_dt_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                               &FormationDT::create,
-                                                                               FormationDT::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_dt";
 
-// role and position operations
+// the training
 std::ostream &
 report( const int line )
 {
@@ -34,140 +28,58 @@ readReport( const int line )
     return std::cerr << FILE_PATH << ':' << line << ':';
 }
 
+// the reports of the roles section, the roles and the positions
+const Formation::RolesSectionReports ROLES_SECTION_REPORTS = { FILE_PATH, "readRolesV2()", 735, 771, 816 };
+const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 260, 276, " ***ERROR*** Invalid side type ", 222, 240 };
+const FormationDelaunay::PositionReports POSITION_REPORTS = { FILE_PATH, 295, 421, 345, 358 };
 }  // namespace
 
 FormationDT::FormationDT()
-    : Formation()
+    : FormationDelaunay( ROLE_REPORTS, POSITION_REPORTS )
 {
     M_version = 2;
-    for ( std::string & name : M_role_name )
-    {
-        name = "Dummy";
-    }
 }
 
 FormationDT::~FormationDT()
 {
 }
 
-void
-FormationDT::makeDefaultRoles()
+FormationDelaunay::Corners
+FormationDT::corners( const Vector2D & focus_point ) const
 {
-    addDefaultRoles();
-    addDefaultSample();
-}
-
-namespace {
-const Formation::RolesSectionReports ROLES_SECTION_REPORTS = { FILE_PATH, "readRolesV2()", 735, 771, 816 };
-const Formation::RoleReports ROLE_REPORTS = { FILE_PATH, 260, 276, " ***ERROR*** Invalid side type ", 222, 240 };
-}  // namespace
-
-void
-FormationDT::addRole( const int unum,
-                      const std::string & role_name,
-                      const int side_type )
-{
-    addRoleWith( ROLE_REPORTS, unum, role_name, side_type );
-}
-
-void
-FormationDT::setRoleName( const int unum,
-                          const std::string & role_name )
-{
-    setRoleNameIn( M_role_name, ROLE_REPORTS, unum, role_name );
-}
-
-std::string
-FormationDT::roleName( const int unum ) const
-{
-    return roleNameIn( M_role_name, ROLE_REPORTS, unum );
-}
-
-FormationDT::Weights
-FormationDT::weights( const Vector2D & focus_point ) const
-{
-    Weights w = { M_triangulation.findTriangleContaining( focus_point ), formation::TriangleWeights() };
-    if ( ! w.tri )
+    Corners c = { false, { 0, 0, 0 }, formation::TriangleWeights() };
+    const DelaunayTriangulation::Triangle * tri = M_triangulation.findTriangleContaining( focus_point );
+    if ( ! tri )
     {
-        return w;
+        return c;
     }
 
-    const Vector2D & a = w.tri->vertex( 0 )->pos();
-    const Vector2D & b = w.tri->vertex( 1 )->pos();
-    const Vector2D & c = w.tri->vertex( 2 )->pos();
-
-    w.split = formation::TriangleWeights::of( a, b, c, focus_point, FILE_PATH, 386 );
-    return w;
-}
-
-Vector2D
-FormationDT::interpolate( const int unum,
-                          const Vector2D & focus_point,
-                          const Weights & w ) const
-{
-    if ( w.tri )
+    c.found = true;
+    for ( int i = 0; i < 3; ++i )
     {
-        Vector2D pa, pb, pc;
-        try
-        {
-            const std::size_t idx = static_cast< std::size_t >( unum - 1 );
-            pa = M_sample_vector.at( w.tri->vertex( 0 )->id() ).players.at( idx );
-            pb = M_sample_vector.at( w.tri->vertex( 1 )->id() ).players.at( idx );
-            pc = M_sample_vector.at( w.tri->vertex( 2 )->id() ).players.at( idx );
-        }
-        catch ( std::exception & e )
-        {
-            report( 421 ) << " Exception caught!! " << e.what() << std::endl;
-            return Vector2D::INVALID;
-        }
-
-        return w.split.interpolate( pa, pb, pc );
+        c.index[i] = static_cast< std::size_t >( tri->vertex( i )->id() );
     }
 
+    // the line named by its report of a focus beyond the side BC
+    constexpr int FOCUS_BEYOND_SIDE_LINE = 386;
+    c.split = formation::TriangleWeights::of( tri->vertex( 0 )->pos(), tri->vertex( 1 )->pos(), tri->vertex( 2 )->pos(),
+                                              focus_point, FILE_PATH, FOCUS_BEYOND_SIDE_LINE );
+    return c;
+}
+
+bool
+FormationDT::nearestSample( const Vector2D & focus_point,
+                            std::size_t * index ) const
+{
     const DelaunayTriangulation::Vertex * v = M_triangulation.closestVertex( focus_point );
     if ( ! v )
     {
-        report( 345 ) << " *** ERROR *** No vertex!" << std::endl;
-        return Vector2D::INVALID;
+        return false;
     }
-
-    try
-    {
-        return M_sample_vector.at( v->id() ).players.at( static_cast< std::size_t >( unum - 1 ) );
-    }
-    catch ( std::exception & e )
-    {
-        report( 358 ) << " exception caught! " << e.what() << std::endl;
-    }
-
-    return Vector2D::INVALID;
+    *index = static_cast< std::size_t >( v->id() );
+    return true;
 }
 
-Vector2D
-FormationDT::position( const int unum,
-                       const Vector2D & focus_point ) const
-{
-    if ( ! validUnum( unum ) )
-    {
-        report( 295 ) << " *** ERROR *** invalid unum " << unum << std::endl;
-        return Vector2D::INVALID;
-    }
-
-    return interpolate( unum, focus_point, weights( focus_point ) );
-}
-
-void
-FormationDT::positions( const Vector2D & focus_point,
-                        std::vector< Vector2D > & out ) const
-{
-    out.clear();
-
-    const Weights w = weights( focus_point );
-    for ( int unum = 1; unum <= 11; ++unum )
-    {
-        out.push_back( interpolate( unum, focus_point, w ) );
-    }
-}
 
 void
 FormationDT::train()
@@ -187,9 +99,10 @@ FormationDT::train()
         // a refused ball would shift every later vertex id against its sample
         if ( M_triangulation.addVertex( d.ball ) < 0 )
         {
-            report( 320 ) << " *** WARNING *** dropped the sample " << d.index
-                          << ". Its ball " << d.ball << " duplicates another sample's ball."
-                          << std::endl;
+            constexpr int DROPPED_SAMPLE_ITS_BALL_LINE = 320;
+            report( DROPPED_SAMPLE_ITS_BALL_LINE ) << " *** WARNING *** dropped the sample " << d.index
+                                                   << ". Its ball " << d.ball << " duplicates another sample's ball."
+                                                   << std::endl;
             continue;
         }
         M_sample_vector.push_back( d );
@@ -222,7 +135,8 @@ FormationDT::readBody( std::istream & is )
     // without samples no position could ever be given
     if ( ! M_samples || M_samples->empty() )
     {
-        readReport( 700 ) << " *** ERROR *** No sample data." << std::endl;
+        constexpr int NO_SAMPLE_LINE = 700;
+        readReport( NO_SAMPLE_LINE ) << " *** ERROR *** No sample data." << std::endl;
         return false;
     }
 
@@ -249,7 +163,8 @@ FormationDT::readRoles( std::istream & is )
     std::string line;
     if ( ! std::getline( is, line ) )
     {
-        readReport( 549 ) << " *** ERROR *** readRoles(). Failed getline " << std::endl;
+        constexpr int READROLES_FAILED_GETLINE_LINE = 549;
+        readReport( READROLES_FAILED_GETLINE_LINE ) << " *** ERROR *** readRoles(). Failed getline " << std::endl;
         return false;
     }
 
@@ -264,7 +179,8 @@ FormationDT::readRoles( std::istream & is )
         if ( std::sscanf( msg, " %s %d %n ", name.data(), &symmetry, &n_read ) != 2
              || ! isValidRoleNameLength( name.data() ) )
         {
-            readReport( 566 ) << " *** ERROR *** readRoles(). Failed to read player " << i << std::endl;
+            constexpr int READROLES_FAILED_READ_PLAYER_LINE = 566;
+            readReport( READROLES_FAILED_READ_PLAYER_LINE ) << " *** ERROR *** readRoles(). Failed to read player " << i << std::endl;
             return false;
         }
         msg += n_read;
@@ -295,7 +211,8 @@ FormationDT::readSamples( std::istream & is )
         if ( std::sscanf( msg, " %lf %lf %n", &data.ball.x, &data.ball.y, &n_read ) != 2
              || ! std::isfinite( data.ball.x ) || ! std::isfinite( data.ball.y ) )
         {
-            readReport( 625 ) << " *** ERROR *** Invalid ball data [" << line << "]" << std::endl;
+            constexpr int INVALID_BALL_LINE = 625;
+            readReport( INVALID_BALL_LINE ) << " *** ERROR *** Invalid ball data [" << line << "]" << std::endl;
             return false;
         }
         msg += n_read;
@@ -306,8 +223,9 @@ FormationDT::readSamples( std::istream & is )
             if ( std::sscanf( msg, " %lf %lf %n", &pos.x, &pos.y, &n_read ) != 2
                  || ! std::isfinite( pos.x ) || ! std::isfinite( pos.y ) )
             {
-                readReport( 640 ) << " *** ERROR *** Illegal player data. unum = " << unum
-                                  << " [" << line << "]" << std::endl;
+                constexpr int ILLEGAL_PLAYER_DATA_LINE = 640;
+                readReport( ILLEGAL_PLAYER_DATA_LINE ) << " *** ERROR *** Illegal player data. unum = " << unum
+                                                       << " [" << line << "]" << std::endl;
                 return false;
             }
             msg += n_read;
@@ -317,11 +235,12 @@ FormationDT::readSamples( std::istream & is )
         const formation::SampleDataSet::SampleResult result = M_samples->addData( *this, data, false );
         if ( result != formation::SampleDataSet::SAMPLE_OK )
         {
-            readReport( 650 ) << " *** WARNING *** dropped the sample [" << line << "]"
-                              << ( result == formation::SampleDataSet::SET_FULL
-                                       ? " too many samples"
-                                       : " too near to another sample" )
-                              << std::endl;
+            constexpr int DROPPED_SAMPLE_LINE = 650;
+            readReport( DROPPED_SAMPLE_LINE ) << " *** WARNING *** dropped the sample [" << line << "]"
+                                              << ( result == formation::SampleDataSet::SET_FULL
+                                                       ? " too many samples"
+                                                       : " too near to another sample" )
+                                              << std::endl;
         }
     }
 
@@ -331,30 +250,8 @@ FormationDT::readSamples( std::istream & is )
 bool
 FormationDT::readV2( std::istream & is )
 {
-    if ( ! readRolesSection( is, ROLES_SECTION_REPORTS ) )
-    {
-        return false;
-    }
-
-    if ( ! Formation::readSampleSet( is ) )
-    {
-        return false;
-    }
-
-    std::string line;
-    if ( getNonCommentLine( is, line )
-         && line != "End" )
-    {
-        readReport( 692 ) << " *** ERROR *** readV2(). No end tag " << std::endl;
-        return false;
-    }
-
-    if ( is.eof() )
-    {
-        std::cerr << "Input stream reaches EOF" << std::endl;
-    }
-
-    return true;
+    constexpr int READV2_NO_END_TAG_LINE = 692;
+    return readSections( is, ROLES_SECTION_REPORTS, READV2_NO_END_TAG_LINE, " *** ERROR *** readV2(). No end tag " );
 }
 
 //
@@ -373,16 +270,6 @@ FormationDT::writeV2( std::ostream & os ) const
     writeRolesSection( os, M_role_name );
     writeSamples( os );
     os << "End\n";
-    return os;
-}
-
-std::ostream &
-FormationDT::writeSamples( std::ostream & os ) const
-{
-    if ( M_samples )
-    {
-        M_samples->save( os );
-    }
     return os;
 }
 

@@ -2,8 +2,7 @@
 #ifndef DOVA_FORMATION_FORMATION_DT_H
 #define DOVA_FORMATION_FORMATION_DT_H
 
-#include <dova/formation/formation.h>
-#include <dova/formation/triangle_weights.h>
+#include <dova/formation/formation_delaunay.h>
 #include <dova/geom/delaunay_triangulation.h>
 
 #include <string>
@@ -14,21 +13,13 @@ namespace dova {
 /*!
   \brief positions interpolated linearly inside the Delaunay triangles
   of the sample balls; outside them, the nearest sample's positions.
-
-  The samples are part of the body, so the base's samples section is
-  neither read nor written.
 */
 class FormationDT
-    : public Formation {
+    : public FormationDelaunay {
 public:
     static const std::string NAME;
 
 private:
-    std::string M_role_name[11];
-
-    //! element k is the sample whose ball is vertex k
-    std::vector< formation::SampleData > M_sample_vector;
-
     DelaunayTriangulation M_triangulation;
 
 public:
@@ -40,44 +31,22 @@ public:
         return Formation::Ptr( new FormationDT() );
     }
 
-    const std::vector< formation::SampleData > & sampleVector() const { return M_sample_vector; }
     const DelaunayTriangulation & triangulation() const { return M_triangulation; }
 
-    void makeDefaultRoles() override;
     std::string typeName() const override { return NAME; }
-    void addRole( const int unum,
-                  const std::string & role_name,
-                  const int side_type ) override;
-    void setRoleName( const int unum,
-                      const std::string & role_name ) override;
-    std::string roleName( const int unum ) const override;
-    Vector2D position( const int unum,
-                       const Vector2D & focus_point ) const override;
-    void positions( const Vector2D & focus_point,
-                    std::vector< Vector2D > & out ) const override;
     void train() override;
 
     std::ostream & writeV1( std::ostream & os ) const;
 
 protected:
     bool readBody( std::istream & is ) override;
-    bool readSampleSet( std::istream & ) override { return true; }
 
     std::ostream & writeBody( std::ostream & os ) const override;
-    std::ostream & writeSampleSet( std::ostream & os ) const override { return os; }
 
 private:
-    //! how the focus splits its triangle, found once for all players
-    struct Weights {
-        const DelaunayTriangulation::Triangle * tri;
-        formation::TriangleWeights split;
-    };
-
-    Weights weights( const Vector2D & focus_point ) const;
-
-    Vector2D interpolate( const int unum,
-                          const Vector2D & focus_point,
-                          const Weights & w ) const;
+    Corners corners( const Vector2D & focus_point ) const override;
+    bool nearestSample( const Vector2D & focus_point,
+                        std::size_t * index ) const override;
 
     bool readV1( std::istream & is );
     bool readRoles( std::istream & is );
@@ -85,7 +54,6 @@ private:
     bool readV2( std::istream & is );
 
     std::ostream & writeV2( std::ostream & os ) const;
-    std::ostream & writeSamples( std::ostream & os ) const;
 };
 
 }  // namespace dova

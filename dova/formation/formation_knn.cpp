@@ -9,13 +9,7 @@
 
 namespace dova {
 
-const std::string FormationKNN::NAME( "k-NN" );
-
 namespace {
-
-rcss::RegistrationHolder s_knn_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                &FormationKNN::create,
-                                                                                FormationKNN::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_knn";
 
@@ -126,7 +120,8 @@ FormationKNN::weightedPositions( const Vector2D & focus_point,
                 }
                 catch ( std::exception & e )
                 {
-                    report( 380 ) << " exception caught! " << e.what() << std::endl;
+                    constexpr int EXCEPTION_CAUGHT_LINE = 380;
+                    report( EXCEPTION_CAUGHT_LINE ) << " exception caught! " << e.what() << std::endl;
                     out.push_back( Vector2D::INVALID );
                 }
             }
@@ -149,7 +144,8 @@ FormationKNN::weightedPositions( const Vector2D & focus_point,
         }
         catch ( std::exception & e )
         {
-            report( 398 ) << " exception caught! " << e.what() << std::endl;
+            constexpr int EXCEPTION_CAUGHT_LINE = 398;
+            report( EXCEPTION_CAUGHT_LINE ) << " exception caught! " << e.what() << std::endl;
             out.push_back( Vector2D::INVALID );
             continue;
         }
@@ -170,7 +166,8 @@ FormationKNN::position( const int unum,
 {
     if ( ! validUnum( unum ) )
     {
-        report( 317 ) << " *** ERROR *** Illegal unum " << unum << std::endl;
+        constexpr int ILLEGAL_UNUM_LINE = 317;
+        report( ILLEGAL_UNUM_LINE ) << " *** ERROR *** Illegal unum " << unum << std::endl;
         return Vector2D::INVALID;
     }
 

@@ -3,16 +3,6 @@
 
 namespace dova {
 
-const std::string FormationNGNet::NAME( "NGNet" );
-
-namespace {
-
-rcss::RegistrationHolder s_ngnet_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                  &FormationNGNet::create,
-                                                                                  FormationNGNet::NAME ) );
-
-}  // namespace
-
 FormationNGNet::FormationNGNet()
     : FormationKernelNet< NormalizedGaussianNet >()
 {

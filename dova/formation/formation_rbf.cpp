@@ -3,16 +3,6 @@
 
 namespace dova {
 
-const std::string FormationRBF::NAME( "RBF" );
-
-namespace {
-
-rcss::RegistrationHolder s_rbf_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                &FormationRBF::create,
-                                                                                FormationRBF::NAME ) );
-
-}  // namespace
-
 FormationRBF::FormationRBF()
     : FormationKernelNet< RadialBasisNet >()
 {

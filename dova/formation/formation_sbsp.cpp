@@ -13,13 +13,7 @@
 
 namespace dova {
 
-const std::string FormationSBSP::NAME( "SBSP" );
-
 namespace {
-
-rcss::RegistrationHolder s_sbsp_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                 &FormationSBSP::create,
-                                                                                 FormationSBSP::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_sbsp";
 
@@ -141,7 +135,8 @@ FormationSBSP::setRoleName( const int unum,
 {
     if ( ! validUnum( unum ) )
     {
-        report( 477 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        constexpr int INVALID_UNUM_LINE = 477;
+        report( INVALID_UNUM_LINE ) << " *** ERROR *** invalid unum " << unum << std::endl;
         return;
     }
     M_roles[unum - 1].name = role_name;
@@ -152,7 +147,8 @@ FormationSBSP::roleName( const int unum ) const
 {
     if ( ! validUnum( unum ) )
     {
-        report( 495 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        constexpr int INVALID_UNUM_LINE = 495;
+        report( INVALID_UNUM_LINE ) << " *** ERROR *** invalid unum " << unum << std::endl;
         return std::string();
     }
     return M_roles[unum - 1].name;
@@ -164,7 +160,8 @@ FormationSBSP::position( const int unum,
 {
     if ( ! validUnum( unum ) )
     {
-        report( 557 ) << " *** ERROR *** invalid unum " << unum << std::endl;
+        constexpr int INVALID_UNUM_LINE = 557;
+        report( INVALID_UNUM_LINE ) << " *** ERROR *** invalid unum " << unum << std::endl;
         return Vector2D( 0.0, 0.0 );
     }
 
@@ -204,7 +201,8 @@ FormationSBSP::readBody( std::istream & is )
 
     if ( ! getNonCommentLine( is, line ) )
     {
-        report( 348 ) << " ***ERROR*** Failed to read the title" << std::endl;
+        constexpr int FAILED_READ_TITLE_LINE = 348;
+        report( FAILED_READ_TITLE_LINE ) << " ***ERROR*** Failed to read the title" << std::endl;
         return false;
     }
     {
@@ -242,7 +240,8 @@ FormationSBSP::readBody( std::istream & is )
 
         if ( ! ok )
         {
-            report( 368 ) << " ***ERROR*** Failed to read role of number " << p << std::endl;
+            constexpr int FAILED_READ_ROLE_NUMBER_LINE = 368;
+            report( FAILED_READ_ROLE_NUMBER_LINE ) << " ***ERROR*** Failed to read role of number " << p << std::endl;
             return false;
         }
     }
@@ -253,14 +252,16 @@ FormationSBSP::readBody( std::istream & is )
 
         if ( r.number == -1 )
         {
-            report( 239 ) << " ***ERROR*** player number is not read "
-                          << " at " << p << std::endl;
+            constexpr int PLAYER_NUMBER_NOT_READ_LINE = 239;
+            report( PLAYER_NUMBER_NOT_READ_LINE ) << " ***ERROR*** player number is not read "
+                                                  << " at " << p << std::endl;
             return false;
         }
 
         if ( r.number != p )
         {
-            report( 249 ) << " ***ERROR*** Invalid player number order " << r.number << " at " << p << std::endl;
+            constexpr int INVALID_PLAYER_NUMBER_ORDER_LINE = 249;
+            report( INVALID_PLAYER_NUMBER_ORDER_LINE ) << " ***ERROR*** Invalid player number order " << r.number << " at " << p << std::endl;
             return false;
         }
 

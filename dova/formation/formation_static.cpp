@@ -9,13 +9,7 @@
 
 namespace dova {
 
-const std::string FormationStatic::NAME( "Static" );
-
 namespace {
-
-rcss::RegistrationHolder s_static_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                   &FormationStatic::create,
-                                                                                   FormationStatic::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_static";
 
@@ -62,7 +56,8 @@ FormationStatic::setRoleName( const int unum,
 {
     if ( unum < 1 || 11 < unum )
     {
-        report( 140 ) << " ***ERROR*** invalid unum " << unum << std::endl;
+        constexpr int INVALID_UNUM_LINE = 140;
+        report( INVALID_UNUM_LINE ) << " ***ERROR*** invalid unum " << unum << std::endl;
         return;
     }
     M_role_name[unum - 1] = role_name;
@@ -73,7 +68,8 @@ FormationStatic::roleName( const int unum ) const
 {
     if ( unum < 1 || 11 < unum )
     {
-        report( 158 ) << " ***ERROR*** Invalid unum" << std::endl;
+        constexpr int INVALID_UNUM_LINE = 158;
+        report( INVALID_UNUM_LINE ) << " ***ERROR*** Invalid unum" << std::endl;
         return std::string( "null" );
     }
     return M_role_name[unum - 1];
@@ -85,7 +81,8 @@ FormationStatic::position( const int unum,
 {
     if ( unum < 1 || 11 < unum )
     {
-        report( 177 ) << " **ERROR*** Invalid player number " << unum << std::endl;
+        constexpr int INVALID_PLAYER_NUMBER_LINE = 177;
+        report( INVALID_PLAYER_NUMBER_LINE ) << " **ERROR*** Invalid player number " << unum << std::endl;
         return Vector2D( 0.0, 0.0 );
     }
     return M_pos[unum - 1];
@@ -105,7 +102,10 @@ FormationStatic::positions( const Vector2D & focus_point,
 bool
 FormationStatic::readBody( std::istream & is )
 {
-    return readHomeLines( is, FILE_PATH, 263, 279, M_role_name, M_pos );
+    // the lines its reports of a bad player line and of too few players name
+    constexpr int BAD_PLAYER_LINE_LINE = 263;
+    constexpr int TOO_FEW_PLAYERS_LINE = 279;
+    return readHomeLines( is, FILE_PATH, BAD_PLAYER_LINE_LINE, TOO_FEW_PLAYERS_LINE, M_role_name, M_pos );
 }
 
 std::ostream &

@@ -9,13 +9,7 @@
 
 namespace dova {
 
-const std::string FormationUvA::NAME( "UvA" );
-
 namespace {
-
-rcss::RegistrationHolder s_uva_reg( new rcss::AutoReger< Formation::Creators >( Formation::creators(),
-                                                                                &FormationUvA::create,
-                                                                                FormationUvA::NAME ) );
 
 const char * const FILE_PATH = "dova/formation/formation_uva";
 
@@ -84,7 +78,8 @@ FormationUvA::setRoleName( const int unum,
 {
     if ( ! validUnum( unum ) )
     {
-        report( 223 ) << " ***ERROR*** invalid unum " << unum << std::endl;
+        constexpr int INVALID_UNUM_LINE = 223;
+        report( INVALID_UNUM_LINE ) << " ***ERROR*** invalid unum " << unum << std::endl;
         return;
     }
     M_role_name[unum - 1] = role_name;
@@ -95,7 +90,8 @@ FormationUvA::roleName( const int unum ) const
 {
     if ( ! validUnum( unum ) )
     {
-        report( 241 ) << " ***ERROR*** Invalid unum" << std::endl;
+        constexpr int INVALID_UNUM_LINE = 241;
+        report( INVALID_UNUM_LINE ) << " ***ERROR*** Invalid unum" << std::endl;
         return std::string( "null" );
     }
     return M_role_name[unum - 1];
@@ -107,15 +103,17 @@ FormationUvA::position( const int unum,
 {
     if ( ! validUnum( unum ) )
     {
-        report( 260 ) << " **ERROR*** Invalid player number " << unum << std::endl;
+        constexpr int INVALID_PLAYER_NUMBER_LINE = 260;
+        report( INVALID_PLAYER_NUMBER_LINE ) << " **ERROR*** Invalid player number " << unum << std::endl;
         return Vector2D::INVALID;
     }
 
     const RoleParamMap::const_iterator it = M_role_param.find( M_role_name[unum - 1] );
     if ( it == M_role_param.end() )
     {
-        report( 272 ) << " **ERROR*** parameters for  " << M_role_name[unum - 1]
-                      << " cannot be found!" << std::endl;
+        constexpr int NO_PARAMETERS_FOR_ROLE_LINE = 272;
+        report( NO_PARAMETERS_FOR_ROLE_LINE ) << " **ERROR*** parameters for  " << M_role_name[unum - 1]
+                                              << " cannot be found!" << std::endl;
         return M_home[unum - 1];
     }
 
@@ -163,7 +161,10 @@ FormationUvA::readBody( std::istream & is )
 bool
 FormationUvA::readPlayers( std::istream & is )
 {
-    return readHomeLines( is, FILE_PATH, 384, 400, M_role_name, M_home );
+    // the lines its reports of a bad player line and of too few players name
+    constexpr int BAD_PLAYER_LINE_LINE = 384;
+    constexpr int TOO_FEW_PLAYERS_LINE = 400;
+    return readHomeLines( is, FILE_PATH, BAD_PLAYER_LINE_LINE, TOO_FEW_PLAYERS_LINE, M_role_name, M_home );
 }
 
 bool
@@ -204,15 +205,17 @@ FormationUvA::readRoleParams( std::istream & is )
         const std::string role_name( name.data() );
         if ( ! isValidRoleNameLength( role_name ) )
         {
-            report( 440 ) << " ***ERROR*** Too long role name. The limit is "
-                          << MAX_ROLE_NAME_LENGTH << " characters. [" << line << "]" << std::endl;
+            constexpr int TOO_LONG_ROLE_NAME_LINE = 440;
+            report( TOO_LONG_ROLE_NAME_LINE ) << " ***ERROR*** Too long role name. The limit is "
+                                              << MAX_ROLE_NAME_LENGTH << " characters. [" << line << "]" << std::endl;
             return false;
         }
 
         if ( ! std::isfinite( attr_x ) || ! std::isfinite( attr_y )
              || ! std::isfinite( min_x ) || ! std::isfinite( max_x ) )
         {
-            report( 440 ) << " ***ERROR*** Illegal role parameter [" << line << "]" << std::endl;
+            constexpr int ILLEGAL_ROLE_PARAMETER_LINE = 440;
+            report( ILLEGAL_ROLE_PARAMETER_LINE ) << " ***ERROR*** Illegal role parameter [" << line << "]" << std::endl;
             return false;
         }
 
@@ -226,7 +229,8 @@ FormationUvA::readRoleParams( std::istream & is )
     {
         if ( M_role_param.find( M_role_name[unum - 1] ) == M_role_param.end() )
         {
-            report( 455 ) << " ***ERROR*** The role " << M_role_name[unum - 1] << " does not exist!" << std::endl;
+            constexpr int ROLE_DOES_NOT_EXIST_LINE = 455;
+            report( ROLE_DOES_NOT_EXIST_LINE ) << " ***ERROR*** The role " << M_role_name[unum - 1] << " does not exist!" << std::endl;
             return false;
         }
     }

@@ -436,16 +436,18 @@ SampleDataSet::addConstraint( const std::size_t first,
 {
     if ( first == second )
     {
-        report( 618 ) << " addConstraint() duplicated index"
-                      << " first=" << first << " second=" << second << std::endl;
+        constexpr int ADDCONSTRAINT_DUPLICATED_INDEX_LINE = 618;
+        report( ADDCONSTRAINT_DUPLICATED_INDEX_LINE ) << " addConstraint() duplicated index"
+                                                      << " first=" << first << " second=" << second << std::endl;
         return SAME_SAMPLE;
     }
 
     const std::size_t n = size();
     if ( first >= n || second >= n )
     {
-        report( 629 ) << " addConstraint() range over. data_size=" << n
-                      << " first=" << first << " second=" << second << std::endl;
+        constexpr int ADDCONSTRAINT_RANGE_OVER_LINE = 629;
+        report( ADDCONSTRAINT_RANGE_OVER_LINE ) << " addConstraint() range over. data_size=" << n
+                                                << " first=" << first << " second=" << second << std::endl;
         return INDEX_OUT;
     }
 
@@ -456,8 +458,9 @@ SampleDataSet::addConstraint( const std::size_t first,
     {
         if ( c.first == f && c.second == s )
         {
-            report( 649 ) << " addConstraint() the constraint is already registered. "
-                          << " first=" << first << " second=" << second << std::endl;
+            constexpr int ADDCONSTRAINT_CONSTRAINT_ALREADY_REGISTERED_LINE = 649;
+            report( ADDCONSTRAINT_CONSTRAINT_ALREADY_REGISTERED_LINE ) << " addConstraint() the constraint is already registered. "
+                                                                       << " first=" << first << " second=" << second << std::endl;
             return CONSTRAINT_EXISTS;
         }
     }
@@ -466,8 +469,9 @@ SampleDataSet::addConstraint( const std::size_t first,
     {
         if ( c.first == s && c.second == f )
         {
-            report( 661 ) << " addConstraint() the constraint is already registered. "
-                          << " first=" << first << " second=" << second << std::endl;
+            constexpr int ADDCONSTRAINT_CONSTRAINT_ALREADY_REGISTERED_LINE = 661;
+            report( ADDCONSTRAINT_CONSTRAINT_ALREADY_REGISTERED_LINE ) << " addConstraint() the constraint is already registered. "
+                                                                       << " first=" << first << " second=" << second << std::endl;
             return CONSTRAINT_EXISTS;
         }
     }
@@ -478,10 +482,11 @@ SampleDataSet::addConstraint( const std::size_t first,
     {
         if ( segment.crosses( Segment2D( c.first->ball, c.second->ball ) ) )
         {
-            report( 683 ) << " addConstraint() the input constraint intersects with existing constraint. "
-                          << " input:" << f->ball << "-" << s->ball
-                          << " intersected:" << c.first->ball << "-" << c.second->ball
-                          << std::endl;
+            constexpr int ADDCONSTRAINT_INPUT_CONSTRAINT_INTERSECTS_LINE = 683;
+            report( ADDCONSTRAINT_INPUT_CONSTRAINT_INTERSECTS_LINE ) << " addConstraint() the input constraint intersects with existing constraint. "
+                                                                     << " input:" << f->ball << "-" << s->ball
+                                                                     << " intersected:" << c.first->ball << "-" << c.second->ball
+                                                                     << std::endl;
             return CONSTRAINT_CONFLICT;
         }
     }
@@ -491,10 +496,11 @@ SampleDataSet::addConstraint( const std::size_t first,
         if ( &d == f || &d == s ) continue;
         if ( segment.containsPoint( d.ball ) )
         {
-            report( 707 ) << " addConstraint() the input constraint intersects with existing sample. "
-                          << " input:" << f->ball << "-" << s->ball
-                          << " intersected:" << d.ball << "-" << d.ball
-                          << std::endl;
+            constexpr int ADDCONSTRAINT_INPUT_CONSTRAINT_INTERSECTS_LINE = 707;
+            report( ADDCONSTRAINT_INPUT_CONSTRAINT_INTERSECTS_LINE ) << " addConstraint() the input constraint intersects with existing sample. "
+                                                                     << " input:" << f->ball << "-" << s->ball
+                                                                     << " intersected:" << d.ball << "-" << d.ball
+                                                                     << std::endl;
             return CONSTRAINT_CONFLICT;
         }
     }
@@ -510,8 +516,9 @@ SampleDataSet::replaceConstraint( const std::size_t index,
 {
     if ( index >= M_constraints.size() )
     {
-        report( 735 ) << " replaceConstraint() range over. size=" << M_constraints.size()
-                      << " index=" << index << std::endl;
+        constexpr int REPLACECONSTRAINT_RANGE_OVER_SIZE_LINE = 735;
+        report( REPLACECONSTRAINT_RANGE_OVER_SIZE_LINE ) << " replaceConstraint() range over. size=" << M_constraints.size()
+                                                         << " index=" << index << std::endl;
         return INDEX_OUT;
     }
 
@@ -527,8 +534,9 @@ SampleDataSet::replaceConstraint( const std::size_t index,
     }
     else
     {
-        report( 752 ) << " replaceConstraint() could not replace the constraint."
-                      << " index=" << index << std::endl;
+        constexpr int REPLACECONSTRAINT_COULD_NOT_REPLACE_LINE = 752;
+        report( REPLACECONSTRAINT_COULD_NOT_REPLACE_LINE ) << " replaceConstraint() could not replace the constraint."
+                                                           << " index=" << index << std::endl;
         M_constraints.insert( M_constraints.begin() + index, old_constraint );
     }
 
@@ -542,8 +550,9 @@ SampleDataSet::removeConstraint( const std::size_t first,
     const std::size_t n = size();
     if ( first >= n || second >= n )
     {
-        report( 802 ) << " removeConstraint() range over. data_size=" << n
-                      << " first=" << first << " second=" << second << std::endl;
+        constexpr int REMOVECONSTRAINT_RANGE_OVER_LINE = 802;
+        report( REMOVECONSTRAINT_RANGE_OVER_LINE ) << " removeConstraint() range over. data_size=" << n
+                                                   << " first=" << first << " second=" << second << std::endl;
         return INDEX_OUT;
     }
 
@@ -568,8 +577,9 @@ SampleDataSet::removeConstraint( const std::size_t first,
         }
     }
 
-    report( 835 ) << " removeConstraint() no constraint (" << first << "," << second << ")"
-                  << std::endl;
+    constexpr int REMOVECONSTRAINT_NO_CONSTRAINT_LINE = 835;
+    report( REMOVECONSTRAINT_NO_CONSTRAINT_LINE ) << " removeConstraint() no constraint (" << first << "," << second << ")"
+                                                  << std::endl;
     return INDEX_OUT;
 }
 
@@ -578,8 +588,9 @@ SampleDataSet::removeConstraint( const std::size_t index )
 {
     if ( index >= M_constraints.size() )
     {
-        report( 776 ) << " removeConstraint() range over. size=" << M_constraints.size()
-                      << " index=" << index << std::endl;
+        constexpr int REMOVECONSTRAINT_RANGE_OVER_SIZE_LINE = 776;
+        report( REMOVECONSTRAINT_RANGE_OVER_SIZE_LINE ) << " removeConstraint() range over. size=" << M_constraints.size()
+                                                        << " index=" << index << std::endl;
         return INDEX_OUT;
     }
 
@@ -620,7 +631,8 @@ SampleDataSet::load( std::istream & is )
     {
         if ( std::sscanf( line.c_str(), " Begin Samples %d %d ", &version, &data_size ) != 2 )
         {
-            report( 945 ) << " Illegal header [" << line << "]" << std::endl;
+            constexpr int ILLEGAL_HEADER_LINE = 945;
+            report( ILLEGAL_HEADER_LINE ) << " Illegal header [" << line << "]" << std::endl;
             return false;
         }
     }
@@ -631,7 +643,8 @@ SampleDataSet::load( std::istream & is )
         // the one-line layout starts with the line just read
         if ( line_start == std::streampos( -1 ) )
         {
-            report( 945 ) << " cannot go back to the line [" << line << "]" << std::endl;
+            constexpr int CANNOT_GO_BACK_LINE = 945;
+            report( CANNOT_GO_BACK_LINE ) << " cannot go back to the line [" << line << "]" << std::endl;
             return false;
         }
         is.clear();
@@ -661,8 +674,9 @@ SampleDataSet::readV1( std::istream & is )
 
         if ( size() >= MAX_DATA_SIZE )
         {
-            report( 1005 ) << " *** ERROR *** Too many samples. data=" << n_line
-                           << " max=" << MAX_DATA_SIZE << std::endl;
+            constexpr int TOO_MANY_SAMPLES_LINE = 1005;
+            report( TOO_MANY_SAMPLES_LINE ) << " *** ERROR *** Too many samples. data=" << n_line
+                                            << " max=" << MAX_DATA_SIZE << std::endl;
             return false;
         }
 
@@ -675,8 +689,9 @@ SampleDataSet::readV1( std::istream & is )
         {
             if ( ! istr.good() )
             {
-                report( 1005 ) << " *** ERROR *** Illegal player data."
-                               << " data=" << n_line << " unum=" << unum << std::endl;
+                constexpr int ILLEGAL_PLAYER_DATA_LINE = 1005;
+                report( ILLEGAL_PLAYER_DATA_LINE ) << " *** ERROR *** Illegal player data."
+                                                   << " data=" << n_line << " unum=" << unum << std::endl;
                 return false;
             }
             double x = 0.0, y = 0.0;
@@ -686,8 +701,9 @@ SampleDataSet::readV1( std::istream & is )
 
         if ( istr.fail() )
         {
-            report( 1005 ) << " *** ERROR *** Illegal player data."
-                           << " data=" << n_line << " unum=" << 11 << std::endl;
+            constexpr int ILLEGAL_PLAYER_DATA_LINE = 1005;
+            report( ILLEGAL_PLAYER_DATA_LINE ) << " *** ERROR *** Illegal player data."
+                                               << " data=" << n_line << " unum=" << 11 << std::endl;
             return false;
         }
 
@@ -698,7 +714,8 @@ SampleDataSet::readV1( std::istream & is )
         }
         if ( ! finite )
         {
-            report( 1005 ) << " *** ERROR *** Illegal number. data=" << n_line << std::endl;
+            constexpr int ILLEGAL_NUMBER_LINE = 1005;
+            report( ILLEGAL_NUMBER_LINE ) << " *** ERROR *** Illegal number. data=" << n_line << std::endl;
             return false;
         }
 
@@ -742,8 +759,9 @@ SampleDataSet::readV2( std::istream & is,
     if ( ! std::getline( is, line )
          || line != "End Samples" )
     {
-        report( 1059 ) << " *** ERROR *** readV2(). No end tag"
-                       << " add 'End Samples' at the end of data." << std::endl;
+        constexpr int READV2_NO_END_TAG_LINE = 1059;
+        report( READV2_NO_END_TAG_LINE ) << " *** ERROR *** readV2(). No end tag"
+                                         << " add 'End Samples' at the end of data." << std::endl;
         return false;
     }
 
@@ -813,9 +831,10 @@ SampleDataSet::readData( std::istream & is,
              || ! readCoordinate( x, pos.x )
              || ! readCoordinate( y, pos.y ) )
         {
-            report( 1172 ) << " *** ERROR *** Illegal player data."
-                           << " data=" << index << " unum=" << unum
-                           << " [" << line << "]" << std::endl;
+            constexpr int ILLEGAL_PLAYER_DATA_LINE = 1172;
+            report( ILLEGAL_PLAYER_DATA_LINE ) << " *** ERROR *** Illegal player data."
+                                               << " data=" << index << " unum=" << unum
+                                               << " [" << line << "]" << std::endl;
             return false;
         }
         data.players.push_back( pos );
@@ -847,8 +866,9 @@ SampleDataSet::readConstraints( std::istream & is )
     int constraint_size = 0;
     if ( std::sscanf( line.c_str(), " Begin Constraints %d ", &constraint_size ) != 1 )
     {
-        report( 1220 ) << " *** ERROR *** readConstraints(). Could not parse the size of constraints."
-                       << " [" << line << "]" << std::endl;
+        constexpr int READCONSTRAINTS_COULD_NOT_PARSE_LINE = 1220;
+        report( READCONSTRAINTS_COULD_NOT_PARSE_LINE ) << " *** ERROR *** readConstraints(). Could not parse the size of constraints."
+                                                       << " [" << line << "]" << std::endl;
         return false;
     }
 
@@ -856,16 +876,18 @@ SampleDataSet::readConstraints( std::istream & is )
     {
         if ( ! std::getline( is, line ) )
         {
-            report( 1234 ) << " readConstraints()"
-                           << " Could not read a new line" << std::endl;
+            constexpr int READCONSTRAINTS_COULD_NOT_READ_LINE = 1234;
+            report( READCONSTRAINTS_COULD_NOT_READ_LINE ) << " readConstraints()"
+                                                          << " Could not read a new line" << std::endl;
             return false;
         }
 
         int first = 0, second = 0;
         if ( std::sscanf( line.c_str(), " %d %d ", &first, &second ) != 2 )
         {
-            report( 1246 ) << " readConstraints()"
-                           << " Illegal format. [" << line << "]" << std::endl;
+            constexpr int READCONSTRAINTS_ILLEGAL_FORMAT_LINE = 1246;
+            report( READCONSTRAINTS_ILLEGAL_FORMAT_LINE ) << " readConstraints()"
+                                                          << " Illegal format. [" << line << "]" << std::endl;
             return false;
         }
 
@@ -877,8 +899,9 @@ SampleDataSet::readConstraints( std::istream & is )
     if ( ! std::getline( is, line )
          || line != "End Constraints" )
     {
-        report( 1262 ) << " readConstraints(). No end tag"
-                       << " add 'End Constraints' at the end of constraints." << std::endl;
+        constexpr int READCONSTRAINTS_NO_END_TAG_LINE = 1262;
+        report( READCONSTRAINTS_NO_END_TAG_LINE ) << " readConstraints(). No end tag"
+                                                  << " add 'End Constraints' at the end of constraints." << std::endl;
         return false;
     }
 

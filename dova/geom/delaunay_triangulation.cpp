@@ -328,7 +328,8 @@ DelaunayTriangulation::compute()
         if ( type == NOT_CONTAINED
              || ! tri )
         {
-            std::cerr << SOURCE_PATH << ':' << 483
+            constexpr int COMPUTE_COULD_NOT_DETERMINE_LINE = 483;
+            std::cerr << SOURCE_PATH << ':' << COMPUTE_COULD_NOT_DETERMINE_LINE
                       << " compute()"
                       << " could not determine ContainedType. "
                       << v.pos() << std::endl;
@@ -340,7 +341,8 @@ DelaunayTriangulation::compute()
         {
             if ( ! updateContainedVertex( &v, tri ) )
             {
-                std::cerr << SOURCE_PATH << ':' << 498
+                constexpr int UPDATECONTAINEDVERTEX_ILLEGAL_VERTEX_LINE = 498;
+                std::cerr << SOURCE_PATH << ':' << UPDATECONTAINEDVERTEX_ILLEGAL_VERTEX_LINE
                           << " ERROR in updateContainedVertex(). illegal vertex. index="
                           << loop << std::endl;
                 clearResults();
@@ -351,7 +353,8 @@ DelaunayTriangulation::compute()
         {
             if ( ! updateOnlineVertex( &v, tri ) )
             {
-                std::cerr << SOURCE_PATH << ':' << 510
+                constexpr int UPDATEONLINEVERTEX_ILLEGAL_VERTEX_LINE = 510;
+                std::cerr << SOURCE_PATH << ':' << UPDATEONLINEVERTEX_ILLEGAL_VERTEX_LINE
                           << " ERROR in updateOnlineVertex(). illegal vertex. index="
                           << loop << std::endl;
                 clearResults();
@@ -464,7 +467,8 @@ DelaunayTriangulation::updateContainedVertex( const Vertex * new_vertex,
         new_tris[k] = createTriangle( old_edges[k], new_edges[a], new_edges[b] );
         if ( is_invalid( new_tris[k]->circumcenter() ) )
         {
-            std::cerr << SOURCE_PATH << ':' << 623
+            constexpr int UPDATECONTAINEDVERTEX_DETECT_ILLEGAL_VERTEX_LINE = 623;
+            std::cerr << SOURCE_PATH << ':' << UPDATECONTAINEDVERTEX_DETECT_ILLEGAL_VERTEX_LINE
                       << " updateContainedVertex() detect illegal vertex\n"
                       << static_cast< const void * >( new_tris[k] ) << '\n'
                       << old_edges[k]->vertex( 0 )->pos() << old_edges[k]->vertex( 1 )->pos() << "\n"
@@ -511,7 +515,8 @@ DelaunayTriangulation::updateOnlineVertex( const Vertex * new_vertex,
 
     if ( online_count > 1 )
     {
-        std::cerr << SOURCE_PATH << ':' << 689
+        constexpr int UPDATEONLINEVERTEX_DETECT_SAME_VERTEX_LINE = 689;
+        std::cerr << SOURCE_PATH << ':' << UPDATEONLINEVERTEX_DETECT_SAME_VERTEX_LINE
                   << " ***ERROR*** updateOnlineVertex()."
                   << " detect the same vertex in old triangle="
                   << tri->vertex( 0 )->pos() << tri->vertex( 1 )->pos() << tri->vertex( 2 )->pos()
@@ -522,7 +527,8 @@ DelaunayTriangulation::updateOnlineVertex( const Vertex * new_vertex,
 
     if ( ! online_edge )
     {
-        std::cerr << SOURCE_PATH << ':' << 702
+        constexpr int UPDATEONLINEVERTEX_FAILED_FIND_ONLINE_LINE = 702;
+        std::cerr << SOURCE_PATH << ':' << UPDATEONLINEVERTEX_FAILED_FIND_ONLINE_LINE
                   << " ***ERROR*** updateOnlineVertex()."
                   << " failed to find online edge."
                   << " illegal_vertex=" << v
@@ -536,7 +542,8 @@ DelaunayTriangulation::updateOnlineVertex( const Vertex * new_vertex,
     const Vertex * tri_opposite = tri->oppositeVertex( online_edge );
     if ( ! tri_opposite )
     {
-        std::cerr << SOURCE_PATH << ':' << 745
+        constexpr int UPDATEONLINEVERTEX_FAILED_FIND_VERTEX_LINE = 745;
+        std::cerr << SOURCE_PATH << ':' << UPDATEONLINEVERTEX_FAILED_FIND_VERTEX_LINE
                   << " updateOnlineVertex()."
                   << " failed to find vertex of tri."
                   << std::endl;
@@ -559,7 +566,8 @@ DelaunayTriangulation::updateOnlineVertex( const Vertex * new_vertex,
         if ( is_invalid( tri_new_tris[j]->circumcenter() ) )
         {
             const Triangle * t = tri_new_tris[j];
-            std::cerr << SOURCE_PATH << ':' << 767
+            constexpr int UPDATEONLINEVERTEX_DETECT_ILLEGAL_VERTEX_LINE = 767;
+            std::cerr << SOURCE_PATH << ':' << UPDATEONLINEVERTEX_DETECT_ILLEGAL_VERTEX_LINE
                       << " updateOnlineVertex() detect illegal vertex normal."
                       << "\n  tri=" << t->vertex( 0 )->pos() << t->vertex( 1 )->pos() << t->vertex( 2 )->pos()
                       << "\n  new vertex pos=" << v
@@ -585,7 +593,8 @@ DelaunayTriangulation::updateOnlineVertex( const Vertex * new_vertex,
         const Vertex * adj_opposite = adjacent->oppositeVertex( online_edge );
         if ( ! adj_opposite )
         {
-            std::cerr << SOURCE_PATH << ':' << 819
+            constexpr int UPDATEONLIEPOINT_FAILED_FIND_VERTEX_LINE = 819;
+            std::cerr << SOURCE_PATH << ':' << UPDATEONLIEPOINT_FAILED_FIND_VERTEX_LINE
                       << " updateOnliePoint()."
                       << " failed to find vertex of adjacent."
                       << std::endl;
@@ -606,7 +615,8 @@ DelaunayTriangulation::updateOnlineVertex( const Vertex * new_vertex,
             if ( is_invalid( adj_new_tris[j]->circumcenter() ) )
             {
                 const Triangle * t = adj_new_tris[j];
-                std::cerr << SOURCE_PATH << ':' << 842
+                constexpr int UPDATEONLINEVERTEX_DETECT_ILLEGAL_VERTEX_LINE = 842;
+                std::cerr << SOURCE_PATH << ':' << UPDATEONLINEVERTEX_DETECT_ILLEGAL_VERTEX_LINE
                           << " updateOnlineVertex() detect illegal vertex adjacent"
                           << "\n  tri=" << t->vertex( 0 )->pos() << t->vertex( 1 )->pos() << t->vertex( 2 )->pos()
                           << "\n  new vertex pos=" << v
@@ -712,7 +722,8 @@ DelaunayTriangulation::legalizeEdge( Triangle * new_tri,
         tris[k] = createTriangle( flipped, tri_edges[k], adj_edges[k] );
         if ( is_invalid( tris[k]->circumcenter() ) )
         {
-            std::cerr << SOURCE_PATH << ':' << 1012
+            constexpr int LEGALIZEEDGE_DETECT_ILLEGAL_VERTEX_LINE = 1012;
+            std::cerr << SOURCE_PATH << ':' << LEGALIZEEDGE_DETECT_ILLEGAL_VERTEX_LINE
                       << " legalizeEdge() detect illegal vertex \n"
                       << static_cast< const void * >( tris[k] ) << '\n'
                       << flipped->vertex( 0 )->pos() << flipped->vertex( 1 )->pos()

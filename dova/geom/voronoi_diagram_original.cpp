@@ -103,7 +103,8 @@ VoronoiDiagram::compute()
 
         if ( ! t0 && ! t1 )
         {
-            std::cerr << SOURCE_PATH << ':' << 296 << ':'
+            constexpr int UNEXPECTED_REACH_NO_TRIANGLE_LINE = 296;
+            std::cerr << SOURCE_PATH << ':' << UNEXPECTED_REACH_NO_TRIANGLE_LINE << ':'
                       << "Unexpected reach. no triangle for edge" << std::endl;
             continue;
         }

@@ -115,7 +115,9 @@ TriangleVoronoiDiagram::compute()
 
         if ( a < 0 )
         {
-            std::cerr << SOURCE_PATH << ':' << ( rect ? 302 : 374 ) << ':'
+            constexpr int NEGATIVE_START_INDEX_RECT_LINE = 302;
+            constexpr int NEGATIVE_START_INDEX_LINE = 374;
+            std::cerr << SOURCE_PATH << ':' << ( rect ? NEGATIVE_START_INDEX_RECT_LINE : NEGATIVE_START_INDEX_LINE ) << ':'
                       << ( rect
                                ? "start_point_index has to be a positive value. "
                                : "start_point_index have to be positive value. " )
@@ -170,7 +172,8 @@ TriangleVoronoiDiagram::compute()
             }
             else
             {
-                std::cerr << SOURCE_PATH << ':' << 324 << ':'
+                constexpr int UNEXPECTED_REACH_LINE = 324;
+                std::cerr << SOURCE_PATH << ':' << UNEXPECTED_REACH_LINE << ':'
                           << "Unexpected reach." << std::endl;
             }
             continue;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 namespace dova {
 
@@ -831,6 +832,11 @@ LocalizationDefault::Impl::localizePlayer( const VisualSensor::SeenPlayer & from
 
 LocalizationDefault::LocalizationDefault()
     : M_impl( new Impl() )
+{
+}
+
+LocalizationDefault::LocalizationDefault( std::unique_ptr< Impl > impl )
+    : M_impl( std::move( impl ) )
 {
 }
 

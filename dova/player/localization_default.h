@@ -24,8 +24,11 @@ class LocalizationDefault
 public:
     class Impl;
 
-private:
+protected:
     std::unique_ptr< Impl > M_impl;
+
+    //! a localization whose machinery extends the point set's
+    explicit LocalizationDefault( std::unique_ptr< Impl > impl );
 
 public:
     LocalizationDefault();

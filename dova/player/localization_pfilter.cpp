@@ -270,58 +270,22 @@ LocalizationPFilter::Impl::averageParticles( Vector2D * ave_pos,
 /*-------------------------------------------------------------------*/
 
 LocalizationPFilter::LocalizationPFilter()
-    : M_impl( new Impl() )
+    : LocalizationDefault( std::unique_ptr< LocalizationDefault::Impl >( new Impl() ) )
 {
 }
 
 LocalizationPFilter::~LocalizationPFilter() = default;
 
-bool
-LocalizationPFilter::updateBySenseBody( const SenseBodySensor & )
+LocalizationPFilter::Impl &
+LocalizationPFilter::impl()
 {
-    return true;
+    return static_cast< Impl & >( *M_impl );
 }
 
-bool
-LocalizationPFilter::estimateSelfFace( const VisualSensor & see,
-                                       double * self_face,
-                                       double * self_face_err )
+const LocalizationPFilter::Impl &
+LocalizationPFilter::impl() const
 {
-    return M_impl->estimateSelfFace( see, self_face, self_face_err );
-}
-
-bool
-LocalizationPFilter::localizeSelf( const VisualSensor & see,
-                                   const double & self_face,
-                                   const double & self_face_err,
-                                   Vector2D * self_pos,
-                                   Vector2D * self_pos_err )
-{
-    return M_impl->localizeSelf( see, self_face, self_face_err, self_pos, self_pos_err );
-}
-
-bool
-LocalizationPFilter::localizeBallRelative( const VisualSensor & see,
-                                           const double & self_face,
-                                           const double & self_face_err,
-                                           Vector2D * rpos,
-                                           Vector2D * rpos_err,
-                                           Vector2D * rvel,
-                                           Vector2D * rvel_err ) const
-{
-    return M_impl->localizeBallRelative( see, self_face, self_face_err,
-                                         rpos, rpos_err, rvel, rvel_err );
-}
-
-bool
-LocalizationPFilter::localizePlayer( const VisualSensor::SeenPlayer & from,
-                                     const double & self_face,
-                                     const double & self_face_err,
-                                     const Vector2D & self_pos,
-                                     const Vector2D & self_vel,
-                                     LocalizedPlayer * to ) const
-{
-    return M_impl->localizePlayer( from, self_face, self_face_err, self_pos, self_vel, to );
+    return static_cast< const Impl & >( *M_impl );
 }
 
 }  // namespace dova

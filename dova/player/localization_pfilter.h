@@ -11,20 +11,16 @@
 namespace dova {
 
 /*!
-  \brief the same estimates as LocalizationDefault, with a detailed trace
-  of every step, plus a particle set that can be generated from a seen
-  marker, filtered by further markers, shifted by the player's own motion,
-  thickened and averaged.
+  \brief the same estimates as LocalizationDefault, by the same point set
+  with a detailed trace of every step, plus a particle set that can be
+  generated from a seen marker, filtered by further markers, shifted by
+  the player's own motion, thickened and averaged.
 */
 class LocalizationPFilter
-    : public Localization {
+    : public LocalizationDefault {
 public:
     class Impl;
 
-private:
-    std::unique_ptr< Impl > M_impl;
-
-public:
     LocalizationPFilter();
     ~LocalizationPFilter() override;
 
@@ -32,35 +28,8 @@ public:
     LocalizationPFilter & operator=( const LocalizationPFilter & ) = delete;
 
     //! the particle operations live here
-    Impl & impl() { return *M_impl; }
-    const Impl & impl() const { return *M_impl; }
-
-    bool updateBySenseBody( const SenseBodySensor & sense ) override;
-
-    bool estimateSelfFace( const VisualSensor & see,
-                           double * self_face,
-                           double * self_face_err ) override;
-
-    bool localizeSelf( const VisualSensor & see,
-                       const double & self_face,
-                       const double & self_face_err,
-                       Vector2D * self_pos,
-                       Vector2D * self_pos_err ) override;
-
-    bool localizeBallRelative( const VisualSensor & see,
-                               const double & self_face,
-                               const double & self_face_err,
-                               Vector2D * rpos,
-                               Vector2D * rpos_err,
-                               Vector2D * rvel,
-                               Vector2D * rvel_err ) const override;
-
-    bool localizePlayer( const VisualSensor::SeenPlayer & from,
-                         const double & self_face,
-                         const double & self_face_err,
-                         const Vector2D & self_pos,
-                         const Vector2D & self_vel,
-                         LocalizedPlayer * to ) const override;
+    Impl & impl();
+    const Impl & impl() const;
 };
 
 class LocalizationPFilter::Impl

@@ -126,7 +126,7 @@ BallMessage::appendEncoded( std::string & say_text ) const
     }
 
     std::string msg;
-    if ( ! AudioCodec::encodeBallStateToStr5( M_ball_pos, M_ball_vel, msg ) || msg.length() != 5 )
+    if ( ! AudioCodec::encodeBallStateToStr5( M_ball_pos, M_ball_vel, msg ) || ! isWholePayload( msg ) )
     {
         DOVA_SAY_ERROR << " ***ERROR*** BallMessage. " << std::endl;
         debugLog.addText( Logger::SENSOR, "BallMessage. error! pos=(%.1f %.1f) vel=(%.1f %.1f)",
@@ -176,7 +176,7 @@ PassMessage::appendEncoded( std::string & say_text ) const
         return false;
     }
 
-    if ( msg.length() != 9 )
+    if ( ! isWholePayload( msg ) )
     {
         DOVA_SAY_ERROR << " ***ERROR*** PassMessage. length" << std::endl;
         debugLog.addText( Logger::SENSOR, "PassMessage. error! illegal message length = %d [%s] ",
@@ -261,8 +261,8 @@ GoalieMessage::appendEncoded( std::string & say_text ) const
     }
 
     std::string msg;
-    if ( ! AudioCodec::instance().encodeInt64ToStr( goalieValue( M_goalie_pos, M_goalie_body ), 4, msg )
-         || msg.length() != 4 )
+    if ( ! AudioCodec::instance().encodeInt64ToStr( goalieValue( M_goalie_pos, M_goalie_body ), PAYLOAD_LENGTH, msg )
+         || ! isWholePayload( msg ) )
     {
         DOVA_SAY_ERROR << " ***ERROR*** GoalieMessage. " << std::endl;
         debugLog.addText( Logger::SENSOR, "GoalieMessage. error! unum=%d pos=(%.1f %.1f) body=%.1f",
@@ -319,7 +319,7 @@ GoalieAndPlayerMessage::appendEncoded( std::string & say_text ) const
     value = value * 124 + py;
 
     std::string msg;
-    if ( ! AudioCodec::instance().encodeInt64ToStr( value, 7, msg ) || msg.length() != 7 )
+    if ( ! AudioCodec::instance().encodeInt64ToStr( value, PAYLOAD_LENGTH, msg ) || ! isWholePayload( msg ) )
     {
         DOVA_SAY_ERROR << " ***ERROR*** GoalieAndPlayerMessage. " << std::endl;
         debugLog.addText( Logger::SENSOR,
@@ -402,7 +402,7 @@ BallGoalieMessage::appendEncoded( std::string & say_text ) const
     value = value * 360 + ib;
 
     std::string msg;
-    if ( ! AudioCodec::instance().encodeInt64ToStr( value, 9, msg ) || msg.length() != 9 )
+    if ( ! AudioCodec::instance().encodeInt64ToStr( value, PAYLOAD_LENGTH, msg ) || ! isWholePayload( msg ) )
     {
         DOVA_SAY_ERROR << " ***ERROR*** BallGoalieMessage. " << std::endl;
         debugLog.addText( Logger::SENSOR,
@@ -542,7 +542,7 @@ PassRequestMessage::appendEncoded( std::string & say_text ) const
     }
 
     std::string msg;
-    if ( ! AudioCodec::encodeTargetPosToStr3( M_target_point, msg ) || msg.length() != 3 )
+    if ( ! AudioCodec::encodeTargetPosToStr3( M_target_point, msg ) || ! isWholePayload( msg ) )
     {
         DOVA_SAY_ERROR << " ***ERROR*** PassRequestMessage. "
                        << "Failed to encode a pass request message. dash_target="
@@ -654,7 +654,7 @@ DribbleMessage::appendEncoded( std::string & say_text ) const
     const std::int64_t value = ( static_cast<std::int64_t>( ix ) * 136 + iy ) * 10 + ( count - 1 );
 
     std::string msg;
-    if ( ! AudioCodec::instance().encodeInt64ToStr( value, 3, msg ) || msg.length() != 3 )
+    if ( ! AudioCodec::instance().encodeInt64ToStr( value, PAYLOAD_LENGTH, msg ) || ! isWholePayload( msg ) )
     {
         DOVA_SAY_ERROR << " ***ERROR*** DribbleMessage. target="
                        << '(' << M_target_point.x << ", " << M_target_point.y << ')' << std::endl;
@@ -696,7 +696,7 @@ OnePlayerMessage::appendEncoded( std::string & say_text ) const
     }
 
     std::string msg;
-    if ( ! AudioCodec::instance().encodeInt64ToStr( playerValue( M_unum, M_player_pos ), 3, msg ) || msg.length() != 3 )
+    if ( ! AudioCodec::instance().encodeInt64ToStr( playerValue( M_unum, M_player_pos ), PAYLOAD_LENGTH, msg ) || ! isWholePayload( msg ) )
     {
         DOVA_SAY_ERROR << " ***ERROR*** OnePlayerMessage. " << std::endl;
         debugLog.addText( Logger::SENSOR, "OnePlayerMessage. error! unum=%d pos=(%.1f %.1f)",
@@ -753,7 +753,7 @@ appendPlayers( std::string & say_text, const SayMessage & message, const char * 
         value = value * PLAYER_VALUE_COUNT + playerValue( unum[i], pos[i] );
     }
 
-    const int digits = static_cast<int>( 3 * N );
+    const int digits = message.length() - 1;
     std::string msg;
     if ( ! AudioCodec::instance().encodeInt64ToStr( value, digits, msg ) || msg.length() != static_cast<std::size_t>( digits ) )
     {
@@ -838,7 +838,7 @@ SelfMessage::appendEncoded( std::string & say_text ) const
     const std::int64_t value = ( ( static_cast<std::int64_t>( sx ) * 171 + sy ) * 60 + sb ) * 11 + ss;
 
     std::string msg;
-    if ( ! AudioCodec::instance().encodeInt64ToStr( value, 4, msg ) || msg.length() != 4 )
+    if ( ! AudioCodec::instance().encodeInt64ToStr( value, PAYLOAD_LENGTH, msg ) || ! isWholePayload( msg ) )
     {
         DOVA_SAY_ERROR << " ***ERROR*** SelfMessage. " << std::endl;
         debugLog.addText( Logger::SENSOR, "SelfMessage. error! pos=(%.1f %.1f) body=%.1f stamina=%f",
@@ -893,8 +893,8 @@ appendPlayerWithBody( std::string & say_text, const SayMessage & message, const 
     }
 
     std::string msg;
-    if ( ! AudioCodec::instance().encodeInt64ToStr( playerWithBodyValue( unum, pos, body ), 4, msg )
-         || msg.length() != 4 )
+    if ( ! AudioCodec::instance().encodeInt64ToStr( playerWithBodyValue( unum, pos, body ), message.length() - 1, msg )
+         || msg.length() != static_cast<std::size_t>( message.length() - 1 ) )
     {
         DOVA_SAY_ERROR << " ***ERROR*** " << class_name << ". " << std::endl;
         debugLog.addText( Logger::SENSOR, "%s. error! unum=%d pos=(%.1f %.1f) body=%.1f",
@@ -955,7 +955,8 @@ BallPlayerMessage::appendEncoded( std::string & say_text ) const
     }
 
     std::string msg;
-    if ( ! AudioCodec::encodeBallStateToStr5( M_ball_pos, M_ball_vel, msg ) || msg.length() != 5 )
+    if ( ! AudioCodec::encodeBallStateToStr5( M_ball_pos, M_ball_vel, msg )
+         || msg.length() != static_cast<std::size_t>( say_kind::BALL_PLAYER.widths[0] ) )
     {
         DOVA_SAY_ERROR << " ***ERROR*** BallPlayerMessage. " << std::endl;
         debugLog.addText( Logger::SENSOR, "BallPlayerMessage. ball encode error! pos=(%.1f %.1f) vel=(%.1f %.1f)",
@@ -969,7 +970,7 @@ BallPlayerMessage::appendEncoded( std::string & say_text ) const
     const int bb = quantize( M_player_body.degree(), -180.0, 2.0, 180 );
     const std::int64_t value = ( ( static_cast<std::int64_t>( M_unum - 1 ) * 106 + bx ) * 69 + by ) * 180 + bb;
 
-    if ( ! AudioCodec::instance().encodeInt64ToStr( value, 4, msg ) || msg.length() != 9 )
+    if ( ! AudioCodec::instance().encodeInt64ToStr( value, say_kind::BALL_PLAYER.widths[1], msg ) || ! isWholePayload( msg ) )
     {
         DOVA_SAY_ERROR << " ***ERROR*** BallPlayerMessage. " << std::endl;
         debugLog.addText( Logger::SENSOR, "BallPlayerMessage. player encode error! unum=%d pos=(%.1f %.1f) body=%.1f",

@@ -3,6 +3,7 @@
 #ifndef DOVA_PLAYER_SAY_MESSAGE_BUILDER_H
 #define DOVA_PLAYER_SAY_MESSAGE_BUILDER_H
 
+#include <dova/common/say_message_kind.h>
 #include <dova/geom/angle_deg.h>
 #include <dova/geom/vector_2d.h>
 
@@ -29,7 +30,27 @@ public:
     virtual std::ostream & printTag( std::ostream & os ) const = 0;
 };
 
-class BallMessage : public SayMessage {
+/*!
+  \brief the frame of the library's kinds: header and length from the
+  kind's one description
+*/
+template < const SayMessageKind & KIND >
+class SayMessageOfKind : public SayMessage {
+protected:
+    //! characters after the header
+    static constexpr int PAYLOAD_LENGTH = KIND.length() - 1;
+
+    static bool isWholePayload( const std::string & payload )
+    {
+        return payload.length() == static_cast<std::size_t>( PAYLOAD_LENGTH );
+    }
+
+public:
+    char header() const override { return KIND.header; }
+    int length() const override { return KIND.length(); }
+};
+
+class BallMessage : public SayMessageOfKind<say_kind::BALL> {
 private:
     Vector2D M_ball_pos;
     Vector2D M_ball_vel;
@@ -40,13 +61,11 @@ public:
     {
     }
 
-    char header() const override { return 'b'; }
-    int length() const override { return 6; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class PassMessage : public SayMessage {
+class PassMessage : public SayMessageOfKind<say_kind::PASS> {
 private:
     int M_receiver;
     Vector2D M_receive_pos;
@@ -59,13 +78,11 @@ public:
     {
     }
 
-    char header() const override { return 'p'; }
-    int length() const override { return 10; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class InterceptMessage : public SayMessage {
+class InterceptMessage : public SayMessageOfKind<say_kind::INTERCEPT> {
 private:
     bool M_our;
     int M_unum;
@@ -77,13 +94,11 @@ public:
     {
     }
 
-    char header() const override { return 'i'; }
-    int length() const override { return 3; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class GoalieMessage : public SayMessage {
+class GoalieMessage : public SayMessageOfKind<say_kind::GOALIE> {
 private:
     int M_goalie_unum;  // for the logs only; not sent
     Vector2D M_goalie_pos;
@@ -95,13 +110,11 @@ public:
     {
     }
 
-    char header() const override { return 'g'; }
-    int length() const override { return 5; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class GoalieAndPlayerMessage : public SayMessage {
+class GoalieAndPlayerMessage : public SayMessageOfKind<say_kind::GOALIE_AND_PLAYER> {
 private:
     int M_goalie_unum;  // for the logs only; not sent
     Vector2D M_goalie_pos;
@@ -120,13 +133,11 @@ public:
     {
     }
 
-    char header() const override { return 'e'; }
-    int length() const override { return 8; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class BallGoalieMessage : public SayMessage {
+class BallGoalieMessage : public SayMessageOfKind<say_kind::BALL_GOALIE> {
 private:
     Vector2D M_ball_pos;
     Vector2D M_ball_vel;
@@ -140,88 +151,74 @@ public:
     {
     }
 
-    char header() const override { return 'G'; }
-    int length() const override { return 10; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class OffsideLineMessage : public SayMessage {
+class OffsideLineMessage : public SayMessageOfKind<say_kind::OFFSIDE_LINE> {
 private:
     double M_offside_line_x;
 
 public:
     explicit OffsideLineMessage( double x ) : M_offside_line_x( x ) {}
 
-    char header() const override { return 'o'; }
-    int length() const override { return 2; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class DefenseLineMessage : public SayMessage {
+class DefenseLineMessage : public SayMessageOfKind<say_kind::DEFENSE_LINE> {
 private:
     double M_defense_line_x;
 
 public:
     explicit DefenseLineMessage( double x ) : M_defense_line_x( x ) {}
 
-    char header() const override { return 'd'; }
-    int length() const override { return 2; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class WaitRequestMessage : public SayMessage {
+class WaitRequestMessage : public SayMessageOfKind<say_kind::WAIT_REQUEST> {
 public:
     WaitRequestMessage() = default;
 
-    char header() const override { return 'w'; }
-    int length() const override { return 1; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class PassRequestMessage : public SayMessage {
+class PassRequestMessage : public SayMessageOfKind<say_kind::PASS_REQUEST> {
 private:
     Vector2D M_target_point;
 
 public:
     explicit PassRequestMessage( const Vector2D & target_point ) : M_target_point( target_point ) {}
 
-    char header() const override { return 'h'; }
-    int length() const override { return 4; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class StaminaMessage : public SayMessage {
+class StaminaMessage : public SayMessageOfKind<say_kind::STAMINA> {
 private:
     double M_stamina;
 
 public:
     explicit StaminaMessage( double stamina ) : M_stamina( stamina ) {}
 
-    char header() const override { return 's'; }
-    int length() const override { return 2; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class RecoveryMessage : public SayMessage {
+class RecoveryMessage : public SayMessageOfKind<say_kind::RECOVERY> {
 private:
     double M_recovery;
 
 public:
     explicit RecoveryMessage( double recovery ) : M_recovery( recovery ) {}
 
-    char header() const override { return 'r'; }
-    int length() const override { return 2; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class DribbleMessage : public SayMessage {
+class DribbleMessage : public SayMessageOfKind<say_kind::DRIBBLE> {
 private:
     Vector2D M_target_point;
     int M_queue_count;
@@ -232,13 +229,11 @@ public:
     {
     }
 
-    char header() const override { return 'D'; }
-    int length() const override { return 4; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class OnePlayerMessage : public SayMessage {
+class OnePlayerMessage : public SayMessageOfKind<say_kind::ONE_PLAYER> {
 private:
     int M_unum;  // 1-11 teammates, 12-22 opponents
     Vector2D M_player_pos;
@@ -246,13 +241,11 @@ private:
 public:
     OnePlayerMessage( int unum, const Vector2D & pos ) : M_unum( unum ), M_player_pos( pos ) {}
 
-    char header() const override { return 'P'; }
-    int length() const override { return 4; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class TwoPlayerMessage : public SayMessage {
+class TwoPlayerMessage : public SayMessageOfKind<say_kind::TWO_PLAYER> {
 private:
     int M_unum[2];
     Vector2D M_player_pos[2];
@@ -263,13 +256,11 @@ public:
     {
     }
 
-    char header() const override { return 'Q'; }
-    int length() const override { return 7; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class ThreePlayerMessage : public SayMessage {
+class ThreePlayerMessage : public SayMessageOfKind<say_kind::THREE_PLAYER> {
 private:
     int M_unum[3];
     Vector2D M_player_pos[3];
@@ -281,13 +272,11 @@ public:
     {
     }
 
-    char header() const override { return 'R'; }
-    int length() const override { return 10; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class SelfMessage : public SayMessage {
+class SelfMessage : public SayMessageOfKind<say_kind::SELF> {
 private:
     Vector2D M_self_pos;
     AngleDeg M_self_body;
@@ -299,13 +288,11 @@ public:
     {
     }
 
-    char header() const override { return 'S'; }
-    int length() const override { return 5; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class TeammateMessage : public SayMessage {
+class TeammateMessage : public SayMessageOfKind<say_kind::TEAMMATE> {
 private:
     int M_unum;  // 1-11
     Vector2D M_player_pos;
@@ -317,13 +304,11 @@ public:
     {
     }
 
-    char header() const override { return 'T'; }
-    int length() const override { return 5; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class OpponentMessage : public SayMessage {
+class OpponentMessage : public SayMessageOfKind<say_kind::OPPONENT> {
 private:
     int M_unum;  // the opponent's own number, 1-11
     Vector2D M_player_pos;
@@ -335,13 +320,11 @@ public:
     {
     }
 
-    char header() const override { return 'O'; }
-    int length() const override { return 5; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };
 
-class BallPlayerMessage : public SayMessage {
+class BallPlayerMessage : public SayMessageOfKind<say_kind::BALL_PLAYER> {
 private:
     Vector2D M_ball_pos;
     Vector2D M_ball_vel;
@@ -360,8 +343,6 @@ public:
     {
     }
 
-    char header() const override { return 'B'; }
-    int length() const override { return 10; }
     bool appendEncoded( std::string & say_text ) const override;
     std::ostream & printTag( std::ostream & os ) const override;
 };

@@ -77,8 +77,9 @@ Bhv_NormalDribble::execute( dova::PlayerAgent * agent )
     }
     else
     {
+        constexpr int NO_ACTION_STEP_LINE = 719;
         std::cerr << "src/chain_action/bhv_normal_dribble"
-                  << ":" << 719 << ":" << wm.self().unum() << " "
+                  << ":" << NO_ACTION_STEP_LINE << ":" << wm.self().unum() << " "
                   << "[" << wm.time().cycle() << ", " << wm.time().stopped() << "]"
                   << " no action step." << std::endl;
         return false;

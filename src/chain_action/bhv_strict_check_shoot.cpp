@@ -41,8 +41,9 @@ Bhv_StrictCheckShoot::execute( dova::PlayerAgent * agent )
 
     if ( ! wm.self().isKickable() )
     {
+        constexpr int NOT_BALL_KICKABLE_LINE = 65;
         std::cerr << "src/chain_action/bhv_strict_check_shoot"
-                  << ": " << 65
+                  << ": " << NOT_BALL_KICKABLE_LINE
                   << " not ball kickable!--Bhv_StrictCheckShoot" << std::endl;
         return false;
     }

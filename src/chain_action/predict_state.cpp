@@ -129,9 +129,10 @@ PredictState::playerByUnum( const int unum ) const
 {
     if ( ! valid_unum( unum ) )
     {
+        constexpr int INVALID_UNUM_LINE = 140;
         std::cerr << "internal error: "
                   << "./src/chain_action/predict_state"
-                  << ":" << 140 << ": "
+                  << ":" << INVALID_UNUM_LINE << ": "
                   << "invalid unum " << unum << std::endl;
         return nullptr;
     }
@@ -143,9 +144,10 @@ PredictState::selfPlayer() const
 {
     if ( ! valid_unum( M_self_unum ) )
     {
+        constexpr int INVALID_SELF_UNUM_LINE = 127;
         std::cerr << "internal error: "
                   << "./src/chain_action/predict_state"
-                  << ":" << 127
+                  << ":" << INVALID_SELF_UNUM_LINE
                   << "invalid self unum " << M_self_unum << std::endl;
         return *M_our_players.front();
     }

@@ -1,12 +1,21 @@
 // Tests of the registry from a name to the creators of a class
 #include <dova/formation/factory.h>
 #include <dova/formation/formation.h>
+#include <dova/formation/formation_bpn.h>
+#include <dova/formation/formation_cdt.h>
+#include <dova/formation/formation_dt.h>
+#include <dova/formation/formation_knn.h>
+#include <dova/formation/formation_ngnet.h>
+#include <dova/formation/formation_rbf.h>
+#include <dova/formation/formation_sbsp.h>
 #include <dova/formation/formation_static.h>
+#include <dova/formation/formation_uva.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -107,6 +116,32 @@ TEST( FactoryTest, FormationMethodsRegisterThemselves )
 
     ASSERT_TRUE( dova::Formation::creators().newestCreator( "DelaunayTriangulation", c ) );
     EXPECT_EQ( "DelaunayTriangulation", c()->typeName() );
+}
+
+TEST( FactoryTest, EveryMethodOfTheLibraryIsCreatedByItsTypeName )
+{
+    using namespace dova;
+    const struct {
+        const std::string & name;
+        const std::type_info & type;
+    } cases[] = {
+        { FormationBPN::NAME, typeid( FormationBPN ) },
+        { FormationCDT::NAME, typeid( FormationCDT ) },
+        { FormationDT::NAME, typeid( FormationDT ) },
+        { FormationKNN::NAME, typeid( FormationKNN ) },
+        { FormationNGNet::NAME, typeid( FormationNGNet ) },
+        { FormationRBF::NAME, typeid( FormationRBF ) },
+        { FormationSBSP::NAME, typeid( FormationSBSP ) },
+        { FormationStatic::NAME, typeid( FormationStatic ) },
+        { FormationUvA::NAME, typeid( FormationUvA ) },
+    };
+    for ( const auto & c : cases )
+    {
+        const Formation::Ptr f = Formation::createByName( c.name );
+        ASSERT_TRUE( f ) << c.name;
+        EXPECT_EQ( c.type, typeid( *f ) ) << c.name;
+        EXPECT_EQ( c.name, f->typeName() );
+    }
 }
 
 }  // namespace

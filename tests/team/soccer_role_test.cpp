@@ -1,4 +1,15 @@
 // Tests of SoccerRole: the registry by name and when a role may execute
+#include "role_center_back.h"
+#include "role_center_forward.h"
+#include "role_defensive_half.h"
+#include "role_goalie.h"
+#include "role_keepaway_keeper.h"
+#include "role_keepaway_taker.h"
+#include "role_offensive_half.h"
+#include "role_sample.h"
+#include "role_side_back.h"
+#include "role_side_forward.h"
+#include "role_side_half.h"
 #include "soccer_role.h"
 
 #include <dova/common/game_mode.h>
@@ -8,6 +19,7 @@
 
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -54,6 +66,35 @@ TEST( SoccerRoleTest, RegistryKeepsTheNewestCreator )
 
     first.reset();
     EXPECT_FALSE( SoccerRole::creators().contains( ROLE_NAME ) );
+}
+
+TEST( SoccerRoleTest, TheTeamsRolesAreRegisteredUnderTheirNames )
+{
+    const struct {
+        const std::string & name;
+        const std::type_info & type;
+    } cases[] = {
+        { RoleSample::NAME, typeid( RoleSample ) },
+        { RoleGoalie::NAME, typeid( RoleGoalie ) },
+        { RoleCenterBack::NAME, typeid( RoleCenterBack ) },
+        { RoleSideBack::NAME, typeid( RoleSideBack ) },
+        { RoleDefensiveHalf::NAME, typeid( RoleDefensiveHalf ) },
+        { RoleOffensiveHalf::NAME, typeid( RoleOffensiveHalf ) },
+        { RoleSideHalf::NAME, typeid( RoleSideHalf ) },
+        { RoleSideForward::NAME, typeid( RoleSideForward ) },
+        { RoleCenterForward::NAME, typeid( RoleCenterForward ) },
+        { RoleKeepawayKeeper::NAME, typeid( RoleKeepawayKeeper ) },
+        { RoleKeepawayTaker::NAME, typeid( RoleKeepawayTaker ) },
+    };
+    const std::vector< std::string > & names = SoccerRole::teamRoleNames();
+    ASSERT_EQ( sizeof( cases ) / sizeof( cases[0] ), names.size() );
+    for ( std::size_t i = 0; i < names.size(); ++i )
+    {
+        EXPECT_EQ( cases[i].name, names[i] );
+        const SoccerRole::Ptr role = SoccerRole::create( cases[i].name );
+        ASSERT_TRUE( role ) << cases[i].name;
+        EXPECT_EQ( cases[i].type, typeid( *role ) ) << cases[i].name;
+    }
 }
 
 TEST( SoccerRoleTest, MayExecuteOnlyInPlayOn )
