@@ -168,10 +168,12 @@ TEST( PenaltyShootOutTest, RunsToItsEnd )
     // the shoot-out ends with a winner or a draw, then the game
     EXPECT_EQ( 1, modes["penalty_winner_l"] + modes["penalty_winner_r"] + modes["penalty_draw"] ) << seen.str();
     EXPECT_EQ( 1, modes["time_over"] ) << seen.str();
-    // three kicks a side at least, and every kick taken: each ready
-    // followed by its taken, never by a miss for want of a kick
-    EXPECT_GE( modes["penalty_setup_l"], 3 ) << seen.str();
-    EXPECT_GE( modes["penalty_setup_r"], 3 ) << seen.str();
+    // the referee stops as soon as the score is decided, which with three
+    // kicks a side comes after two of each at the earliest; every kick
+    // taken: each ready followed by its taken, never by a miss for want
+    // of a kick
+    EXPECT_GE( modes["penalty_setup_l"], 2 ) << seen.str();
+    EXPECT_GE( modes["penalty_setup_r"], 2 ) << seen.str();
     EXPECT_EQ( modes["penalty_taken_l"], modes["penalty_ready_l"] ) << seen.str();
     EXPECT_EQ( modes["penalty_taken_r"], modes["penalty_ready_r"] ) << seen.str();
 }
