@@ -334,6 +334,25 @@ Bhv_TosvemPass::passKick( dova::PlayerAgent * agent,
     return true;
 }
 
+bool
+Bhv_TosvemPass::kickPass( dova::PlayerAgent * agent,
+                          const Vector2D & point,
+                          const double first_speed,
+                          const int max_kicks,
+                          const int unum,
+                          const Vector2D & receiver_pos,
+                          Vector2D & target,
+                          const double one_kick_rate )
+{
+    target = point;
+    if ( ! passKick( agent, point, first_speed, max_kicks, one_kick_rate ) )
+    {
+        return false;
+    }
+    announcePass( agent, unum, point, receiver_pos );
+    return true;
+}
+
 void
 Bhv_TosvemPass::announcePass( dova::PlayerAgent * agent,
                               const int unum,
@@ -573,12 +592,7 @@ Bhv_TosvemPass::doLeadPass( dova::PlayerAgent * agent,
                     continue;
                 }
 
-                target = pass_point;
-                if ( passKick( agent, pass_point, speed, 3 ) )
-                {
-                    announcePass( agent, mate.unum, pass_point, r );
-                    return true;
-                }
+                if ( kickPass( agent, pass_point, speed, 3, mate.unum, r, target ) ) return true;
             }
         }
     }
@@ -657,12 +671,7 @@ Bhv_TosvemPass::doOffsideLinePass( dova::PlayerAgent * agent,
 
                 if ( flightIntercepted( wm, pass_point, speed, cycles, 1.5, FlightPos::Predicted ) ) continue;
 
-                target = pass_point;
-                if ( passKick( agent, pass_point, speed, 2 ) )
-                {
-                    announcePass( agent, mate.unum, pass_point, r );
-                    return true;
-                }
+                if ( kickPass( agent, pass_point, speed, 2, mate.unum, r, target ) ) return true;
             }
         }
     }
@@ -1163,12 +1172,7 @@ Bhv_TosvemPass::doBackLeadPass( dova::PlayerAgent * agent,
                     continue;
                 }
 
-                target = pass_point;
-                if ( passKick( agent, pass_point, speed, 3, 0.96 ) )
-                {
-                    announcePass( agent, unum, pass_point, e );
-                    return true;
-                }
+                if ( kickPass( agent, pass_point, speed, 3, unum, e, target, 0.96 ) ) return true;
             }
         }
     }
@@ -1426,12 +1430,7 @@ Bhv_TosvemPass::doBoxPass( dova::PlayerAgent * agent,
                 continue;
             }
 
-            target = c;
-            if ( passKick( agent, c, speed, 3 ) )
-            {
-                announcePass( agent, mate.unum, c, r );
-                return true;
-            }
+            if ( kickPass( agent, c, speed, 3, mate.unum, r, target ) ) return true;
         }
     }
     return false;

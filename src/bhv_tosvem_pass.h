@@ -174,6 +174,17 @@ private:
                    const int max_kicks,
                    const double one_kick_rate = 0.98 );
 
+    //! target becomes point; the pass kick to point, announced to unum
+    //! standing at receiver_pos when it kicked
+    bool kickPass( dova::PlayerAgent * agent,
+                   const dova::Vector2D & point,
+                   const double first_speed,
+                   const int max_kicks,
+                   const int unum,
+                   const dova::Vector2D & receiver_pos,
+                   dova::Vector2D & target,
+                   const double one_kick_rate = 0.98 );
+
     //! the pass message to unum with the receive point 1 m beyond target,
     //! seen from receiver_pos
     void announcePass( dova::PlayerAgent * agent,
