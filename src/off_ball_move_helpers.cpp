@@ -1,6 +1,8 @@
 // Pieces the off-ball moves of defenders, attackers and forwards share
 #include "off_ball_move_helpers.h"
 
+#include "bhv_basic_tackle.h"
+#include "bhv_danger_tackle.h"
 #include "neck_offensive_intercept_neck.h"
 
 #include <dova/action/basic_actions.h>
@@ -24,6 +26,20 @@ player_type( const dova::AbstractPlayerObject & p )
 {
     const dova::PlayerType * t = p.playerTypePtr();
     return t ? *t : *dova::PlayerTypeSet::instance().get( -1 );
+}
+
+bool
+defender_tackle( dova::PlayerAgent * agent,
+                 const double danger_prob )
+{
+    const dova::WorldModel & wm = agent->world();
+    const Vector2D & ball_pos = wm.ball().pos();
+    return ( in_our_penalty_area( ball_pos )
+             && ! wm.existKickableTeammate()
+             && Bhv_DangerTackle( danger_prob ).execute( agent ) )
+           || ( wm.self().pos().x > ball_pos.x
+                && Bhv_BasicTackle( 0.7, 0.55, 0.65, 80.0 ).execute( agent ) )
+           || Bhv_BasicTackle( 0.51, 0.55, 0.65, 80.0 ).execute( agent );
 }
 
 bool
