@@ -1529,6 +1529,27 @@ look_toward( const Vector2D & self_pos,
 }  // namespace
 
 bool
+Bhv_TosvemPass::selfKickToward( dova::PlayerAgent * agent,
+                                const Vector2D & aim,
+                                const double max_body_diff,
+                                const std::vector< double > & speeds ) const
+{
+    const dova::WorldModel & wm = agent->world();
+    const Vector2D & self_pos = wm.self().pos();
+    if ( body_diff( wm, ( aim - self_pos ).angle() ) > max_body_diff )
+    {
+        return false;
+    }
+
+    const Vector2D pass_point = self_pass_point( self_pos, aim );
+    for ( const double v : speeds )
+    {
+        if ( selfKick( agent, pass_point, v, false ) ) return true;
+    }
+    return false;
+}
+
+bool
 Bhv_TosvemPass::doSelfKickOutside( dova::PlayerAgent * agent )
 {
     const dova::WorldModel & wm = agent->world();
@@ -1552,13 +1573,9 @@ Bhv_TosvemPass::doSelfKickOutside( dova::PlayerAgent * agent )
 
     for ( int a = 0; a < n_aims; ++a )
     {
-        const Vector2D aim( self_pos.x + 10.0, self_pos.y + side * outward[a] );
-        if ( body_diff( wm, ( aim - self_pos ).angle() ) > 60.0 ) continue;
-
-        const Vector2D pass_point = self_pass_point( self_pos, aim );
-        for ( const double v : speeds )
+        if ( selfKickToward( agent, Vector2D( self_pos.x + 10.0, self_pos.y + side * outward[a] ), 60.0, speeds ) )
         {
-            if ( selfKick( agent, pass_point, v, false ) ) return true;
+            return true;
         }
     }
     return false;
@@ -1587,13 +1604,9 @@ Bhv_TosvemPass::doSelfKickToGoal( dova::PlayerAgent * agent )
 
     for ( int a = 0; a < n_aims; ++a )
     {
-        const Vector2D aim( aim_x[a], 0.0 );
-        if ( body_diff( wm, ( aim - self_pos ).angle() ) > 80.0 ) continue;
-
-        const Vector2D pass_point = self_pass_point( self_pos, aim );
-        for ( const double v : speeds )
+        if ( selfKickToward( agent, Vector2D( aim_x[a], 0.0 ), 80.0, speeds ) )
         {
-            if ( selfKick( agent, pass_point, v, false ) ) return true;
+            return true;
         }
     }
     return false;

@@ -7,6 +7,7 @@
 #include <dova/geom/vector_2d.h>
 
 #include <array>
+#include <vector>
 
 namespace dova {
 class PlayerType;
@@ -216,6 +217,13 @@ private:
                    const dova::Vector2D & target,
                    const double first_speed,
                    const bool one_kick_strictly ) const;
+
+    //! a kick to self 12 m toward aim at the first of speeds that kicks,
+    //! unless the body is turned more than max_body_diff from aim
+    bool selfKickToward( dova::PlayerAgent * agent,
+                         const dova::Vector2D & aim,
+                         const double max_body_diff,
+                         const std::vector< double > & speeds ) const;
 };
 
 #endif
