@@ -10,6 +10,7 @@
 #include <dova/action/body_intercept2009.h>
 #include <dova/action/neck_turn_to_ball_or_scan.h>
 #include <dova/common/player_type.h>
+#include <dova/common/server_param.h>
 #include <dova/geom/line_2d.h>
 #include <dova/player/intercept_table.h>
 #include <dova/player/player_agent.h>
@@ -114,6 +115,26 @@ offside_band_x( const double x,
                 const double offside_line_x )
 {
     return std::min( offside_line_x - 0.5, std::max( x, offside_line_x - 4.0 ) );
+}
+
+void
+forward_run( const dova::WorldModel & wm,
+             Vector2D * target,
+             double * dash_power )
+{
+    const double max_dash = dova::ServerParam::instance().maxDashPower();
+    const double self_x = wm.self().pos().x;
+    const double line_x = wm.offsideLineX();
+    target->x = offside_band_x( target->x, line_x );
+    if ( self_x <= 2.0 )
+    {
+        *dash_power = 0.7 * max_dash;
+    }
+    if ( self_x < line_x - 4.0
+         && wm.existKickableTeammate() )
+    {
+        *dash_power = 0.8 * max_dash;
+    }
 }
 
 Vector2D

@@ -81,6 +81,15 @@ void go_to_position( dova::PlayerAgent * agent,
 double offside_band_x( const double x,
                        const double offside_line_x );
 
+/*!
+  \brief a forward's run: target kept 0.5 to 4 m behind the offside line;
+  0.7 of the most dash power from our side of x = 2, 0.8 more than 4 m
+  behind the line while a teammate holds the ball
+ */
+void forward_run( const dova::WorldModel & wm,
+                  dova::Vector2D * target,
+                  double * dash_power );
+
 //! the ball where the fastest teammate gets it, when that is soon
 dova::Vector2D ball_at_teammate_reach( const dova::WorldModel & wm );
 
