@@ -23,29 +23,10 @@
 
 namespace {
 
-//! plays nothing: the formation files name roles this program need not link
-class NoRole
-    : public SoccerRole {
-public:
-    static SoccerRole::Ptr create() { return SoccerRole::Ptr( new NoRole() ); }
-    bool execute( dova::PlayerAgent * ) override { return false; }
-};
-
 bool
 read_formations()
 {
-    static const bool s_read = []()
-    {
-        for ( const char * name : { "Sample", "Goalie", "CenterBack", "SideBack", "DefensiveHalf", "OffensiveHalf",
-                                    "SideHalf", "SideForward", "CenterForward", "KeepawayKeeper", "KeepawayTaker" } )
-        {
-            if ( ! SoccerRole::creators().contains( name ) )
-            {
-                SoccerRole::creators().registerCreator( &NoRole::create, name );
-            }
-        }
-        return Strategy::instance().readFormations( DOVA_TEST_DATA_DIR "/../conf/formations" );
-    }();
+    static const bool s_read = Strategy::instance().readFormations( DOVA_TEST_DATA_DIR "/../conf/formations" );
     return s_read;
 }
 
