@@ -6,6 +6,7 @@
 #include "bhv_set_play.h"
 #include "strategy.h"
 
+#include <dova/action/basic_actions.h>
 #include <dova/action/kick_table.h>
 #include <dova/common/game_mode.h>
 #include <dova/common/server_param.h>
@@ -55,6 +56,8 @@ public:
     // cycles the trainer holds the scene after the mode change: time for
     // the player to look around before it walks up
     static constexpr int HOLD_CYCLES = 10;
+    // cycles of play in the case's scene before the ball goes out
+    static constexpr int SETTLE_CYCLES = 5;
 
     std::unique_ptr< RcssServer > server;
     std::unique_ptr< RealPlayer > player;
@@ -102,7 +105,15 @@ public:
                    && ! wm.gameMode().isPenaltyKickMode() )
               {
                   Strategy::instance().updateForCycle( wm );
-                  Bhv_SetPlay().execute( &a );
+                  // as in the team's decision, a lost ball is searched first
+                  if ( wm.ball().posCount() > 5 || wm.ball().seenPosCount() > 15 )
+                  {
+                      dova::Bhv_NeckBodyToBall( 5.0 ).execute( &a );
+                  }
+                  else
+                  {
+                      Bhv_SetPlay().execute( &a );
+                  }
                   const dova::PlayerBodyCommand * body = a.effector().bodyCommand();
                   d.kicked = ( body && body->type() == dova::PlayerBodyCommand::KICK );
               }
@@ -123,7 +134,8 @@ public:
     }
 
     /*!
-      Places everybody before the kick-off, gives the play mode, holds
+      Places everybody before the kick-off, plays on in place for
+      SETTLE_CYCLES, gives the play mode, holds
       players and ball in place for HOLD_CYCLES while our player runs the
       set play, then steps until the ball has been played or the drop time
       (and a margin) is over. Returns the cycle of the mode change.
@@ -136,6 +148,19 @@ public:
                   std::map< long, Vector2D > & ball_track )
     {
         for ( int i = 0; i < 3; ++i )
+        {
+            EXPECT_TRUE( trainer->waitThink() ) << trainer->lastError();
+            place( self, body, ball, idle );
+            trainer->done();
+        }
+        // As in a game, the ball goes out while our player watches it: a few
+        // cycles of play in place let it find itself and the ball there.
+        // (The clock stands still before the kick-off, and the player's
+        // self-position follows a jump over a few cycles only.)
+        EXPECT_TRUE( trainer->waitThink() ) << trainer->lastError();
+        EXPECT_TRUE( trainer->changeMode( "play_on" ) ) << trainer->lastError();
+        trainer->done();
+        for ( int i = 0; i < SETTLE_CYCLES; ++i )
         {
             EXPECT_TRUE( trainer->waitThink() ) << trainer->lastError();
             place( self, body, ball, idle );

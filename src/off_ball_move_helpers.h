@@ -1,0 +1,78 @@
+// Pieces the off-ball moves of defenders, attackers and forwards share
+#ifndef OFF_BALL_MOVE_HELPERS_H
+#define OFF_BALL_MOVE_HELPERS_H
+
+#include <dova/geom/vector_2d.h>
+#include <dova/player/world_model.h>
+
+namespace dova {
+class AbstractPlayerObject;
+class PlayerAgent;
+class PlayerObject;
+class PlayerType;
+}  // namespace dova
+
+namespace off_ball {
+
+//! the player's type; the default type stands in for one not known yet
+const dova::PlayerType & player_type( const dova::AbstractPlayerObject & p );
+
+//! the ball inside our penalty area, its lines included
+bool in_our_penalty_area( const dova::Vector2D & point );
+
+//! the first fresh (seen within 5 cycles) real player of a sorted list, or null
+const dova::PlayerObject * first_fresh_player( const dova::WorldModel::PlayerPtrCont & players );
+
+/*!
+  \brief a run to target that saves the recovery and turns within 15
+  degrees; false when the self already stands there
+ */
+bool go_to_point( dova::PlayerAgent * agent,
+                  const dova::Vector2D & target,
+                  const double dist_thr,
+                  const double dash_power );
+
+//! watches the ball when an opponent holds it near; else the ball or a scan
+void set_ball_neck( dova::PlayerAgent * agent );
+
+//! the run to the ball with the neck that looks ahead for the next play
+void intercept( dova::PlayerAgent * agent );
+
+/*!
+  \brief the run to a position target at power |dash_power|, the distance
+  threshold growing with the ball's distance; faces the ball when there
+  already. Sets the ball neck.
+ */
+void go_to_position( dova::PlayerAgent * agent,
+                     const dova::Vector2D & target,
+                     const double dash_power );
+
+//! a forward's x: 0.5 to 4 m behind the offside line
+double offside_band_x( const double x,
+                       const double offside_line_x );
+
+//! the ball where the fastest teammate gets it, when that is soon
+dova::Vector2D ball_at_teammate_reach( const dova::WorldModel & wm );
+
+/*!
+  \brief whether the ball at ball_at lies on the other side of the pitch
+  than a role of side_type (-1 side, 1 mirrored side, 0 centre at home_y)
+ */
+bool ball_on_far_side( const int side_type,
+                       const dova::Vector2D & ball_at,
+                       const double home_y );
+
+/*!
+  \brief moves target off an opponent standing on it (nearer than 2 m), and
+  2 m back out of the line from ball_at to target when their goalie stands
+  in it near their goal. opponent is the opponent nearest target, at dist.
+ */
+void keep_off_opponent( const dova::WorldModel & wm,
+                        const dova::PlayerObject & opponent,
+                        const double dist,
+                        const dova::Vector2D & ball_at,
+                        dova::Vector2D * target );
+
+}  // namespace off_ball
+
+#endif
