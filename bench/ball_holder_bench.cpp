@@ -8,9 +8,9 @@
 #include "chain_action/bhv_froce_lead_pass.h"
 #include "chain_action/bhv_froce_through_pass.h"
 
+#include "bench_scene.h"
+
 #include <dova/action/kick_table.h>
-#include <dova/common/basic_client.h>
-#include <dova/common/time_stamp.h>
 #include <dova/player/player_agent.h>
 
 #include <benchmark/benchmark.h>
@@ -20,25 +20,6 @@
 #include <string>
 
 namespace {
-
-class BenchAgent
-    : public dova::PlayerAgent {
-public:
-    bool start( dova::BasicClient * client )
-    {
-        const char * const argv[] = { "ball_holder_bench", "--team_name", "T", "--version", "14" };
-        return init( client, 5, argv );
-    }
-
-protected:
-    void decide() override {}
-};
-
-const char * const SENSE_BODY = "(sense_body 10 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
-                                " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
-                                " (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
-                                " (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision none)"
-                                " (foul (charged 0) (card none)))";
 
 //! our 4-4-2 pushed up against their 4-4-2; our 9 (the self) with the ball
 //! just beyond the half-way line
@@ -79,8 +60,7 @@ crowded_fullstate()
        << " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0) ((b) 2.6 -3 0 0)";
     for ( const P & p : players )
     {
-        os << " ((p " << p.side << ' ' << p.unum << ( p.unum == 1 ? " g" : "" ) << " 0) "
-           << p.x << ' ' << p.y << " 0 0 " << ( p.side == 'l' ? 0 : 180 ) << " 0 (stamina 8000 1 1 130600))";
+        os << bench_scene::player( p.side, p.unum, p.x, p.y, p.side == 'l' ? 0.0 : 180.0 );
     }
     os << ')';
     return os.str();
@@ -91,23 +71,9 @@ run( benchmark::State & state,
      const std::function< bool( dova::PlayerAgent * ) > & behaviour )
 {
     dova::KickTable::instance().createTables();
-    dova::BasicClient client;
-    client.setClientMode( dova::BasicClient::OFFLINE );
-    BenchAgent agent;
-    agent.setClock( []()
-                    { return dova::TimeStamp( 1, 0 ); } );
-    if ( ! agent.start( &client ) )
+    bench_scene::Agent agent;
+    if ( ! agent.take( state, 9, crowded_fullstate(), true ) )
     {
-        state.SkipWithError( "agent did not start" );
-        return;
-    }
-    agent.replayMessage( "(init l 9 play_on)" );
-    agent.replayMessage( SENSE_BODY );
-    agent.replayMessage( crowded_fullstate().c_str() );
-    agent.replayMessage( "(think)" );
-    if ( ! agent.world().self().isKickable() )
-    {
-        state.SkipWithError( "ball not kickable" );
         return;
     }
 

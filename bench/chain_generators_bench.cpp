@@ -18,9 +18,9 @@
 #include "chain_action/tackle_candidate_generator.h"
 #include "chain_action/through_pass_generator.h"
 
+#include "bench_scene.h"
+
 #include <dova/action/kick_table.h>
-#include <dova/common/basic_client.h>
-#include <dova/common/time_stamp.h>
 #include <dova/player/player_agent.h>
 
 #include <benchmark/benchmark.h>
@@ -31,19 +31,6 @@
 #include <vector>
 
 namespace {
-
-class BenchAgent
-    : public dova::PlayerAgent {
-public:
-    bool start( dova::BasicClient * client )
-    {
-        const char * const argv[] = { "chain_generators_bench", "--team_name", "T", "--version", "14" };
-        return init( client, 5, argv );
-    }
-
-protected:
-    void decide() override {}
-};
 
 struct Placed {
     char side;
@@ -85,17 +72,6 @@ others()
     return players;
 }
 
-std::string
-sense_body( const long cycle )
-{
-    return "(sense_body " + std::to_string( cycle )
-           + " (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
-             " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
-             " (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
-             " (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision none)"
-             " (foul (charged 0) (card none)))";
-}
-
 struct Scene {
     double self_x;
     double self_y;
@@ -113,8 +89,7 @@ fullstate( const long cycle,
     os << "(fullstate " << cycle << " (pmode play_on) (vmode high normal) (count 0 0 0 0 0 0 0 0)"
        << " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0)"
        << " ((b) " << s.ball_x << ' ' << s.ball_y << " 0 0)"
-       << " ((p l 8 0) " << s.self_x << ' ' << s.self_y << " 0 0 " << s.self_body
-       << " 0 (stamina 8000 1 1 130600))";
+       << bench_scene::player( 'l', 8, s.self_x, s.self_y, s.self_body );
     for ( Placed p : others() )
     {
         for ( const Placed & m : s.moved )
@@ -145,22 +120,14 @@ run_generator( benchmark::State & state,
 {
     dova::KickTable::instance().createTables();
 
-    dova::BasicClient client;
-    client.setClientMode( dova::BasicClient::OFFLINE );
-    BenchAgent agent;
-    agent.setClock( []()
-                    { return dova::TimeStamp( 1, 0 ); } );
-    if ( ! agent.start( &client ) )
+    bench_scene::Agent agent;
+    if ( ! agent.start( state, 8 ) )
     {
-        state.SkipWithError( "agent did not start" );
         return;
     }
-    agent.replayMessage( "(init l 8 play_on)" );
 
     long cycle = 10;
-    agent.replayMessage( sense_body( cycle ).c_str() );
-    agent.replayMessage( fullstate( cycle, scene ).c_str() );
-    agent.replayMessage( "(think)" );
+    agent.see( cycle, fullstate( cycle, scene ) );
     if ( agent.world().self().pos().dist( dova::Vector2D( scene.self_x, scene.self_y ) ) > 0.01
          || agent.world().theirPlayers().size() != 11 )
     {
@@ -173,9 +140,7 @@ run_generator( benchmark::State & state,
     {
         state.PauseTiming();
         ++cycle;
-        agent.replayMessage( sense_body( cycle ).c_str() );
-        agent.replayMessage( fullstate( cycle, scene ).c_str() );
-        agent.replayMessage( "(think)" );
+        agent.see( cycle, fullstate( cycle, scene ) );
         state.ResumeTiming();
 
         const std::size_t n = generate( agent.world() );

@@ -10,9 +10,9 @@
 #include "chain_action/bhv_shoot2009.h"
 #include "chain_action/bhv_zemph_shoot.h"
 
+#include "bench_scene.h"
+
 #include <dova/action/kick_table.h>
-#include <dova/common/basic_client.h>
-#include <dova/common/time_stamp.h>
 #include <dova/player/player_agent.h>
 
 #include <benchmark/benchmark.h>
@@ -20,25 +20,6 @@
 #include <functional>
 
 namespace {
-
-class BenchAgent
-    : public dova::PlayerAgent {
-public:
-    bool start( dova::BasicClient * client )
-    {
-        const char * const argv[] = { "shoot_bench", "--team_name", "T", "--version", "14" };
-        return init( client, 5, argv );
-    }
-
-protected:
-    void decide() override {}
-};
-
-const char * const SENSE_BODY = "(sense_body 10 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
-                                " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
-                                " (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
-                                " (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision none)"
-                                " (foul (charged 0) (card none)))";
 
 // 11 m before the goal, their goalie off the centre, three defenders around
 const char * const FULLSTATE = "(fullstate 10 (pmode play_on) (vmode high normal) (count 0 0 0 0 0 0 0 0)"
@@ -55,23 +36,9 @@ run( benchmark::State & state,
      const std::function< bool( dova::PlayerAgent * ) > & behaviour )
 {
     dova::KickTable::instance().createTables();
-    dova::BasicClient client;
-    client.setClientMode( dova::BasicClient::OFFLINE );
-    BenchAgent agent;
-    agent.setClock( []()
-                    { return dova::TimeStamp( 1, 0 ); } );
-    if ( ! agent.start( &client ) )
+    bench_scene::Agent agent;
+    if ( ! agent.take( state, 7, FULLSTATE, true ) )
     {
-        state.SkipWithError( "agent did not start" );
-        return;
-    }
-    agent.replayMessage( "(init l 7 play_on)" );
-    agent.replayMessage( SENSE_BODY );
-    agent.replayMessage( FULLSTATE );
-    agent.replayMessage( "(think)" );
-    if ( ! agent.world().self().isKickable() )
-    {
-        state.SkipWithError( "ball not kickable" );
         return;
     }
 

@@ -102,6 +102,69 @@ outside( const Vector2D & p,
     return std::fabs( p.x ) >= half_x || std::fabs( p.y ) >= half_y;
 }
 
+//! the fastest first speed one kick gives the ball toward target
+double
+one_kick_speed_to( const dova::WorldModel & wm,
+                   const Vector2D & target )
+{
+    return dova::KickTable::maxOneKickVelocity( ( target - wm.ball().pos() ).angle(),
+                                                wm.self().kickRate(),
+                                                wm.ball().vel() )
+        .length();
+}
+
+//! where a flight stops being followed
+struct FlightLimits {
+    double min_speed;  //!< the flight ends once the next speed falls to this
+    int max_cycle;
+    double half_x;  //!< the ball must stay inside |x| < half_x, |y| < half_y
+    double half_y;
+};
+
+/*!
+  \brief the first cycle reached( i, ball ) holds for the ball kicked from
+  ball_pos toward target at first_speed, its course turned back to target
+  every cycle; NEVER once the flight ends
+ */
+template < typename Reached >
+int
+first_reach_cycle( const Vector2D & ball_pos,
+                   const Vector2D & target,
+                   const double first_speed,
+                   const FlightLimits & limits,
+                   Reached reached )
+{
+    if ( BALL_DECAY * first_speed <= limits.min_speed )
+    {
+        return Bhv_TosvemPass::NEVER;
+    }
+    Vector2D ball = ball_pos + Vector2D::fromPolar( first_speed, ( target - ball_pos ).angle().degree() );
+    if ( outside( ball, limits.half_x, limits.half_y ) )
+    {
+        return Bhv_TosvemPass::NEVER;
+    }
+    double speed = BALL_DECAY * first_speed;
+
+    for ( int i = 1;; )
+    {
+        if ( reached( i, ball ) ) return i;
+
+        const AngleDeg dir = ( target - ball ).angle();
+        ++i;
+        if ( i > limits.max_cycle
+             || BALL_DECAY * speed <= limits.min_speed )
+        {
+            return Bhv_TosvemPass::NEVER;
+        }
+        ball += Vector2D::fromPolar( speed, dir.degree() );
+        if ( outside( ball, limits.half_x, limits.half_y ) )
+        {
+            return Bhv_TosvemPass::NEVER;
+        }
+        speed *= BALL_DECAY;
+    }
+}
+
 }  // namespace
 
 Bhv_TosvemPass::Bhv_TosvemPass()
@@ -245,12 +308,7 @@ Bhv_TosvemPass::passKick( dova::PlayerAgent * agent,
                           const double one_kick_rate )
 {
     const dova::WorldModel & wm = agent->world();
-    const Vector2D & ball_pos = wm.ball().pos();
-
-    const double one_kick_speed = dova::KickTable::maxOneKickVelocity( ( target - ball_pos ).angle(),
-                                                                       wm.self().kickRate(),
-                                                                       wm.ball().vel() )
-                                      .length();
+    const double one_kick_speed = one_kick_speed_to( wm, target );
     if ( one_kick_speed >= one_kick_rate * first_speed )
     {
         dova::Body_KickOneStep( target, first_speed ).execute( agent );
@@ -317,61 +375,38 @@ Bhv_TosvemPass::predictInterceptCycle( const dova::PlayerAgent * agent,
 {
     const dova::WorldModel & wm = agent->world();
 
-    if ( BALL_DECAY * first_speed <= 0.1 )
-    {
-        return NEVER;
-    }
-
-    Vector2D ball = wm.ball().pos() + Vector2D::fromPolar( first_speed, ( target - wm.ball().pos() ).angle().degree() );
-    if ( outside( ball, 54.0, 35.0 ) )
-    {
-        return NEVER;
-    }
-    double speed = BALL_DECAY * first_speed;
-
-    for ( int i = 1;; )
-    {
-        if ( mode == OPPONENTS )
-        {
-            for ( const dova::PlayerObject * p : wm.opponentsFromSelf() )
-            {
-                if ( p->posCount() > 40 ) continue;
-                const dova::PlayerType & type = course_util::player_type( *p );
-                const Vector2D pos = predicted_pos( *p );
-                const int control = kickable_whole( type ) + ( p->goalie() ? 1 : 0 );
-                int n = type.dashCyclesForDistance( pos.dist( ball ) - control ) - count_credit( p->posCount(), 6 );
-                n += turn_cycles( *p, pos, ball );
-                if ( n <= i ) return i;
-            }
-        }
-        else if ( mode == RECEIVER )
-        {
-            for ( const dova::PlayerObject * p : wm.teammatesFromSelf() )
-            {
-                if ( p->goalie() || p->posCount() > 3 ) continue;
-                const dova::PlayerType & type = course_util::player_type( *p );
-                const Vector2D pos = predicted_pos( *p );
-                if ( pos.dist( receiver_point ) >= kickable_whole( type ) ) continue;
-                int n = type.dashCyclesForDistance( pos.dist( ball ) ) + ( p->posCount() <= 2 ? p->posCount() : 2 );
-                n += turn_cycles( *p, pos, ball );
-                if ( n <= i ) return i;
-            }
-        }
-
-        const AngleDeg dir = ( target - ball ).angle();
-        ++i;
-        if ( i > 79
-             || BALL_DECAY * speed <= 0.1 )
-        {
-            return NEVER;
-        }
-        ball += Vector2D::fromPolar( speed, dir.degree() );
-        if ( outside( ball, 54.0, 35.0 ) )
-        {
-            return NEVER;
-        }
-        speed *= BALL_DECAY;
-    }
+    return first_reach_cycle( wm.ball().pos(), target, first_speed, FlightLimits{ 0.1, 79, 54.0, 35.0 },
+                              [&]( const int i,
+                                   const Vector2D & ball )
+                              {
+                                  if ( mode == OPPONENTS )
+                                  {
+                                      for ( const dova::PlayerObject * p : wm.opponentsFromSelf() )
+                                      {
+                                          if ( p->posCount() > 40 ) continue;
+                                          const dova::PlayerType & type = course_util::player_type( *p );
+                                          const Vector2D pos = predicted_pos( *p );
+                                          const int control = kickable_whole( type ) + ( p->goalie() ? 1 : 0 );
+                                          int n = type.dashCyclesForDistance( pos.dist( ball ) - control ) - count_credit( p->posCount(), 6 );
+                                          n += turn_cycles( *p, pos, ball );
+                                          if ( n <= i ) return true;
+                                      }
+                                  }
+                                  else if ( mode == RECEIVER )
+                                  {
+                                      for ( const dova::PlayerObject * p : wm.teammatesFromSelf() )
+                                      {
+                                          if ( p->goalie() || p->posCount() > 3 ) continue;
+                                          const dova::PlayerType & type = course_util::player_type( *p );
+                                          const Vector2D pos = predicted_pos( *p );
+                                          if ( pos.dist( receiver_point ) >= kickable_whole( type ) ) continue;
+                                          int n = type.dashCyclesForDistance( pos.dist( ball ) ) + ( p->posCount() <= 2 ? p->posCount() : 2 );
+                                          n += turn_cycles( *p, pos, ball );
+                                          if ( n <= i ) return true;
+                                      }
+                                  }
+                                  return false;
+                              } );
 }
 
 int
@@ -741,10 +776,7 @@ Bhv_TosvemPass::doDeepThroughPass( dova::PlayerAgent * agent,
 
         if ( flightIntercepted( wm, pass_point, speed, cycle_count, 0.5, FlightPos::RawNext ) ) continue;
 
-        const double one_kick_speed = dova::KickTable::maxOneKickVelocity( ( pass_point - ball_pos ).angle(),
-                                                                           wm.self().kickRate(),
-                                                                           wm.ball().vel() )
-                                          .length();
+        const double one_kick_speed = one_kick_speed_to( wm, pass_point );
         const bool kicked = ( one_kick_speed > speed
                                   ? dova::Body_KickOneStep( pass_point, speed ).execute( agent )
                                   : dova::Body_SmartKick( pass_point, speed, 0.96 * speed, 2 ).execute( agent ) );
@@ -840,43 +872,21 @@ Bhv_TosvemPass::predictOpponentReachCycle( const dova::PlayerAgent * agent,
 {
     const dova::WorldModel & wm = agent->world();
 
-    if ( BALL_DECAY * first_speed <= 0.3 )
-    {
-        return NEVER;
-    }
-    Vector2D ball = wm.ball().pos() + Vector2D::fromPolar( first_speed, ( target - wm.ball().pos() ).angle().degree() );
-    if ( outside( ball, 52.0, 33.0 ) )
-    {
-        return NEVER;
-    }
-    double speed = BALL_DECAY * first_speed;
-
-    for ( int i = 1;; )
-    {
-        for ( const dova::PlayerObject * p : wm.opponentsFromSelf() )
-        {
-            if ( p->posCount() > 40 ) continue;
-            const dova::PlayerType & type = course_util::player_type( *p );
-            const int control = kickable_whole( type ) + ( p->goalie() ? 1 : 0 );
-            const int n = type.dashCyclesForDistance( predicted_pos( *p ).dist( ball ) - control )
-                          - count_credit( p->posCount(), 3 );
-            if ( n <= std::max( 1, i - 1 ) ) return i;
-        }
-
-        const AngleDeg dir = ( target - ball ).angle();
-        ++i;
-        if ( i > 59
-             || BALL_DECAY * speed <= 0.3 )
-        {
-            return NEVER;
-        }
-        ball += Vector2D::fromPolar( speed, dir.degree() );
-        if ( outside( ball, 52.0, 33.0 ) )
-        {
-            return NEVER;
-        }
-        speed *= BALL_DECAY;
-    }
+    return first_reach_cycle( wm.ball().pos(), target, first_speed, FlightLimits{ 0.3, 59, 52.0, 33.0 },
+                              [&wm]( const int i,
+                                     const Vector2D & ball )
+                              {
+                                  for ( const dova::PlayerObject * p : wm.opponentsFromSelf() )
+                                  {
+                                      if ( p->posCount() > 40 ) continue;
+                                      const dova::PlayerType & type = course_util::player_type( *p );
+                                      const int control = kickable_whole( type ) + ( p->goalie() ? 1 : 0 );
+                                      const int n = type.dashCyclesForDistance( predicted_pos( *p ).dist( ball ) - control )
+                                                    - count_credit( p->posCount(), 3 );
+                                      if ( n <= std::max( 1, i - 1 ) ) return true;
+                                  }
+                                  return false;
+                              } );
 }
 
 bool
@@ -933,10 +943,7 @@ Bhv_TosvemPass::doNearGoalPass( dova::PlayerAgent * agent,
                 continue;
             }
 
-            const double one_kick_speed = dova::KickTable::maxOneKickVelocity( ( pass_point - ball_pos ).angle(),
-                                                                               wm.self().kickRate(),
-                                                                               wm.ball().vel() )
-                                              .length();
+            const double one_kick_speed = one_kick_speed_to( wm, pass_point );
             const double speeds[] = { 3.0, 2.8, 2.6, 2.45, 2.3, 2.15, 2.0, 1.85, std::min( one_kick_speed, 3.0 ) };
             int advantage[9];
             for ( int k = 0; k < 9; ++k )
@@ -1089,10 +1096,7 @@ Bhv_TosvemPass::doGridPass( dova::PlayerAgent * agent )
                     continue;
                 }
 
-                const double one_kick_speed = dova::KickTable::maxOneKickVelocity( ( c - ball_pos ).angle(),
-                                                                                   wm.self().kickRate(),
-                                                                                   wm.ball().vel() )
-                                                  .length();
+                const double one_kick_speed = one_kick_speed_to( wm, c );
                 if ( speed > one_kick_speed
                      || speed < 1.0 )
                 {
@@ -1201,10 +1205,7 @@ Bhv_TosvemPass::doSafeClear( dova::PlayerAgent * agent )
     int best = -2000;
     for ( int k = 0; k < 19; ++k )
     {
-        const double speed = dova::KickTable::maxOneKickVelocity( ( points[k] - ball_pos ).angle(),
-                                                                  wm.self().kickRate(),
-                                                                  wm.ball().vel() )
-                                 .length();
+        const double speed = one_kick_speed_to( wm, points[k] );
         const int opponent = predictInterceptCycle( agent, points[k], speed, OPPONENTS );
         int advantage = opponent - predictInterceptCycle( agent, points[k], speed, RECEIVER, first_receiver );
         if ( speed < 2.0 && near > 2.5 )
@@ -1340,10 +1341,7 @@ Bhv_TosvemPass::doScoredPass( dova::PlayerAgent * agent,
         return false;
     }
 
-    const double one_kick_speed = dova::KickTable::maxOneKickVelocity( ( s.pos - ball_pos ).angle(),
-                                                                       wm.self().kickRate(),
-                                                                       wm.ball().vel() )
-                                      .length();
+    const double one_kick_speed = one_kick_speed_to( wm, s.pos );
     for ( const double rate : { 1.0, 0.9, 0.8 } )
     {
         const double v = rate * speed;
@@ -1446,39 +1444,16 @@ Bhv_TosvemPass::predictSelfReachCycle( const dova::PlayerAgent * agent,
 {
     const dova::WorldModel & wm = agent->world();
 
-    if ( BALL_DECAY * first_speed <= 0.05 )
-    {
-        return NEVER;
-    }
-    Vector2D ball = wm.ball().pos() + Vector2D::fromPolar( first_speed, ( target - wm.ball().pos() ).angle().degree() );
-    if ( outside( ball, 50.0, 31.0 ) )
-    {
-        return NEVER;
-    }
-    double speed = BALL_DECAY * first_speed;
-
     const Vector2D self_next = wm.self().pos() + wm.self().vel();
     const dova::PlayerType & type = wm.self().playerType();
-    for ( int i = 1;; )
-    {
-        const int n = type.dashCyclesForDistance( self_next.dist( ball ) ) + 1;
-        // he kicks this cycle: he cannot be at the ball in the next
-        if ( n <= i && i > 1 ) return i;
-
-        const AngleDeg dir = ( target - ball ).angle();
-        ++i;
-        if ( i > 79
-             || BALL_DECAY * speed <= 0.05 )
-        {
-            return NEVER;
-        }
-        ball += Vector2D::fromPolar( speed, dir.degree() );
-        if ( outside( ball, 50.0, 31.0 ) )
-        {
-            return NEVER;
-        }
-        speed *= BALL_DECAY;
-    }
+    return first_reach_cycle( wm.ball().pos(), target, first_speed, FlightLimits{ 0.05, 79, 50.0, 31.0 },
+                              [&]( const int i,
+                                   const Vector2D & ball )
+                              {
+                                  const int n = type.dashCyclesForDistance( self_next.dist( ball ) ) + 1;
+                                  // he kicks this cycle: he cannot be at the ball in the next
+                                  return n <= i && i > 1;
+                              } );
 }
 
 bool
@@ -1495,10 +1470,7 @@ Bhv_TosvemPass::selfKick( dova::PlayerAgent * agent,
         return false;
     }
 
-    const double one_kick_speed = dova::KickTable::maxOneKickVelocity( ( target - wm.ball().pos() ).angle(),
-                                                                       wm.self().kickRate(),
-                                                                       wm.ball().vel() )
-                                      .length();
+    const double one_kick_speed = one_kick_speed_to( wm, target );
     if ( one_kick_strictly ? one_kick_speed > first_speed : one_kick_speed >= first_speed )
     {
         dova::Body_SmartKick( target, first_speed, 0.98 * first_speed, 1 ).execute( agent );

@@ -144,47 +144,32 @@ Bhv_VQClearBall::doClearToEmptySector( dova::PlayerAgent * agent )
     // stage 1: three sectors of 50 degrees
     const int j1 = best_part( dirs, b, w, 1, 3, 7 );
     if ( j1 < 0 ) return false;
-    const int p = b + j1 * w;
+    int start = b + j1 * w;
 
-    // stage 2: thirds
-    int j2 = best_part( dirs, p, w, 3, 3, 5 );
-    if ( j2 < 0 )
+    // stages 2 to 4: thirds, quarters of a third and fifths of a quarter
+    // (only an empty one will do); a stage without a part that will do
+    // (best_part -1) clears through the middle of the last part, else
+    // goes on from the part before its first
+    struct Stage {
+        int divs;  //!< parts of w
+        int parts;
+        int limit;
+    };
+    int divs = 1;
+    for ( const Stage & stage : { Stage{ 3, 3, 5 }, Stage{ 12, 4, 3 }, Stage{ 60, 5, 1 } } )
     {
-        if ( clear_at_angle( agent, p + w / 2 ) )
+        const int j = best_part( dirs, start, w, stage.divs, stage.parts, stage.limit );
+        if ( j < 0
+             && clear_at_angle( agent, start + w / ( 2 * divs ) ) )
         {
             finish( agent );
             return true;
         }
-        j2 = -1;
-    }
-    const int c = p + ( j2 * w ) / 3;
-
-    // stage 3: quarters of a third
-    int j3 = best_part( dirs, c, w, 12, 4, 3 );
-    if ( j3 < 0 )
-    {
-        if ( clear_at_angle( agent, c + w / 6 ) )
-        {
-            finish( agent );
-            return true;
-        }
-        j3 = -1;
-    }
-    const int g = c + ( j3 * w ) / 12;
-
-    // stage 4: fifths of a quarter, only an empty one will do
-    int j4 = best_part( dirs, g, w, 60, 5, 1 );
-    if ( j4 < 0 )
-    {
-        if ( clear_at_angle( agent, g + w / 24 ) )
-        {
-            finish( agent );
-            return true;
-        }
-        j4 = -1;
+        start += ( j * w ) / stage.divs;
+        divs = stage.divs;
     }
 
-    if ( clear_at_angle( agent, g + ( j4 * w ) / 60 ) )
+    if ( clear_at_angle( agent, start ) )
     {
         finish( agent );
         return true;

@@ -105,7 +105,14 @@ IntentionBreakAway::execute( dova::PlayerAgent * agent )
         dova::Body_TurnToAngle( 0.0 ).execute( agent );
     }
 
-    if ( wm.ball().posCount() <= 1 )
+    askForThePass( agent );
+    return true;
+}
+
+void
+IntentionBreakAway::askForThePass( dova::PlayerAgent * agent ) const
+{
+    if ( agent->world().ball().posCount() <= 1 )
     {
         agent->setNeckAction( new dova::Neck_ScanField() );
     }
@@ -120,5 +127,4 @@ IntentionBreakAway::execute( dova::PlayerAgent * agent )
     }
 
     agent->addSayMessage( new dova::PassRequestMessage( M_target_point ) );
-    return true;
 }

@@ -18,10 +18,13 @@ class WorldModel;
  */
 class IntentionBreakAway
     : public dova::SoccerIntention {
-private:
+protected:
     const dova::Vector2D M_target_point;
     int M_count;  //!< cycles left
     dova::GameTime M_last_execute_time;
+
+    //! the neck, the arm and the pass request of a cycle of running on
+    void askForThePass( dova::PlayerAgent * agent ) const;
 
 public:
     IntentionBreakAway( const dova::Vector2D & target_point,
@@ -37,8 +40,7 @@ public:
 
     /*!
       \brief the end rules of a break-away run toward target_point with count
-      cycles left, last run at last_execute_time; shared by the runs that ask
-      for the pass
+      cycles left, last run at last_execute_time
      */
     static bool isRunOver( const dova::WorldModel & wm,
                            const dova::Vector2D & target_point,

@@ -1,28 +1,18 @@
 // IntentionBreakAwayBT: the move-target planner's break-away run, asking for the pass every cycle
 #include "intention_break_away_bt.h"
 
-#include "intention_break_away.h"
-
 #include <dova/action/basic_actions.h>
 #include <dova/action/body_go_to_point2010.h>
 #include <dova/action/body_intercept2009.h>
-#include <dova/action/neck_scan_field.h>
 #include <dova/action/neck_turn_to_ball_or_scan.h>
 #include <dova/common/server_param.h>
 #include <dova/player/intercept_table.h>
 #include <dova/player/player_agent.h>
-#include <dova/player/say_message_builder.h>
 #include <dova/player/world_model.h>
 
 #include <cmath>
 
 using dova::Vector2D;
-
-bool
-IntentionBreakAwayBT::finished( dova::PlayerAgent * agent )
-{
-    return IntentionBreakAway::isRunOver( agent->world(), M_target_point, M_count, M_last_execute_time );
-}
 
 bool
 IntentionBreakAwayBT::execute( dova::PlayerAgent * agent )
@@ -47,22 +37,8 @@ IntentionBreakAwayBT::execute( dova::PlayerAgent * agent )
             dova::Body_TurnToAngle( 0.0 ).execute( agent );
         }
 
-        if ( wm.ball().posCount() <= 1 )
-        {
-            agent->setNeckAction( new dova::Neck_ScanField() );
-        }
-        else
-        {
-            agent->setNeckAction( new dova::Neck_TurnToBallOrScan( 0 ) );
-        }
-
-        if ( M_count < 2 )
-        {
-            agent->doPointtoOff();
-        }
-
         agent->debugClient().addMessage( "Say_req" );
-        agent->addSayMessage( new dova::PassRequestMessage( M_target_point ) );
+        askForThePass( agent );
         return true;
     }
 

@@ -2,9 +2,7 @@
 #ifndef INTENTION_BREAK_AWAY_BT_H
 #define INTENTION_BREAK_AWAY_BT_H
 
-#include <dova/action/soccer_intention.h>
-#include <dova/common/game_time.h>
-#include <dova/geom/vector_2d.h>
+#include "intention_break_away.h"
 
 /*!
   \brief a run to a break-away point for at most a given number of cycles,
@@ -14,26 +12,11 @@
   IntentionBreakAway.
  */
 class IntentionBreakAwayBT
-    : public dova::SoccerIntention {
-private:
-    const dova::Vector2D M_target_point;
-    int M_count;  //!< cycles left
-    dova::GameTime M_last_execute_time;
-
+    : public IntentionBreakAway {
 public:
-    IntentionBreakAwayBT( const dova::Vector2D & target_point,
-                          const int count,
-                          const dova::GameTime & start_time )
-        : M_target_point( target_point ),
-          M_count( count ),
-          M_last_execute_time( start_time )
-    {}
+    using IntentionBreakAway::IntentionBreakAway;
 
-    bool finished( dova::PlayerAgent * agent ) override;
     bool execute( dova::PlayerAgent * agent ) override;
-
-    const dova::Vector2D & targetPoint() const { return M_target_point; }
-    int count() const { return M_count; }
 };
 
 #endif

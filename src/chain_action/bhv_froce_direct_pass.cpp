@@ -23,34 +23,12 @@ using dova::Vector2D;
 bool
 Bhv_FroceDirectPass::execute( dova::PlayerAgent * agent )
 {
-    const dova::WorldModel & wm = agent->world();
-
-    if ( wm.time().stopped() > 0
-         || wm.gameMode().isPenaltyKickMode() )
-    {
-        return false;
-    }
-
-    M_candidates.clear();
-    updateOpponents( wm );
-
-    Bhv_FroceThroughPass::forEachReceiver( wm, 5,
-                                           [&]( const ReceiverRecord & receiver )
-                                           { buildDirectPass( wm, receiver ); } );
-
-    if ( M_candidates.empty()
-         || M_candidates.rbegin()->first <= Bhv_FroceThroughPass::MIN_SCORE )
-    {
-        return false;
-    }
-
-    return doPassKick( agent, M_candidates.rbegin()->second );
-}
-
-void
-Bhv_FroceDirectPass::updateOpponents( const dova::WorldModel & world )
-{
-    Bhv_FroceThroughPass::makeOpponentRecords( world, &M_opponents );
+    return searchAndKick(
+        agent, 5,
+        [this]( const dova::WorldModel & wm,
+                const ReceiverRecord & receiver )
+        { buildDirectPass( wm, receiver ); },
+        &doPassKick );
 }
 
 void
@@ -133,29 +111,9 @@ Bhv_FroceDirectPass::buildDirectPass( const dova::WorldModel & world,
     M_candidates.emplace( forced_pass::product_score( world, receive_point, kick_count, receiver ), pass );
 }
 
-int
-Bhv_FroceDirectPass::fastestOpponentReachStep( const dova::WorldModel & world,
-                                               const Vector2D & first_point,
-                                               const double & first_ball_speed,
-                                               const AngleDeg & ball_move_angle,
-                                               const Vector2D & receive_point,
-                                               const int max_step,
-                                               const dova::AbstractPlayerObject ** fastest ) const
-{
-    return ThroughPassGenerator::fastestOpponentReachStep( world, M_opponents, first_point, first_ball_speed,
-                                                           ball_move_angle, receive_point, max_step, fastest );
-}
-
 bool
 Bhv_FroceDirectPass::doPassKick( dova::PlayerAgent * agent,
                                  const CooperativeAction::ConstPtr & pass )
 {
     return forced_pass::kick( agent, pass, forced_pass::NeckTiming::AfterDecision );
-}
-
-void
-Bhv_FroceDirectPass::doSayPass( dova::PlayerAgent * agent,
-                                const CooperativeAction & pass )
-{
-    Bhv_FroceThroughPass::doSayPass( agent, pass );
 }

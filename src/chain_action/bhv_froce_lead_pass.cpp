@@ -24,34 +24,12 @@ using dova::Vector2D;
 bool
 Bhv_FroceLeadPass::execute( dova::PlayerAgent * agent )
 {
-    const dova::WorldModel & wm = agent->world();
-
-    if ( wm.time().stopped() > 0
-         || wm.gameMode().isPenaltyKickMode() )
-    {
-        return false;
-    }
-
-    M_candidates.clear();
-    updateOpponents( wm );
-
-    Bhv_FroceThroughPass::forEachReceiver( wm, 10,
-                                           [&]( const ReceiverRecord & receiver )
-                                           { buildLeadPass( wm, receiver ); } );
-
-    if ( M_candidates.empty()
-         || M_candidates.rbegin()->first <= Bhv_FroceThroughPass::MIN_SCORE )
-    {
-        return false;
-    }
-
-    return doPassKick( agent, M_candidates.rbegin()->second );
-}
-
-void
-Bhv_FroceLeadPass::updateOpponents( const dova::WorldModel & world )
-{
-    Bhv_FroceThroughPass::makeOpponentRecords( world, &M_opponents );
+    return searchAndKick(
+        agent, 10,
+        [this]( const dova::WorldModel & wm,
+                const ReceiverRecord & receiver )
+        { buildLeadPass( wm, receiver ); },
+        &doPassKick );
 }
 
 void
@@ -162,29 +140,9 @@ Bhv_FroceLeadPass::receiverReachStep( const ReceiverRecord & receiver,
     return Bhv_FroceThroughPass::receiverReachStep( receiver, point, with_error );
 }
 
-int
-Bhv_FroceLeadPass::fastestOpponentReachStep( const dova::WorldModel & world,
-                                             const Vector2D & first_point,
-                                             const double & first_ball_speed,
-                                             const AngleDeg & ball_move_angle,
-                                             const Vector2D & receive_point,
-                                             const int max_step,
-                                             const dova::AbstractPlayerObject ** fastest ) const
-{
-    return ThroughPassGenerator::fastestOpponentReachStep( world, M_opponents, first_point, first_ball_speed,
-                                                           ball_move_angle, receive_point, max_step, fastest );
-}
-
 bool
 Bhv_FroceLeadPass::doPassKick( dova::PlayerAgent * agent,
                                const CooperativeAction::ConstPtr & pass )
 {
     return forced_pass::kick( agent, pass, forced_pass::NeckTiming::Now );
-}
-
-void
-Bhv_FroceLeadPass::doSayPass( dova::PlayerAgent * agent,
-                              const CooperativeAction & pass )
-{
-    Bhv_FroceThroughPass::doSayPass( agent, pass );
 }

@@ -27,83 +27,20 @@ using dova::AngleDeg;
 using dova::ServerParam;
 using dova::Vector2D;
 
-Bhv_FroceThroughPass::ReceiverRecord::ReceiverRecord( const dova::AbstractPlayerObject * p,
-                                                      const Vector2D & ball_pos )
-    : ThroughPassGenerator::ReceiverRecord( p, ball_pos ),
-      pos_error_step( course_util::player_type( *p ).dashCyclesForDistance( pos_error ) )
-{
-}
-
 bool
 Bhv_FroceThroughPass::execute( dova::PlayerAgent * agent )
 {
-    const dova::WorldModel & wm = agent->world();
-
-    if ( wm.time().stopped() > 0
-         || wm.gameMode().isPenaltyKickMode()
-         || wm.gameMode().type() != dova::GameMode::PlayOn )
+    if ( agent->world().gameMode().type() != dova::GameMode::PlayOn )
     {
         return false;
     }
 
-    M_candidates.clear();
-    updateOpponents( wm );
-
-    forEachReceiver( wm, 10,
-                     [&]( const ReceiverRecord & receiver )
-                     { buildThroughPass( wm, receiver ); } );
-
-    if ( M_candidates.empty()
-         || M_candidates.rbegin()->first <= MIN_SCORE )
-    {
-        return false;
-    }
-
-    return doPassKick( agent, M_candidates.rbegin()->second );
-}
-
-void
-Bhv_FroceThroughPass::updateOpponents( const dova::WorldModel & world )
-{
-    makeOpponentRecords( world, &M_opponents );
-}
-
-void
-Bhv_FroceThroughPass::makeOpponentRecords( const dova::WorldModel & world,
-                                           std::vector< OpponentRecord > * opponents )
-{
-    opponents->clear();
-    for ( const dova::AbstractPlayerObject * p : world.theirPlayers() )
-    {
-        opponents->emplace_back( p );
-    }
-}
-
-void
-Bhv_FroceThroughPass::forEachReceiver( const dova::WorldModel & world,
-                                       const int max_pos_count,
-                                       const std::function< void( const ReceiverRecord & ) > & build )
-{
-    const Vector2D & ball_pos = world.ball().pos();
-    const double our_goalie_line = -ServerParam::pitchHalfLength() + ServerParam::penaltyAreaLength() + 15.0;
-    for ( const dova::AbstractPlayerObject * p : world.ourPlayers() )
-    {
-        if ( p->unum() == -1
-             || p->posCount() > max_pos_count
-             || p->isTackling()
-             || p->unum() == world.self().unum()
-             || p->pos().x > world.offsideLineX()
-             || ( p->goalie() && p->pos().x < our_goalie_line )
-             || p->pos().distSquared( ball_pos ) > 40.0 * 40.0 )
-        {
-            continue;
-        }
-
-        if ( const dova::AbstractPlayerObject * receiver = world.ourPlayer( p->unum() ) )
-        {
-            build( ReceiverRecord( receiver, ball_pos ) );
-        }
-    }
+    return searchAndKick(
+        agent, 10,
+        [this]( const dova::WorldModel & wm,
+                const ReceiverRecord & receiver )
+        { buildThroughPass( wm, receiver ); },
+        &doPassKick );
 }
 
 void
@@ -315,19 +252,6 @@ Bhv_FroceThroughPass::receiverReachStep( const ReceiverRecord & receiver,
 }
 
 int
-Bhv_FroceThroughPass::fastestOpponentReachStep( const dova::WorldModel & world,
-                                                const Vector2D & first_point,
-                                                const double & first_ball_speed,
-                                                const AngleDeg & ball_move_angle,
-                                                const Vector2D & receive_point,
-                                                const int max_step,
-                                                const dova::AbstractPlayerObject ** fastest ) const
-{
-    return ThroughPassGenerator::fastestOpponentReachStep( world, M_opponents, first_point, first_ball_speed,
-                                                           ball_move_angle, receive_point, max_step, fastest );
-}
-
-int
 Bhv_FroceThroughPass::opponentReachStep( const dova::WorldModel & world,
                                          const OpponentRecord & opponent,
                                          const Vector2D & first_point,
@@ -387,13 +311,6 @@ Bhv_FroceThroughPass::doPassKick( dova::PlayerAgent * agent,
         agent->setNeckAction( new NeckTPReceiver( pass ) );
     }
     return true;
-}
-
-void
-Bhv_FroceThroughPass::doSayPass( dova::PlayerAgent * agent,
-                                 const CooperativeAction & pass )
-{
-    say_pass( agent, pass.targetPlayerUnum(), pass.targetPoint() );
 }
 
 bool

@@ -50,6 +50,21 @@ search( SkillFixture & f,
     return out;
 }
 
+//! one cycle in which execute() runs: what the others heard
+HeardPass
+execute_pass( SkillFixture & f,
+              const Scene & s )
+{
+    HeardPass heard;
+    f.run( s, [&]( dova::PlayerAgent * a )
+           {
+               Bhv_TosvemPass pass;
+               const bool kicked = pass.execute( a );
+               heard = heard_pass( *a );
+               return kicked; } );
+    return heard;
+}
+
 double
 kicked_direction( const Scene & s,
                   const SkillFixture & f )
@@ -116,13 +131,7 @@ TEST_F( TosvemPassTest, LeadPassAheadOfAForwardTowardHisTouchLine )
         if ( c.looked ) s.looks = { 0.0 };
 
         SkillFixture f;
-        HeardPass heard;
-        f.run( s, [&]( dova::PlayerAgent * a )
-               {
-                   Bhv_TosvemPass pass;
-                   const bool kicked = pass.execute( a );
-                   heard = heard_pass( *a );
-                   return kicked; } );
+        const HeardPass heard = execute_pass( f, s );
 
         EXPECT_EQ( f.result, c.passes ) << c.name;
         if ( ! c.passes )
@@ -446,13 +455,7 @@ TEST_F( TosvemPassTest, ExecuteFallsBackToTheOffsideLineAndDeepPasses )
         if ( c.looked ) s.looks = { 45.0 };
 
         SkillFixture f;
-        HeardPass heard;
-        f.run( s, [&]( dova::PlayerAgent * a )
-               {
-                   Bhv_TosvemPass pass;
-                   const bool kicked = pass.execute( a );
-                   heard = heard_pass( *a );
-                   return kicked; } );
+        const HeardPass heard = execute_pass( f, s );
 
         if ( c.deep )
         {

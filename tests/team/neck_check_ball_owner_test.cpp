@@ -1,6 +1,7 @@
 // The ball-owner neck: watching a far owner, and ball and owner together.
 #include "neck_check_ball_owner.h"
 
+#include "support/look_commands.h"
 #include "support/skill_fixture.h"
 #include "support/skill_test_util.h"
 
@@ -16,23 +17,13 @@
 #include <functional>
 
 using dova::Vector2D;
+using dova_test::looksOf;
 using dova_test::OtherCommands;
 using dova_test::Scene;
 using dova_test::scenePlayer;
 using dova_test::SkillFixture;
 
 namespace {
-
-//! the neck and view commands of one decision of a fresh agent
-OtherCommands
-looks_of( const Scene & s,
-          const std::function< void( dova::PlayerAgent * ) > & decision )
-{
-    SkillFixture f;
-    f.run( s, [&]( dova::PlayerAgent * a )
-           { decision( a ); return true; } );
-    return f.others;
-}
 
 void
 check_owner( dova::PlayerAgent * a )
@@ -56,8 +47,8 @@ TEST( NeckCheckBallOwner, AFarOwnerIsWatchedByTheBallOrScanRule )
                check_owner( a );
                return true; } );
     // the owner is no older than the ball
-    const OtherCommands ball = looks_of( s, []( dova::PlayerAgent * a )
-                                         { dova::Neck_TurnToBallOrScan( 0 ).execute( a ); } );
+    const OtherCommands ball = looksOf( s, []( dova::PlayerAgent * a )
+                                        { dova::Neck_TurnToBallOrScan( 0 ).execute( a ); } );
     EXPECT_TRUE( f.others.turn_neck );
     EXPECT_NEAR( ball.neck_moment, f.others.neck_moment, 1.0e-6 );
     EXPECT_EQ( ball.change_view, f.others.change_view );
@@ -120,8 +111,8 @@ TEST( NeckCheckBallOwner, AnOwnerAtTheBallSharesTheViewWithIt )
                    EXPECT_LE( a->world().interceptTable().opponentReachCycle(), 3 );
                    check_owner( a );
                    return true; } );
-        const OtherCommands synch = looks_of( s, []( dova::PlayerAgent * a )
-                                              { dova::View_Synch().execute( a ); } );
+        const OtherCommands synch = looksOf( s, []( dova::PlayerAgent * a )
+                                             { dova::View_Synch().execute( a ); } );
         ASSERT_TRUE( f.others.turn_neck ) << c.owner_y;
         EXPECT_NEAR( c.moment, f.others.neck_moment, 1.0e-3 ) << c.owner_y;
         // the narrow request is the see timing's to grant

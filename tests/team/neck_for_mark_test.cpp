@@ -2,6 +2,7 @@
 // else the ball, or a scan.
 #include "neck_for_mark.h"
 
+#include "support/look_commands.h"
 #include "support/skill_fixture.h"
 #include "support/skill_test_util.h"
 
@@ -15,23 +16,13 @@
 #include <memory>
 
 using dova::Vector2D;
+using dova_test::neckOf;
 using dova_test::OtherCommands;
 using dova_test::Scene;
 using dova_test::scenePlayer;
 using dova_test::SkillFixture;
 
 namespace {
-
-//! the neck command of one cycle in which the agent runs neck
-OtherCommands
-neck_of( const Scene & s,
-         const std::function< dova::NeckAction *() > & neck )
-{
-    SkillFixture f;
-    f.run( s, [&]( dova::PlayerAgent * a )
-           { a->setNeckAction( neck() ); return true; } );
-    return f.others;
-}
 
 //! the self at the origin facing +x; the ball and (maybe) one opponent
 Scene
@@ -58,8 +49,8 @@ const Vector2D FAR_BALL_LEFT = Vector2D::fromPolar( 20.0, -50.0 );
 TEST( NeckForMark, LooksAtAnOpponentSeenTwoCyclesAgoWhateverTheBall )
 {
     const Scene s = mark_scene( FAR_BALL_LEFT, true, 2 );
-    const OtherCommands neck = neck_of( s, []()
-                                        { return new dova::Neck_ForMark( 0 ); } );
+    const OtherCommands neck = neckOf( s, []()
+                                       { return new dova::Neck_ForMark( 0 ); } );
     ASSERT_TRUE( neck.turn_neck );
     EXPECT_NEAR( 60.0, neck.neck_moment, 1.0 );
 }
@@ -81,10 +72,10 @@ TEST( NeckForMark, ScansOrLooksAtTheBallByItsCountAndReach )
     };
     for ( const auto & c : cases )
     {
-        const OtherCommands neck = neck_of( c.scene, [&]()
-                                            { return new dova::Neck_ForMark( c.count_thr ); } );
-        const OtherCommands expected = neck_of( c.scene, [&]() -> dova::NeckAction *
-                                                {
+        const OtherCommands neck = neckOf( c.scene, [&]()
+                                           { return new dova::Neck_ForMark( c.count_thr ); } );
+        const OtherCommands expected = neckOf( c.scene, [&]() -> dova::NeckAction *
+                                               {
                 if ( c.scan ) return new dova::Neck_ScanField();
                 return new dova::Neck_TurnToBall(); } );
         EXPECT_EQ( expected.turn_neck, neck.turn_neck ) << c.what;

@@ -1,6 +1,7 @@
 // The offensive neck while intercepting.
 #include "neck_offensive_intercept_neck.h"
 
+#include "support/look_commands.h"
 #include "support/skill_fixture.h"
 #include "support/skill_test_util.h"
 
@@ -58,16 +59,13 @@ TEST( OffensiveInterceptNeck, AFarBallWidensTheView )
 
 namespace {
 
-//! the neck and view commands of a decision in a fresh agent
+//! the neck and view commands of a decision in a fresh agent, our 9 by default
 OtherCommands
 looks_of( const Scene & s,
           const std::function< void( dova::PlayerAgent * ) > & decision,
           const int unum = 9 )
 {
-    SkillFixture f( false, {}, unum );
-    f.run( s, [&]( dova::PlayerAgent * a )
-           { decision( a ); return true; } );
-    return f.others;
+    return dova_test::looksOf( s, decision, unum );
 }
 
 }  // namespace
