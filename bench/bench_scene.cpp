@@ -25,11 +25,12 @@ player( const char side,
         const int unum,
         const double x,
         const double y,
-        const double body )
+        const double body,
+        const double vel_x )
 {
     std::ostringstream os;
     os << " ((p " << side << ' ' << unum << ( unum == 1 ? " g" : "" ) << " 0) "
-       << x << ' ' << y << " 0 0 " << body << " 0 (stamina 8000 1 1 130600))";
+       << x << ' ' << y << ' ' << vel_x << " 0 " << body << " 0 (stamina 8000 1 1 130600))";
     return os.str();
 }
 
@@ -40,7 +41,8 @@ fullstate( const double bx,
            const double ours_dx,
            const double ( &theirs )[11][2],
            const double theirs_dx,
-           const double body )
+           const double body,
+           const double vel_x )
 {
     std::ostringstream os;
     os << "(fullstate 10 (pmode play_on) (vmode high normal) (count 0 0 0 0 0 0 0 0)"
@@ -48,11 +50,11 @@ fullstate( const double bx,
        << " ((b) " << bx << ' ' << by << " 0 0)";
     for ( int i = 0; i < 11; ++i )
     {
-        os << player( 'l', i + 1, ours[i][0] + ( i == 0 ? 0.0 : ours_dx ), ours[i][1], body );
+        os << player( 'l', i + 1, ours[i][0] + ( i == 0 ? 0.0 : ours_dx ), ours[i][1], body, vel_x );
     }
     for ( int i = 0; i < 11; ++i )
     {
-        os << player( 'r', i + 1, theirs[i][0] + ( i == 0 ? 0.0 : theirs_dx ), theirs[i][1], body );
+        os << player( 'r', i + 1, theirs[i][0] + ( i == 0 ? 0.0 : theirs_dx ), theirs[i][1], body, vel_x );
     }
     os << ')';
     return os.str();

@@ -14,20 +14,23 @@ namespace bench_scene {
 //! the sense_body of cycle: standing, full stamina, neck straight
 std::string sense_body( const long cycle );
 
-//! one player of a fullstate at rest facing body; number 1 is the goalie
+//! one player of a fullstate facing body, moving at vel_x along x;
+//! number 1 is the goalie
 std::string player( const char side,
                     const int unum,
                     const double x,
                     const double y,
-                    const double body = 0.0 );
+                    const double body = 0.0,
+                    const double vel_x = 0.0 );
 
 //! our players in their shape before kick-off, 1 to 11
 extern const double OUR_SHAPE[11][2];
 
 /*!
-  \brief a play-on fullstate of cycle 10 with the ball at (bx, by) and
-  every player facing body: ours from their table shifted along x by
-  ours_dx, theirs by theirs_dx, the goalies left in place
+  \brief a play-on fullstate of cycle 10 with the ball at rest at (bx, by)
+  and every player facing body, moving at vel_x along x: ours from their
+  table shifted along x by ours_dx, theirs by theirs_dx, the goalies left
+  in place
  */
 std::string fullstate( const double bx,
                        const double by,
@@ -35,7 +38,8 @@ std::string fullstate( const double bx,
                        const double ours_dx,
                        const double ( &theirs )[11][2],
                        const double theirs_dx,
-                       const double body = 0.0 );
+                       const double body = 0.0,
+                       const double vel_x = 0.0 );
 
 //! the offline client, a base of the agent so that it outlives it
 struct OfflineClient {

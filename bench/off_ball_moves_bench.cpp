@@ -11,74 +11,23 @@
 #include "mark_target_planner.h"
 #include "strategy.h"
 
-#include <dova/common/basic_client.h>
-#include <dova/common/time_stamp.h>
+#include "bench_scene.h"
+
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
 
 #include <benchmark/benchmark.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 
 namespace {
 
-//! plays nothing: the formation files name roles this program need not link
-class NoRole
-    : public SoccerRole {
-public:
-    static SoccerRole::Ptr create() { return SoccerRole::Ptr( new NoRole() ); }
-    bool execute( dova::PlayerAgent * ) override { return false; }
-};
-
 bool
 read_formations()
 {
-    static const bool s_read = []()
-    {
-        for ( const char * name : { "Sample", "Goalie", "CenterBack", "SideBack", "DefensiveHalf", "OffensiveHalf",
-                                    "SideHalf", "SideForward", "CenterForward", "KeepawayKeeper", "KeepawayTaker" } )
-        {
-            if ( ! SoccerRole::creators().contains( name ) )
-            {
-                SoccerRole::creators().registerCreator( &NoRole::create, name );
-            }
-        }
-        return Strategy::instance().readFormations( DOVA_TEST_DATA_DIR "/../conf/formations" );
-    }();
+    static const bool s_read = Strategy::instance().readFormations( DOVA_TEST_DATA_DIR "/../conf/formations" );
     return s_read;
-}
-
-class BenchAgent
-    : public dova::PlayerAgent {
-public:
-    bool start( dova::BasicClient * client )
-    {
-        const char * const argv[] = { "off_ball_moves_bench", "--team_name", "T", "--version", "14" };
-        return init( client, 5, argv );
-    }
-
-protected:
-    void decide() override {}
-};
-
-const char * const SENSE_BODY = "(sense_body 10 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
-                                " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
-                                " (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
-                                " (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision none)"
-                                " (foul (charged 0) (card none)))";
-
-std::string
-player( const char side,
-        const int unum,
-        const double x,
-        const double y )
-{
-    std::ostringstream os;
-    os << " ((p " << side << ' ' << unum << ( unum == 1 ? " g" : "" ) << " 0) "
-       << x << ' ' << y << " 0.2 0 0 0 (stamina 8000 1 1 130600))";
-    return os.str();
 }
 
 //! both teams spread over the pitch, shifted by dx; the ball at (bx, by)
@@ -87,22 +36,9 @@ fullstate( const double bx,
            const double by,
            const double dx )
 {
-    const double ours[11][2] = { { -50, 0 }, { -38, -6 }, { -38, 6 }, { -34, -18 }, { -34, 18 }, { -25, 0 }, { -15, -12 }, { -15, 12 }, { 0, -20 }, { 0, 20 }, { 5, 0 } };
-    const double theirs[11][2] = { { 50, 0 }, { 30, -6 }, { 30, 6 }, { 28, -18 }, { 28, 18 }, { 20, 0 }, { 10, -12 }, { 10, 12 }, { 0, -20 }, { 0, 5 }, { -5, 0 } };
-    std::ostringstream os;
-    os << "(fullstate 10 (pmode play_on) (vmode high normal) (count 0 0 0 0 0 0 0 0)"
-       << " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0)"
-       << " ((b) " << bx << ' ' << by << " 0 0)";
-    for ( int i = 0; i < 11; ++i )
-    {
-        os << player( 'l', i + 1, ours[i][0] + ( i == 0 ? 0.0 : dx ), ours[i][1] );
-    }
-    for ( int i = 0; i < 11; ++i )
-    {
-        os << player( 'r', i + 1, theirs[i][0] + ( i == 0 ? 0.0 : dx ), theirs[i][1] );
-    }
-    os << ')';
-    return os.str();
+    static const double ours[11][2] = { { -50, 0 }, { -38, -6 }, { -38, 6 }, { -34, -18 }, { -34, 18 }, { -25, 0 }, { -15, -12 }, { -15, 12 }, { 0, -20 }, { 0, 20 }, { 5, 0 } };
+    static const double theirs[11][2] = { { 50, 0 }, { 30, -6 }, { 30, 6 }, { 28, -18 }, { 28, 18 }, { 20, 0 }, { 10, -12 }, { 10, 12 }, { 0, -20 }, { 0, 5 }, { -5, 0 } };
+    return bench_scene::fullstate( bx, by, ours, dx, theirs, dx, 0.0, 0.2 );
 }
 
 void
@@ -117,20 +53,11 @@ run_move( benchmark::State & state,
         state.SkipWithError( "formations not read" );
         return;
     }
-    dova::BasicClient client;
-    client.setClientMode( dova::BasicClient::OFFLINE );
-    BenchAgent agent;
-    agent.setClock( []()
-                    { return dova::TimeStamp( 1, 0 ); } );
-    if ( ! agent.start( &client ) )
+    bench_scene::Agent agent;
+    if ( ! agent.take( state, self_unum, world ) )
     {
-        state.SkipWithError( "agent did not start" );
         return;
     }
-    agent.replayMessage( ( "(init l " + std::to_string( self_unum ) + " play_on)" ).c_str() );
-    agent.replayMessage( SENSE_BODY );
-    agent.replayMessage( world.c_str() );
-    agent.replayMessage( "(think)" );
     Strategy::instance().updateForCycle( agent.world() );
     if ( mark_table )
     {

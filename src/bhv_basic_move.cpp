@@ -7,6 +7,7 @@
 #include "neck_default_intercept_neck.h"
 #include "neck_for_mark.h"
 #include "neck_offensive_intercept_neck.h"
+#include "off_ball_move_helpers.h"
 #include "search_nearby_position.h"
 #include "strategy.h"
 
@@ -30,33 +31,6 @@ using dova::Vector2D;
 namespace {
 
 bool s_recovering = false;
-
-//! a run to target; false when the self already stands there
-bool
-go_to( dova::PlayerAgent * agent,
-       const Vector2D & target,
-       const double dist_thr,
-       const double dash_power )
-{
-    return dova::Body_GoToPoint2010( target, dist_thr, std::fabs( dash_power ),
-                                     -1.0, 100, true, 15.0, false )
-        .execute( agent );
-}
-
-void
-set_neck( dova::PlayerAgent * agent )
-{
-    const dova::WorldModel & wm = agent->world();
-    if ( wm.existKickableOpponent()
-         && wm.ball().distFromSelf() < 18.0 )
-    {
-        agent->setNeckAction( new dova::Neck_TurnToBall() );
-    }
-    else
-    {
-        agent->setNeckAction( new dova::Neck_TurnToBallOrScan( 0 ) );
-    }
-}
 
 //! side-on to the ball: its direction turned 90 degrees away from the x axis side it lies on
 void
@@ -229,11 +203,11 @@ Bhv_BasicMove::doBlock( dova::PlayerAgent * agent )
         dash_power = SP.maxPower();
     }
 
-    if ( ! go_to( agent, block_point, 0.5, dash_power ) )
+    if ( ! off_ball::go_to_point( agent, block_point, 0.5, dash_power ) )
     {
         dova::Body_TurnToBall( 1 ).execute( agent );
     }
-    set_neck( agent );
+    off_ball::set_ball_neck( agent );
     return true;
 }
 
@@ -331,7 +305,7 @@ Bhv_BasicMove::doMarkTarget( dova::PlayerAgent * agent )
         {
             target = self_pos + Vector2D::fromPolar( self_pos.dist( target ) + 1.0, ref_dir.degree() );
         }
-        if ( ! go_to( agent, target, 0.5, max_dash ) )
+        if ( ! off_ball::go_to_point( agent, target, 0.5, max_dash ) )
         {
             if ( ball_dist > 3.0 )
             {
@@ -349,7 +323,7 @@ Bhv_BasicMove::doMarkTarget( dova::PlayerAgent * agent )
     {
         const dova::AbstractPlayerObject * opp = wm.theirPlayer( best.unum );
         const double thr = ( opp ? std::max( 0.5, 0.1 * opp->pos().dist( target ) ) : 0.5 );
-        if ( ! go_to( agent, target, thr, dash_power ) )
+        if ( ! off_ball::go_to_point( agent, target, thr, dash_power ) )
         {
             dova::Body_TurnToAngle( ball_pos.y < self_pos.y ? -90.0 : 90.0 ).execute( agent );
         }
@@ -357,35 +331,35 @@ Bhv_BasicMove::doMarkTarget( dova::PlayerAgent * agent )
     }
     break;
     case 3:
-        if ( ! go_to( agent, target, dist_thr, dash_power ) )
+        if ( ! off_ball::go_to_point( agent, target, dist_thr, dash_power ) )
         {
             dova::Body_TurnToAngle( ball_pos.y < self_pos.y ? -90.0 : 90.0 ).execute( agent );
         }
         agent->setNeckAction( new dova::Neck_TurnToBall() );
         break;
     case 4:
-        if ( ! go_to( agent, target, dist_thr, dash_power ) )
+        if ( ! off_ball::go_to_point( agent, target, dist_thr, dash_power ) )
         {
             dova::Body_TurnToBall( 1 ).execute( agent );
         }
         agent->setNeckAction( new dova::Neck_TurnToBall() );
         break;
     case 5:
-        if ( ! go_to( agent, target, dist_thr, max_dash ) )
+        if ( ! off_ball::go_to_point( agent, target, dist_thr, max_dash ) )
         {
             turn_across_ball( agent );
         }
         agent->setNeckAction( new dova::Neck_ForMark( 0 ) );
         break;
     case 8:
-        if ( ! go_to( agent, target, dist_thr, max_dash ) )
+        if ( ! off_ball::go_to_point( agent, target, dist_thr, max_dash ) )
         {
             turn_across_ball( agent );
         }
         agent->setNeckAction( new dova::Neck_TurnToBall() );
         break;
     default:  // 6, 7, 9
-        if ( ! go_to( agent, target, dist_thr, max_dash ) )
+        if ( ! off_ball::go_to_point( agent, target, dist_thr, max_dash ) )
         {
             dova::Body_TurnToBall( 1 ).execute( agent );
         }
@@ -426,7 +400,7 @@ Bhv_BasicMove::doHomePosition( dova::PlayerAgent * agent )
     }
 
     const double dash_power = getDashPower( agent, target );
-    if ( ! go_to( agent, target, std::max( 1.0, 0.1 * wm.ball().distFromSelf() ), dash_power ) )
+    if ( ! off_ball::go_to_point( agent, target, std::max( 1.0, 0.1 * wm.ball().distFromSelf() ), dash_power ) )
     {
         if ( ( unum == 4 || unum == 5 )
              && ball_pos.x < -40.0
@@ -442,7 +416,7 @@ Bhv_BasicMove::doHomePosition( dova::PlayerAgent * agent )
         }
     }
 
-    set_neck( agent );
+    off_ball::set_ball_neck( agent );
 }
 
 double

@@ -2,6 +2,7 @@
 #include "bhv_bomtel_offensive_move.h"
 
 #include "bhv_basic_tackle.h"
+#include "off_ball_move_helpers.h"
 
 #include <dova/action/basic_actions.h>
 #include <dova/action/body_go_to_point2010.h>
@@ -28,26 +29,6 @@ bool s_recovering = false;
 constexpr double HALF_WIDTH = 34.0;
 //! their line players stand at most this far up the pitch
 constexpr double LINE_MAX_X = 47.0;
-
-//! the player's kickable area; an unknown type counts as the default one
-double
-kickable_area( const dova::AbstractPlayerObject & p )
-{
-    const dova::PlayerType * type = p.playerTypePtr();
-    if ( ! type ) type = dova::PlayerTypeSet::instance().get( -1 );
-    return type->kickableArea();
-}
-
-bool
-go_to( dova::PlayerAgent * agent,
-       const Vector2D & target,
-       const double dist_thr,
-       const double dash_power )
-{
-    return dova::Body_GoToPoint2010( target, dist_thr, std::fabs( dash_power ),
-                                     -1.0, 100, true, 15.0, false )
-        .execute( agent );
-}
 
 //! the one of points nearest to home, when nearer than best
 void
@@ -190,7 +171,7 @@ Bhv_bomtelOffensiveMove::getBallAreaGapPoints( const dova::PlayerAgent * agent,
     {
         if ( w->goalie() ) continue;
         const double d = w->pos().dist( center );
-        if ( d <= 25.0 && d > kickable_area( *w ) ) candidates.push_back( w );
+        if ( d <= 25.0 && d > off_ball::player_type( *w ).kickableArea() ) candidates.push_back( w );
     }
 
     // a candidate hidden behind a nearer opponent, in the box spanned by the
@@ -203,7 +184,7 @@ Bhv_bomtelOffensiveMove::getBallAreaGapPoints( const dova::PlayerAgent * agent,
             [&]( const dova::PlayerObject * r )
             {
                 return r->unum() != w->unum()
-                       && r->pos().dist( center ) > kickable_area( *r )
+                       && r->pos().dist( center ) > off_ball::player_type( *r ).kickableArea()
                        && in_half_open( r->pos().x, center.x, w->pos().x )
                        && in_half_open( r->pos().y, center.y, w->pos().y );
             } );
@@ -285,7 +266,7 @@ Bhv_bomtelOffensiveMove::execute( dova::PlayerAgent * agent )
             set_ball_neck();
             return true;
         }
-        if ( go_to( agent, wm.ball().predictPos( opp_min ), 0.3, SP.maxPower() ) )
+        if ( off_ball::go_to_point( agent, wm.ball().predictPos( opp_min ), 0.3, SP.maxPower() ) )
         {
             set_ball_neck();
             return true;
@@ -340,7 +321,7 @@ Bhv_bomtelOffensiveMove::execute( dova::PlayerAgent * agent )
             }
             if ( covered ) continue;
 
-            target = Vector2D( opp->pos().x - kickable_area( *opp ), opp->pos().y );
+            target = Vector2D( opp->pos().x - off_ball::player_type( *opp ).kickableArea(), opp->pos().y );
             marked = true;
             break;
         }
@@ -370,7 +351,7 @@ Bhv_bomtelOffensiveMove::execute( dova::PlayerAgent * agent )
     }
 
     const double dash_power = getDashPower( agent, target );
-    if ( ! go_to( agent, target, dist_thr, dash_power ) )
+    if ( ! off_ball::go_to_point( agent, target, dist_thr, dash_power ) )
     {
         dova::Body_TurnToBall( 1 ).execute( agent );
     }

@@ -30,24 +30,8 @@ using dova::Vector2D;
 
 namespace {
 
-//! whether each player (by uniform number - 1) went for the ball; apart from the side back's
-std::array< bool, 11 > s_danger_chase_flags = {};
-
-bool
-chase_flag( const int unum )
-{
-    return 1 <= unum && unum <= 11 && s_danger_chase_flags[unum - 1];
-}
-
-void
-set_chase_flag( const int unum,
-                const bool on )
-{
-    if ( 1 <= unum && unum <= 11 )
-    {
-        s_danger_chase_flags[unum - 1] = on;
-    }
-}
+//! who of ours went for the ball, kept apart from the side back's flags
+off_ball::ChaseFlags s_danger_chase_flags;
 
 //! looks at a mark without a known number, else at the ball or around
 void
@@ -69,13 +53,13 @@ set_mark_neck( dova::PlayerAgent * agent,
 bool
 Bhv_DangerMove::isChasing( const int unum )
 {
-    return chase_flag( unum );
+    return s_danger_chase_flags.get( unum );
 }
 
 void
 Bhv_DangerMove::resetState()
 {
-    s_danger_chase_flags.fill( false );
+    s_danger_chase_flags.clear();
 }
 
 bool
@@ -90,14 +74,9 @@ Bhv_DangerMove::execute( dova::PlayerAgent * agent )
 
     dova::debugLog.addText( dova::Logger::TEAM, "src/bhv_danger_move: Bhv_CenterBackDangerMove" );
 
-    if ( ( off_ball::in_our_penalty_area( ball_pos )
-           && ! mate_kickable
-           && Bhv_DangerTackle( 0.85 ).execute( agent ) )
-         || ( self_pos.x > ball_pos.x
-              && Bhv_BasicTackle( 0.7, 0.55, 0.65, 80.0 ).execute( agent ) )
-         || Bhv_BasicTackle( 0.51, 0.55, 0.65, 80.0 ).execute( agent ) )
+    if ( off_ball::defender_tackle( agent, 0.85 ) )
     {
-        set_chase_flag( unum, true );
+        s_danger_chase_flags.set( unum, true );
         return true;
     }
 
@@ -124,7 +103,7 @@ Bhv_DangerMove::execute( dova::PlayerAgent * agent )
                                   || ( self_min <= mate_min && self_min <= opp_min + 2 ) ) );
     const bool keep_chasing = ( ! mate_kickable
                                 && ! intercept
-                                && chase_flag( unum )
+                                && s_danger_chase_flags.get( unum )
                                 && ball_pos.x < -37.0
                                 && holder
                                 && wm.ball().distFromSelf() < 5.0
@@ -137,11 +116,11 @@ Bhv_DangerMove::execute( dova::PlayerAgent * agent )
             dova::debugLog.addText( dova::Logger::TEAM, "src/bhv_danger_move: intercept" );
         }
         off_ball::intercept( agent );
-        set_chase_flag( unum, true );
+        s_danger_chase_flags.set( unum, true );
         return true;
     }
 
-    set_chase_flag( unum, false );
+    s_danger_chase_flags.set( unum, false );
     if ( ! doMarkMove( agent ) )
     {
         doNormalMove( agent );

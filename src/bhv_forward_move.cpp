@@ -91,17 +91,7 @@ Bhv_ForwardMove::execute( dova::PlayerAgent * agent )
     }
     else if ( 9 <= unum && unum <= 11 )
     {
-        const double line_x = wm.offsideLineX();
-        target.x = off_ball::offside_band_x( target.x, line_x );
-        if ( self_pos.x <= 2.0 )
-        {
-            dash_power = 0.7 * max_dash;
-        }
-        if ( self_pos.x < line_x - 4.0
-             && mate_kickable )
-        {
-            dash_power = 0.8 * max_dash;
-        }
+        off_ball::forward_run( wm, &target, &dash_power );
     }
 
     off_ball::go_to_position( agent, target, dash_power );

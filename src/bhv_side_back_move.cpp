@@ -19,24 +19,8 @@ using dova::Vector2D;
 
 namespace {
 
-//! whether each player (by uniform number - 1) went for the ball
-std::array< bool, 11 > s_chase_flags = {};
-
-bool
-chase_flag( const int unum )
-{
-    return 1 <= unum && unum <= 11 && s_chase_flags[unum - 1];
-}
-
-void
-set_chase_flag( const int unum,
-                const bool on )
-{
-    if ( 1 <= unum && unum <= 11 )
-    {
-        s_chase_flags[unum - 1] = on;
-    }
-}
+//! who of ours went for the ball
+off_ball::ChaseFlags s_chase_flags;
 
 //! where the shadow step leads
 enum class Shadow {
@@ -133,7 +117,7 @@ go_home( dova::PlayerAgent * agent )
     const Vector2D & ball_pos = wm.ball().pos();
     const bool mate_kickable = wm.existKickableTeammate();
 
-    set_chase_flag( unum, false );
+    s_chase_flags.set( unum, false );
 
     Vector2D target = Strategy::instance().homePosition( unum );
     double dash_power = Strategy::get_normal_dash_power( wm );
@@ -215,13 +199,13 @@ go_home( dova::PlayerAgent * agent )
 bool
 Bhv_SideBackMove::isChasing( const int unum )
 {
-    return chase_flag( unum );
+    return s_chase_flags.get( unum );
 }
 
 void
 Bhv_SideBackMove::resetState()
 {
-    s_chase_flags.fill( false );
+    s_chase_flags.clear();
 }
 
 bool
@@ -237,14 +221,9 @@ Bhv_SideBackMove::execute( dova::PlayerAgent * agent )
 
     dova::debugLog.addText( dova::Logger::TEAM, "src/bhv_side_back_move: Bhv_BasicMove" );
 
-    if ( ( off_ball::in_our_penalty_area( ball_pos )
-           && ! mate_kickable
-           && Bhv_DangerTackle( 0.7 ).execute( agent ) )
-         || ( self_pos.x > ball_pos.x
-              && Bhv_BasicTackle( 0.7, 0.55, 0.65, 80.0 ).execute( agent ) )
-         || Bhv_BasicTackle( 0.51, 0.55, 0.65, 80.0 ).execute( agent ) )
+    if ( off_ball::defender_tackle( agent, 0.7 ) )
     {
-        set_chase_flag( unum, true );
+        s_chase_flags.set( unum, true );
         return true;
     }
 
@@ -257,7 +236,7 @@ Bhv_SideBackMove::execute( dova::PlayerAgent * agent )
               || ( self_min <= mate_min && self_min <= opp_min + 3 ) ) )
     {
         off_ball::intercept( agent );
-        set_chase_flag( unum, true );
+        s_chase_flags.set( unum, true );
         return true;
     }
 
@@ -317,7 +296,7 @@ Bhv_SideBackMove::execute( dova::PlayerAgent * agent )
     if ( next == Shadow::CHASE
          && ! mate_kickable
          && shadow_ok
-         && chase_flag( unum )
+         && s_chase_flags.get( unum )
          && ( ball_pos.x > -37.0 || std::fabs( ball_pos.y ) > 17.0 )
          && holder
          && wm.ball().distFromSelf() < 16.0
@@ -326,7 +305,7 @@ Bhv_SideBackMove::execute( dova::PlayerAgent * agent )
     {
         dova::debugLog.addText( dova::Logger::TEAM, "src/bhv_side_back_move: intercept" );
         off_ball::intercept( agent );
-        set_chase_flag( unum, true );
+        s_chase_flags.set( unum, true );
         return true;
     }
 

@@ -334,6 +334,25 @@ Bhv_TosvemPass::passKick( dova::PlayerAgent * agent,
     return true;
 }
 
+bool
+Bhv_TosvemPass::kickPass( dova::PlayerAgent * agent,
+                          const Vector2D & point,
+                          const double first_speed,
+                          const int max_kicks,
+                          const int unum,
+                          const Vector2D & receiver_pos,
+                          Vector2D & target,
+                          const double one_kick_rate )
+{
+    target = point;
+    if ( ! passKick( agent, point, first_speed, max_kicks, one_kick_rate ) )
+    {
+        return false;
+    }
+    announcePass( agent, unum, point, receiver_pos );
+    return true;
+}
+
 void
 Bhv_TosvemPass::announcePass( dova::PlayerAgent * agent,
                               const int unum,
@@ -573,12 +592,7 @@ Bhv_TosvemPass::doLeadPass( dova::PlayerAgent * agent,
                     continue;
                 }
 
-                target = pass_point;
-                if ( passKick( agent, pass_point, speed, 3 ) )
-                {
-                    announcePass( agent, mate.unum, pass_point, r );
-                    return true;
-                }
+                if ( kickPass( agent, pass_point, speed, 3, mate.unum, r, target ) ) return true;
             }
         }
     }
@@ -657,12 +671,7 @@ Bhv_TosvemPass::doOffsideLinePass( dova::PlayerAgent * agent,
 
                 if ( flightIntercepted( wm, pass_point, speed, cycles, 1.5, FlightPos::Predicted ) ) continue;
 
-                target = pass_point;
-                if ( passKick( agent, pass_point, speed, 2 ) )
-                {
-                    announcePass( agent, mate.unum, pass_point, r );
-                    return true;
-                }
+                if ( kickPass( agent, pass_point, speed, 2, mate.unum, r, target ) ) return true;
             }
         }
     }
@@ -1163,12 +1172,7 @@ Bhv_TosvemPass::doBackLeadPass( dova::PlayerAgent * agent,
                     continue;
                 }
 
-                target = pass_point;
-                if ( passKick( agent, pass_point, speed, 3, 0.96 ) )
-                {
-                    announcePass( agent, unum, pass_point, e );
-                    return true;
-                }
+                if ( kickPass( agent, pass_point, speed, 3, unum, e, target, 0.96 ) ) return true;
             }
         }
     }
@@ -1426,12 +1430,7 @@ Bhv_TosvemPass::doBoxPass( dova::PlayerAgent * agent,
                 continue;
             }
 
-            target = c;
-            if ( passKick( agent, c, speed, 3 ) )
-            {
-                announcePass( agent, mate.unum, c, r );
-                return true;
-            }
+            if ( kickPass( agent, c, speed, 3, mate.unum, r, target ) ) return true;
         }
     }
     return false;
@@ -1530,6 +1529,27 @@ look_toward( const Vector2D & self_pos,
 }  // namespace
 
 bool
+Bhv_TosvemPass::selfKickToward( dova::PlayerAgent * agent,
+                                const Vector2D & aim,
+                                const double max_body_diff,
+                                const std::vector< double > & speeds ) const
+{
+    const dova::WorldModel & wm = agent->world();
+    const Vector2D & self_pos = wm.self().pos();
+    if ( body_diff( wm, ( aim - self_pos ).angle() ) > max_body_diff )
+    {
+        return false;
+    }
+
+    const Vector2D pass_point = self_pass_point( self_pos, aim );
+    for ( const double v : speeds )
+    {
+        if ( selfKick( agent, pass_point, v, false ) ) return true;
+    }
+    return false;
+}
+
+bool
 Bhv_TosvemPass::doSelfKickOutside( dova::PlayerAgent * agent )
 {
     const dova::WorldModel & wm = agent->world();
@@ -1553,13 +1573,9 @@ Bhv_TosvemPass::doSelfKickOutside( dova::PlayerAgent * agent )
 
     for ( int a = 0; a < n_aims; ++a )
     {
-        const Vector2D aim( self_pos.x + 10.0, self_pos.y + side * outward[a] );
-        if ( body_diff( wm, ( aim - self_pos ).angle() ) > 60.0 ) continue;
-
-        const Vector2D pass_point = self_pass_point( self_pos, aim );
-        for ( const double v : speeds )
+        if ( selfKickToward( agent, Vector2D( self_pos.x + 10.0, self_pos.y + side * outward[a] ), 60.0, speeds ) )
         {
-            if ( selfKick( agent, pass_point, v, false ) ) return true;
+            return true;
         }
     }
     return false;
@@ -1588,13 +1604,9 @@ Bhv_TosvemPass::doSelfKickToGoal( dova::PlayerAgent * agent )
 
     for ( int a = 0; a < n_aims; ++a )
     {
-        const Vector2D aim( aim_x[a], 0.0 );
-        if ( body_diff( wm, ( aim - self_pos ).angle() ) > 80.0 ) continue;
-
-        const Vector2D pass_point = self_pass_point( self_pos, aim );
-        for ( const double v : speeds )
+        if ( selfKickToward( agent, Vector2D( aim_x[a], 0.0 ), 80.0, speeds ) )
         {
-            if ( selfKick( agent, pass_point, v, false ) ) return true;
+            return true;
         }
     }
     return false;

@@ -7,6 +7,7 @@
 #include <dova/geom/vector_2d.h>
 
 #include <array>
+#include <vector>
 
 namespace dova {
 class PlayerType;
@@ -174,6 +175,17 @@ private:
                    const int max_kicks,
                    const double one_kick_rate = 0.98 );
 
+    //! target becomes point; the pass kick to point, announced to unum
+    //! standing at receiver_pos when it kicked
+    bool kickPass( dova::PlayerAgent * agent,
+                   const dova::Vector2D & point,
+                   const double first_speed,
+                   const int max_kicks,
+                   const int unum,
+                   const dova::Vector2D & receiver_pos,
+                   dova::Vector2D & target,
+                   const double one_kick_rate = 0.98 );
+
     //! the pass message to unum with the receive point 1 m beyond target,
     //! seen from receiver_pos
     void announcePass( dova::PlayerAgent * agent,
@@ -205,6 +217,13 @@ private:
                    const dova::Vector2D & target,
                    const double first_speed,
                    const bool one_kick_strictly ) const;
+
+    //! a kick to self 12 m toward aim at the first of speeds that kicks,
+    //! unless the body is turned more than max_body_diff from aim
+    bool selfKickToward( dova::PlayerAgent * agent,
+                         const dova::Vector2D & aim,
+                         const double max_body_diff,
+                         const std::vector< double > & speeds ) const;
 };
 
 #endif

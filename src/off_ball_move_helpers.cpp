@@ -1,6 +1,8 @@
 // Pieces the off-ball moves of defenders, attackers and forwards share
 #include "off_ball_move_helpers.h"
 
+#include "bhv_basic_tackle.h"
+#include "bhv_danger_tackle.h"
 #include "neck_offensive_intercept_neck.h"
 
 #include <dova/action/basic_actions.h>
@@ -8,6 +10,7 @@
 #include <dova/action/body_intercept2009.h>
 #include <dova/action/neck_turn_to_ball_or_scan.h>
 #include <dova/common/player_type.h>
+#include <dova/common/server_param.h>
 #include <dova/geom/line_2d.h>
 #include <dova/player/intercept_table.h>
 #include <dova/player/player_agent.h>
@@ -24,6 +27,20 @@ player_type( const dova::AbstractPlayerObject & p )
 {
     const dova::PlayerType * t = p.playerTypePtr();
     return t ? *t : *dova::PlayerTypeSet::instance().get( -1 );
+}
+
+bool
+defender_tackle( dova::PlayerAgent * agent,
+                 const double danger_prob )
+{
+    const dova::WorldModel & wm = agent->world();
+    const Vector2D & ball_pos = wm.ball().pos();
+    return ( in_our_penalty_area( ball_pos )
+             && ! wm.existKickableTeammate()
+             && Bhv_DangerTackle( danger_prob ).execute( agent ) )
+           || ( wm.self().pos().x > ball_pos.x
+                && Bhv_BasicTackle( 0.7, 0.55, 0.65, 80.0 ).execute( agent ) )
+           || Bhv_BasicTackle( 0.51, 0.55, 0.65, 80.0 ).execute( agent );
 }
 
 bool
@@ -98,6 +115,26 @@ offside_band_x( const double x,
                 const double offside_line_x )
 {
     return std::min( offside_line_x - 0.5, std::max( x, offside_line_x - 4.0 ) );
+}
+
+void
+forward_run( const dova::WorldModel & wm,
+             Vector2D * target,
+             double * dash_power )
+{
+    const double max_dash = dova::ServerParam::instance().maxDashPower();
+    const double self_x = wm.self().pos().x;
+    const double line_x = wm.offsideLineX();
+    target->x = offside_band_x( target->x, line_x );
+    if ( self_x <= 2.0 )
+    {
+        *dash_power = 0.7 * max_dash;
+    }
+    if ( self_x < line_x - 4.0
+         && wm.existKickableTeammate() )
+    {
+        *dash_power = 0.8 * max_dash;
+    }
 }
 
 Vector2D

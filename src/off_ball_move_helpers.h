@@ -5,6 +5,8 @@
 #include <dova/geom/vector_2d.h>
 #include <dova/player/world_model.h>
 
+#include <array>
+
 namespace dova {
 class AbstractPlayerObject;
 class PlayerAgent;
@@ -13,6 +15,34 @@ class PlayerType;
 }  // namespace dova
 
 namespace off_ball {
+
+//! whether each of our players went for the ball, by uniform number
+class ChaseFlags {
+private:
+    std::array< bool, 11 > M_flags = {};
+
+public:
+    //! false for a number outside 1 to 11
+    bool get( const int unum ) const { return 1 <= unum && unum <= 11 && M_flags[unum - 1]; }
+
+    //! a number outside 1 to 11 is ignored
+    void set( const int unum,
+              const bool on )
+    {
+        if ( 1 <= unum && unum <= 11 ) M_flags[unum - 1] = on;
+    }
+
+    void clear() { M_flags.fill( false ); }
+};
+
+/*!
+  \brief the tackles a defender's move tries first: a danger tackle at
+  danger_prob with the ball in our penalty area and no teammate holding
+  it, one at 0.7 with the ball before the self, else one at 0.51.
+  \return true when a tackle was done
+ */
+bool defender_tackle( dova::PlayerAgent * agent,
+                      const double danger_prob );
 
 //! the player's type; the default type stands in for one not known yet
 const dova::PlayerType & player_type( const dova::AbstractPlayerObject & p );
@@ -50,6 +80,15 @@ void go_to_position( dova::PlayerAgent * agent,
 //! a forward's x: 0.5 to 4 m behind the offside line
 double offside_band_x( const double x,
                        const double offside_line_x );
+
+/*!
+  \brief a forward's run: target kept 0.5 to 4 m behind the offside line;
+  0.7 of the most dash power from our side of x = 2, 0.8 more than 4 m
+  behind the line while a teammate holds the ball
+ */
+void forward_run( const dova::WorldModel & wm,
+                  dova::Vector2D * target,
+                  double * dash_power );
 
 //! the ball where the fastest teammate gets it, when that is soon
 dova::Vector2D ball_at_teammate_reach( const dova::WorldModel & wm );

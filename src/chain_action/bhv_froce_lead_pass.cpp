@@ -2,9 +2,7 @@
 #include "chain_action/bhv_froce_lead_pass.h"
 
 #include "chain_action/course_util.h"
-#include "chain_action/field_analyzer.h"
 #include "chain_action/forced_pass_util.h"
-#include "chain_action/pass.h"
 #include "chain_action/through_pass_generator.h"
 
 #include <dova/common/game_mode.h>
@@ -15,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 using dova::AngleDeg;
 using dova::ServerParam;
@@ -108,26 +105,7 @@ Bhv_FroceLeadPass::buildLeadPass( const dova::WorldModel & world,
                 continue;
             }
 
-            const AngleDeg ball_move_angle = ( receive_point - first_point ).angle();
-            const int kick_count = FieldAnalyzer::estimateKickCount( world, world.self(), travel.first_speed, ball_move_angle );
-
-            const dova::AbstractPlayerObject * fastest = nullptr;
-            const int opp_step = fastestOpponentReachStep( world, first_point, travel.first_speed, ball_move_angle,
-                                                           receive_point, travel.step + kick_count + 4, &fastest );
-            if ( opp_step <= travel.step + kick_count - 1 )
-            {
-                continue;
-            }
-
-            CooperativeAction::Ptr pass = std::make_shared< dova::Pass >( world.self().unum(),
-                                                                          receiver.player->unum(),
-                                                                          receive_point,
-                                                                          travel.first_speed,
-                                                                          travel.step + kick_count,
-                                                                          kick_count,
-                                                                          true,
-                                                                          "FroceLeadhPass" );
-            M_candidates.emplace( forced_pass::product_score( world, receive_point, kick_count, receiver ), pass );
+            addSafePass( world, receiver, receive_point, travel.first_speed, travel.step, "FroceLeadhPass" );
         }
     }
 }

@@ -3,11 +3,17 @@
 
 #include "chain_action/bhv_pass_kick_find_receiver.h"
 #include "chain_action/course_util.h"
+#include "chain_action/field_analyzer.h"
+#include "chain_action/forced_pass_util.h"
+#include "chain_action/pass.h"
 
 #include <dova/common/server_param.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
 
+#include <memory>
+
+using dova::AngleDeg;
 using dova::ServerParam;
 using dova::Vector2D;
 
@@ -46,6 +52,37 @@ ForcedPassSearch::searchAndKick( dova::PlayerAgent * agent,
     }
 
     return kick( agent, M_candidates.rbegin()->second );
+}
+
+void
+ForcedPassSearch::addSafePass( const dova::WorldModel & world,
+                               const ReceiverRecord & receiver,
+                               const Vector2D & receive_point,
+                               const double first_speed,
+                               const int ball_step,
+                               const char * description )
+{
+    const Vector2D & first_point = world.ball().pos();
+    const AngleDeg ball_move_angle = ( receive_point - first_point ).angle();
+    const int kick_count = FieldAnalyzer::estimateKickCount( world, world.self(), first_speed, ball_move_angle );
+
+    const dova::AbstractPlayerObject * fastest = nullptr;
+    const int opp_step = fastestOpponentReachStep( world, first_point, first_speed, ball_move_angle,
+                                                   receive_point, ball_step + kick_count + 4, &fastest );
+    if ( opp_step <= ball_step + kick_count - 1 )
+    {
+        return;
+    }
+
+    CooperativeAction::Ptr pass = std::make_shared< dova::Pass >( world.self().unum(),
+                                                                  receiver.player->unum(),
+                                                                  receive_point,
+                                                                  first_speed,
+                                                                  ball_step + kick_count,
+                                                                  kick_count,
+                                                                  true,
+                                                                  description );
+    M_candidates.emplace( forced_pass::product_score( world, receive_point, kick_count, receiver ), pass );
 }
 
 void

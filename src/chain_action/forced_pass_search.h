@@ -66,6 +66,18 @@ protected:
                         const std::function< void( const dova::WorldModel &, const ReceiverRecord & ) > & build,
                         const PassKick kick );
 
+    /*!
+      \brief adds the final pass from the ball to receive_point at
+      first_speed, ball_step cycles on its way after the kicks, unless an
+      opponent gets to the ball before it arrives; scored by its product
+     */
+    void addSafePass( const dova::WorldModel & world,
+                      const ReceiverRecord & receiver,
+                      const dova::Vector2D & receive_point,
+                      const double first_speed,
+                      const int ball_step,
+                      const char * description );
+
 public:
     const CandidateMap & candidates() const { return M_candidates; }
 

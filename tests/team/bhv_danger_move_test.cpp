@@ -26,16 +26,13 @@ using off_ball_test::MoveRun;
 namespace {
 
 class DangerMoveTest
-    : public ::testing::Test {
+    : public off_ball_test::MoveTest< Bhv_DangerMove > {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE( dova_test::use_team_formations() );
-        off_ball_test::reset_move_state();
+        MoveTest::SetUp();
         Bhv_DangerMove::resetState();
     }
-
-    static bool move( dova::PlayerAgent * agent ) { return Bhv_DangerMove().execute( agent ); }
 
     //! the self's home position for the ball of scene
     static Vector2D homeFor( const int unum,

@@ -23,29 +23,7 @@ using off_ball_test::MoveRun;
 namespace {
 
 class ForwardMoveTest
-    : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE( dova_test::use_team_formations() );
-        off_ball_test::reset_move_state();
-    }
-
-    static bool move( dova::PlayerAgent * agent ) { return Bhv_ForwardMove().execute( agent ); }
-
-    //! the target and the home position of our player unum in scene s
-    static std::pair< Vector2D, Vector2D > target( const int unum,
-                                                   const Scene & s )
-    {
-        Vector2D t;
-        MovePlayer player( unum );
-        const MoveRun run = player.run( s, [&]( dova::PlayerAgent * a )
-                                        {
-                                            t = Bhv_ForwardMove::getTargetPoint( a );
-                                            return true; } );
-        return { t, run.home };
-    }
-};
+    : public off_ball_test::MoveTest< Bhv_ForwardMove > {};
 
 }  // namespace
 

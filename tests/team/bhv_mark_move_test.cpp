@@ -28,14 +28,8 @@ struct MarkAnswer {
 };
 
 class MarkMoveTest
-    : public ::testing::Test {
+    : public off_ball_test::MoveTest< Bhv_MarkMove > {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE( dova_test::use_team_formations() );
-        off_ball_test::reset_move_state();
-    }
-
     //! our 4's mark point with the coach's table text, first or second target
     static MarkAnswer markPoint( const Scene & s,
                                  const std::string & table,

@@ -23,16 +23,13 @@ using off_ball_test::MoveRun;
 namespace {
 
 class SideBackMoveTest
-    : public ::testing::Test {
+    : public off_ball_test::MoveTest< Bhv_SideBackMove > {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE( dova_test::use_team_formations() );
-        off_ball_test::reset_move_state();
+        MoveTest::SetUp();
         Bhv_SideBackMove::resetState();
     }
-
-    static bool move( dova::PlayerAgent * agent ) { return Bhv_SideBackMove().execute( agent ); }
 };
 
 //! their 9 with the ball 6 m ahead of the self; their 10 deep on the far wing

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace off_ball_test {
@@ -113,6 +114,36 @@ reset_move_state()
     Bhv_BasicTackle::resetState();
     Bhv_BasicMove::resetState();
 }
+
+/*!
+  \brief the fixture of the tests of the move Move: the team's formations,
+  no state left from other tests, and one run of the move or of its target
+ */
+template < typename Move >
+class MoveTest
+    : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE( dova_test::use_team_formations() );
+        reset_move_state();
+    }
+
+    static bool move( dova::PlayerAgent * agent ) { return Move().execute( agent ); }
+
+    //! the target and the home position of our player unum in scene s
+    static std::pair< dova::Vector2D, dova::Vector2D > target( const int unum,
+                                                               const dova_test::Scene & s )
+    {
+        dova::Vector2D t;
+        MovePlayer player( unum );
+        const MoveRun run = player.run( s, [&]( dova::PlayerAgent * a )
+                                        {
+                                            t = Move::getTargetPoint( a );
+                                            return true; } );
+        return { t, run.home };
+    }
+};
 
 }  // namespace off_ball_test
 
