@@ -4,6 +4,7 @@
 
 #include "support/chain_trial.h"
 #include "support/debug_log_capture.h"
+#include "support/in_temp_dir.h"
 #include "support/scene_fixture.h"
 
 #include <dova/common/logger.h>
@@ -54,35 +55,6 @@ generate( const dova::WorldModel & wm,
     ActGen_DirectPass().generate( &out, state, wm, path );
     return out;
 }
-
-//! runs the test in a folder of its own, so that the candidate file is its own
-class InTempDir {
-private:
-    std::string M_old;
-    std::string M_dir;
-
-public:
-    InTempDir()
-    {
-        char buf[4096];
-        M_old = ::getcwd( buf, sizeof( buf ) ) ? buf : ".";
-        std::string tmpl = testing::TempDir() + "direct_pass_XXXXXX";
-        M_dir = ::mkdtemp( &tmpl[0] ) ? tmpl : testing::TempDir();
-        EXPECT_EQ( ::chdir( M_dir.c_str() ), 0 );
-    }
-    ~InTempDir()
-    {
-        std::remove( "AAAAA.txt" );
-        EXPECT_EQ( ::chdir( M_old.c_str() ), 0 );
-        ::rmdir( M_dir.c_str() );
-    }
-
-    static std::string candidateFile()
-    {
-        std::ifstream in( "AAAAA.txt" );
-        return std::string( std::istreambuf_iterator< char >( in ), std::istreambuf_iterator< char >() );
-    }
-};
 
 }  // namespace
 
@@ -149,20 +121,20 @@ TEST( ActGenDirectPassTest, NoPassBackToAnEarlierHolder )
 // and only with pass debugging on.
 TEST( ActGenDirectPassTest, CandidateFileOnlyWithPassDebugging )
 {
-    InTempDir dir;
+    dova_test::InTempDir dir( "direct_pass_", "AAAAA.txt" );
     SceneFixture f;
     const dova::WorldModel & wm = f.build( directScene() );
     const PredictState root( wm );
 
     generate( wm, root, {} );
-    EXPECT_EQ( InTempDir::candidateFile(), "" );
+    EXPECT_EQ( dir.fileText(), "" );
 
     {
         dova_test::DebugLogCapture pass_log( dova::Logger::PASS );
         generate( wm, root, {} );
     }
     const std::string cycle = "[" + std::to_string( wm.time().cycle() ) + ", 0]Num:7Action:";
-    EXPECT_EQ( InTempDir::candidateFile(),
+    EXPECT_EQ( dir.fileText(),
                cycle + "6can reach to on offside line(-2.5, 1.5)\n"
                    + cycle + "8can reach to on offside line(8, 0)\n"
                    + cycle + "9can reach to on offside line(12, 16)\n"

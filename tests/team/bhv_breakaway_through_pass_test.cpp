@@ -3,6 +3,7 @@
 
 #include "support/ball_holder_util.h"
 #include "support/debug_log_capture.h"
+#include "support/in_temp_dir.h"
 #include "support/server_model.h"
 #include "support/skill_fixture.h"
 #include "support/skill_test_util.h"
@@ -88,35 +89,6 @@ answer( SkillFixture & f,
 
 class BreakawayThroughPassTest
     : public dova_test::KickSkillTestBase {};
-
-//! runs a test in a folder of its own, for the kick file
-class InTempDir {
-private:
-    std::string M_old;
-    std::string M_dir;
-
-public:
-    InTempDir()
-    {
-        char buf[4096];
-        M_old = ::getcwd( buf, sizeof( buf ) ) ? buf : ".";
-        std::string tmpl = testing::TempDir() + "breakaway_XXXXXX";
-        M_dir = ::mkdtemp( &tmpl[0] ) ? tmpl : testing::TempDir();
-        EXPECT_EQ( ::chdir( M_dir.c_str() ), 0 );
-    }
-    ~InTempDir()
-    {
-        std::remove( "TP.txt" );
-        EXPECT_EQ( ::chdir( M_old.c_str() ), 0 );
-        ::rmdir( M_dir.c_str() );
-    }
-
-    static std::string kickFile()
-    {
-        std::ifstream in( "TP.txt" );
-        return std::string( std::istreambuf_iterator< char >( in ), std::istreambuf_iterator< char >() );
-    }
-};
 
 }  // namespace
 
@@ -259,16 +231,16 @@ TEST_F( BreakawayThroughPassTest, ARefusedKickIsNoPassAndIsNotAnnounced )
 
 TEST_F( BreakawayThroughPassTest, TheKickFileIsWrittenOnlyWithPassDebugging )
 {
-    InTempDir dir;
+    dova_test::InTempDir dir( "breakaway_", "TP.txt" );
     const Scene s = breakaway_scene( Vector2D( 31.0, 10.0 ), beaten_defence() );
     SkillFixture quiet;
     ASSERT_TRUE( answer( quiet, s, Vector2D( 45.0, 12.0 ) ).result );
-    EXPECT_EQ( InTempDir::kickFile(), "" );
+    EXPECT_EQ( dir.fileText(), "" );
 
     SkillFixture noted;
     ASSERT_TRUE( answer( noted, s, Vector2D( 45.0, 12.0 ), 0, dova::Logger::PASS ).result );
     const std::string expected = "[" + std::to_string( noted.cycle() ) + ", 0]Num:7";
-    const std::string text = InTempDir::kickFile();
+    const std::string text = dir.fileText();
     EXPECT_EQ( text.rfind( expected, 0 ), 0u ) << text;
     EXPECT_TRUE( text == expected + "---breakaway1111!!!\n" || text == expected + "-breakaway3333!!!\n" ) << text;
 }
