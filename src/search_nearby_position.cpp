@@ -13,10 +13,14 @@
 
 using dova::Vector2D;
 
+namespace {
+
+// the value at point, from the state of the world as it is now
 double
-evaluateNearbyPosition( const dova::WorldModel & wm,
-                        const Vector2D & point )
+evaluate_from( const PredictState & current,
+               const Vector2D & point )
 {
+    const dova::WorldModel & wm = current.world();
     if ( point.x > wm.offsideLineX() - 0.5 )
     {
         // never better than what was found
@@ -24,9 +28,17 @@ evaluateNearbyPosition( const dova::WorldModel & wm,
     }
 
     const ParamFieldEvaluator evaluator;
-    const PredictState current( wm );
     const PredictState state( current, 0, wm.self().unum(), point );
     return evaluator( state, std::vector< ChainStep >() );
+}
+
+}  // namespace
+
+double
+evaluateNearbyPosition( const dova::WorldModel & wm,
+                        const Vector2D & point )
+{
+    return evaluate_from( PredictState( wm ), point );
 }
 
 Vector2D
@@ -48,8 +60,10 @@ searchNearbyPosition( const dova::PlayerAgent * agent,
         return point;
     }
 
+    // the world as it is now, once for all candidates
+    const PredictState current( wm );
     Vector2D best = point;
-    double best_value = evaluateNearbyPosition( wm, point );
+    double best_value = evaluate_from( current, point );
 
     const double radii[] = { 2.0, 3.0, 5.0 };
     for ( int ring = 0; ring < 3; ++ring )
@@ -58,7 +72,7 @@ searchNearbyPosition( const dova::PlayerAgent * agent,
         for ( int i = 0; i < 8; ++i )
         {
             const Vector2D p = point + Vector2D::fromPolar( radii[ring], dova::AngleDeg( 45.0 * i + offset ).degree() );
-            const double value = evaluateNearbyPosition( wm, p );
+            const double value = evaluate_from( current, p );
             if ( value > best_value )
             {
                 best_value = value;

@@ -107,6 +107,9 @@ main( int argc, char ** argv )
     {
         if ( ! line.empty() && line.back() == '\r' ) line.pop_back();
         if ( line.empty() ) continue;
+        // the recording marks where the player decided; the see that came
+        // just before may already have made the replay decide in this cycle
+        if ( line == "(think)" && player.lastDecisionTime() == player.currentTime() ) continue;
         player.replayMessage( line.c_str() );
     }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace dova {
 
@@ -37,6 +38,83 @@ scan_players_cache()
 {
     static ScanPlayersCache s_cache;
     return s_cache;
+}
+
+//! one player as every candidate cone sees it
+struct PlayerSight {
+    double dir;  //!< from the next self position, degrees
+    double weight;  //!< its share of a cone's score
+};
+
+// The direction and share of every player but self; they do not depend on
+// the cone, so a search over many cones computes them once.
+std::vector< PlayerSight >
+player_sights( const WorldModel & wm,
+               const Vector2D & next_self_pos )
+{
+    const int our_reach = std::min( wm.interceptTable().selfReachCycle(),
+                                    wm.interceptTable().teammateReachCycle() );
+    const int opp_reach = wm.interceptTable().opponentReachCycle();
+    const bool our_ball = ( opp_reach >= our_reach );
+
+    std::vector< PlayerSight > sights;
+    sights.reserve( wm.allPlayers().size() );
+    for ( const AbstractPlayerObject * p : wm.allPlayers() )
+    {
+        if ( p->isSelf() )
+        {
+            continue;
+        }
+
+        const Vector2D next = p->pos() + p->vel();
+        const double dir = ( next - next_self_pos ).angle().degree();
+
+        double w = p->seenPosCount();
+        if ( p->isGhost()
+             && p->ghostCount() % 2 == 1
+             && w >= 2.0 )
+        {
+            w = 2.0;
+        }
+        w += 1.0;
+
+        if ( our_ball
+             && p->side() == wm.ourSide()
+             && ( p->pos().x > wm.ball().pos().x - 10.0
+                  || p->pos().x > 30.0 ) )
+        {
+            w *= 2.0;
+        }
+
+        sights.push_back( { dir, std::exp( -std::pow( p->distFromSelf(), 2 ) / 800.0 ) * w * w } );
+    }
+    return sights;
+}
+
+double
+cone_score( const std::vector< PlayerSight > & sights,
+            const double left_angle,
+            const double right_angle )
+{
+    double sum = 0.0;
+    double edge = 90.0;
+    for ( const PlayerSight & s : sights )
+    {
+        const double from_left = AngleDeg::normalize( s.dir - left_angle );
+        const double to_right = AngleDeg::normalize( right_angle - s.dir );
+        if ( ! ( 0.0 < from_left && from_left < 180.0
+                 && 0.0 < to_right && to_right < 180.0 ) )
+        {
+            continue;
+        }
+
+        sum += s.weight;
+        edge = std::min( edge,
+                         std::min( std::fabs( AngleDeg::normalize( s.dir - right_angle ) ),
+                                   std::fabs( AngleDeg::normalize( s.dir - left_angle ) ) ) );
+    }
+
+    return ( edge / 90.0 + 1.0 ) * sum;
 }
 
 }  // namespace
@@ -109,14 +187,15 @@ Neck_ScanPlayers::bestCoverageAngle( const PlayerAgent * agent,
     const double half = ViewWidth::viewAngle( eff.queuedNextViewWidth() ) * 0.5 - 0.01;
     const double step = std::max( ( max_neck - min_neck ) / 36.0, 1.0 );
 
+    const std::vector< PlayerSight > sights = player_sights( wm, next_pos );
     double best_angle = INVALID_ANGLE;
     double best_score = 0.0;
     bool scored = false;
     for ( double a = min_neck; a < max_neck + 0.5; a += step )
     {
-        const double score = coverageScore( wm, next_pos,
-                                            ( next_body + ( a - half ) ).degree(),
-                                            ( next_body + ( a + half ) ).degree() );
+        const double score = cone_score( sights,
+                                         ( next_body + ( a - half ) ).degree(),
+                                         ( next_body + ( a + half ) ).degree() );
         if ( ! scored
              || score > best_score )
         {
@@ -139,56 +218,7 @@ Neck_ScanPlayers::coverageScore( const WorldModel & wm,
                                  const double left_angle,
                                  const double right_angle )
 {
-    const int our_reach = std::min( wm.interceptTable().selfReachCycle(),
-                                    wm.interceptTable().teammateReachCycle() );
-    const int opp_reach = wm.interceptTable().opponentReachCycle();
-    const bool our_ball = ( opp_reach >= our_reach );
-
-    double sum = 0.0;
-    double edge = 90.0;
-
-    for ( const AbstractPlayerObject * p : wm.allPlayers() )
-    {
-        if ( p->isSelf() )
-        {
-            continue;
-        }
-
-        const Vector2D next = p->pos() + p->vel();
-        const double dir = ( next - next_self_pos ).angle().degree();
-
-        const double from_left = AngleDeg::normalize( dir - left_angle );
-        const double to_right = AngleDeg::normalize( right_angle - dir );
-        if ( ! ( 0.0 < from_left && from_left < 180.0
-                 && 0.0 < to_right && to_right < 180.0 ) )
-        {
-            continue;
-        }
-
-        double w = p->seenPosCount();
-        if ( p->isGhost()
-             && p->ghostCount() % 2 == 1
-             && w >= 2.0 )
-        {
-            w = 2.0;
-        }
-        w += 1.0;
-
-        if ( our_ball
-             && p->side() == wm.ourSide()
-             && ( p->pos().x > wm.ball().pos().x - 10.0
-                  || p->pos().x > 30.0 ) )
-        {
-            w *= 2.0;
-        }
-
-        sum += std::exp( -std::pow( p->distFromSelf(), 2 ) / 800.0 ) * w * w;
-        edge = std::min( edge,
-                         std::min( std::fabs( AngleDeg::normalize( dir - right_angle ) ),
-                                   std::fabs( AngleDeg::normalize( dir - left_angle ) ) ) );
-    }
-
-    return ( edge / 90.0 + 1.0 ) * sum;
+    return cone_score( player_sights( wm, next_self_pos ), left_angle, right_angle );
 }
 
 }  // namespace dova

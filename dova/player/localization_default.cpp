@@ -46,6 +46,56 @@ polar( const double r,
     return Vector2D::fromPolar( r, deg );
 }
 
+/*!
+  Sector2D::contains for many points of one sector: the directions are
+  told by cross products with the edges instead of an atan2 per point (a
+  positive turn shorter than a half turn is a positive sine). Points too
+  close to an edge to call that way are left to Sector2D itself, so the
+  answers are the same.
+*/
+class SectorMembership {
+private:
+    const Sector2D & M_sector;
+    Vector2D M_left;
+    Vector2D M_right;
+    bool M_short_arc;  //!< the arc turns less than a half turn: both edges must agree
+
+public:
+    explicit SectorMembership( const Sector2D & sector )
+        : M_sector( sector ),
+          M_left( Vector2D::fromPolar( 1.0, sector.leftAngle().degree() ) ),
+          M_right( Vector2D::fromPolar( 1.0, sector.rightAngle().degree() ) )
+    {
+        const double arc = sector.rightAngle().degree() - sector.leftAngle().degree();
+        M_short_arc = ( 0.0 <= arc && arc < 180.0 ) || arc < -180.0;
+    }
+
+    bool contains( const Vector2D & p ) const
+    {
+        const Vector2D rel = p - M_sector.center();
+        const double d2 = rel.lengthSquared();
+        if ( ! ( M_sector.minRadius() * M_sector.minRadius() <= d2
+                 && d2 <= M_sector.maxRadius() * M_sector.maxRadius() ) )
+        {
+            return false;
+        }
+
+        const double from_left = M_left.x * rel.y - M_left.y * rel.x;
+        const double to_right = rel.x * M_right.y - rel.y * M_right.x;
+        // far above the rounding of either way of computing
+        const double tol2 = 1.0e-14 * d2;
+        if ( from_left * from_left <= tol2
+             || to_right * to_right <= tol2 )
+        {
+            return M_sector.contains( p );
+        }
+
+        return M_short_arc
+                   ? ( from_left > 0.0 && to_right > 0.0 )
+                   : ( from_left > 0.0 || to_right > 0.0 );
+    }
+};
+
 }  // namespace
 
 /*-------------------------------------------------------------------*/
@@ -336,10 +386,11 @@ LocalizationDefault::Impl::updatePointsBy( const SeenMarker & marker,
                            AngleDeg::normalize( dir - dir_half ),
                            AngleDeg::normalize( dir + dir_half ) );
 
+    const SectorMembership membership( sector );
     M_points.erase( std::remove_if( M_points.begin(), M_points.end(),
-                                    [&sector]( const Vector2D & p )
+                                    [&membership]( const Vector2D & p )
                                     {
-                                        return ! sector.contains( p );
+                                        return ! membership.contains( p );
                                     } ),
                     M_points.end() );
 

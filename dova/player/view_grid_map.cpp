@@ -36,6 +36,91 @@ positive_short( const double d )
     return ( 0.0 < d && d < 180.0 ) || d < -180.0;
 }
 
+// The rule, by angles: the cell's centre lies strictly inside the cone and
+// the cell's angular half-size does not reach over either edge.
+bool
+reset_by_angles( const Vector2D & rel,
+                 const double d,
+                 const double left,
+                 const double right )
+{
+    const double a = rel.angle().degree();
+    if ( ! positive_short( a - left )
+         || ! positive_short( right - a ) )
+    {
+        return false;
+    }
+
+    const double half_size = ( CELL_HALF_DIAGONAL / d >= 1.0
+                                   ? 90.0
+                                   : std::asin( CELL_HALF_DIAGONAL / d ) * AngleDeg::RAD2DEG );
+    return std::fabs( AngleDeg::normalize( a - left ) ) > half_size
+           && std::fabs( AngleDeg::normalize( a - right ) ) > half_size;
+}
+
+enum class Verdict {
+    Reset,
+    Keep,
+    TooClose,
+};
+
+// The same rule with cross and dot products instead of atan2 and asin,
+// for all cells but those too close to a boundary to call: a positive turn
+// shorter than a half turn is a positive sine, and the angle to an edge
+// exceeds asin(r / d) exactly when it is obtuse or its sine exceeds r / d.
+Verdict
+reset_by_vectors( const Vector2D & rel,
+                  const double d,
+                  const Vector2D & left_dir,
+                  const Vector2D & right_dir )
+{
+    // far above the rounding of either way of computing
+    const double tol = 1.0e-7 * d;
+    const double r = CELL_HALF_DIAGONAL;
+    if ( d <= r + tol )
+    {
+        return Verdict::TooClose;
+    }
+
+    const double left_cross = left_dir.x * rel.y - left_dir.y * rel.x;
+    const double right_cross = right_dir.x * rel.y - right_dir.y * rel.x;
+    if ( std::fabs( left_cross ) <= tol
+         || std::fabs( right_cross ) <= tol )
+    {
+        return Verdict::TooClose;
+    }
+    if ( left_cross < 0.0
+         || right_cross > 0.0 )
+    {
+        return Verdict::Keep;
+    }
+
+    // clear of an edge: 1 = yes, 0 = no, -1 = too close to call
+    const auto clear_of = [&]( const Vector2D & dir,
+                               const double cross ) -> int
+    {
+        const double dot = dir.x * rel.x + dir.y * rel.y;
+        if ( std::fabs( dot ) <= tol
+             || std::fabs( std::fabs( cross ) - r ) <= tol )
+        {
+            return -1;
+        }
+        return ( dot < 0.0 || std::fabs( cross ) > r ) ? 1 : 0;
+    };
+
+    const int clear_left = clear_of( left_dir, left_cross );
+    const int clear_right = clear_of( right_dir, right_cross );
+    if ( clear_left == 0 || clear_right == 0 )
+    {
+        return Verdict::Keep;
+    }
+    if ( clear_left < 0 || clear_right < 0 )
+    {
+        return Verdict::TooClose;
+    }
+    return Verdict::Reset;
+}
+
 }  // namespace
 
 struct ViewGridMap::Impl {
@@ -89,8 +174,12 @@ ViewGridMap::update( const GameTime & current,
     }
     s_update_time = current;
 
+    const bool profile = debugLog.isEnabled( Logger::WORLD );
     TimeStamp start_time;
-    start_time.SetCurrent();
+    if ( profile )
+    {
+        start_time.SetCurrent();
+    }
 
     if ( view_area.width_ <= 0.0 )
     {
@@ -100,6 +189,8 @@ ViewGridMap::update( const GameTime & current,
     const double half_width = view_area.width_ * 0.5;
     const double left = AngleDeg::normalize( view_area.angle_.degree() - half_width );
     const double right = AngleDeg::normalize( view_area.angle_.degree() + half_width );
+    const Vector2D left_dir = Vector2D::fromPolar( 1.0, left );
+    const Vector2D right_dir = Vector2D::fromPolar( 1.0, right );
 
     // a cell counts as seen only when it lies wholly within the visible range
     static const double s_dist_thr = ServerParam::instance().visibleDistance() - CELL_HALF_DIAGONAL;
@@ -115,27 +206,30 @@ ViewGridMap::update( const GameTime & current,
                 continue;
             }
 
-            const double a = rel.angle().degree();
-            if ( ! positive_short( a - left )
-                 || ! positive_short( right - a ) )
+            int & count = M_impl->counts[i * ROWS + j];
+            switch ( reset_by_vectors( rel, d, left_dir, right_dir ) )
             {
-                continue;
-            }
-
-            const double half_size = ( CELL_HALF_DIAGONAL / d >= 1.0
-                                           ? 90.0
-                                           : std::asin( CELL_HALF_DIAGONAL / d ) * AngleDeg::RAD2DEG );
-            if ( std::fabs( AngleDeg::normalize( a - left ) ) > half_size
-                 && std::fabs( AngleDeg::normalize( a - right ) ) > half_size )
-            {
-                M_impl->counts[i * ROWS + j] = 0;
+            case Verdict::Reset:
+                count = 0;
+                break;
+            case Verdict::Keep:
+                break;
+            case Verdict::TooClose:
+                if ( reset_by_angles( rel, d, left, right ) )
+                {
+                    count = 0;
+                }
+                break;
             }
         }
     }
 
-    debugLog.addText( Logger::WORLD,
-                      "dova/player/view_grid_map (update) PROFILE elapsed %f [ms] grid_size=%d",
-                      start_time.elapsedMSec(), GRID_SIZE );
+    if ( profile )
+    {
+        debugLog.addText( Logger::WORLD,
+                          "dova/player/view_grid_map (update) PROFILE elapsed %f [ms] grid_size=%d",
+                          start_time.elapsedMSec(), GRID_SIZE );
+    }
 }
 
 }  // namespace dova

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -29,6 +30,26 @@ constexpr double SAFE_ANGLE_FACTOR = 17.5;
 constexpr double FORWARD_ANGLE_FACTOR = 14.5;
 
 }  // namespace
+
+SimplePassChecker::Sight &
+SimplePassChecker::sight( const dova::WorldModel & wm,
+                          const dova::Vector2D & origin,
+                          const std::size_t index ) const
+{
+    if ( M_world != &wm
+         || M_time != wm.time()
+         || M_origin.x != origin.x
+         || M_origin.y != origin.y
+         || M_sights.size() != wm.opponentsFromSelf().size() )
+    {
+        const double unknown = std::numeric_limits< double >::quiet_NaN();
+        M_world = &wm;
+        M_time = wm.time();
+        M_origin = origin;
+        M_sights.assign( wm.opponentsFromSelf().size(), Sight{ unknown, unknown } );
+    }
+    return M_sights[index];
+}
 
 bool
 SimplePassChecker::operator()( const PredictState & state,
@@ -88,8 +109,10 @@ SimplePassChecker::operator()( const PredictState & state,
     const double search_radius = pass_dist + ( receive_point.x >= FORWARD_AREA_X ? FORWARD_SEARCH_MARGIN : SEARCH_MARGIN );
     double min_angle = 360.0;
 
+    std::size_t index = 0;
     for ( const dova::PlayerObject * o : wm.opponentsFromSelf() )
     {
+        const std::size_t o_index = index++;
         if ( o->posCount() > MAX_OPPONENT_COUNT )
         {
             continue;
@@ -117,11 +140,20 @@ SimplePassChecker::operator()( const PredictState & state,
             return false;
         }
 
-        double angle = std::fabs( dova::AngleDeg::normalize( ( stop - origin ).angle().degree() - pass_angle ) );
+        Sight & s = sight( wm, origin, o_index );
+        if ( std::isnan( s.dir ) )
+        {
+            s.dir = ( stop - origin ).angle().degree();
+        }
+        double angle = std::fabs( dova::AngleDeg::normalize( s.dir - pass_angle ) );
         if ( passer.isSelf() )
         {
-            const double kickable = o->playerTypePtr()->kickableArea();
-            angle -= dova::AngleDeg::asinDeg( std::min( 1.0, kickable / stop_dist ) );
+            if ( std::isnan( s.reach ) )
+            {
+                const double kickable = o->playerTypePtr()->kickableArea();
+                s.reach = dova::AngleDeg::asinDeg( std::min( 1.0, kickable / stop_dist ) );
+            }
+            angle -= s.reach;
             angle = std::max( 0.0, angle );
         }
         min_angle = std::min( min_angle, angle );
