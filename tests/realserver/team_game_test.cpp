@@ -316,6 +316,25 @@ TEST( TeamGameTest, OurTeamPlaysSixHundredCyclesAgainstWrightEagle )
         EXPECT_EQ( std::string::npos, output.find( "runtime error" ) ) << p.first << ":\n"
                                                                        << output;
     }
+    // A player exits right after its bye; the server reads that datagram at
+    // its own pace, so it gets a moment to log every bye before it stops.
+    const auto byes_logged = [&]()
+    {
+        const std::string log = read_file( server.textLogPath() );
+        for ( const auto & f : finished_unum )
+        {
+            if ( log.find( "Recv " + OUR + "_" + std::to_string( f.second ) + ": (bye)" ) == std::string::npos )
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto bye_deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 3 );
+    while ( ! byes_logged() && std::chrono::steady_clock::now() < bye_deadline )
+    {
+        std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
+    }
     server.stop();
 
     //
