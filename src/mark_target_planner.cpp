@@ -4,6 +4,7 @@
 #include "bhv_tosvem_block.h"
 #include "chain_action/field_analyzer.h"
 #include "opponent_thresholds.h"
+#include "off_ball_move_helpers.h"
 #include "strategy.h"
 
 #include <dova/common/game_mode.h>
@@ -29,20 +30,6 @@ using dova::Vector2D;
 namespace {
 
 const Vector2D OUR_GOAL( -52.5, 0.0 );
-
-//! the foot of the perpendicular from p on line
-Vector2D
-perpendicular_foot( const dova::Line2D & line,
-                    const Vector2D & p )
-{
-    const double n2 = line.a() * line.a() + line.b() * line.b();
-    if ( n2 < 1.0e-12 )
-    {
-        return Vector2D::INVALID;
-    }
-    const double k = ( line.a() * p.x + line.b() * p.y + line.c() ) / n2;
-    return Vector2D( p.x - k * line.a(), p.y - k * line.b() );
-}
 
 int
 self_reach_cycles( const dova::WorldModel & wm,
@@ -198,7 +185,7 @@ MarkTargetPlanner::createGoalLineCover( const dova::WorldModel & wm )
     if ( line.dist( self_stop ) < 0.8
          && self_stop.x < ball_pos.x )
     {
-        const Vector2D foot = perpendicular_foot( line, self_stop );
+        const Vector2D foot = off_ball::perpendicular_foot( line, self_stop );
         if ( foot.isValid() )
         {
             M_candidates.emplace_back( foot, 0, MarkTargetCandidate::COVER_POINT );
@@ -742,7 +729,7 @@ MarkTargetPlanner::addPostLineCandidates( const dova::WorldModel & wm )
     if ( line.dist( self_stop ) < wm.self().playerType().kickableArea() * 0.8
          && self_stop.x < ball_pos.x )
     {
-        const Vector2D foot = perpendicular_foot( line, self_stop );
+        const Vector2D foot = off_ball::perpendicular_foot( line, self_stop );
         if ( foot.isValid() )
         {
             M_candidates.emplace_back( foot, 0, MarkTargetCandidate::COVER_POINT );

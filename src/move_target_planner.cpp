@@ -4,6 +4,7 @@
 #include "bhv_attacker_offensive_move.h"
 #include "chain_action/field_analyzer.h"
 #include "intention_break_away_bt.h"
+#include "off_ball_move_helpers.h"
 #include "strategy.h"
 
 #include <dova/action/basic_actions.h>
@@ -33,20 +34,6 @@ namespace {
 
 //! the finishing point's stamina saving, with hysteresis
 bool s_finish_recovering = false;
-
-//! the foot of the perpendicular from p on line; invalid for a degenerate line
-Vector2D
-perpendicular_foot( const dova::Line2D & line,
-                    const Vector2D & p )
-{
-    const double n2 = line.a() * line.a() + line.b() * line.b();
-    if ( n2 < 1.0e-12 )
-    {
-        return Vector2D::INVALID;
-    }
-    const double k = ( line.a() * p.x + line.b() * p.y + line.c() ) / n2;
-    return Vector2D( p.x - k * line.a(), p.y - k * line.b() );
-}
 
 //! our player k where the world model has it, else where the formation puts it
 Vector2D
@@ -566,7 +553,7 @@ MoveTargetPlanner::addPassLaneCandidate( dova::PlayerAgent * agent )
     if ( near_target
          && lane_dist < 3.5 )
     {
-        const Vector2D foot = perpendicular_foot( lane_line, near_target->pos() );
+        const Vector2D foot = off_ball::perpendicular_foot( lane_line, near_target->pos() );
         target.x += ( foot.isValid() && foot.x >= target.x ? 3.0 : -3.0 );
         target.y += ( near_target->pos().y > target.y ? -1.0 : 1.0 );
     }

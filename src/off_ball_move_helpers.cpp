@@ -201,4 +201,17 @@ keep_off_opponent( const dova::WorldModel & wm,
     }
 }
 
+Vector2D
+perpendicular_foot( const dova::Line2D & line,
+                    const Vector2D & p )
+{
+    const double n2 = line.a() * line.a() + line.b() * line.b();
+    if ( n2 < 1.0e-12 )
+    {
+        return Vector2D::INVALID;
+    }
+    const double k = ( line.a() * p.x + line.b() * p.y + line.c() ) / n2;
+    return Vector2D( p.x - k * line.a(), p.y - k * line.b() );
+}
+
 }  // namespace off_ball

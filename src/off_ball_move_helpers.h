@@ -9,6 +9,7 @@
 
 namespace dova {
 class AbstractPlayerObject;
+class Line2D;
 class PlayerAgent;
 class PlayerObject;
 class PlayerType;
@@ -111,6 +112,10 @@ void keep_off_opponent( const dova::WorldModel & wm,
                         const double dist,
                         const dova::Vector2D & ball_at,
                         dova::Vector2D * target );
+
+//! the foot of the perpendicular from p on line; invalid for a degenerate line
+dova::Vector2D perpendicular_foot( const dova::Line2D & line,
+                                   const dova::Vector2D & p );
 
 }  // namespace off_ball
 
