@@ -5,6 +5,7 @@
 #include <dova/action/body_stop_ball.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/circle_2d.h>
 #include <dova/player/player_agent.h>
@@ -105,6 +106,10 @@ struct KickTo {
 };
 
 }  // namespace
+
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    { keep_point_cache() = KeepPointCache(); } );
 
 bool
 Body_HoldBall2008::execute( PlayerAgent * agent )

@@ -6,6 +6,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/game_time.h>
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/sector_2d.h>
 #include <dova/geom/soccer_math.h>
@@ -145,6 +146,12 @@ view_is_fresh( const WorldModel & wm,
 }  // namespace
 
 /*-------------------------------------------------------------------*/
+
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    {
+    S_routes.clear();
+    S_best = BestPassCache(); } );
 
 bool
 Body_Pass::execute( PlayerAgent * agent )

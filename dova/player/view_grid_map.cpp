@@ -2,6 +2,7 @@
 #include <dova/player/view_grid_map.h>
 
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/time_stamp.h>
 
@@ -121,6 +122,9 @@ reset_by_vectors( const Vector2D & rel,
     return Verdict::Reset;
 }
 
+// the last update of any grid: one per game time in the whole process
+GameTime s_update_time( 0, 0 );
+
 }  // namespace
 
 struct ViewGridMap::Impl {
@@ -163,11 +167,14 @@ ViewGridMap::seenCount( const Vector2D & p ) const
     return M_impl->counts[i * ROWS + j];
 }
 
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    { s_update_time = GameTime( 0, 0 ); } );
+
 void
 ViewGridMap::update( const GameTime & current,
                      const ViewArea & view_area )
 {
-    static GameTime s_update_time( 0, 0 );
     if ( s_update_time == current )
     {
         return;

@@ -8,6 +8,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/world_model.h>
 
@@ -71,6 +72,13 @@ ClearGenerator::clear()
 {
     M_results.clear();
     M_total_count = 0;
+}
+
+void
+ClearGenerator::resetState()
+{
+    clear();
+    M_update_time = dova::GameTime( 0, 0 );
 }
 
 void
@@ -300,3 +308,7 @@ ClearGenerator::predictOpponentReachStep( const dova::AbstractPlayerObject & opp
 
     return 1000;
 }
+
+// a process that starts over (the tests) has generated nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { ClearGenerator::instance().resetState(); } );

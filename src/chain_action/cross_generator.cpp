@@ -9,6 +9,7 @@
 #include <dova/common/game_time.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/time_stamp.h>
 #include <dova/player/world_model.h>
@@ -20,6 +21,13 @@ using dova::AngleDeg;
 using dova::Logger;
 using dova::ServerParam;
 using dova::Vector2D;
+
+namespace {
+
+// the game time of the last generation
+dova::GameTime s_update_time( -1, 0 );
+
+}  // namespace
 
 CrossGenerator::CrossGenerator()
     : M_total_count( 0 ),
@@ -48,10 +56,15 @@ CrossGenerator::clear()
 }
 
 void
+CrossGenerator::resetState()
+{
+    clear();
+    s_update_time = dova::GameTime( -1, 0 );
+}
+
+void
 CrossGenerator::generate( const dova::WorldModel & world )
 {
-    static dova::GameTime s_update_time( -1, 0 );
-
     if ( s_update_time == world.time() )
     {
         return;
@@ -416,3 +429,7 @@ CrossGenerator::minOpponentAngle( const std::vector< const dova::AbstractPlayerO
     }
     return min_angle;
 }
+
+// a process that starts over (the tests) has generated nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { CrossGenerator::instance().resetState(); } );

@@ -5,6 +5,7 @@
 
 #include <dova/common/game_mode.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/line_2d.h>
 #include <dova/player/world_model.h>
@@ -164,3 +165,7 @@ SpecialPassGenerator::buildSpecialPass( const dova::WorldModel & world,
         }
     }
 }
+
+// a process that starts over (the tests) has generated nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { SpecialPassGenerator::instance().resetState(); } );

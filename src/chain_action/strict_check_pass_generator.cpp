@@ -9,6 +9,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/time_stamp.h>
 #include <dova/geom/line_2d.h>
@@ -113,6 +114,13 @@ StrictCheckPassGenerator::clear()
     M_opponents.clear();
     M_direct_count = M_lead_count = M_through_count = 0;
     M_courses.clear();
+}
+
+void
+StrictCheckPassGenerator::resetState()
+{
+    clear();
+    M_update_time = dova::GameTime( -1, 0 );
 }
 
 void
@@ -858,3 +866,7 @@ StrictCheckPassGenerator::opponentReachStep( const dova::WorldModel & world,
 
     return 1000;
 }
+
+// a process that starts over (the tests) has generated nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { StrictCheckPassGenerator::instance().resetState(); } );

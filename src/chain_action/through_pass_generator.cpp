@@ -9,6 +9,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/rect_2d.h>
 #include <dova/player/world_model.h>
@@ -70,6 +71,13 @@ ThroughPassGenerator::clear()
     M_receivers.clear();
     M_opponents.clear();
     M_courses.clear();
+}
+
+void
+ThroughPassGenerator::resetState()
+{
+    clear();
+    M_update_time = dova::GameTime( -1, 0 );
 }
 
 void
@@ -650,3 +658,7 @@ ThroughPassGenerator::opponentReachStep( const dova::WorldModel & world,
 
     return 1000;
 }
+
+// a process that starts over (the tests) has generated nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { ThroughPassGenerator::instance().resetState(); } );

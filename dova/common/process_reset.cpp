@@ -1,0 +1,34 @@
+// ProcessReset: puts the process-wide caches and latches back as the program starts with them
+#include "process_reset.h"
+
+#include <vector>
+
+namespace dova {
+
+namespace {
+
+// built on first use: the registering objects are static themselves
+std::vector< ProcessReset::Function > &
+functions()
+{
+    static std::vector< ProcessReset::Function > s_functions;
+    return s_functions;
+}
+
+}  // namespace
+
+ProcessReset::ProcessReset( Function reset )
+{
+    functions().push_back( reset );
+}
+
+void
+ProcessReset::resetAll()
+{
+    for ( const Function f : functions() )
+    {
+        f();
+    }
+}
+
+}  // namespace dova
