@@ -414,7 +414,9 @@ Body_HoldBall2008::scoreKeepPoint( const WorldModel & wm,
 {
     const ServerParam & SP = ServerParam::instance();
     // fixed at the first evaluation, as the parameters are by then
-    static const double s_consider_dist = SP.tackleDist() + SP.playerSpeedMax() + 1.0;
+    static FirstUseValue< double > s_consider_dist;
+    const double consider_dist = s_consider_dist.get( [&]()
+                                                      { return SP.tackleDist() + SP.playerSpeedMax() + 1.0; } );
 
     const Vector2D my_next = wm.self().pos() + wm.self().vel();
     double score = 100.0;
@@ -422,7 +424,7 @@ Body_HoldBall2008::scoreKeepPoint( const WorldModel & wm,
     // the opponents and unknown players, nearest to the ball first
     for ( const PlayerObject * p : wm.opponentsFromBall() )
     {
-        if ( p->distFromBall() > s_consider_dist )
+        if ( p->distFromBall() > consider_dist )
         {
             break;
         }

@@ -52,22 +52,25 @@ ball_reach_distance( const double rate )
 double
 direct_pass_max_dist()
 {
-    static const double d = ball_reach_distance( 0.8 );
-    return d;
+    static FirstUseValue< double > s_dist;
+    return s_dist.get( []()
+                       { return ball_reach_distance( 0.8 ); } );
 }
 
 double
 lead_pass_max_dist()
 {
-    static const double d = ball_reach_distance( 0.7 );
-    return d;
+    static FirstUseValue< double > s_dist;
+    return s_dist.get( []()
+                       { return ball_reach_distance( 0.7 ); } );
 }
 
 double
 through_pass_max_dist()
 {
-    static const double d = ball_reach_distance( 0.9 );
-    return d;
+    static FirstUseValue< double > s_dist;
+    return s_dist.get( []()
+                       { return ball_reach_distance( 0.9 ); } );
 }
 
 //! the pitch less 3 m on every side, boundaries included

@@ -1,6 +1,7 @@
 // ProcessReset: puts the process-wide caches and latches back as the program starts with them
 #include "process_reset.h"
 
+#include <utility>
 #include <vector>
 
 namespace dova {
@@ -19,13 +20,13 @@ functions()
 
 ProcessReset::ProcessReset( Function reset )
 {
-    functions().push_back( reset );
+    functions().push_back( std::move( reset ) );
 }
 
 void
 ProcessReset::resetAll()
 {
-    for ( const Function f : functions() )
+    for ( const ProcessReset::Function & f : functions() )
     {
         f();
     }

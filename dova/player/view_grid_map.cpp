@@ -200,7 +200,9 @@ ViewGridMap::update( const GameTime & current,
     const Vector2D right_dir = Vector2D::fromPolar( 1.0, right );
 
     // a cell counts as seen only when it lies wholly within the visible range
-    static const double s_dist_thr = ServerParam::instance().visibleDistance() - CELL_HALF_DIAGONAL;
+    static FirstUseValue< double > s_dist_thr;
+    const double dist_thr = s_dist_thr.get( []()
+                                            { return ServerParam::instance().visibleDistance() - CELL_HALF_DIAGONAL; } );
 
     for ( int i = 0; i < COLUMNS; ++i )
     {
@@ -208,7 +210,7 @@ ViewGridMap::update( const GameTime & current,
         {
             const Vector2D rel = cell_centre( i, j ) - view_area.origin_;
             const double d = rel.length();
-            if ( d <= s_dist_thr )
+            if ( d <= dist_thr )
             {
                 continue;
             }

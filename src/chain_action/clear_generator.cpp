@@ -116,7 +116,9 @@ void
 ClearGenerator::createClears( const dova::WorldModel & world )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double min_speed = std::min( SP.playerSpeedMax() + 0.5, SP.ballSpeedMax() - 1.5 );
+    static dova::FirstUseValue< double > s_min_speed;
+    const double min_speed = s_min_speed.get( [&]()
+                                              { return std::min( SP.playerSpeedMax() + 0.5, SP.ballSpeedMax() - 1.5 ); } );
 
     const Vector2D ball_pos = world.ball().pos();
     const double half_length = ServerParam::pitchHalfLength();

@@ -165,8 +165,12 @@ CrossGenerator::updateReceiver( const dova::WorldModel & world )
 {
     const ServerParam & SP = ServerParam::instance();
     static const double max_goal_dist2 = std::pow( 16.0, 2 );
-    static const double min_receive_dist2 = std::pow( 2.2 * SP.kickableArea(), 2 );
-    static const double max_receive_dist2 = std::pow( SP.ballSpeedMax() * course_util::travel_factor( SP.ballDecay(), 9 ), 2 );
+    static dova::FirstUseValue< double > s_min_receive_dist2;
+    const double min_receive_dist2 = s_min_receive_dist2.get( [&]()
+                                                              { return std::pow( 2.2 * SP.kickableArea(), 2 ); } );
+    static dova::FirstUseValue< double > s_max_receive_dist2;
+    const double max_receive_dist2 = s_max_receive_dist2.get( [&]()
+                                                              { return std::pow( SP.ballSpeedMax() * course_util::travel_factor( SP.ballDecay(), 9 ), 2 ); } );
 
     const Vector2D goal( ServerParam::pitchHalfLength(), 0.0 );
     const bool self_passer = ( M_passer->unum() == world.self().unum() );
@@ -244,7 +248,9 @@ CrossGenerator::buildCross( const dova::WorldModel & world,
                             const dova::AbstractPlayerObject * receiver )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double min_receive_ball_speed = SP.playerSpeedMax();
+    static dova::FirstUseValue< double > s_min_receive_ball_speed;
+    const double min_receive_ball_speed = s_min_receive_ball_speed.get( [&]()
+                                                                        { return SP.playerSpeedMax(); } );
 
     const double decay = SP.ballDecay();
     const double max_first_speed = ( world.gameMode().type() == dova::GameMode::PlayOn

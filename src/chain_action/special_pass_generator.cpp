@@ -92,7 +92,9 @@ SpecialPassGenerator::buildSpecialPass( const dova::WorldModel & world,
                                         const ReceiverRecord & receiver )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double max_pass_dist = 0.85 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
+    static dova::FirstUseValue< double > s_max_pass_dist;
+    const double max_pass_dist = s_max_pass_dist.get( [&]()
+                                                      { return 0.85 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
     static const Vector2D our_goal( -ServerParam::pitchHalfLength(), 0.0 );
     static const double our_goal_area_dist2 = 256.0;
 

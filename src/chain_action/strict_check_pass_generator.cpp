@@ -330,9 +330,15 @@ StrictCheckPassGenerator::buildDirectPass( const dova::WorldModel & world,
                                            const ReceiverRecord & receiver )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double min_direct_pass_dist = 2.2 * SP.kickableArea();
-    static const double max_direct_pass_dist = 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
-    static const double max_receive_ball_speed = SP.ballSpeedMax() * std::pow( SP.ballDecay(), 3 );
+    static dova::FirstUseValue< double > s_min_direct_pass_dist;
+    const double min_direct_pass_dist = s_min_direct_pass_dist.get( [&]()
+                                                                    { return 2.2 * SP.kickableArea(); } );
+    static dova::FirstUseValue< double > s_max_direct_pass_dist;
+    const double max_direct_pass_dist = s_max_direct_pass_dist.get( [&]()
+                                                                    { return 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+    static dova::FirstUseValue< double > s_max_receive_ball_speed;
+    const double max_receive_ball_speed = s_max_receive_ball_speed.get( [&]()
+                                                                        { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 3 ); } );
 
     const double half_length = ServerParam::pitchHalfLength();
     const double half_width = ServerParam::pitchHalfWidth();
@@ -392,8 +398,12 @@ StrictCheckPassGenerator::buildLeadPass( const dova::WorldModel & world,
 {
     const ServerParam & SP = ServerParam::instance();
     static const double our_goal_dist_thr2 = std::pow( 16.0, 2 );
-    static const double max_lead_pass_dist = 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
-    static const double max_receive_ball_speed = SP.ballSpeedMax() * std::pow( SP.ballDecay(), 4 );
+    static dova::FirstUseValue< double > s_max_lead_pass_dist;
+    const double max_lead_pass_dist = s_max_lead_pass_dist.get( [&]()
+                                                                { return 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+    static dova::FirstUseValue< double > s_max_receive_ball_speed;
+    const double max_receive_ball_speed = s_max_receive_ball_speed.get( [&]()
+                                                                        { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 4 ); } );
 
     const double half_length = ServerParam::pitchHalfLength();
     const double half_width = ServerParam::pitchHalfWidth();
@@ -473,8 +483,12 @@ StrictCheckPassGenerator::buildThroughPass( const dova::WorldModel & world,
                                             const ReceiverRecord & receiver )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double max_through_pass_dist = 0.9 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
-    static const double max_receive_ball_speed = SP.ballSpeedMax() * std::pow( SP.ballDecay(), 6 );
+    static dova::FirstUseValue< double > s_max_through_pass_dist;
+    const double max_through_pass_dist = s_max_through_pass_dist.get( [&]()
+                                                                      { return 0.9 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+    static dova::FirstUseValue< double > s_max_receive_ball_speed;
+    const double max_receive_ball_speed = s_max_receive_ball_speed.get( [&]()
+                                                                        { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 6 ); } );
 
     const double half_length = ServerParam::pitchHalfLength();
     const double half_width = ServerParam::pitchHalfWidth();

@@ -267,8 +267,12 @@ ThroughPassGenerator::buildThroughPass( const dova::WorldModel & world,
                                         const ReceiverRecord & receiver )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double max_pass_dist = 0.9 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
-    static const double max_receive_ball_speed = SP.ballSpeedMax() * std::pow( SP.ballDecay(), 10 );
+    static dova::FirstUseValue< double > s_max_pass_dist;
+    const double max_pass_dist = s_max_pass_dist.get( [&]()
+                                                      { return 0.9 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+    static dova::FirstUseValue< double > s_max_receive_ball_speed;
+    const double max_receive_ball_speed = s_max_receive_ball_speed.get( [&]()
+                                                                        { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 10 ); } );
 
     const double half_length = ServerParam::pitchHalfLength();
     const double half_width = ServerParam::pitchHalfWidth();
