@@ -11,6 +11,7 @@
 
 #include <dova/common/audio_memory.h>
 #include <dova/common/basic_client.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/player_command.h>
@@ -70,7 +71,11 @@ body_command( const dova::PlayerAgent & agent )
  */
 class PlayerFixture {
 private:
-    static long S_cycle;  // game times never repeat in the process
+    // game times never repeat within a test; every test starts the count
+    // afresh, with the caches (ProcessState)
+    static constexpr long FIRST_CYCLE = 500000;
+    static long S_cycle;
+    static const dova::ProcessReset S_cycle_reset;
 
 public:
     dova::BasicClient client;
@@ -129,7 +134,9 @@ public:
     }
 };
 
-long PlayerFixture::S_cycle = 500000;
+long PlayerFixture::S_cycle = PlayerFixture::FIRST_CYCLE;
+const dova::ProcessReset PlayerFixture::S_cycle_reset( []()
+                                                       { S_cycle = FIRST_CYCLE; } );
 
 Scene
 scene( const Vector2D & self_pos,
