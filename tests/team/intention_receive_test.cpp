@@ -5,6 +5,7 @@
 #include "neck_offensive_intercept_neck.h"
 
 #include "support/debug_log_capture.h"
+#include "support/server_model.h"
 #include "support/skill_fixture.h"
 #include "support/skill_test_util.h"
 
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -87,6 +89,17 @@ TEST( IntentionReceive, ItIsFinishedWhenTheBallIsOursNearOrThePointReached )
                    finished = intention.finished( a );
                    return true; } );
         EXPECT_EQ( c.finished, finished ) << c.what;
+
+        // run by the agent, a finished one is dropped before its step: nothing is sent
+        SkillFixture g;
+        bool acted = c.finished;
+        g.run( s, [&]( dova::PlayerAgent * a )
+               {
+                   a->setIntention( new IntentionReceive( Vector2D( 10.0, 0.0 ), 100.0, 0.7, 5, a->world().time() ) );
+                   acted = a->doIntention();
+                   return true; } );
+        EXPECT_EQ( ! c.finished, acted ) << c.what;
+        EXPECT_EQ( c.finished, g.command.name.empty() ) << c.what << ": " << g.command.name;
     }
 }
 
@@ -255,6 +268,124 @@ near_ball_scene( const double opponent_y )
 }
 
 }  // namespace
+
+TEST( IntentionReceive, AFourthFinishedTestAfterThreeStepsIsTrue )
+{
+    // the self and the ball move by the server's rules between the cycles
+    Scene s = ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 30.0, 0.0 ), Vector2D( -0.5, 0.0 ) );
+    dova_test::ServerModel model( s );
+    SkillFixture f;
+    std::unique_ptr< IntentionReceive > intention;
+    f.run( s, [&]( dova::PlayerAgent * a )
+           {
+               intention.reset( new IntentionReceive( Vector2D( 10.0, 0.0 ), 100.0, 0.7, 3, a->world().time() ) );
+               return true; } );
+    model.step( f.command );
+    model.toScene( s );
+
+    std::vector< bool > finished;
+    for ( int i = 0; i < 4; ++i )
+    {
+        f.run( s, [&]( dova::PlayerAgent * a )
+               {
+                   finished.push_back( intention->finished( a ) );
+                   return finished.back() ? false : intention->execute( a ); } );
+        EXPECT_EQ( ! finished.back(), f.result ) << i;
+        EXPECT_EQ( finished.back(), f.command.name.empty() ) << i;
+        model.step( f.command );
+        model.toScene( s );
+    }
+    EXPECT_EQ( ( std::vector< bool >{ false, false, false, true } ), finished );
+    EXPECT_EQ( 0, intention->stepCount() );
+    // far from the point and the ball: only the count ended it
+    EXPECT_GT( model.self_pos.dist( Vector2D( 10.0, 0.0 ) ), 0.7 );
+    EXPECT_GT( model.self_pos.dist( model.ball_pos ), 1.2 );
+
+    // no steps left: a step does nothing
+    f.run( s, [&]( dova::PlayerAgent * a )
+           { return intention->execute( a ); } );
+    EXPECT_FALSE( f.result );
+    EXPECT_EQ( "", f.command.name );
+}
+
+TEST( IntentionReceive, ACycleWithoutAStepEndsIt )
+{
+    const Scene s = ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 30.0, 0.0 ) );
+    SkillFixture f;
+    std::unique_ptr< IntentionReceive > intention;
+    f.run( s, [&]( dova::PlayerAgent * a )
+           {
+               intention.reset( new IntentionReceive( Vector2D( 10.0, 0.0 ), 100.0, 0.7, 5, a->world().time() ) );
+               return true; } );
+    bool finished = true;
+    f.run( s, [&]( dova::PlayerAgent * a )
+           {
+               finished = intention->finished( a );
+               return intention->execute( a ); } );
+    EXPECT_FALSE( finished );
+
+    f.run( s, []( dova::PlayerAgent * )
+           { return false; } );  // the intention is not run in this cycle
+    f.run( s, [&]( dova::PlayerAgent * a )
+           {
+               finished = intention->finished( a );
+               return true; } );
+    EXPECT_TRUE( finished );
+}
+
+TEST( IntentionReceive, AStepInterceptsOrWalksToThePointWithItsNeck )
+{
+    // s = 8 for a still ball; with so little stamina left the intercept
+    // gives up rather than dash into the recovery's reserve
+    Scene tired = ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 8.0, 0.0 ) );
+    tired.self_stamina = dova::ServerParam::instance().recoverDecThr() * dova::ServerParam::instance().staminaMax() + 50.0;
+    const Vector2D target( 5.0, 0.0 );
+
+    struct Case {
+        const char * what;
+        Scene scene;
+        int self_reach;
+        int opponent_reach;
+        double dash_power;
+        Decision reference;
+        const char * view;  //!< the width the neck chose
+    } const cases[] = {
+        { "s = 4, o = 5: the default intercept neck", near_ball_scene( 4.0 ), 4, 5, 100.0,
+          intercept( DEFAULT_INTERCEPT_NECK ), "" },
+        { "s = 4, o = 6: still the default intercept neck", near_ball_scene( 5.0 ), 4, 6, 100.0,
+          intercept( DEFAULT_INTERCEPT_NECK ), "" },
+        { "s = 4, o = 7: the offensive intercept neck", near_ball_scene( 7.0 ), 4, 7, 100.0,
+          intercept( OFFENSIVE_INTERCEPT_NECK ), "wide" },
+        { "s = 8: the intercept with the offensive neck",
+          ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 16.0, 0.0 ), Vector2D( -1.5, 0.0 ) ), 8, 1000, 100.0,
+          intercept( OFFENSIVE_INTERCEPT_NECK ), "" },
+        { "s = 8, no intercept: the walk at the stored power", tired, 8, 1000, 30.0,
+          walk( target, 30.0, BALL_OR_SCAN, false ), "" },
+        { "s = 8, no intercept: the power's size is used", tired, 8, 1000, -30.0,
+          walk( target, 30.0, BALL_OR_SCAN, false ), "" },
+    };
+    for ( const Case & c : cases )
+    {
+        const Step got = run_step( c.scene, [&]( dova::PlayerAgent * a )
+                                   { return IntentionReceive( target, c.dash_power, 0.7, 5, a->world().time() )
+                                         .execute( a ); } );
+        ASSERT_EQ( c.self_reach, got.self_reach ) << c.what;
+        ASSERT_EQ( c.opponent_reach, got.opponent_reach ) << c.what;
+        EXPECT_TRUE( got.result ) << c.what;
+        ASSERT_NE( "", got.command.name ) << c.what;
+        expect_same_commands( run_reference( c.scene, c.reference ), got, c.what );
+        EXPECT_EQ( c.view, got.others.change_view ) << c.what;
+        EXPECT_EQ( "", got.out ) << c.what;
+    }
+
+    // the walk: a dash straight at the point, no harder than the stored power
+    const Step walked = run_step( tired, [&]( dova::PlayerAgent * a )
+                                  { return IntentionReceive( target, 30.0, 0.7, 5, a->world().time() ).execute( a ); } );
+    EXPECT_EQ( "dash", walked.command.name );
+    EXPECT_GT( walked.command.power, 0.0 );
+    EXPECT_LE( walked.command.power, 30.0 );
+    EXPECT_NEAR( 0.0, walked.command.dir, 1.0e-6 );
+}
 
 TEST( IntentionReceivePointing, EachBranchActsAndReportsItsChoice )
 {
