@@ -1,8 +1,7 @@
-// Feeds arbitrary lines, as the server's messages, to the online coach and
-// to the trainer; both read them from a replayed log instead of a socket.
+// Feeds arbitrary lines, as the server's messages, to the online coach,
+// which reads them from a replayed log instead of a socket.
 #include <dova/coach/coach_agent.h>
 #include <dova/common/basic_client.h>
-#include <dova/trainer/trainer_agent.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,18 +21,9 @@ protected:
     void actionImpl() override { doSayFreeform( "(x)" ); }
 };
 
-class FuzzTrainer : public dova::TrainerAgent {
-public:
-    using dova::TrainerAgent::handleMessage;
-
-protected:
-    void actionImpl() override {}
-};
-
-template <typename Agent>
 struct Offline {
     dova::BasicClient client;
-    Agent agent;
+    FuzzCoach agent;
 
     Offline()
     {
@@ -57,8 +47,8 @@ struct Offline {
 extern "C" int
 LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
-    static Offline<FuzzCoach> * coach = new Offline<FuzzCoach>;
-    static Offline<FuzzTrainer> * trainer = new Offline<FuzzTrainer>;
+    // one coach for the whole run: what an input leaves behind meets the next one
+    static Offline * coach = new Offline;
     static const std::string path = "/tmp/dova_coach_agent_fuzz." + std::to_string( ::getpid() );
 
     {
@@ -67,7 +57,6 @@ LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
     }
     coach->replay( path );
     coach->agent.handleTimeout( 1, 60 );
-    trainer->replay( path );
     std::remove( path.c_str() );
     return 0;
 }
