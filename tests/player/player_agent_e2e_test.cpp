@@ -1,6 +1,7 @@
 // The player agent against the stand-in server, over real UDP on loopback:
 // the client loop runs in a thread of its own, as in the program.
 
+#include "support/local_stranger.h"
 #include "support/minimal_agent.h"
 #include "support/stand_in_server.h"
 
@@ -316,13 +317,15 @@ TEST( PlayerAgentE2E, ThinkDrivesTheSynchronousServer )
 }
 
 // In the middle of a game the server's own port repeats the introduction,
-// cut and whole: the player plays on as it was, and says goodbye when the
-// game is over.
-TEST( PlayerAgentE2E, MidGameRepliesChangeNothing )
+// cut and whole, and a stranger on its host sends what would end the player
+// or make it another: it plays on, every command goes to the server's port
+// for it, and it says goodbye when the game is over.
+TEST( PlayerAgentE2E, MidGameRepliesAndStrangersChangeNothing )
 {
     dova::ServerParam::instance().parse( "(server_param (synch_mode 0))", 14.0 );
     StandInServer server;
     server.replyTo( "(init ", { "(init l 3 play_on)" } );
+    dova_test::LocalStranger stranger;
 
     RunningAgent r;
     ASSERT_TRUE( r.start( server, { "--version", "14" } ) );
@@ -336,6 +339,10 @@ TEST( PlayerAgentE2E, MidGameRepliesChangeNothing )
         {
             server.send( 0, "(init l 1 " );
             server.send( 0, "(init r 3 play_on)" );
+            for ( const char * fake : { "(init r 3 play_on)", "(hear 3 referee time_over)", "(ok)", "(reconnect r play_on)" } )
+            {
+                stranger.sendTo( server.clientPort( 0 ), fake );
+            }
         }
         dova_test::SenseBodyValues s;
         s.cycle = c;
@@ -353,6 +360,7 @@ TEST( PlayerAgentE2E, MidGameRepliesChangeNothing )
     EXPECT_EQ( 1, r.agent.world().ourSide() );
     EXPECT_EQ( 3, r.agent.world().self().unum() );
     EXPECT_EQ( 2u, r.agent.droppedReplyCount() ) << err;
+    EXPECT_EQ( 4u, r.client.droppedCount() );
 
     // the settings once, one command datagram a cycle, the goodbye
     const std::vector< StandInServer::Datagram > got = server.received( 0 );
@@ -367,6 +375,7 @@ TEST( PlayerAgentE2E, MidGameRepliesChangeNothing )
         }
     }
     EXPECT_EQ( "(bye)", got.back().text );
+    EXPECT_EQ( 0, stranger.received() );
 }
 
 // A stop signal: the handler only sets a flag; the loop says goodbye once,
