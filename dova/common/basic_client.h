@@ -45,6 +45,9 @@ private:
     //! set when receiveMessage accepted a datagram during a message handler
     bool M_received_online;
 
+    //! datagrams refused before the server answered the introduction
+    std::size_t M_refused_count;
+
     BasicClient( const BasicClient & ) = delete;
     BasicClient & operator=( const BasicClient & ) = delete;
 
@@ -102,6 +105,13 @@ public:
     {
         return M_received_message;
     }
+
+    /*!
+      \brief datagrams refused as not the server's: from another host;
+      before the server answered the introduction, anything but that answer
+      or an error; afterwards, anything from another port.
+     */
+    std::size_t droppedCount() const;
 
     bool openOfflineLog( const std::string & filepath );
 

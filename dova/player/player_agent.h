@@ -11,6 +11,7 @@
 #include <dova/player/view_mode.h>
 #include <dova/player/world_model.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -138,6 +139,8 @@ public:
     const GameTime & currentTime() const;
     const GameTime & lastDecisionTime() const;
     bool isServerCycleStopped() const;
+    //! init and reconnect replies that came after the introduction and were dropped
+    std::size_t droppedReplyCount() const;
 
     void setFreeformParser( std::shared_ptr< FreeformParser > parser );
     void addSayMessageParser( std::shared_ptr< SayMessageParser > parser );

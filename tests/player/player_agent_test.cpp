@@ -233,6 +233,37 @@ TEST( PlayerAgentInit, MalformedReplyIsAFailedStart )
     }
 }
 
+// The player asks once: a reply that comes after the introduction, whole or
+// cut, for this player or another, changes nothing and is counted.
+TEST( PlayerAgentInit, RepliesAfterTheIntroductionChangeNothing )
+{
+    OfflineAgent o( "(init l 7 play_on)" );
+    o.client.setServerAlive( true );
+
+    const std::string replies[] = { "(init l 1 ", "(init r 3 play_on)", "(init l 7 before_kick_off)",
+                                    "(reconnect r before_kick_off)", "(init l)" };
+    std::size_t dropped = 0;
+    for ( const std::string & reply : replies )
+    {
+        testing::internal::CaptureStderr();
+        o.agent.replayMessage( reply.c_str() );
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_NE( std::string::npos,
+                   err.find( "T 7: [0, 0] ***WARNING*** dropped an init or reconnect reply that was not asked for. ["
+                             + reply + "]" ) )
+            << err;
+        EXPECT_EQ( ++dropped, o.agent.droppedReplyCount() ) << reply;
+        EXPECT_TRUE( o.client.isServerAlive() ) << reply;
+        EXPECT_EQ( 1, o.agent.world().ourSide() ) << reply;
+        EXPECT_EQ( 7, o.agent.world().self().unum() ) << reply;
+        EXPECT_EQ( 7, o.agent.config().playerNumber() ) << reply;
+        EXPECT_EQ( GameMode::PlayOn, o.agent.gameMode().type() ) << reply;
+        EXPECT_EQ( GameMode::PlayOn, o.agent.world().gameMode().type() ) << reply;
+        EXPECT_FALSE( o.agent.isServerCycleStopped() ) << reply;
+    }
+}
+
 TEST( PlayerAgentInit, ReconnectReplyTakesTheNumberOfTheOption )
 {
     testing::internal::CaptureStderr();
