@@ -21,7 +21,8 @@ BasicClient::BasicClient()
     : M_client_mode( ONLINE ),
       M_server_alive( false ),
       M_interval_msec( 10 ),
-      M_received_online( false )
+      M_received_online( false ),
+      M_offline_log_ended( false )
 {
     std::memset( M_receive_buffer, 0, sizeof( M_receive_buffer ) );
     M_received_message.reserve( MAX_MESG );
@@ -243,6 +244,10 @@ BasicClient::receiveMessage()
             }
         }
 
+        // a read error is no end of the log
+        M_offline_log_ended = ( M_offline_in.is_open()
+                                && M_offline_in.eof()
+                                && ! M_offline_in.bad() );
         M_received_message.clear();
         setServerAlive( false );
         return 0;
@@ -281,6 +286,7 @@ BasicClient::openOfflineLog( const std::string & filepath )
             M_offline_in.close();
         }
         M_offline_in.clear();
+        M_offline_log_ended = false;
         M_offline_in.open( filepath.c_str() );
         return M_offline_in.is_open();
     }

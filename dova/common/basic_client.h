@@ -45,6 +45,9 @@ private:
     //! set when receiveMessage accepted a datagram during a message handler
     bool M_received_online;
 
+    //! the replayed log was read to its end
+    bool M_offline_log_ended;
+
     BasicClient( const BasicClient & ) = delete;
     BasicClient & operator=( const BasicClient & ) = delete;
 
@@ -104,6 +107,15 @@ public:
     }
 
     bool openOfflineLog( const std::string & filepath );
+
+    /*!
+      \brief the replay read the whole log. A replay that stopped before
+      (a failed start, a file that could not be written) did not.
+     */
+    bool offlineLogEnded() const
+    {
+        return M_offline_log_ended;
+    }
 
     //! marks a decision in the offline log being written
     void writeThinkMark();

@@ -5,7 +5,6 @@
 
 #include <dova/common/basic_client.h>
 #include <dova/common/logger.h>
-#include <dova/common/version.h>
 #include <dova/param/cmd_line_parser.h>
 #include <dova/param/conf_file_parser.h>
 #include <dova/param/param_map.h>
@@ -44,7 +43,9 @@ PlayerAgent::configure( CmdLineParser & cmd_parser )
 
     if ( help )
     {
-        std::cout << library_banner() << std::endl;
+        setHelpRequested();
+        // init has just printed the banner
+        std::cout << std::endl;
         system_options.writeHelp( std::cout, true );
         player_options.writeHelp( std::cout, true );
         return false;
@@ -184,6 +185,23 @@ PlayerAgent::finish()
               << "finished." << std::endl;
 }
 
+bool
+PlayerAgent::endedNormally() const
+{
+    if ( ! M_client )
+    {
+        return false;
+    }
+
+    if ( M_impl->game_mode_.isGameOver() )
+    {
+        return true;
+    }
+
+    return ( M_client->clientMode() == BasicClient::OFFLINE
+             && M_client->offlineLogEnded() );
+}
+
 void
 PlayerAgent::Impl::sendByeCommand()
 {
@@ -295,9 +313,13 @@ PlayerAgent::Impl::openOutputs()
         }
     }
 
-    if ( config.debugServerLogging() )
+    if ( config.debugServerLogging()
+         && ! agent_.M_debug_client.open( config.logDir(), config.teamName(), unum ) )
     {
-        agent_.M_debug_client.open( config.logDir(), config.teamName(), unum );
+        std::cerr << config.teamName() << ' ' << unum << ": "
+                  << " Failed to open the debug server log file ["
+                  << logPathPrefix() << config.teamName() << "-" << unum << ".dcl]" << std::endl;
+        client->setServerAlive( false );
     }
 }
 

@@ -7,6 +7,7 @@
 #include <dova/action/soccer_intention.h>
 #include <dova/common/logger.h>
 #include <dova/common/server_param.h>
+#include <dova/common/version.h>
 #include <dova/player/audio_sensor.h>
 #include <dova/player/say_message_builder.h>
 #include <dova/player/see_state.h>
@@ -83,10 +84,44 @@ TEST( PlayerAgentOptions, HelpPrintsBothGroupsAndStops )
     // the help wins over an unsupported version
     EXPECT_FALSE( configure_with( { "--help", "--version", "3" }, agent, client ) );
     const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE( agent.helpRequested() );
+    // init's banner, not a second one
+    EXPECT_EQ( 0u, out.find( dova::library_banner() ) );
+    EXPECT_EQ( std::string::npos, out.find( dova::library_banner(), 1 ) );
     EXPECT_NE( std::string::npos, out.find( "System options" ) );
     EXPECT_NE( std::string::npos, out.find( "Player options" ) );
     EXPECT_NE( std::string::npos, out.find( "player-config" ) );
     EXPECT_NE( std::string::npos, out.find( "team_name" ) );
+
+    // the switch turned off asks for nothing: a refused version is a failure
+    BasicClient other_client;
+    MinimalAgent other;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE( configure_with( { "--help=off", "--version", "3" }, other, other_client ) );
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ( std::string::npos, testing::internal::GetCapturedStdout().find( "System options" ) );
+    EXPECT_FALSE( other.helpRequested() );
+}
+
+TEST( PlayerAgentExit, OnlyTheRefereesTimeOverOrAWholeReplayIsANormalEnd )
+{
+    // online: the start and the game alone are no normal end
+    BasicClient client;
+    MinimalAgent agent;
+    EXPECT_FALSE( agent.endedNormally() ) << "no client";
+    ASSERT_TRUE( configure_with( { "--team_name", "T" }, agent, client ) );
+    agent.replayMessage( "(init l 7 play_on)" );
+    agent.replayMessage( "(hear 5 referee goal_l_1)" );
+    EXPECT_FALSE( agent.endedNormally() );
+    agent.replayMessage( "(hear 6 referee time_over)" );
+    EXPECT_TRUE( agent.endedNormally() );
+
+    // offline: a replay that stopped before the end of its log
+    dova_test::OfflineAgent replay( "(init l 7 play_on)" );
+    EXPECT_FALSE( replay.agent.endedNormally() );
+    replay.agent.replayMessage( "(hear 6 referee time_over)" );
+    EXPECT_TRUE( replay.agent.endedNormally() );
 }
 
 TEST( PlayerAgentOptions, ProtocolVersionRange )
