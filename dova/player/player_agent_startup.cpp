@@ -51,23 +51,45 @@ PlayerAgent::configure( CmdLineParser & cmd_parser )
         return false;
     }
 
+    // A setting that was given but not taken must stop the player before
+    // it connects: on the defaults it could join someone else's game.
+    bool ok = true;
+
     if ( ! player_config_file.empty() )
     {
         ConfFileParser conf_parser( player_config_file, ":=", "" );
-        conf_parser.parse( player_options );
+        if ( ! conf_parser.parse( player_options )
+             || conf_parser.errorCount() > 0 )
+        {
+            ok = false;
+        }
     }
 
     cmd_parser.parse( player_options );
+    if ( cmd_parser.errorCount() > 0 )
+    {
+        ok = false;
+    }
 
-    if ( M_config.version() < 8.0
-         || M_config.version() >= 15.0 )
+    if ( ! ( 8.0 <= M_config.version()
+             && M_config.version() < 15.0 ) )
     {
         std::cerr << "Unsupported client version: " << M_config.version() << std::endl;
-        return false;
+        ok = false;
     }
 
     // the name goes into the init command and into file names
     if ( ! M_config.checkTeamName() )
+    {
+        ok = false;
+    }
+
+    if ( ! M_config.checkRanges() )
+    {
+        ok = false;
+    }
+
+    if ( ! ok )
     {
         return false;
     }

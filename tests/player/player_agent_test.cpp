@@ -180,7 +180,7 @@ TEST( PlayerAgentOptions, OfflineClientNumberSwitchesTheClient )
         const char * number;
         BasicClient::ClientMode mode;
     };
-    const Case cases[] = { { "0", BasicClient::ONLINE }, { "12", BasicClient::ONLINE }, { "1", BasicClient::OFFLINE }, { "11", BasicClient::OFFLINE } };
+    const Case cases[] = { { "-1", BasicClient::ONLINE }, { "0", BasicClient::ONLINE }, { "1", BasicClient::OFFLINE }, { "11", BasicClient::OFFLINE } };
     for ( const Case & c : cases )
     {
         BasicClient client;
@@ -188,6 +188,61 @@ TEST( PlayerAgentOptions, OfflineClientNumberSwitchesTheClient )
         ASSERT_TRUE( configure_with( { "--offline_client_number", c.number }, agent, client ) );
         EXPECT_EQ( c.mode, client.clientMode() ) << c.number;
     }
+
+    // no player has the number 12: the player must not go online instead
+    BasicClient client;
+    MinimalAgent agent;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE( configure_with( { "--offline_client_number", "12" }, agent, client ) );
+    EXPECT_NE( std::string::npos, testing::internal::GetCapturedStderr().find( "name=[offline_client_number]" ) );
+}
+
+TEST( PlayerAgentOptions, AValueNotTakenFailsTheStart )
+{
+    char tmpl[] = "/tmp/dova_player_conf_XXXXXX";
+    const int fd = ::mkstemp( tmpl );
+    ASSERT_NE( -1, fd );
+    ::close( fd );
+    {
+        std::ofstream f( tmpl );
+        f << "team_name: FromFile\nport = 60x1\n";
+    }
+
+    struct Case {
+        std::vector< std::string > args;
+        const char * report;
+    };
+    const Case cases[] = {
+        { { "--port", "abc" }, "Invalid value. name=[port] value=[abc]" },
+        { { "--port", "1e400" }, "Invalid value. name=[port] value=[1e400]" },
+        { { "--team_name", "T", "--port" }, "No value for [--port]" },
+        { { "--version", "nan" }, "Invalid value. name=[version] value=[nan]" },
+        { { "--use_communication", "maybe" }, "Invalid value. name=[use_communication] value=[maybe]" },
+        { { "--player-config" }, "No value for [--player-config]" },
+        { { "--player-config", "/tmp/dova_no_such_player.conf" },
+          "Failed to open config file [/tmp/dova_no_such_player.conf]" },
+        { { "--player-config", tmpl }, "Parse error at line 2 name=[port] value=[60x1]" },
+        { { "--port", "99999" }, "name=[port] value=[99999]" },
+        { { "--reconnect", "-3" }, "name=[reconnect] value=[-3]" },
+        { { "--interval_msec", "2147483647" }, "name=[interval_msec] value=[2147483647]" },
+        { { "--version", "15" }, "Unsupported client version: 15" },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.args.front() );
+        BasicClient client;
+        client.setServerAlive( true );
+        MinimalAgent agent;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE( configure_with( c.args, agent, client ) );
+        const std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_NE( std::string::npos, err.find( c.report ) ) << err;
+        EXPECT_FALSE( client.isServerAlive() );
+        EXPECT_FALSE( agent.helpRequested() );
+    }
+    std::remove( tmpl );
 }
 
 TEST( PlayerAgentOptions, DebugLogPathIgnoresATrailingSlash )

@@ -264,3 +264,87 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
         EXPECT_EQ( std::string::npos, all.find( "Killed. Exiting..." ) ) << all;
     }
 }
+
+/*
+  A value that does not parse or is out of range stops the player before it
+  connects, with a report that names the option: on the defaults it could
+  join someone else's game.
+ */
+TEST( MainPlayer, AnOptionValueNotTakenEndsWithOneBeforeConnecting )
+{
+    char conf[] = "/tmp/dova_main_player_conf_XXXXXX";
+    const int fd = ::mkstemp( conf );
+    ASSERT_NE( -1, fd );
+    ::close( fd );
+    {
+        std::ofstream f( conf );
+        f << "# settings\nserver_wait_seconds: 1\nport = 60x1\n";
+    }
+
+    struct Case {
+        std::vector< std::string > args;
+        const char * report;
+    };
+    const Case cases[] = {
+        { { "--port", "abc" }, "Invalid value. name=[port] value=[abc]" },
+        { { "--port", "1e400" }, "Invalid value. name=[port] value=[1e400]" },
+        { { "--port" }, "No value for [--port]" },
+        { { "-p", "99999" }, "name=[port] value=[99999] range=[1, 65535]" },
+        { { "--port", "-1" }, "name=[port] value=[-1]" },
+        { { "--port=0" }, "name=[port] value=[0]" },
+        { { "--version", "nan" }, "Invalid value. name=[version] value=[nan]" },
+        { { "-v", "1e400" }, "Invalid value. name=[v] value=[1e400]" },
+        { { "--version", "7.9" }, "Unsupported client version: 7.9" },
+        { { "--version", "15" }, "Unsupported client version: 15" },
+        { { "--team_name", "two words" }, "Unsupported team name: [two words]" },
+        { { "--goalie=maybe" }, "Invalid value. name=[goalie] value=[maybe]" },
+        { { "--use_communication", "maybe" }, "Invalid value. name=[use_communication] value=[maybe]" },
+        { { "--reconnect", "-3" }, "name=[reconnect] value=[-3] range=[0, 11]" },
+        { { "-r", "12" }, "name=[reconnect] value=[12]" },
+        { { "--server_wait_seconds", "-1" }, "name=[server_wait_seconds] value=[-1] range=[1, 3600]" },
+        { { "--interval_msec", "2147483647" }, "name=[interval_msec] value=[2147483647] range=[10, 1000]" },
+        { { "--interval_msec", "9" }, "name=[interval_msec] value=[9]" },
+        { { "--interval_msec", "2147483648" }, "Invalid value. name=[interval_msec] value=[2147483648]" },
+        { { "--wait_time_thr_nosynch_view", "-1" }, "name=[wait_time_thr_nosynch_view] value=[-1]" },
+        { { "--compression", "10" }, "name=[compression] value=[10] range=[-1, 9]" },
+        { { "--clang_min", "9" }, "name=[clang_min] value=[9] is greater than name=[clang_max] value=[8]" },
+        { { "--ball_pos_count_thr", "1001" }, "name=[ball_pos_count_thr] value=[1001]" },
+        { { "-n", "12" }, "name=[player_number] value=[12]" },
+        { { "--debug_server_port", "70000" }, "name=[debug_server_port] value=[70000]" },
+        { { "--offline_client_number", "12" }, "name=[offline_client_number] value=[12]" },
+        { { "--player-config" }, "No value for [--player-config]" },
+        { { "--player-config", "/tmp/dova_no_such_player.conf" },
+          "Failed to open config file [/tmp/dova_no_such_player.conf]" },
+        { { "--player-config", conf }, "Parse error at line 3 name=[port] value=[60x1]" },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.args.front() + ( c.args.size() > 1 ? " " + c.args[1] : std::string() ) );
+        StandInServer server;
+        std::vector< std::string > args = { "--host", "127.0.0.1", "--port", std::to_string( server.port() ),
+                                            "--config_dir", CONFIG_DIR };
+        args.insert( args.end(), c.args.begin(), c.args.end() );
+        PlayerProcess p;
+        start_player( p, args );
+        const int status = p.wait();
+        const std::string err = p.errors();
+
+        EXPECT_EQ( 1, status ) << err;
+        EXPECT_NE( std::string::npos, err.find( c.report ) ) << err;
+        EXPECT_EQ( 0u, server.clientCount() );
+    }
+    std::remove( conf );
+
+    // the ends of the ranges are taken
+    StandInServer server;
+    PlayerProcess p;
+    start_player( p, { "--host", "127.0.0.1", "--port", std::to_string( server.port() ), "--config_dir", CONFIG_DIR,
+                       "--version", "8", "--reconnect", "0", "--interval_msec", "1000", "--server_wait_seconds", "1",
+                       "--compression", "-1", "--clang_min", "0", "--clang_max", "99", "--offline_client_number",
+                       "-1", "--player_number", "11", "--debug_server_port", "65535" } );
+    ASSERT_TRUE( server.waitForDatagrams( 0, 1, std::chrono::milliseconds( 20000 ) ) );
+    EXPECT_EQ( 0u, server.receivedTexts( 0 ).front().find( "(init DUNKAR_base (version 8))" ) );
+    // nobody answers: the player gives up after its wait
+    EXPECT_EQ( 1, p.wait() );
+}
