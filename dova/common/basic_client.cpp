@@ -43,7 +43,8 @@ BasicClient::BasicClient()
       M_server_alive( false ),
       M_interval_msec( 10 ),
       M_received_online( false ),
-      M_refused_count( 0 )
+      M_refused_count( 0 ),
+      M_offline_log_ended( false )
 {
     std::memset( M_receive_buffer, 0, sizeof( M_receive_buffer ) );
     M_received_message.reserve( MAX_MESG );
@@ -289,6 +290,10 @@ BasicClient::receiveMessage()
             }
         }
 
+        // a read error is no end of the log
+        M_offline_log_ended = ( M_offline_in.is_open()
+                                && M_offline_in.eof()
+                                && ! M_offline_in.bad() );
         M_received_message.clear();
         setServerAlive( false );
         return 0;
@@ -357,6 +362,7 @@ BasicClient::openOfflineLog( const std::string & filepath )
             M_offline_in.close();
         }
         M_offline_in.clear();
+        M_offline_log_ended = false;
         M_offline_in.open( filepath.c_str() );
         return M_offline_in.is_open();
     }

@@ -48,6 +48,9 @@ private:
     //! datagrams refused before the server answered the introduction
     std::size_t M_refused_count;
 
+    //! the replayed log was read to its end
+    bool M_offline_log_ended;
+
     BasicClient( const BasicClient & ) = delete;
     BasicClient & operator=( const BasicClient & ) = delete;
 
@@ -114,6 +117,15 @@ public:
     std::size_t droppedCount() const;
 
     bool openOfflineLog( const std::string & filepath );
+
+    /*!
+      \brief the replay read the whole log. A replay that stopped before
+      (a failed start, a file that could not be written) did not.
+     */
+    bool offlineLogEnded() const
+    {
+        return M_offline_log_ended;
+    }
 
     //! marks a decision in the offline log being written
     void writeThinkMark();

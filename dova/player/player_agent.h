@@ -89,6 +89,14 @@ public:
     //! says goodbye to a live server and reports the end
     void finish();
 
+    /*!
+      \brief the run came to its proper end: the referee ended the game,
+      or the whole offline log was replayed. Every other end of the client
+      loop (no server, a refused or failed start, a silent server, a log
+      that could not be read or written) is a failure.
+     */
+    bool endedNormally() const;
+
     //! dispatches one server message by its prefix
     void parse( const char * msg );
 

@@ -709,6 +709,7 @@ protected:
         cl.run( &ag );
 
         EXPECT_FALSE( cl.isServerAlive() );
+        EXPECT_TRUE( cl.offlineLogEnded() );
         EXPECT_EQ( cl.receiveMessage(), 0 );
         EXPECT_EQ( ag.exits, 1 );
         return ag.messages;
@@ -784,6 +785,33 @@ TEST_F( OfflineLogTest, UnopenableLogs )
     reader.run( &ag );
     EXPECT_EQ( ag.exits, 2 );
     EXPECT_TRUE( ag.messages.empty() );
+    EXPECT_FALSE( reader.offlineLogEnded() );
+}
+
+TEST_F( OfflineLogTest, AReplayTheAgentStopsDoesNotReachTheEnd )
+{
+    {
+        std::ofstream out( path );
+        out << INIT_REPLY << "\n"
+            << SENSE_BODY << "\n";
+    }
+
+    BasicClient cl;
+    cl.setClientMode( BasicClient::OFFLINE );
+    RecordingAgent ag( cl );
+    ag.on_start = [&]
+    {
+        if ( ! cl.openOfflineLog( path ) ) return false;
+        cl.setServerAlive( true );
+        return true;
+    };
+    // the agent gives up at the first line, as on a file it cannot write
+    ag.on_message = [&]( const std::string & )
+    { cl.setServerAlive( false ); };
+    cl.run( &ag );
+
+    EXPECT_EQ( ag.messages, std::vector< std::string >{ INIT_REPLY } );
+    EXPECT_FALSE( cl.offlineLogEnded() );
 }
 
 // An agent that reads one option group, as every concrete agent does.
@@ -793,6 +821,7 @@ public:
     std::string team_name = "default";
     int port = 6000;
     bool goalie = false;
+    bool help = false;
 
     BasicClient * storedClient() const { return M_client; }
 
@@ -807,11 +836,18 @@ protected:
         dova::ParamMap options( "Player options" );
         // clang-format off
         options.add()
+            ( "help", "", dova::BoolSwitch( &help ), "print help message." )
             ( "team_name", "t", &team_name, "team name" )
             ( "port", "p", &port, "server port" )
             ( "goalie", "", dova::BoolSwitch( &goalie ), "play as goalie" );
         // clang-format on
-        return cmd_parser.parse( options );
+        const bool ok = cmd_parser.parse( options );
+        if ( help )
+        {
+            setHelpRequested();
+            return false;
+        }
+        return ok;
     }
 };
 
@@ -823,12 +859,14 @@ TEST( SoccerAgentTest, InitReadsTheCommandLine )
         std::string team_name;
         int port;
         bool goalie;
+        bool help_requested;
     };
     const Case cases[] = {
-        { { "player" }, true, "default", 6000, false },
-        { { "player", "--team_name", "Beta", "-p=6001", "--goalie" }, true, "Beta", 6001, true },
-        { { "player", "--port", "60x1" }, false, "default", 6000, false },
-        { { "player", "--unknown", "1" }, false, "default", 6000, false },
+        { { "player" }, true, "default", 6000, false, false },
+        { { "player", "--team_name", "Beta", "-p=6001", "--goalie" }, true, "Beta", 6001, true, false },
+        { { "player", "--port", "60x1" }, false, "default", 6000, false, false },
+        { { "player", "--unknown", "1" }, false, "default", 6000, false, false },
+        { { "player", "--help", "--port", "6001" }, false, "default", 6001, false, true },
     };
 
     for ( const Case & c : cases )
@@ -852,6 +890,7 @@ TEST( SoccerAgentTest, InitReadsTheCommandLine )
         EXPECT_EQ( agent.team_name, c.team_name );
         EXPECT_EQ( agent.port, c.port );
         EXPECT_EQ( agent.goalie, c.goalie );
+        EXPECT_EQ( agent.helpRequested(), c.help_requested );
     }
 }
 
