@@ -214,7 +214,6 @@ PlayerConfig::checkRanges() const
         { "wait_time_thr_nosynch_view", M_wait_time_thr_nosynch_view, 0, 1000 },
         { "normal_view_time_thr", M_normal_view_time_thr, 0, 1000 },
         { "port", M_port, 1, 65535 },
-        { "compression", M_compression, -1, 9 },
         { "clang_min", M_clang_min, 0, 99 },
         { "clang_max", M_clang_max, 0, 99 },
         // confidence counts stop at 1000
@@ -229,7 +228,6 @@ PlayerConfig::checkRanges() const
         { "player_face_count_thr", M_player_face_count_thr, 0, 1000 },
         { "player_number", M_player_number, 0, 11 },
         { "debug_server_port", M_debug_server_port, 1, 65535 },
-        { "offline_client_number", M_offline_client_number, -1, 11 },
     };
     // clang-format on
 

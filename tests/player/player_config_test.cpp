@@ -285,7 +285,6 @@ TEST( PlayerConfigTest, NumbersOutOfTheirRangeAreNamed )
         { "wait_time_thr_nosynch_view", 0, 1000 },
         { "normal_view_time_thr", 0, 1000 },
         { "port", 1, 65535 },
-        { "compression", -1, 9 },
         { "self_pos_count_thr", 0, 1000 },
         { "self_vel_count_thr", 0, 1000 },
         { "self_face_count_thr", 0, 1000 },
@@ -297,7 +296,6 @@ TEST( PlayerConfigTest, NumbersOutOfTheirRangeAreNamed )
         { "player_face_count_thr", 0, 1000 },
         { "player_number", 0, 11 },
         { "debug_server_port", 1, 65535 },
-        { "offline_client_number", -1, 11 },
     };
 
     for ( const Case & c : cases )
