@@ -1,6 +1,7 @@
 // BallMoveModel: a freely rolling ball in closed form, and its reach-time solver
 #include "ball_move_model.h"
 
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
@@ -19,8 +20,9 @@ constexpr int MAX_STEP_CYCLE = 100;
 double
 log_ball_decay()
 {
-    static const double s_log_decay = std::log( dova::ServerParam::instance().ballDecay() );
-    return s_log_decay;
+    static dova::FirstUseValue< double > s_log_decay;
+    return s_log_decay.get( []()
+                            { return std::log( dova::ServerParam::instance().ballDecay() ); } );
 }
 
 double

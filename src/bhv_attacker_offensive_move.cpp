@@ -10,6 +10,7 @@
 #include <dova/action/body_go_to_point2010.h>
 #include <dova/action/body_intercept2009.h>
 #include <dova/action/neck_turn_to_ball_or_scan.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/intercept_table.h>
@@ -541,3 +542,6 @@ Bhv_AttackerOffensiveMove::computeDashPower( const dova::PlayerAgent * agent,
     }
     return std::min( max_power, run_power );
 }
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( &Bhv_AttackerOffensiveMove::resetState );

@@ -17,6 +17,7 @@
 #include <dova/action/intention_time_limit_action.h>
 #include <dova/action/neck_turn_to_ball_or_scan.h>
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/intercept_table.h>
 #include <dova/player/player_agent.h>
@@ -692,3 +693,6 @@ getDefenderTargetX( const dova::PlayerAgent * agent,
                                           : std::min( 0.0, home_pos.x ) );
     return std::min( { wm.ourDefenseLineX() + 1.0, home_pos.x + 1.0, cap } );
 }
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( &Bhv_BasicMove::resetState );

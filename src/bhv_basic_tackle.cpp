@@ -7,6 +7,7 @@
 #include <dova/action/neck_turn_to_ball_or_scan.h>
 #include <dova/common/game_time.h>
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/line_2d.h>
 #include <dova/geom/ray_2d.h>
@@ -309,3 +310,6 @@ Bhv_BasicTackle::executeV14( dova::PlayerAgent * agent,
     agent->setNeckAction( new dova::Neck_TurnToPoint( ball_next ) );
     return tackled;
 }
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( &Bhv_BasicTackle::resetState );

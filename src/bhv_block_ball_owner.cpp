@@ -6,6 +6,7 @@
 #include <dova/action/basic_actions.h>
 #include <dova/action/body_go_to_point2010.h>
 #include <dova/action/body_intercept2009.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/segment_2d.h>
 #include <dova/player/intercept_table.h>
@@ -124,3 +125,6 @@ Bhv_BlockBallOwner::doBodyAction( dova::PlayerAgent * agent,
     dova::Body_TurnToAngle( dir ).execute( agent );
     return true;
 }
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( &Bhv_BlockBallOwner::resetState );

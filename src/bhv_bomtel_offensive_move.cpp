@@ -10,6 +10,7 @@
 #include <dova/action/neck_turn_to_ball_or_scan.h>
 #include <dova/action/neck_turn_to_low_conf_teammate.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/intercept_table.h>
 #include <dova/player/player_agent.h>
@@ -417,3 +418,6 @@ Bhv_bomtelOffensiveMove::getDashPower( const dova::PlayerAgent * agent,
     if ( mate_kickable && ball_pos.x > 25.0 ) return SP.maxPower();
     return std::min( SP.maxPower(), 1.1 * base );
 }
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( &Bhv_bomtelOffensiveMove::resetState );

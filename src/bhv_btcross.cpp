@@ -7,6 +7,7 @@
 #include <dova/action/body_smart_kick.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/line_2d.h>
 #include <dova/geom/soccer_math.h>
@@ -167,6 +168,12 @@ Bhv_Cross::candidates()
 {
     return s_candidates;
 }
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( []()
+                                          {
+    s_candidates.clear();
+    s_search_time = dova::GameTime( -1, 0 ); } );
 
 void
 Bhv_Cross::search( dova::PlayerAgent * agent )

@@ -15,6 +15,7 @@
 #include <dova/action/neck_turn_to_player_or_scan.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/circle_2d.h>
 #include <dova/player/debug_client.h>
@@ -317,3 +318,6 @@ Bhv_DangerMove::doGoToPoint( dova::PlayerAgent * agent,
     }
     dova::Body_TurnToAngle( angle ).execute( agent );
 }
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( &Bhv_DangerMove::resetState );

@@ -12,6 +12,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/polygon_2d.h>
 #include <dova/geom/sector_2d.h>
@@ -81,6 +82,10 @@ teammate_in_penalty_area( const dova::WorldModel & wm )
 }
 
 }  // namespace
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( []()
+                                          { reset_phase(); } );
 
 bool
 Bhv_GoalieFreeKick::execute( dova::PlayerAgent * agent )

@@ -6,6 +6,7 @@
 #include <dova/action/basic_actions.h>
 #include <dova/action/neck_scan_field.h>
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
@@ -16,6 +17,10 @@ namespace {
 int s_rest_wait_cycles = -1;
 
 }  // namespace
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( []()
+                                          { s_rest_wait_cycles = -1; } );
 
 bool
 Bhv_PrepareSetPlayKick::execute( dova::PlayerAgent * agent )

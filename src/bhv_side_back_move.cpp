@@ -7,6 +7,7 @@
 #include "strategy.h"
 
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/intercept_table.h>
 #include <dova/player/player_agent.h>
@@ -312,3 +313,6 @@ Bhv_SideBackMove::execute( dova::PlayerAgent * agent )
     go_home( agent );
     return true;
 }
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( &Bhv_SideBackMove::resetState );

@@ -5,6 +5,7 @@
 #include <dova/action/body_go_to_point2010.h>
 #include <dova/action/body_intercept2009.h>
 #include <dova/action/neck_turn_to_ball_or_scan.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/line_2d.h>
 #include <dova/player/intercept_table.h>
@@ -335,3 +336,6 @@ Bhv_TosvemBlock::execute( dova::PlayerAgent * agent )
     }
     return false;
 }
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( &Bhv_TosvemBlock::resetState );

@@ -9,6 +9,7 @@
 #include <dova/action/neck_turn_to_ball_or_scan.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/circle_2d.h>
 #include <dova/geom/sector_2d.h>
@@ -270,3 +271,6 @@ Bhv_VQKickinMarkOpponent::doMark( dova::PlayerAgent * agent )
     }
     return true;
 }
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( &Bhv_VQKickinMarkOpponent::resetState );

@@ -4,6 +4,7 @@
 #include <dova/action/basic_actions.h>
 #include <dova/action/body_go_to_point2010.h>
 #include <dova/action/body_intercept2009.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/intercept_table.h>
 #include <dova/player/player_agent.h>
@@ -125,3 +126,6 @@ doForestallBlock( dova::PlayerAgent * agent,
     }
     return false;
 }
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( &Body_ForestallBlock::resetState );

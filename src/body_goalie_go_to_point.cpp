@@ -4,6 +4,7 @@
 #include <dova/action/basic_actions.h>
 #include <dova/common/game_time.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/angle_deg.h>
 #include <dova/player/player_agent.h>
@@ -44,6 +45,10 @@ same_value( const double a,
 }
 
 }  // namespace
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( []()
+                                          { last_call() = LastCall(); } );
 
 bool
 Body_GoalieGoToPoint::execute( dova::PlayerAgent * agent )

@@ -9,6 +9,7 @@
 
 #include <dova/common/game_mode.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/stamina_model.h>
 #include <dova/geom/circle_2d.h>
@@ -1030,3 +1031,7 @@ MarkTargetPlanner::addChaseCandidate( const dova::WorldModel & wm )
     }
     M_candidates.emplace_back( point, coachMarkTarget( wm ), MarkTargetCandidate::CHASE_POINT );
 }
+
+// a process that starts over (the tests) marks nobody
+const dova::ProcessReset s_process_reset( []()
+                                          { MarkTargetPlanner::instance().reset(); } );

@@ -12,6 +12,7 @@
 #include <dova/action/neck_turn_to_ball_or_scan.h>
 #include <dova/common/game_mode.h>
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/circle_2d.h>
 #include <dova/geom/line_2d.h>
@@ -763,3 +764,7 @@ executeMoveTarget( dova::PlayerAgent * agent )
     agent->setNeckAction( new dova::Neck_TurnToBall() );
     return true;
 }
+
+// a process that starts over (the tests) has planned nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { MoveTargetPlanner::instance().reset(); } );

@@ -14,6 +14,7 @@
 #include <dova/action/body_intercept2009.h>
 #include <dova/action/neck_turn_to_goalie_or_scan.h>
 #include <dova/action/neck_turn_to_low_conf_teammate.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/circle_2d.h>
 #include <dova/geom/line_2d.h>
@@ -299,3 +300,6 @@ RoleCenterForward::lookAtGoalArea( dova::PlayerAgent * agent )
     agent->setNeckAction( new dova::Neck_TurnToPoint( point ) );
     return true;
 }
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( &RoleCenterForward::resetState );

@@ -15,6 +15,7 @@
 #include <dova/action/intention_time_limit_action.h>
 #include <dova/action/neck_turn_to_ball_or_scan.h>
 #include <dova/action/neck_turn_to_goalie_or_scan.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/line_2d.h>
 #include <dova/player/intercept_table.h>
@@ -320,3 +321,6 @@ RoleSideForward::getAttackDashPower( dova::PlayerAgent * agent,
 
     return sp.maxPower() * 0.75;
 }
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( &RoleSideForward::resetState );

@@ -3,6 +3,7 @@
 
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/formation/formation_dt.h>
 #include <dova/formation/formation_static.h>
@@ -199,21 +200,16 @@ Strategy::WorldState::ballPredictPos( const int n ) const
 // Strategy
 //
 
+bool Strategy::S_recover_mode = false;
+
 Strategy::Strategy()
     : M_formations_read( false ),
       M_goalie_unum( -1 ),
       M_current_situation( Normal ),
-      M_role_number( 11 ),
-      M_position_types( 11, 0 ),
-      M_positions( 11, Vector2D( 0.0, 0.0 ) ),
       M_update_time( -1, 0 ),
-      // -1 as well: a first update at [0, 0] must not be taken as done
       M_home_position_time( -1, 0 )
 {
-    for ( int i = 0; i < 11; ++i )
-    {
-        M_role_number[i] = i + 1;
-    }
+    clear();
 
     // built after static initialisation, so the registries are filled by
     // now; a team's own creator registered under one of the names is taken
@@ -225,6 +221,30 @@ Strategy::Strategy()
 
 Strategy::~Strategy()
 {
+}
+
+void
+Strategy::clear()
+{
+    for ( Formation::Ptr & f : M_formations )
+    {
+        f.reset();
+    }
+    M_formations_read = false;
+    M_goalie_unum = -1;
+    M_current_situation = Normal;
+    M_role_number.assign( 11, 0 );
+    for ( int i = 0; i < 11; ++i )
+    {
+        M_role_number[i] = i + 1;
+    }
+    M_position_types.assign( 11, 0 );
+    M_positions.assign( 11, Vector2D( 0.0, 0.0 ) );
+    M_current_ball_positions.clear();
+    M_update_time = dova::GameTime( -1, 0 );
+    // -1 as well: a first update at [0, 0] must not be taken as done
+    M_home_position_time = dova::GameTime( -1, 0 );
+    S_recover_mode = false;
 }
 
 Strategy &
@@ -814,8 +834,6 @@ Strategy::get_normal_dash_power( const dova::WorldModel & world )
 double
 Strategy::get_normal_dash_power( const WorldState & state )
 {
-    static bool s_recover_mode = false;
-
     const dova::ServerParam & SP = dova::ServerParam::instance();
     const dova::StaminaModel & stamina = state.self_stamina;
 
@@ -826,11 +844,11 @@ Strategy::get_normal_dash_power( const WorldState & state )
 
     if ( stamina.stamina() < SP.staminaMax() * 0.5 )
     {
-        s_recover_mode = true;
+        S_recover_mode = true;
     }
     else if ( stamina.stamina() > SP.staminaMax() * 0.7 )
     {
-        s_recover_mode = false;
+        S_recover_mode = false;
     }
 
     const double my_inc = state.self_stamina_inc_max * stamina.recovery();
@@ -843,7 +861,7 @@ Strategy::get_normal_dash_power( const WorldState & state )
         return SP.maxDashPower();
     }
 
-    if ( s_recover_mode )
+    if ( S_recover_mode )
     {
         dova::debugLog.addText( dova::Logger::TEAM,
                                 "src/strategy: (get_normal_dash_power) recovering" );
@@ -912,3 +930,7 @@ Strategy::ballAreaAtReach( const WorldState & state )
 {
     return ballArea( state.ballPredictPos( reachStep( state ) ) );
 }
+
+// a process that starts over (the tests) has read and seen nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { Strategy::instance().clear(); } );

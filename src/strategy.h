@@ -98,6 +98,9 @@ private:
     dova::GameTime M_update_time;
     dova::GameTime M_home_position_time;
 
+    //! get_normal_dash_power saves stamina from below half until above 70 %
+    static bool S_recover_mode;
+
 public:
     //! the player uses the one instance; tests build their own
     Strategy();
@@ -114,6 +117,10 @@ public:
     bool addOptions( dova::CmdLineParser & cmd_parser );
 
     bool readFormations( const std::string & config_dir );
+    bool formationsRead() const { return M_formations_read; }
+
+    //! back to a strategy that has read and seen nothing (a process that starts over)
+    void clear();
 
     dova::Formation::Ptr loadFormationFile( const std::string & path );
     dova::Formation::Ptr makeFormation( const std::string & type_name ) const;

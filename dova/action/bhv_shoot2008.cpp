@@ -6,6 +6,7 @@
 #include <dova/action/neck_turn_to_goalie_or_scan.h>
 #include <dova/action/shoot_target_table.h>
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
 
@@ -19,6 +20,10 @@ namespace {
 ShootTargetTable s_shoot_table;
 
 }  // namespace
+
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    { s_shoot_table = ShootTargetTable(); } );
 
 bool
 Bhv_Shoot2008::execute( PlayerAgent * agent )

@@ -4,6 +4,7 @@
 #include <dova/action/body_kick_one_step.h>
 #include <dova/action/body_smart_kick.h>
 #include <dova/common/game_time.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/angle_deg.h>
 #include <dova/geom/line_2d.h>
@@ -36,6 +37,12 @@ reference_x( const Vector2D & ball,
 }
 
 }  // namespace
+
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    {
+    s_advance_time = GameTime( 0, 0 );
+    s_advance_angle = 0.0; } );
 
 bool
 Body_AdvanceBall2009::execute( PlayerAgent * agent )

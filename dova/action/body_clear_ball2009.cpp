@@ -4,6 +4,7 @@
 #include <dova/action/body_kick_one_step.h>
 #include <dova/action/body_smart_kick.h>
 #include <dova/common/game_time.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/angle_deg.h>
 #include <dova/player/player_agent.h>
@@ -88,6 +89,12 @@ search_goal_line_fan( const WorldModel & wm,
 }
 
 }  // namespace
+
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    {
+    s_clear_time = GameTime( 0, 0 );
+    s_clear_angle = 0.0; } );
 
 bool
 Body_ClearBall2009::execute( PlayerAgent * agent )

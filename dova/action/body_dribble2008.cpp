@@ -9,6 +9,7 @@
 #include <dova/action/intention_dribble2008.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/stamina_model.h>
 #include <dova/common/time_stamp.h>
@@ -941,7 +942,9 @@ Body_Dribble2008::existOpponentAtPoint( const WorldModel & wm,
                                         const Vector2D & point,
                                         double * margin )
 {
-    static const double s_reach = ServerParam::instance().kickableArea() + 0.2;
+    static FirstUseValue< double > s_reach;
+    const double reach = s_reach.get( []()
+                                      { return ServerParam::instance().kickableArea() + 0.2; } );
     const double catchable_area = ServerParam::instance().catchableArea();
 
     for ( const PlayerObject * opp : wm.opponentsFromSelf() )
@@ -957,7 +960,7 @@ Body_Dribble2008::existOpponentAtPoint( const WorldModel & wm,
             *margin = std::min( *margin, d - catchable_area );
         }
 
-        if ( d < s_reach ) return true;
+        if ( d < reach ) return true;
         *margin = std::min( *margin, d );
     }
     return false;

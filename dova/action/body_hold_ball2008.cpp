@@ -5,6 +5,7 @@
 #include <dova/action/body_stop_ball.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/circle_2d.h>
 #include <dova/player/player_agent.h>
@@ -105,6 +106,10 @@ struct KickTo {
 };
 
 }  // namespace
+
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    { keep_point_cache() = KeepPointCache(); } );
 
 bool
 Body_HoldBall2008::execute( PlayerAgent * agent )
@@ -409,7 +414,9 @@ Body_HoldBall2008::scoreKeepPoint( const WorldModel & wm,
 {
     const ServerParam & SP = ServerParam::instance();
     // fixed at the first evaluation, as the parameters are by then
-    static const double s_consider_dist = SP.tackleDist() + SP.playerSpeedMax() + 1.0;
+    static FirstUseValue< double > s_consider_dist;
+    const double consider_dist = s_consider_dist.get( [&]()
+                                                      { return SP.tackleDist() + SP.playerSpeedMax() + 1.0; } );
 
     const Vector2D my_next = wm.self().pos() + wm.self().vel();
     double score = 100.0;
@@ -417,7 +424,7 @@ Body_HoldBall2008::scoreKeepPoint( const WorldModel & wm,
     // the opponents and unknown players, nearest to the ball first
     for ( const PlayerObject * p : wm.opponentsFromBall() )
     {
-        if ( p->distFromBall() > s_consider_dist )
+        if ( p->distFromBall() > consider_dist )
         {
             break;
         }

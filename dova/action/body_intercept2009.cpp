@@ -6,6 +6,7 @@
 #include <dova/action/intercept_steps.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/angle_deg.h>
 #include <dova/geom/segment_2d.h>
@@ -20,6 +21,9 @@ namespace dova {
 namespace {
 
 using Candidates = InterceptSteps::Candidates;
+
+// the game time of the last execute: the first call of a cycle registers the command
+GameTime s_last_execute_time( -1, 0 );
 
 inline bool
 capacity_is_empty( const double & capacity )
@@ -197,6 +201,10 @@ log_choice( const char * label,
 
 /*-------------------------------------------------------------------*/
 
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    { s_last_execute_time = GameTime( -1, 0 ); } );
+
 bool
 Body_Intercept2009::execute( PlayerAgent * agent )
 {
@@ -207,7 +215,6 @@ Body_Intercept2009::execute( PlayerAgent * agent )
     const WorldModel & wm = agent->world();
 
     // the first call of a cycle registered its command already
-    static GameTime s_last_execute_time( -1, 0 );
     if ( s_last_execute_time == wm.time() )
     {
         return true;

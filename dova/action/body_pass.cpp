@@ -6,6 +6,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/game_time.h>
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/sector_2d.h>
 #include <dova/geom/soccer_math.h>
@@ -51,22 +52,25 @@ ball_reach_distance( const double rate )
 double
 direct_pass_max_dist()
 {
-    static const double d = ball_reach_distance( 0.8 );
-    return d;
+    static FirstUseValue< double > s_dist;
+    return s_dist.get( []()
+                       { return ball_reach_distance( 0.8 ); } );
 }
 
 double
 lead_pass_max_dist()
 {
-    static const double d = ball_reach_distance( 0.7 );
-    return d;
+    static FirstUseValue< double > s_dist;
+    return s_dist.get( []()
+                       { return ball_reach_distance( 0.7 ); } );
 }
 
 double
 through_pass_max_dist()
 {
-    static const double d = ball_reach_distance( 0.9 );
-    return d;
+    static FirstUseValue< double > s_dist;
+    return s_dist.get( []()
+                       { return ball_reach_distance( 0.9 ); } );
 }
 
 //! the pitch less 3 m on every side, boundaries included
@@ -145,6 +149,12 @@ view_is_fresh( const WorldModel & wm,
 }  // namespace
 
 /*-------------------------------------------------------------------*/
+
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    {
+    S_routes.clear();
+    S_best = BestPassCache(); } );
 
 bool
 Body_Pass::execute( PlayerAgent * agent )

@@ -3,6 +3,7 @@
 
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/time_stamp.h>
 #include <dova/geom/circle_2d.h>
@@ -726,6 +727,28 @@ KickTable::simulate( const WorldModel & world,
 }
 
 void
+KickTable::resetState()
+{
+    M_player_size = 0.0;
+    M_kickable_margin = 0.0;
+    M_ball_size = 0.0;
+    M_state_list.clear();
+    for ( Table & t : M_tables )
+    {
+        t.clear();
+    }
+
+    M_update_time = GameTime( -1, 0 );
+    M_current_state = State();
+    for ( std::vector< State > & s : M_next_states )
+    {
+        s.clear();
+    }
+    M_candidates.clear();
+    s_opponents.clear();
+}
+
+void
 KickTable::updateState( const WorldModel & world )
 {
     if ( M_update_time == world.time() )
@@ -1273,5 +1296,9 @@ KickTable::evaluate( const double first_speed,
                           seq.score, seq.flag, n, seq.speed, seq.power );
     }
 }
+
+// a process that starts over (the tests) builds its tables afresh
+const ProcessReset s_process_reset( []()
+                                    { KickTable::instance().resetState(); } );
 
 }  // namespace dova

@@ -183,6 +183,9 @@ public:
     //! the current state and the next-cycle states, once per game time
     void updateState( const WorldModel & world );
 
+    //! back to a table never built, with no state and no planning (a process that starts over)
+    void resetState();
+
     //! scores the candidates of the last planning
     void evaluate( const double first_speed,
                    const double allowable_speed );

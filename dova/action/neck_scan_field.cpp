@@ -3,6 +3,7 @@
 
 #include <dova/action/neck_scan_players.h>
 #include <dova/common/game_time.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/player_agent.h>
 
@@ -68,6 +69,10 @@ looks_into_pitch( const Vector2D & my,
 }
 
 }  // namespace
+
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    { scan_cache() = ScanCache(); } );
 
 bool
 Neck_ScanField::execute( PlayerAgent * agent )

@@ -4,6 +4,7 @@
 #include <dova/action/neck_scan_field.h>
 #include <dova/common/game_time.h>
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/abstract_player_object.h>
 #include <dova/player/player_agent.h>
@@ -118,6 +119,10 @@ cone_score( const std::vector< PlayerSight > & sights,
 }
 
 }  // namespace
+
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    { scan_players_cache() = ScanPlayersCache(); } );
 
 bool
 Neck_ScanPlayers::execute( PlayerAgent * agent )

@@ -1,6 +1,8 @@
 // RandomSeed: the seeds of the process-wide generators of the networks and formations
 #include <dova/ann/random_seed.h>
 
+#include <dova/common/process_reset.h>
+
 #include <ctime>
 
 namespace dova {
@@ -46,5 +48,9 @@ RandomSeed::generation()
 {
     return generationCounter();
 }
+
+// a process that starts over (the tests) seeds from the clock again
+const ProcessReset s_process_reset( []()
+                                    { RandomSeed::setSource( RandomSeed::Source() ); } );
 
 }  // namespace dova

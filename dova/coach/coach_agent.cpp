@@ -12,6 +12,7 @@
 #include <dova/common/logger.h>
 #include <dova/common/player_param.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/team_graphic.h>
 #include <dova/common/version.h>
@@ -955,6 +956,12 @@ CoachAgent::doSayFreeform( const std::string & message )
     const std::string text = "(say (freeform \"" + message + "\"))";
     return M_client->sendText( text.c_str() ) > 0;
 }
+
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    {
+    g_team_graphic_time = GameTime( -1, 0 );
+    g_team_graphic_count = 0; } );
 
 bool
 CoachAgent::doTeamGraphic( const int x, const int y, const TeamGraphic & team_graphic )

@@ -6,6 +6,7 @@
 #include <dova/common/logger.h>
 #include <dova/common/player_param.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 
 #include <algorithm>
@@ -614,8 +615,9 @@ GlobalWorldModel::ballStatus() const
     };
 
     // built once, from the parameters of the first call
-    static const std::array<Box, 3> s_boxes = []
-    {
+    static FirstUseValue<std::array<Box, 3>> s_boxes;
+    const std::array<Box, 3> & boxes = s_boxes.get( []
+                                                    {
         const ServerParam & SP = ServerParam::instance();
         const double half_goal = SP.goalWidth() * 0.5 + 0.06;
         const double ball = SP.ballSize();
@@ -623,18 +625,17 @@ GlobalWorldModel::ballStatus() const
             { -52.5 - 2.44 - ball, -52.5 - ball, -half_goal, half_goal },
             { 52.5 + ball, 52.5 + 2.44 + ball, -half_goal, half_goal },
             { -52.5 - ball * 0.5, 52.5 + ball * 0.5, -34.0 - ball * 0.5, 34.0 + ball * 0.5 },
-        } };
-    }();
+        } }; } );
 
-    if ( s_boxes[0].contains( M_ball_pos ) )
+    if ( boxes[0].contains( M_ball_pos ) )
     {
         return BALL_GOAL_LEFT;
     }
-    if ( s_boxes[1].contains( M_ball_pos ) )
+    if ( boxes[1].contains( M_ball_pos ) )
     {
         return BALL_GOAL_RIGHT;
     }
-    if ( s_boxes[2].contains( M_ball_pos ) )
+    if ( boxes[2].contains( M_ball_pos ) )
     {
         return BALL_IN_FIELD;
     }

@@ -5,6 +5,7 @@
 #include <dova/coach/global_world_model.h>
 #include <dova/common/player_param.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/angle_deg.h>
 
@@ -33,11 +34,14 @@ type_count()
     return std::max( 0, PlayerParam::instance().playerTypes() );
 }
 
+// the largest squared kickable area of the known types; below 0 until computed
+double s_max_kickable_area2 = -1.0;
+
 //! the largest squared kickable area of the known types, computed once
 double
 max_kickable_area2()
 {
-    static double s_value = -1.0;
+    double & s_value = s_max_kickable_area2;
     if ( s_value < 0.0 )
     {
         const int n = type_count();
@@ -83,6 +87,10 @@ PlayerTypeAnalyzer::Data::setDefault()
     M_invalid_flags.assign( type_count(), 0 );
     M_type = 0;
 }
+
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    { s_max_kickable_area2 = -1.0; } );
 
 PlayerTypeAnalyzer::PlayerTypeAnalyzer( const GlobalWorldModel & world )
     : M_world( world ), M_updated_time( -1, 0 ), M_playmode( 1 ), M_prev_ball_pos( 0.0, 0.0 ), M_prev_ball_vel( 0.0, 0.0 )

@@ -69,7 +69,6 @@ private:
 
     PlayerParam();
 
-    void setDefaults();
     void createParamMap();
     bool parsePositional( const char * msg );
 
@@ -97,6 +96,9 @@ public:
     */
     bool parse( const char * msg,
                 const double & version );
+
+    //! back to the built-in defaults, as before any message (a process that starts over)
+    void setDefaults();
 
     //! the record in the form of the server's message
     std::string toMessageString() const;

@@ -716,6 +716,13 @@ PlayerTypeSet::rebuildDefaultType()
 }
 
 void
+PlayerTypeSet::clear()
+{
+    M_player_types.clear();
+    rebuildDefaultType();
+}
+
+void
 PlayerTypeSet::setFastestAsDefault()
 {
     for ( const auto & entry : M_player_types )

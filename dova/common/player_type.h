@@ -244,6 +244,9 @@ public:
 
     void setFastestAsDefault();
 
+    //! drops every type and rebuilds the default one, as before any message (a process that starts over)
+    void clear();
+
     std::ostream & print( std::ostream & os ) const;
 };
 

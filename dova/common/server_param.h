@@ -260,7 +260,6 @@ private:
 
     ServerParam();
 
-    void setDefaults();
     void createParamMap();
     bool parsePositional( const char * msg );
 
@@ -291,6 +290,9 @@ public:
 
     //! recompute the derived members from the others
     void updateDerived();
+
+    //! back to the built-in defaults, as before any message (a process that starts over)
+    void setDefaults();
 
     //! the binary form of the members that the game logs carry
     void toRecord( rcg::ServerParamRecord & rec ) const;

@@ -4,6 +4,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/self_object.h>
@@ -35,11 +36,20 @@ travel_rate( const double decay,
     return ( 1.0 - std::pow( decay, n ) ) / ( 1.0 - decay );
 }
 
+constexpr int DEFAULT_POS_COUNT_THR = 10;
+constexpr int DEFAULT_RPOS_COUNT_THR = 5;
+constexpr int DEFAULT_VEL_COUNT_THR = 10;
+
 }  // namespace
 
-int BallObject::S_pos_count_thr = 10;
-int BallObject::S_rpos_count_thr = 5;
-int BallObject::S_vel_count_thr = 10;
+int BallObject::S_pos_count_thr = DEFAULT_POS_COUNT_THR;
+int BallObject::S_rpos_count_thr = DEFAULT_RPOS_COUNT_THR;
+int BallObject::S_vel_count_thr = DEFAULT_VEL_COUNT_THR;
+
+// a process that starts over (the tests) starts with the defaults
+const ProcessReset s_process_reset( []()
+                                    { BallObject::setCountThresholds( DEFAULT_POS_COUNT_THR, DEFAULT_RPOS_COUNT_THR,
+                                                                      DEFAULT_VEL_COUNT_THR ); } );
 
 BallObject::State::State()
     : pos( 0.0, 0.0 ),

@@ -2,6 +2,7 @@
 #include <dova/player/localization_default.h>
 
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/time_stamp.h>
 #include <dova/geom/sector_2d.h>
 
@@ -17,10 +18,12 @@ namespace {
 
 constexpr int MARKER_UNKNOWN = Marker_Unknown;
 
+constexpr std::mt19937::result_type RESAMPLE_SEED = 49827140;
+
 std::mt19937 &
 resample_random()
 {
-    static std::mt19937 s_random( 49827140 );
+    static std::mt19937 s_random( RESAMPLE_SEED );
     return s_random;
 }
 
@@ -880,6 +883,10 @@ LocalizationDefault::Impl::localizePlayer( const VisualSensor::SeenPlayer & from
 }
 
 /*-------------------------------------------------------------------*/
+
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    { resample_random().seed( RESAMPLE_SEED ); } );
 
 LocalizationDefault::LocalizationDefault()
     : M_impl( new Impl() )

@@ -2,6 +2,7 @@
 #include <dova/player/localization_pfilter.h>
 
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/geom/sector_2d.h>
 
 #include <algorithm>
@@ -15,17 +16,20 @@ namespace {
 const char * const PATH = "dova/player/localization_pfilter";
 
 // the same seed as the default localization's, but a generator of its own
+constexpr std::mt19937::result_type RESAMPLE_SEED = 49827140;
+constexpr std::mt19937::result_type MIDPOINT_SEED = 281998167;
+
 std::mt19937 &
 resample_random()
 {
-    static std::mt19937 s_random( 49827140 );
+    static std::mt19937 s_random( RESAMPLE_SEED );
     return s_random;
 }
 
 std::mt19937 &
 midpoint_random()
 {
-    static std::mt19937 s_random( 281998167 );
+    static std::mt19937 s_random( MIDPOINT_SEED );
     return s_random;
 }
 
@@ -268,6 +272,13 @@ LocalizationPFilter::Impl::averageParticles( Vector2D * ave_pos,
 }
 
 /*-------------------------------------------------------------------*/
+
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    {
+    resample_random().seed( RESAMPLE_SEED );
+    midpoint_random().seed( MIDPOINT_SEED );
+    shift_memory() = ShiftMemory(); } );
 
 LocalizationPFilter::LocalizationPFilter()
     : LocalizationDefault( std::unique_ptr< LocalizationDefault::Impl >( new Impl() ) )

@@ -1,6 +1,7 @@
 // The player agent: construction, stop signals and accessors.
 
 #include <dova/player/player_agent.h>
+#include <dova/common/process_reset.h>
 #include <dova/player/player_agent_internal.h>
 
 #include <dova/common/basic_client.h>
@@ -185,5 +186,8 @@ PlayerAgent::removeSayMessageParser( const char header )
 {
     M_impl->audio_.removeParser( header );
 }
+
+// a process that starts over (the tests) has no stop request
+const ProcessReset s_process_reset( &PlayerAgent::clearStopRequest );
 
 }  // namespace dova

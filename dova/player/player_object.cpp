@@ -2,14 +2,29 @@
 #include <dova/player/player_object.h>
 
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 
 #include <algorithm>
 
 namespace dova {
-int PlayerObject::S_pos_count_thr = 30;
-int PlayerObject::S_vel_count_thr = 5;
-int PlayerObject::S_face_count_thr = 2;
+
+namespace {
+
+constexpr int DEFAULT_POS_COUNT_THR = 30;
+constexpr int DEFAULT_VEL_COUNT_THR = 5;
+constexpr int DEFAULT_FACE_COUNT_THR = 2;
+
+}  // namespace
+
+int PlayerObject::S_pos_count_thr = DEFAULT_POS_COUNT_THR;
+int PlayerObject::S_vel_count_thr = DEFAULT_VEL_COUNT_THR;
+int PlayerObject::S_face_count_thr = DEFAULT_FACE_COUNT_THR;
+
+// a process that starts over (the tests) starts with the defaults
+const ProcessReset s_process_reset( []()
+                                    { PlayerObject::setCountThresholds( DEFAULT_POS_COUNT_THR, DEFAULT_VEL_COUNT_THR,
+                                                                        DEFAULT_FACE_COUNT_THR ); } );
 
 namespace {
 

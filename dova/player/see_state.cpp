@@ -2,6 +2,7 @@
 #include <dova/player/see_state.h>
 
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 
 #include <iostream>
 
@@ -281,5 +282,8 @@ SeeState::nextTiming( const ViewWidth & width,
 
     return TIME_NOSYNCH;
 }
+
+// a process that starts over (the tests) starts without synch_see
+const ProcessReset s_process_reset( &SeeState::clearSynchSeeMode );
 
 }  // namespace dova

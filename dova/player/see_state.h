@@ -56,6 +56,12 @@ public:
         return S_synch_see_mode;
     }
 
+    //! back to off, as at program start (a process that starts over)
+    static void clearSynchSeeMode()
+    {
+        S_synch_see_mode = false;
+    }
+
     void updateBySenseBody( const GameTime & sense_time,
                             const ViewWidth & width,
                             const ViewQuality & quality );

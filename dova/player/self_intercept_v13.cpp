@@ -1,6 +1,7 @@
 // SelfInterceptV13: the self's ways to bring the ball under control, turns then dashes
 #include <dova/player/self_intercept_v13.h>
 
+#include <dova/common/process_reset.h>
 #include <dova/player/intercept_table.h>
 
 #include <dova/common/logger.h>
@@ -1110,8 +1111,12 @@ SelfInterceptV13::farDashRun( const int n_turn,
     const double thr = recoveryThreshold();
 
     // fixed at first use, like the rest of the process's derived constants
-    static const double s_noise_rate = 1.0 - 0.01 * SP.playerRand();
-    static const double s_full_power = SP.maxDashPower();
+    static FirstUseValue< double > s_noise_rate;
+    const double noise_rate = s_noise_rate.get( [&]()
+                                                { return 1.0 - 0.01 * SP.playerRand(); } );
+    static FirstUseValue< double > s_full_power;
+    const double full_power = s_full_power.get( [&]()
+                                                { return SP.maxDashPower(); } );
 
     const double sign = ( back_dash ? -1.0 : 1.0 );
 
@@ -1133,7 +1138,7 @@ SelfInterceptV13::farDashRun( const int n_turn,
     const double speed_max = T.playerSpeedMax();
     const double speed_max2 = speed_max * speed_max;
 
-    double first_power = sign * s_full_power;
+    double first_power = sign * full_power;
     double prev_power = -1.0;
     double accel = 0.0;
 
@@ -1147,7 +1152,7 @@ SelfInterceptV13::farDashRun( const int n_turn,
             available *= 0.5;
         }
 
-        double power = std::min( s_full_power, std::max( 0.0, available ) );
+        double power = std::min( full_power, std::max( 0.0, available ) );
         if ( k == 1 )
         {
             first_power = sign * power;
@@ -1176,7 +1181,7 @@ SelfInterceptV13::farDashRun( const int n_turn,
         move_x += new_vx;
         move_y += vy;
 
-        if ( ball_noise + target.x < s_noise_rate * move_x + 0.1 )
+        if ( ball_noise + target.x < noise_rate * move_x + 0.1 )
         {
             Vector2D end = M_world.self.pos + Vector2D( move_x, move_y ).rotatedBy( dash_angle );
             if ( end.dist( end_inertia ) > 0.1 )

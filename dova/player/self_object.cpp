@@ -2,6 +2,7 @@
 #include <dova/player/self_object.h>
 
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/ball_object.h>
@@ -12,9 +13,23 @@
 #include <iostream>
 
 namespace dova {
-int SelfObject::S_pos_count_thr = 20;
-int SelfObject::S_vel_count_thr = 10;
-int SelfObject::S_face_count_thr = 5;
+
+namespace {
+
+constexpr int DEFAULT_POS_COUNT_THR = 20;
+constexpr int DEFAULT_VEL_COUNT_THR = 10;
+constexpr int DEFAULT_FACE_COUNT_THR = 5;
+
+}  // namespace
+
+int SelfObject::S_pos_count_thr = DEFAULT_POS_COUNT_THR;
+int SelfObject::S_vel_count_thr = DEFAULT_VEL_COUNT_THR;
+int SelfObject::S_face_count_thr = DEFAULT_FACE_COUNT_THR;
+
+// a process that starts over (the tests) starts with the defaults
+const ProcessReset s_process_reset( []()
+                                    { SelfObject::setCountThresholds( DEFAULT_POS_COUNT_THR, DEFAULT_VEL_COUNT_THR,
+                                                                      DEFAULT_FACE_COUNT_THR ); } );
 
 SelfObject::SelfObject()
     : AbstractPlayerObject(),

@@ -2,6 +2,7 @@
 #include <dova/player/view_grid_map.h>
 
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/time_stamp.h>
 
@@ -121,6 +122,9 @@ reset_by_vectors( const Vector2D & rel,
     return Verdict::Reset;
 }
 
+// the last update of any grid: one per game time in the whole process
+GameTime s_update_time( 0, 0 );
+
 }  // namespace
 
 struct ViewGridMap::Impl {
@@ -163,11 +167,14 @@ ViewGridMap::seenCount( const Vector2D & p ) const
     return M_impl->counts[i * ROWS + j];
 }
 
+// a process that starts over (the tests) forgets it
+const ProcessReset s_process_reset( []()
+                                    { s_update_time = GameTime( 0, 0 ); } );
+
 void
 ViewGridMap::update( const GameTime & current,
                      const ViewArea & view_area )
 {
-    static GameTime s_update_time( 0, 0 );
     if ( s_update_time == current )
     {
         return;
@@ -193,7 +200,9 @@ ViewGridMap::update( const GameTime & current,
     const Vector2D right_dir = Vector2D::fromPolar( 1.0, right );
 
     // a cell counts as seen only when it lies wholly within the visible range
-    static const double s_dist_thr = ServerParam::instance().visibleDistance() - CELL_HALF_DIAGONAL;
+    static FirstUseValue< double > s_dist_thr;
+    const double dist_thr = s_dist_thr.get( []()
+                                            { return ServerParam::instance().visibleDistance() - CELL_HALF_DIAGONAL; } );
 
     for ( int i = 0; i < COLUMNS; ++i )
     {
@@ -201,7 +210,7 @@ ViewGridMap::update( const GameTime & current,
         {
             const Vector2D rel = cell_centre( i, j ) - view_area.origin_;
             const double d = rel.length();
-            if ( d <= s_dist_thr )
+            if ( d <= dist_thr )
             {
                 continue;
             }

@@ -1,6 +1,7 @@
 // The world model's update from a see message: self, ball and players.
 
 #include <dova/player/world_model.h>
+#include <dova/common/process_reset.h>
 #include <dova/player/world_model_internal.h>
 
 #include <dova/common/server_param.h>
@@ -353,7 +354,9 @@ WorldModel::matchKnownSidePlayer( const int side,
                                   PlayerCont & old_unknown,
                                   PlayerCont & new_known )
 {
-    static const double speed_rate = ServerParam::instance().playerSpeedMax() * 1.1;
+    static FirstUseValue< double > s_speed_rate;
+    const double speed_rate = s_speed_rate.get( []()
+                                                { return ServerParam::instance().playerSpeedMax() * 1.1; } );
 
     const double dist_err = seen_dist_error_range( seen_dist, ServerParam::instance().quantizeStep() );
 
@@ -427,7 +430,9 @@ WorldModel::matchUnknownSidePlayer( const Localization::LocalizedPlayer & player
                                     PlayerCont & new_opponents,
                                     PlayerCont & new_unknown )
 {
-    static const double speed_rate = ServerParam::instance().playerSpeedMax() * 1.1;
+    static FirstUseValue< double > s_speed_rate;
+    const double speed_rate = s_speed_rate.get( []()
+                                                { return ServerParam::instance().playerSpeedMax() * 1.1; } );
 
     const double dist_err = seen_dist_error_range( seen_dist, ServerParam::instance().quantizeStep() );
     const double base = ( seen_dist < 3.2 ? 0.2 : 2.0 ) + 2.0 * dist_err;

@@ -6,6 +6,7 @@
 
 #include <dova/common/game_time.h>
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/soccer_math.h>
 #include <dova/player/intercept_table.h>
@@ -69,6 +70,12 @@ note_candidate( const dova::WorldModel & wm,
 }
 
 }  // namespace
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( []()
+                                          {
+    s_update_time = dova::GameTime( 0, 0 );
+    s_action_count = 0; } );
 
 void
 ActGen_DirectPass::generate( std::vector< ChainStep > * result,

@@ -6,6 +6,7 @@
 
 #include <dova/common/game_time.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/world_model.h>
 
@@ -19,6 +20,12 @@ dova::GameTime s_update_time( 0, 0 );
 int s_action_count = 0;
 
 }  // namespace
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( []()
+                                          {
+    s_update_time = dova::GameTime( 0, 0 );
+    s_action_count = 0; } );
 
 void
 ActGen_SimpleDribble::generate( std::vector< ChainStep > * result,

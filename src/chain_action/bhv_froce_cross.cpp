@@ -9,6 +9,7 @@
 #include "chain_action/through_pass_generator.h"
 
 #include <dova/common/game_mode.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
@@ -25,8 +26,12 @@ Bhv_FroceCross::execute( dova::PlayerAgent * agent )
 {
     const ServerParam & SP = ServerParam::instance();
     static const double s_goal_dist_thr2 = std::pow( 20.0, 2 );
-    static const double s_min_receive_dist2 = std::pow( 2.2 * SP.kickableArea(), 2 );
-    static const double s_max_receive_dist2 = std::pow( SP.ballSpeedMax() * course_util::travel_factor( SP.ballDecay(), 9 ), 2 );
+    static dova::FirstUseValue< double > s_min_receive_dist2;
+    const double min_receive_dist2 = s_min_receive_dist2.get( [&]()
+                                                              { return std::pow( 2.2 * SP.kickableArea(), 2 ); } );
+    static dova::FirstUseValue< double > s_max_receive_dist2;
+    const double max_receive_dist2 = s_max_receive_dist2.get( [&]()
+                                                              { return std::pow( SP.ballSpeedMax() * course_util::travel_factor( SP.ballDecay(), 9 ), 2 ); } );
 
     const dova::WorldModel & wm = agent->world();
 
@@ -54,8 +59,8 @@ Bhv_FroceCross::execute( dova::PlayerAgent * agent )
         }
 
         const double d2 = p->pos().distSquared( M_first_point );
-        if ( d2 < s_min_receive_dist2
-             || d2 > s_max_receive_dist2 )
+        if ( d2 < min_receive_dist2
+             || d2 > max_receive_dist2 )
         {
             continue;
         }
@@ -93,7 +98,9 @@ Bhv_FroceCross::buildCross( const dova::WorldModel & world,
                             const ReceiverRecord & record )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double s_min_receive_ball_speed = SP.playerSpeedMax();
+    static dova::FirstUseValue< double > s_min_receive_ball_speed;
+    const double min_receive_ball_speed = s_min_receive_ball_speed.get( [&]()
+                                                                        { return SP.playerSpeedMax(); } );
     constexpr int MAX_STEP = 14;
 
     const dova::AbstractPlayerObject & receiver = *record.player;
@@ -149,7 +156,7 @@ Bhv_FroceCross::buildCross( const dova::WorldModel & world,
                 break;
             }
             if ( step == 0
-                 || course_util::decay_pow( decay, step ) * first_speed < s_min_receive_ball_speed )
+                 || course_util::decay_pow( decay, step ) * first_speed < min_receive_ball_speed )
             {
                 continue;
             }

@@ -6,6 +6,7 @@
 #include "chain_action/through_pass_generator.h"
 
 #include <dova/common/game_mode.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
@@ -32,9 +33,15 @@ Bhv_FroceDirectPass::buildDirectPass( const dova::WorldModel & world,
                                       const ReceiverRecord & receiver )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double s_min_pass_dist = 2.2 * SP.kickableArea();
-    static const double s_max_pass_dist = 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
-    static const double s_max_receive_speed_cap = SP.ballSpeedMax() * std::pow( SP.ballDecay(), 3 );
+    static dova::FirstUseValue< double > s_min_pass_dist;
+    const double min_pass_dist = s_min_pass_dist.get( [&]()
+                                                      { return 2.2 * SP.kickableArea(); } );
+    static dova::FirstUseValue< double > s_max_pass_dist;
+    const double max_pass_dist = s_max_pass_dist.get( [&]()
+                                                      { return 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+    static dova::FirstUseValue< double > s_max_receive_speed_cap;
+    const double max_receive_speed_cap = s_max_receive_speed_cap.get( [&]()
+                                                                      { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 3 ); } );
 
     const double half_length = ServerParam::pitchHalfLength();
     const double half_width = ServerParam::pitchHalfWidth();
@@ -57,8 +64,8 @@ Bhv_FroceDirectPass::buildDirectPass( const dova::WorldModel & world,
     }
 
     const double ball_move_dist = first_point.dist( receive_point );
-    if ( ball_move_dist < s_min_pass_dist
-         || ball_move_dist > s_max_pass_dist )
+    if ( ball_move_dist < min_pass_dist
+         || ball_move_dist > max_pass_dist )
     {
         return;
     }
@@ -73,7 +80,7 @@ Bhv_FroceDirectPass::buildDirectPass( const dova::WorldModel & world,
     const dova::PlayerType & type = course_util::player_type( *receiver.player );
     const double max_receive_speed = std::min( SP.maxDashPower() * type.dashPowerRate() * type.effortMax() * 1.8
                                                    + type.kickableArea(),
-                                               s_max_receive_speed_cap );
+                                               max_receive_speed_cap );
     const int min_step = std::max( course_util::full_speed_steps( ball_move_dist, 3 ), receiver.pos_error_step );
 
     const forced_pass::BallTravel travel

@@ -6,6 +6,7 @@
 #include "chain_action/through_pass_generator.h"
 
 #include <dova/common/game_mode.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/line_2d.h>
 #include <dova/player/player_agent.h>
@@ -35,8 +36,12 @@ Bhv_FroceLeadPass::buildLeadPass( const dova::WorldModel & world,
 {
     const ServerParam & SP = ServerParam::instance();
     static const double s_our_goal_dist_thr2 = std::pow( 16.0, 2 );
-    static const double s_max_pass_dist = 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
-    static const double s_max_receive_speed_cap = SP.ballSpeedMax() * std::pow( SP.ballDecay(), 4 );
+    static dova::FirstUseValue< double > s_max_pass_dist;
+    const double max_pass_dist = s_max_pass_dist.get( [&]()
+                                                      { return 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+    static dova::FirstUseValue< double > s_max_receive_speed_cap;
+    const double max_receive_speed_cap = s_max_receive_speed_cap.get( [&]()
+                                                                      { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 4 ); } );
 
     const double half_length = ServerParam::pitchHalfLength();
     const double half_width = ServerParam::pitchHalfWidth();
@@ -48,7 +53,7 @@ Bhv_FroceLeadPass::buildLeadPass( const dova::WorldModel & world,
     const double min_receive_speed = 0.001;
     const double max_receive_speed = std::min( SP.maxDashPower() * type.dashPowerRate() * type.effortMax() * 1.5
                                                    + type.kickableArea(),
-                                               s_max_receive_speed_cap );
+                                               max_receive_speed_cap );
     const bool goal_kick = ( world.gameMode().type() == dova::GameMode::GoalKick );
 
     for ( int ring = 1; ring <= 4; ++ring )
@@ -85,7 +90,7 @@ Bhv_FroceLeadPass::buildLeadPass( const dova::WorldModel & world,
 
             const double ball_move_dist = first_point.dist( receive_point );
             if ( ball_move_dist < 3.0
-                 || ball_move_dist > s_max_pass_dist )
+                 || ball_move_dist > max_pass_dist )
             {
                 continue;
             }

@@ -14,6 +14,7 @@
 #include <dova/action/neck_turn_to_low_conf_teammate.h>
 #include <dova/common/audio_memory.h>
 #include <dova/common/game_mode.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/player_agent.h>
@@ -48,8 +49,12 @@ Bhv_FroceThroughPass::buildThroughPass( const dova::WorldModel & world,
                                         const ReceiverRecord & receiver )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double s_max_pass_dist = 0.9 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
-    static const double s_max_receive_speed_cap = SP.ballSpeedMax() * std::pow( SP.ballDecay(), 6 );
+    static dova::FirstUseValue< double > s_max_pass_dist;
+    const double max_pass_dist = s_max_pass_dist.get( [&]()
+                                                      { return 0.9 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+    static dova::FirstUseValue< double > s_max_receive_speed_cap;
+    const double max_receive_speed_cap = s_max_receive_speed_cap.get( [&]()
+                                                                      { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 6 ); } );
     static const double s_dir_step = 40.0 / 7.0;
 
     const double ball_decay = SP.ballDecay();
@@ -64,7 +69,7 @@ Bhv_FroceThroughPass::buildThroughPass( const dova::WorldModel & world,
     const double max_first_speed = SP.ballSpeedMax();
     const double max_receive_speed = std::min( SP.maxDashPower() * receiver_type.dashPowerRate() * receiver_type.effortMax() * 1.5
                                                    + receiver_type.kickableArea(),
-                                               s_max_receive_speed_cap );
+                                               max_receive_speed_cap );
     const double min_first_speed = 1.4;
     const double min_receive_speed = 0.1;
 
@@ -114,7 +119,7 @@ Bhv_FroceThroughPass::buildThroughPass( const dova::WorldModel & world,
 
             const double ball_move_dist = first_point.dist( receive_point );
             if ( ball_move_dist < 5.0
-                 || ball_move_dist > s_max_pass_dist )
+                 || ball_move_dist > max_pass_dist )
             {
                 continue;
             }

@@ -15,6 +15,7 @@
 #include <dova/action/view_synch.h>
 #include <dova/common/game_mode.h>
 #include <dova/common/logger.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/debug_client.h>
@@ -65,14 +66,23 @@ first_action( const ActionChainGraph & graph )
     return ( chain.empty() ? nullptr : chain.front().action.get() );
 }
 
+// the keep-ball velocity of the game time: before any game, so the first call always computes
+dova::GameTime s_keep_ball_time( -1, 0 );
+Vector2D s_keep_ball_vel( 0.0, 0.0 );
+
 }  // namespace
+
+// a process that starts over (the tests) forgets it
+const dova::ProcessReset s_process_reset( []()
+                                          {
+    s_keep_ball_time = dova::GameTime( -1, 0 );
+    s_keep_ball_vel = Vector2D( 0.0, 0.0 ); } );
 
 Vector2D
 get_keep_ball_vel( const dova::WorldModel & wm )
 {
-    // the game time before any game, so the first call always computes
-    static dova::GameTime s_time( -1, 0 );
-    static Vector2D s_vel( 0.0, 0.0 );
+    dova::GameTime & s_time = s_keep_ball_time;
+    Vector2D & s_vel = s_keep_ball_vel;
 
     if ( s_time == wm.time() )
     {

@@ -1,19 +1,15 @@
 // ChainSearchCache: the process-wide holder of the cycle's chain search
 #include "chain_search_cache.h"
 
+#include <dova/common/process_reset.h>
 #include <dova/player/world_model.h>
 
 #include <iostream>
 
 ChainSearchCache::ChainSearchCache()
-    : M_graph( std::make_shared< ActionChainGraph >( nullptr, nullptr,
-                                                     ActionChainGraph::DEFAULT_MAX_CHAIN_LENGTH,
-                                                     ActionChainGraph::DEFAULT_MAX_EVALUATE_LIMIT ) ),
-      M_last_search_time( 0, 0 )
+    : M_last_search_time( 0, 0 )
 {
-    // a world that knows nothing yet: the hold of an unknown player
-    static const dova::WorldModel s_empty_world;
-    M_graph->setDefaultHold( s_empty_world );
+    clear();
 }
 
 ChainSearchCache &
@@ -21,6 +17,23 @@ ChainSearchCache::instance()
 {
     static ChainSearchCache s_instance;
     return s_instance;
+}
+
+void
+ChainSearchCache::clear()
+{
+    M_graph = std::make_shared< ActionChainGraph >( nullptr, nullptr,
+                                                    ActionChainGraph::DEFAULT_MAX_CHAIN_LENGTH,
+                                                    ActionChainGraph::DEFAULT_MAX_EVALUATE_LIMIT );
+    // a world that knows nothing yet: the hold of an unknown player
+    static const dova::WorldModel s_empty_world;
+    M_graph->setDefaultHold( s_empty_world );
+
+    M_field_evaluator.reset();
+    M_action_generator.reset();
+    M_last_search_time = dova::GameTime( 0, 0 );
+    M_last_field_evaluator.reset();
+    M_last_action_generator.reset();
 }
 
 void
@@ -48,3 +61,7 @@ ChainSearchCache::update( const dova::WorldModel & wm )
                                                     ActionChainGraph::DEFAULT_MAX_EVALUATE_LIMIT );
     M_graph->search( wm );
 }
+
+// a process that starts over (the tests) has searched nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { ChainSearchCache::instance().clear(); } );

@@ -50,6 +50,12 @@ public:
     FieldEvaluator::ConstPtr fieldEvaluator() const { return M_field_evaluator; }
     ActionGenerator::ConstPtr actionGenerator() const { return M_action_generator; }
 
+    /*!
+      \brief back to the state before the first search: the unsearched
+      graph, nothing installed, no search time (a process that starts over)
+     */
+    void clear();
+
     //! a new search unless this game time was searched with the same objects
     void update( const dova::WorldModel & wm );
 

@@ -8,6 +8,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/player/world_model.h>
 
@@ -74,6 +75,13 @@ ClearGenerator::clear()
 }
 
 void
+ClearGenerator::resetState()
+{
+    clear();
+    M_update_time = dova::GameTime( 0, 0 );
+}
+
+void
 ClearGenerator::generate( const dova::WorldModel & world )
 {
     if ( M_update_time == world.time() )
@@ -108,7 +116,9 @@ void
 ClearGenerator::createClears( const dova::WorldModel & world )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double min_speed = std::min( SP.playerSpeedMax() + 0.5, SP.ballSpeedMax() - 1.5 );
+    static dova::FirstUseValue< double > s_min_speed;
+    const double min_speed = s_min_speed.get( [&]()
+                                              { return std::min( SP.playerSpeedMax() + 0.5, SP.ballSpeedMax() - 1.5 ); } );
 
     const Vector2D ball_pos = world.ball().pos();
     const double half_length = ServerParam::pitchHalfLength();
@@ -300,3 +310,7 @@ ClearGenerator::predictOpponentReachStep( const dova::AbstractPlayerObject & opp
 
     return 1000;
 }
+
+// a process that starts over (the tests) has generated nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { ClearGenerator::instance().resetState(); } );

@@ -41,6 +41,9 @@ public:
 
     static ClearGenerator & instance();
 
+    //! forgets the courses and the time of the last generation (a process that starts over)
+    void resetState();
+
     //! recomputes the clears for the world's game time, once per game time
     void generate( const dova::WorldModel & world );
 
@@ -50,6 +53,7 @@ public:
     int totalCount() const { return M_total_count; }
 
     void clear();
+
 
     void createClears( const dova::WorldModel & world );
 

@@ -9,6 +9,7 @@
 #include <dova/common/game_time.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/time_stamp.h>
 #include <dova/player/world_model.h>
@@ -20,6 +21,13 @@ using dova::AngleDeg;
 using dova::Logger;
 using dova::ServerParam;
 using dova::Vector2D;
+
+namespace {
+
+// the game time of the last generation
+dova::GameTime s_update_time( -1, 0 );
+
+}  // namespace
 
 CrossGenerator::CrossGenerator()
     : M_total_count( 0 ),
@@ -48,10 +56,15 @@ CrossGenerator::clear()
 }
 
 void
+CrossGenerator::resetState()
+{
+    clear();
+    s_update_time = dova::GameTime( -1, 0 );
+}
+
+void
 CrossGenerator::generate( const dova::WorldModel & world )
 {
-    static dova::GameTime s_update_time( -1, 0 );
-
     if ( s_update_time == world.time() )
     {
         return;
@@ -152,8 +165,12 @@ CrossGenerator::updateReceiver( const dova::WorldModel & world )
 {
     const ServerParam & SP = ServerParam::instance();
     static const double max_goal_dist2 = std::pow( 16.0, 2 );
-    static const double min_receive_dist2 = std::pow( 2.2 * SP.kickableArea(), 2 );
-    static const double max_receive_dist2 = std::pow( SP.ballSpeedMax() * course_util::travel_factor( SP.ballDecay(), 9 ), 2 );
+    static dova::FirstUseValue< double > s_min_receive_dist2;
+    const double min_receive_dist2 = s_min_receive_dist2.get( [&]()
+                                                              { return std::pow( 2.2 * SP.kickableArea(), 2 ); } );
+    static dova::FirstUseValue< double > s_max_receive_dist2;
+    const double max_receive_dist2 = s_max_receive_dist2.get( [&]()
+                                                              { return std::pow( SP.ballSpeedMax() * course_util::travel_factor( SP.ballDecay(), 9 ), 2 ); } );
 
     const Vector2D goal( ServerParam::pitchHalfLength(), 0.0 );
     const bool self_passer = ( M_passer->unum() == world.self().unum() );
@@ -231,7 +248,9 @@ CrossGenerator::buildCross( const dova::WorldModel & world,
                             const dova::AbstractPlayerObject * receiver )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double min_receive_ball_speed = SP.playerSpeedMax();
+    static dova::FirstUseValue< double > s_min_receive_ball_speed;
+    const double min_receive_ball_speed = s_min_receive_ball_speed.get( [&]()
+                                                                        { return SP.playerSpeedMax(); } );
 
     const double decay = SP.ballDecay();
     const double max_first_speed = ( world.gameMode().type() == dova::GameMode::PlayOn
@@ -416,3 +435,7 @@ CrossGenerator::minOpponentAngle( const std::vector< const dova::AbstractPlayerO
     }
     return min_angle;
 }
+
+// a process that starts over (the tests) has generated nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { CrossGenerator::instance().resetState(); } );

@@ -10,6 +10,7 @@
 #include <dova/common/game_time.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/stamina_model.h>
 #include <dova/geom/line_2d.h>
@@ -126,10 +127,25 @@ FieldAnalyzer::instance()
     return s_instance;
 }
 
+namespace {
+
+// the game time of the last update
+dova::GameTime s_update_time( 0, 0 );
+
+}  // namespace
+
+void
+FieldAnalyzer::resetState()
+{
+    s_update_time = dova::GameTime( 0, 0 );
+    M_all_players_voronoi_diagram.clear();
+    M_teammates_voronoi_diagram.clear();
+    M_opponents_voronoi_diagram.clear();
+}
+
 void
 FieldAnalyzer::update( const dova::WorldModel & wm )
 {
-    static dova::GameTime s_update_time( 0, 0 );
     if ( s_update_time == wm.time() )
     {
         return;
@@ -1086,3 +1102,7 @@ FieldAnalyzer::findTeammateTowardOurGoal( const dova::WorldModel & wm,
     return findTeammateInDirection( wm, from,
                                     dova::Vector2D( 0.6 * -HALF_LENGTH + 0.4 * ( 16.5 - HALF_LENGTH ), 0.0 ) );
 }
+
+// a process that starts over (the tests) has analysed nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { FieldAnalyzer::instance().resetState(); } );

@@ -45,6 +45,9 @@ public:
     //! once per game time; it only remembers the time
     void update( const dova::WorldModel & wm );
 
+    //! forgets the time of the last update and the diagrams (a process that starts over)
+    void resetState();
+
     void updateVoronoiDiagram( const dova::WorldModel & wm );
     void writeDebugLog() const;
 

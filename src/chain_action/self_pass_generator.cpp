@@ -9,6 +9,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/stamina_model.h>
 #include <dova/common/time_stamp.h>
@@ -66,6 +67,13 @@ SelfPassGenerator::clear()
 {
     M_total_count = 0;
     M_courses.clear();
+}
+
+void
+SelfPassGenerator::resetState()
+{
+    clear();
+    M_update_time = dova::GameTime( 0, 0 );
 }
 
 void
@@ -420,3 +428,7 @@ SelfPassGenerator::isTargetSafe( const dova::WorldModel & world,
 
     return true;
 }
+
+// a process that starts over (the tests) has generated nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { SelfPassGenerator::instance().resetState(); } );

@@ -36,6 +36,9 @@ public:
 
     static SelfPassGenerator & instance();
 
+    //! forgets the courses and the time of the last generation (a process that starts over)
+    void resetState();
+
     //! rebuilds the courses for the world's game time, once per game time
     void generate( const dova::WorldModel & world );
 

@@ -7,6 +7,7 @@
 #include <dova/action/kick_table.h>
 #include <dova/common/game_mode.h>
 #include <dova/common/game_time.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/rect_2d.h>
 #include <dova/player/world_model.h>
@@ -40,6 +41,13 @@ ShootCourse::ShootCourse( const int index,
 {
 }
 
+namespace {
+
+// the game time of the last generation
+dova::GameTime s_update_time( 0, 0 );
+
+}  // namespace
+
 ShootCourseGenerator::ShootCourseGenerator()
     : M_total_count( 0 ),
       M_first_ball_pos( Vector2D::INVALID )
@@ -55,10 +63,16 @@ ShootCourseGenerator::instance()
 }
 
 void
+ShootCourseGenerator::resetState()
+{
+    M_total_count = 0;
+    M_courses.clear();
+    s_update_time = dova::GameTime( 0, 0 );
+}
+
+void
 ShootCourseGenerator::generate( const dova::WorldModel & world )
 {
-    static dova::GameTime s_update_time( 0, 0 );
-
     if ( s_update_time == world.time() )
     {
         return;
@@ -419,3 +433,7 @@ ShootCourseGenerator::evaluateCourses( const dova::WorldModel & world )
         course.score_ = goalie_factor * points * target_factor;
     }
 }
+
+// a process that starts over (the tests) has generated nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { ShootCourseGenerator::instance().resetState(); } );

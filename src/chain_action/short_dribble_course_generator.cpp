@@ -7,6 +7,7 @@
 
 #include <dova/common/game_mode.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/stamina_model.h>
 #include <dova/geom/segment_2d.h>
@@ -61,6 +62,15 @@ ShortDribbleCourseGenerator::setQueuedAction( const dova::WorldModel & world,
 {
     M_queued_action_time = world.time();
     M_queued_action = std::move( action );
+}
+
+void
+ShortDribbleCourseGenerator::resetState()
+{
+    clear();
+    M_update_time = dova::GameTime( 0, 0 );
+    M_queued_action_time = dova::GameTime( 0, 0 );
+    M_queued_action.reset();
 }
 
 void
@@ -432,3 +442,7 @@ ShortDribbleCourseGenerator::buildNoKickDribbles( const dova::WorldModel & world
         }
     }
 }
+
+// a process that starts over (the tests) has generated nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { ShortDribbleCourseGenerator::instance().resetState(); } );

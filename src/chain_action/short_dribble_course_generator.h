@@ -42,6 +42,9 @@ public:
 
     static ShortDribbleCourseGenerator & instance();
 
+    //! forgets the courses, the queued action and the time of the last generation (a process that starts over)
+    void resetState();
+
     //! rebuilds the courses for the world's game time, once per game time
     void generate( const dova::WorldModel & world );
 

@@ -5,6 +5,7 @@
 
 #include <dova/common/game_mode.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/line_2d.h>
 #include <dova/player/world_model.h>
@@ -91,7 +92,9 @@ SpecialPassGenerator::buildSpecialPass( const dova::WorldModel & world,
                                         const ReceiverRecord & receiver )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double max_pass_dist = 0.85 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
+    static dova::FirstUseValue< double > s_max_pass_dist;
+    const double max_pass_dist = s_max_pass_dist.get( [&]()
+                                                      { return 0.85 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
     static const Vector2D our_goal( -ServerParam::pitchHalfLength(), 0.0 );
     static const double our_goal_area_dist2 = 256.0;
 
@@ -164,3 +167,7 @@ SpecialPassGenerator::buildSpecialPass( const dova::WorldModel & world,
         }
     }
 }
+
+// a process that starts over (the tests) has generated nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { SpecialPassGenerator::instance().resetState(); } );

@@ -9,6 +9,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/time_stamp.h>
 #include <dova/geom/line_2d.h>
@@ -113,6 +114,13 @@ StrictCheckPassGenerator::clear()
     M_opponents.clear();
     M_direct_count = M_lead_count = M_through_count = 0;
     M_courses.clear();
+}
+
+void
+StrictCheckPassGenerator::resetState()
+{
+    clear();
+    M_update_time = dova::GameTime( -1, 0 );
 }
 
 void
@@ -322,9 +330,15 @@ StrictCheckPassGenerator::buildDirectPass( const dova::WorldModel & world,
                                            const ReceiverRecord & receiver )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double min_direct_pass_dist = 2.2 * SP.kickableArea();
-    static const double max_direct_pass_dist = 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
-    static const double max_receive_ball_speed = SP.ballSpeedMax() * std::pow( SP.ballDecay(), 3 );
+    static dova::FirstUseValue< double > s_min_direct_pass_dist;
+    const double min_direct_pass_dist = s_min_direct_pass_dist.get( [&]()
+                                                                    { return 2.2 * SP.kickableArea(); } );
+    static dova::FirstUseValue< double > s_max_direct_pass_dist;
+    const double max_direct_pass_dist = s_max_direct_pass_dist.get( [&]()
+                                                                    { return 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+    static dova::FirstUseValue< double > s_max_receive_ball_speed;
+    const double max_receive_ball_speed = s_max_receive_ball_speed.get( [&]()
+                                                                        { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 3 ); } );
 
     const double half_length = ServerParam::pitchHalfLength();
     const double half_width = ServerParam::pitchHalfWidth();
@@ -384,8 +398,12 @@ StrictCheckPassGenerator::buildLeadPass( const dova::WorldModel & world,
 {
     const ServerParam & SP = ServerParam::instance();
     static const double our_goal_dist_thr2 = std::pow( 16.0, 2 );
-    static const double max_lead_pass_dist = 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
-    static const double max_receive_ball_speed = SP.ballSpeedMax() * std::pow( SP.ballDecay(), 4 );
+    static dova::FirstUseValue< double > s_max_lead_pass_dist;
+    const double max_lead_pass_dist = s_max_lead_pass_dist.get( [&]()
+                                                                { return 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+    static dova::FirstUseValue< double > s_max_receive_ball_speed;
+    const double max_receive_ball_speed = s_max_receive_ball_speed.get( [&]()
+                                                                        { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 4 ); } );
 
     const double half_length = ServerParam::pitchHalfLength();
     const double half_width = ServerParam::pitchHalfWidth();
@@ -465,8 +483,12 @@ StrictCheckPassGenerator::buildThroughPass( const dova::WorldModel & world,
                                             const ReceiverRecord & receiver )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double max_through_pass_dist = 0.9 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
-    static const double max_receive_ball_speed = SP.ballSpeedMax() * std::pow( SP.ballDecay(), 6 );
+    static dova::FirstUseValue< double > s_max_through_pass_dist;
+    const double max_through_pass_dist = s_max_through_pass_dist.get( [&]()
+                                                                      { return 0.9 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+    static dova::FirstUseValue< double > s_max_receive_ball_speed;
+    const double max_receive_ball_speed = s_max_receive_ball_speed.get( [&]()
+                                                                        { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 6 ); } );
 
     const double half_length = ServerParam::pitchHalfLength();
     const double half_width = ServerParam::pitchHalfWidth();
@@ -858,3 +880,7 @@ StrictCheckPassGenerator::opponentReachStep( const dova::WorldModel & world,
 
     return 1000;
 }
+
+// a process that starts over (the tests) has generated nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { StrictCheckPassGenerator::instance().resetState(); } );

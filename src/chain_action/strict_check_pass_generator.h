@@ -73,6 +73,9 @@ public:
 
     static StrictCheckPassGenerator & instance();
 
+    //! forgets the courses and the time of the last generation (a process that starts over)
+    void resetState();
+
     //! rebuilds the courses for the world's game time, once per game time
     void generate( const dova::WorldModel & world );
 

@@ -6,6 +6,7 @@
 
 #include <dova/common/game_mode.h>
 #include <dova/common/game_time.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/line_2d.h>
 #include <dova/geom/rect_2d.h>
@@ -47,6 +48,13 @@ TackleCandidateGenerator::Candidate::Candidate( const AngleDeg & tackle_angle,
 {
 }
 
+namespace {
+
+// the game time of the last generation
+dova::GameTime s_update_time( 0, 0 );
+
+}  // namespace
+
 TackleCandidateGenerator::TackleCandidateGenerator()
 {
     M_candidates.reserve( 40 );
@@ -68,10 +76,15 @@ TackleCandidateGenerator::clear()
 }
 
 void
+TackleCandidateGenerator::resetState()
+{
+    clear();
+    s_update_time = dova::GameTime( 0, 0 );
+}
+
+void
 TackleCandidateGenerator::generate( const dova::WorldModel & world )
 {
-    static dova::GameTime s_update_time( 0, 0 );
-
     if ( s_update_time == world.time() )
     {
         return;
@@ -298,3 +311,7 @@ TackleCandidateGenerator::opponentReachStep( const dova::AbstractPlayerObject & 
 
     return 1000;
 }
+
+// a process that starts over (the tests) has generated nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { TackleCandidateGenerator::instance().resetState(); } );

@@ -48,6 +48,9 @@ public:
 
     static TackleCandidateGenerator & instance();
 
+    //! forgets the candidates and the time of the last generation (a process that starts over)
+    void resetState();
+
     //! rebuilds the candidates for the world's game time, once per game time
     void generate( const dova::WorldModel & world );
 

@@ -9,6 +9,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/rect_2d.h>
 #include <dova/player/world_model.h>
@@ -70,6 +71,13 @@ ThroughPassGenerator::clear()
     M_receivers.clear();
     M_opponents.clear();
     M_courses.clear();
+}
+
+void
+ThroughPassGenerator::resetState()
+{
+    clear();
+    M_update_time = dova::GameTime( -1, 0 );
 }
 
 void
@@ -259,8 +267,12 @@ ThroughPassGenerator::buildThroughPass( const dova::WorldModel & world,
                                         const ReceiverRecord & receiver )
 {
     const ServerParam & SP = ServerParam::instance();
-    static const double max_pass_dist = 0.9 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
-    static const double max_receive_ball_speed = SP.ballSpeedMax() * std::pow( SP.ballDecay(), 10 );
+    static dova::FirstUseValue< double > s_max_pass_dist;
+    const double max_pass_dist = s_max_pass_dist.get( [&]()
+                                                      { return 0.9 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+    static dova::FirstUseValue< double > s_max_receive_ball_speed;
+    const double max_receive_ball_speed = s_max_receive_ball_speed.get( [&]()
+                                                                        { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 10 ); } );
 
     const double half_length = ServerParam::pitchHalfLength();
     const double half_width = ServerParam::pitchHalfWidth();
@@ -650,3 +662,7 @@ ThroughPassGenerator::opponentReachStep( const dova::WorldModel & world,
 
     return 1000;
 }
+
+// a process that starts over (the tests) has generated nothing
+const dova::ProcessReset s_process_reset( []()
+                                          { ThroughPassGenerator::instance().resetState(); } );

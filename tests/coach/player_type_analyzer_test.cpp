@@ -23,8 +23,6 @@ struct Opp {
 
 class PlayerTypeAnalyzerTest : public ::testing::Test {
 protected:
-    static bool s_types_inserted;  // the type set only grows
-
     coach_test::ParamRestorer restore;
     GlobalWorldModel world;
     CoachVisualSensor sensor;
@@ -42,12 +40,11 @@ protected:
             {
                 PlayerParam::instance().parse( line.c_str(), 14.0 );
             }
-            else if ( line.compare( 0, 13, "(player_type " ) == 0 && ! s_types_inserted )
+            else if ( line.compare( 0, 13, "(player_type " ) == 0 )
             {
                 PlayerTypeSet::instance().insert( PlayerType( line.c_str(), 14.0 ) );
             }
         }
-        s_types_inserted = true;
         ASSERT_EQ( 18, PlayerParam::instance().playerTypes() );
         world.init( 1, 14 );
         mode( "play_on", 0 );
@@ -88,8 +85,6 @@ protected:
         return world.playerTypeAnalyzer().opponentData( unum ).M_invalid_flags.at( type ) == 1;
     }
 };
-
-bool PlayerTypeAnalyzerTest::s_types_inserted = false;
 
 }  // namespace
 

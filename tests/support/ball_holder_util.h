@@ -74,7 +74,8 @@ graph_of( const dova::WorldModel & wm,
 
 /*!
   \brief installs the listed actions as the chain-search holder's
-  generator and evaluator while it lives, and puts back what was there
+  generator and evaluator while it lives, and puts back what was there;
+  the graph searched with them goes too
  */
 class InstalledActions {
 private:
@@ -95,6 +96,7 @@ public:
 
     ~InstalledActions()
     {
+        ChainSearchCache::instance().clear();
         ChainSearchCache::instance().setFieldEvaluator( M_saved_evaluator );
         ChainSearchCache::instance().setActionGenerator( M_saved_generator );
     }

@@ -1,6 +1,7 @@
 // SceneFixture: a world model built from a planning scene, our side left
 #include "scene_fixture.h"
 
+#include <dova/common/process_reset.h>
 #include <dova/player/player_object.h>
 
 #include <gtest/gtest.h>
@@ -14,8 +15,13 @@ namespace dova_test {
 namespace {
 
 // Game times of planning scenes never meet those of the skill fixture, so a
-// process that runs both keeps its per-cycle caches apart.
-long S_next_cycle = 500000;
+// test that runs both keeps its per-cycle caches apart.
+constexpr long FIRST_CYCLE = 500000;
+long S_next_cycle = FIRST_CYCLE;
+
+// every test starts the count afresh, with the caches (ProcessState)
+const dova::ProcessReset s_process_reset( []()
+                                          { S_next_cycle = FIRST_CYCLE; } );
 
 void
 write_player( std::ostream & os,

@@ -1,6 +1,7 @@
 // SkillFixture: a world model built from stated positions and velocities
 #include "skill_fixture.h"
 
+#include <dova/common/process_reset.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/player_command.h>
 
@@ -15,6 +16,14 @@
 namespace dova_test {
 
 namespace {
+
+// Game times never repeat within a test: the kick table and the hold keep
+// per-cycle caches that a later fixture must not meet again. Every test
+// starts the count afresh, with the caches (ProcessState), so its cycles
+// do not depend on what ran before it.
+long S_last_cycle = 0;
+const dova::ProcessReset s_process_reset( []()
+                                          { S_last_cycle = 0; } );
 
 void
 write_player( std::ostream & os,
@@ -152,10 +161,6 @@ SkillFixture::SkillFixture( const bool goalie,
                               { return M_now; } );
     M_offline.agent.addPostActionCallback( std::make_shared< CommandRecorder >( M_offline.agent, M_view_before, others ) );
 }
-
-// Game times never repeat within the process: the kick table and the hold
-// keep per-cycle caches that a later fixture must not meet again.
-long SkillFixture::S_last_cycle = 0;
 
 void
 SkillFixture::run( const Scene & scene,

@@ -95,8 +95,6 @@ struct OtherCommands {
  */
 class SkillFixture {
 private:
-    static long S_last_cycle;
-
     const int M_self_unum;
     const bool M_goalie;
     OfflineAgent M_offline;

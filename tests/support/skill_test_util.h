@@ -107,13 +107,13 @@ public:
     ServerParamRestorer & operator=( const ServerParamRestorer & ) = delete;
 };
 
-//! a test of kicking skills: they read the kick tables, built once
+//! a test of kicking skills: they read the kick tables, built for each test
 class KickSkillTestBase
     : public ::testing::Test {
 protected:
     SkillFixture F;
 
-    static void SetUpTestSuite()
+    void SetUp() override
     {
         dova::KickTable::instance().createTables();
     }

@@ -27,15 +27,16 @@ public:
 }  // namespace team_strategy_detail
 
 /*!
-  \brief reads the team's formations into Strategy::instance() once. The
-  formation files name roles; names that no role class registered get a
-  stand-in first, so call this before anything builds the strategy.
-  False when the files cannot be read.
+  \brief reads the team's formations into Strategy::instance() unless it
+  holds them already (every test starts with a strategy that has read
+  nothing). The formation files name roles; names that no role class
+  registered get a stand-in first, so call this before anything builds the
+  strategy. False when the files cannot be read.
  */
 inline bool
 use_team_formations()
 {
-    static const bool s_read = []()
+    static const bool s_stand_ins = []()
     {
         static const std::string names[] = {
             "Sample",
@@ -57,9 +58,11 @@ use_team_formations()
                 SoccerRole::creators().registerCreator( &team_strategy_detail::NoRole::create, name );
             }
         }
-        return Strategy::instance().readFormations( DOVA_SOURCE_DIR "/conf/formations" );
+        return true;
     }();
-    return s_read;
+    (void)s_stand_ins;
+    return Strategy::instance().formationsRead()
+           || Strategy::instance().readFormations( DOVA_SOURCE_DIR "/conf/formations" );
 }
 
 //! the strategy's home positions for the agent's world, as the team's decision updates them

@@ -53,9 +53,8 @@ home_positions( const std::string & play_mode,
                 const std::vector< ScenePlayer > & opponents = {} )
 {
     EXPECT_TRUE( dova_test::use_team_formations() );
-    // the kickers' skills read the kick tables, built once
-    static const bool s_tables = ( dova::KickTable::instance().createTables(), true );
-    (void)s_tables;
+    // the kickers' skills read the kick tables
+    dova::KickTable::instance().createTables();
     SkillFixture f;
     Scene s;
     s.play_mode = play_mode;
