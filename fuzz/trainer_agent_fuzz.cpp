@@ -1,14 +1,11 @@
 // Feeds arbitrary lines, as the server's messages, to the trainer, which
 // reads them from a replayed log instead of a socket.
-#include <dova/common/basic_client.h>
 #include <dova/trainer/trainer_agent.h>
+
+#include "offline_agent_replay.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -25,41 +22,14 @@ protected:
     }
 };
 
-struct Offline {
-    dova::BasicClient client;
-    FuzzTrainer agent;
-
-    Offline()
-    {
-        const char * argv[] = { "fuzz" };
-        agent.init( &client, 1, argv );
-        client.setClientMode( dova::BasicClient::OFFLINE );
-    }
-
-    void replay( const std::string & path )
-    {
-        if ( client.openOfflineLog( path ) )
-        {
-            client.setServerAlive( true );
-            agent.handleMessage();
-        }
-    }
-};
-
 }  // namespace
 
 extern "C" int
 LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
     // one trainer for the whole run: what an input leaves behind meets the next one
-    static Offline * trainer = new Offline;
-    static const std::string path = "/tmp/dova_trainer_agent_fuzz." + std::to_string( ::getpid() );
-
-    {
-        std::ofstream out( path, std::ios::binary | std::ios::trunc );
-        out.write( reinterpret_cast<const char *>( data ), static_cast<std::streamsize>( size ) );
-    }
-    trainer->replay( path );
-    std::remove( path.c_str() );
+    static const char * argv[] = { "fuzz" };
+    static auto * trainer = new OfflineAgentReplay< FuzzTrainer >( "dova_trainer_agent_fuzz", 1, argv );
+    trainer->replay( data, size );
     return 0;
 }
