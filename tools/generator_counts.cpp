@@ -22,6 +22,7 @@
 #include "chain_action/action_generator.h"
 #include "chain_action/chain_search_cache.h"
 #include "chain_action/cooperative_action.h"
+#include "recording_replay.h"
 #include "sample_player.h"
 
 #include <dova/common/basic_client.h>
@@ -283,15 +284,7 @@ main( int argc, char ** argv )
     }
     client.setServerAlive( true );
 
-    std::string line;
-    while ( std::getline( in, line ) )
-    {
-        if ( ! line.empty() && line.back() == '\r' ) line.pop_back();
-        if ( line.empty() ) continue;
-        // the see just before may already have made the replay decide
-        if ( line == "(think)" && player.lastDecisionTime() == player.currentTime() ) continue;
-        player.replayMessage( line.c_str() );
-    }
+    replay_recording( player, in );
 
     std::printf( "holder-cycles %ld searched %ld shot-after %ld\n", player.holder_cycles, player.searched,
                  player.shot_after_cycles );
