@@ -1,15 +1,11 @@
-// Feeds arbitrary lines, as the server's messages, to the online coach and
-// to the trainer; both read them from a replayed log instead of a socket.
+// Feeds arbitrary lines, as the server's messages, to the online coach,
+// which reads them from a replayed log instead of a socket.
 #include <dova/coach/coach_agent.h>
-#include <dova/common/basic_client.h>
-#include <dova/trainer/trainer_agent.h>
+
+#include "offline_agent_replay.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -22,52 +18,15 @@ protected:
     void actionImpl() override { doSayFreeform( "(x)" ); }
 };
 
-class FuzzTrainer : public dova::TrainerAgent {
-public:
-    using dova::TrainerAgent::handleMessage;
-
-protected:
-    void actionImpl() override {}
-};
-
-template <typename Agent>
-struct Offline {
-    dova::BasicClient client;
-    Agent agent;
-
-    Offline()
-    {
-        const char * argv[] = { "fuzz", "--team_name", "Alpha" };
-        agent.init( &client, 3, argv );
-        client.setClientMode( dova::BasicClient::OFFLINE );
-    }
-
-    void replay( const std::string & path )
-    {
-        if ( client.openOfflineLog( path ) )
-        {
-            client.setServerAlive( true );
-            agent.handleMessage();
-        }
-    }
-};
-
 }  // namespace
 
 extern "C" int
 LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
-    static Offline<FuzzCoach> * coach = new Offline<FuzzCoach>;
-    static Offline<FuzzTrainer> * trainer = new Offline<FuzzTrainer>;
-    static const std::string path = "/tmp/dova_coach_agent_fuzz." + std::to_string( ::getpid() );
-
-    {
-        std::ofstream out( path, std::ios::binary | std::ios::trunc );
-        out.write( reinterpret_cast<const char *>( data ), static_cast<std::streamsize>( size ) );
-    }
-    coach->replay( path );
-    coach->agent.handleTimeout( 1, 60 );
-    trainer->replay( path );
-    std::remove( path.c_str() );
+    // one coach for the whole run: what an input leaves behind meets the next one
+    static const char * argv[] = { "fuzz", "--team_name", "Alpha" };
+    static auto * coach = new OfflineAgentReplay< FuzzCoach >( "dova_coach_agent_fuzz", 3, argv );
+    coach->replay( data, size );
+    coach->agent().handleTimeout( 1, 60 );
     return 0;
 }

@@ -21,6 +21,13 @@ private:
     int M_step_count;
     dova::GameTime M_last_execute_time;
 
+    static void setInterceptNeck( dova::PlayerAgent * agent,
+                                  const int self_reach,
+                                  const int opponent_reach );
+
+    void goToReceivePoint( dova::PlayerAgent * agent,
+                           const int self_reach );
+
 public:
     IntentionReceive( const dova::Vector2D & target_point,
                       const double & dash_power,
@@ -30,6 +37,16 @@ public:
 
     bool finished( dova::PlayerAgent * agent ) override;
     bool execute( dova::PlayerAgent * agent ) override;
+
+    /*!
+      \brief another form of one receive step, which execute does not use:
+      it intercepts when the ball is near and ahead or the opponents are
+      first; otherwise it points at and walks to the receive point, or to
+      the ball's path or the ball itself when they come first. It reports
+      its choice on the debug log, the debug client and the standard output.
+      \return false when no steps are left
+     */
+    bool executeWithPointing( dova::PlayerAgent * agent );
 
     int stepCount() const { return M_step_count; }
 };

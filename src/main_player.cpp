@@ -45,7 +45,8 @@ main( int argc, char ** argv )
 
     if ( ! agent.init( &client, argc, argv ) )
     {
-        return EXIT_FAILURE;
+        // the help is no failure
+        return agent.helpRequested() ? EXIT_SUCCESS : EXIT_FAILURE;
     }
 
     std::cout << "*****************************************************************\n"
@@ -61,5 +62,12 @@ main( int argc, char ** argv )
         std::cerr << "Killed. Exiting..." << std::endl;
         return EXIT_FAILURE;
     }
-    return agent.stoppedOnError() ? EXIT_FAILURE : EXIT_SUCCESS;
+    // only a game played to its end is a success: a script must tell a
+    // player that found no server or lost it from one that played
+    if ( agent.stoppedOnError()
+         || ! agent.endedNormally() )
+    {
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
 }

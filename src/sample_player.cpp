@@ -1,15 +1,7 @@
 // SamplePlayer: construction, configuration, kick tables and the say policy
 #include "sample_player.h"
 
-#include "chain_action/actgen_cross.h"
-#include "chain_action/actgen_max_action_chain_length_filter.h"
-#include "chain_action/actgen_range_action_chain_length_filter.h"
-#include "chain_action/actgen_self_pass.h"
-#include "chain_action/actgen_shoot.h"
-#include "chain_action/actgen_short_dribble.h"
-#include "chain_action/actgen_strict_check_pass.h"
-#include "chain_action/actgen_through_pass.h"
-#include "chain_action/composite_action_generator.h"
+#include "chain_action/installed_action_generator.h"
 #include "chain_action/param_field_evaluator.h"
 #include "keepaway_communication.h"
 #include "sample_communication.h"
@@ -190,15 +182,6 @@ SamplePlayer::makeFieldEvaluator() const
 ActionGenerator::ConstPtr
 SamplePlayer::makeActionGenerator() const
 {
-    std::shared_ptr< CompositeActionGenerator > g = std::make_shared< CompositeActionGenerator >();
-
-    // shots only after another action; everything else only as the first
-    g->addGenerator( std::make_shared< ActGen_RangeActionChainLengthFilter >( std::make_shared< ActGen_Shoot >(), 2, -1 ) );
-    g->addGenerator( std::make_shared< ActGen_MaxActionChainLengthFilter >( std::make_shared< ActGen_StrictCheckPass >(), 1 ) );
-    g->addGenerator( std::make_shared< ActGen_MaxActionChainLengthFilter >( std::make_shared< ActGen_Cross >(), 1 ) );
-    g->addGenerator( std::make_shared< ActGen_MaxActionChainLengthFilter >( std::make_shared< ActGen_ThroughPass >(), 1 ) );
-    g->addGenerator( std::make_shared< ActGen_MaxActionChainLengthFilter >( std::make_shared< ActGen_ShortDribble >(), 1 ) );
-    g->addGenerator( std::make_shared< ActGen_MaxActionChainLengthFilter >( std::make_shared< ActGen_SelfPass >(), 1 ) );
-
-    return g;
+    // one composition for the player, its tests and the benchmarks
+    return make_installed_action_generator();
 }

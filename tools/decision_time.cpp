@@ -11,6 +11,7 @@
 // median, 99th percentile and maximum in milliseconds, and the cycles of
 // the five slowest.
 
+#include "recording_replay.h"
 #include "sample_player.h"
 
 #include <dova/common/basic_client.h>
@@ -102,16 +103,7 @@ main( int argc, char ** argv )
     }
     client.setServerAlive( true );
 
-    std::string line;
-    while ( std::getline( in, line ) )
-    {
-        if ( ! line.empty() && line.back() == '\r' ) line.pop_back();
-        if ( line.empty() ) continue;
-        // the recording marks where the player decided; the see that came
-        // just before may already have made the replay decide in this cycle
-        if ( line == "(think)" && player.lastDecisionTime() == player.currentTime() ) continue;
-        player.replayMessage( line.c_str() );
-    }
+    replay_recording( player, in );
 
     std::vector< double > msec;
     for ( const auto & s : player.samples ) msec.push_back( s.first );

@@ -4,6 +4,7 @@
 #include <dova/coach/coach_audio_sensor.h>
 #include <dova/coach/coach_command.h>
 #include <dova/coach/global_visual_sensor.h>
+#include <dova/coach/server_cycle.h>
 #include <dova/common/audio_memory.h>
 #include <dova/common/basic_client.h>
 #include <dova/common/game_mode.h>
@@ -163,8 +164,10 @@ bool
 CoachAgent::Impl::parseTime( const std::string & msg, const bool by_see_global )
 {
     char name[16];
+    int n = -1;
     long cycle = 0;
-    if ( std::sscanf( msg.c_str(), "(%15s %ld ", name, &cycle ) != 2 )
+    if ( std::sscanf( msg.c_str(), "(%15s %n", name, &n ) != 1 || n < 0
+         || read_server_cycle( msg.c_str() + n, cycle ) != ServerCycle::READ )
     {
         std::cerr << teamName() << " coach:" << M_agent.M_world.time() << " ***ERROR*** failed to parse time msg=["
                   << msg << "]" << std::endl;

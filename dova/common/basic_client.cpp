@@ -17,11 +17,34 @@
 
 namespace dova {
 
+namespace {
+
+bool
+starts_with( const char * msg,
+             const char * prefix )
+{
+    return std::strncmp( msg, prefix, std::strlen( prefix ) ) == 0;
+}
+
+//! a whole "(init ...)" or "(reconnect ...)": the server's answer to an introduction
+bool
+is_introduction_reply( const char * msg )
+{
+    const std::size_t len = std::strlen( msg );
+    return ( starts_with( msg, "(init " )
+             || starts_with( msg, "(reconnect " ) )
+           && msg[len - 1] == ')';
+}
+
+}  // namespace
+
 BasicClient::BasicClient()
     : M_client_mode( ONLINE ),
       M_server_alive( false ),
       M_interval_msec( 10 ),
-      M_received_online( false )
+      M_received_online( false ),
+      M_refused_count( 0 ),
+      M_offline_log_ended( false )
 {
     std::memset( M_receive_buffer, 0, sizeof( M_receive_buffer ) );
     M_received_message.reserve( MAX_MESG );
@@ -77,21 +100,38 @@ BasicClient::runOnline( SoccerAgent * agent )
     int timeout_count = 0;
     long waited_msec = 0;
 
+    // a wait that only strangers' datagrams broke goes on to its end:
+    // otherwise a steady stream of them would keep every time-out away
+    bool resume_wait = false;
+    long interval_msec = M_interval_msec;
+    int intervals = 1;
+    long wait_msec = interval_msec;
+    auto wait_start = std::chrono::steady_clock::now();
+
     while ( isServerAlive() )
     {
-        const long interval_msec = M_interval_msec;
-        const int intervals = std::max( 1, agent->intervalsToWait( timeout_count, waited_msec ) );
-        const long wait_msec = interval_msec * intervals;
-        const auto wait_start = std::chrono::steady_clock::now();
+        if ( ! resume_wait )
+        {
+            interval_msec = M_interval_msec;
+            intervals = std::max( 1, agent->intervalsToWait( timeout_count, waited_msec ) );
+            wait_msec = interval_msec * intervals;
+            wait_start = std::chrono::steady_clock::now();
+        }
+        resume_wait = false;
 
-        // Intervals that passed in a wait cut short by a signal or by a
-        // stranger's datagram were idle ones (the agent said so): they
-        // count, so that a silent server is still found out in time.
+        const auto elapsed_usec = [&]()
+        {
+            return static_cast< long >( std::chrono::duration_cast< std::chrono::microseconds >(
+                                            std::chrono::steady_clock::now() - wait_start )
+                                            .count() );
+        };
+
+        // Intervals that passed in a wait cut short by a signal were idle
+        // ones (the agent said so): they count, so that a silent server is
+        // still found out in time.
         const auto count_idle_intervals = [&]()
         {
-            const long elapsed = static_cast< long >( std::chrono::duration_cast< std::chrono::milliseconds >(
-                                                          std::chrono::steady_clock::now() - wait_start )
-                                                          .count() );
+            const long elapsed = elapsed_usec() / 1000;
             const long idle = std::min( static_cast< long >( intervals - 1 ), elapsed / interval_msec );
             timeout_count += static_cast< int >( idle );
             waited_msec += idle * interval_msec;
@@ -101,9 +141,10 @@ BasicClient::runOnline( SoccerAgent * agent )
         FD_ZERO( &read_fds );
         FD_SET( fd, &read_fds );
 
+        const long left_usec = std::max( 0L, wait_msec * 1000 - elapsed_usec() );
         struct timeval timeout;
-        timeout.tv_sec = wait_msec / 1000;
-        timeout.tv_usec = ( wait_msec % 1000 ) * 1000;
+        timeout.tv_sec = left_usec / 1000000;
+        timeout.tv_usec = left_usec % 1000000;
 
         const int ret = ::select( fd + 1, &read_fds, nullptr, nullptr, &timeout );
         if ( ret < 0 && errno == EINTR )
@@ -119,13 +160,8 @@ BasicClient::runOnline( SoccerAgent * agent )
             return;
         }
 
-        if ( ret == 0 )
-        {
-            timeout_count += intervals;
-            waited_msec += wait_msec;
-            agent->handleTimeout( timeout_count, static_cast< int >( waited_msec ) );
-        }
-        else
+        bool timed_out = ( ret == 0 );
+        if ( ! timed_out )
         {
             // Datagrams from strangers are dropped by the socket; they must
             // not make a dead server look alive either.
@@ -136,10 +172,21 @@ BasicClient::runOnline( SoccerAgent * agent )
                 timeout_count = 0;
                 waited_msec = 0;
             }
+            else if ( elapsed_usec() >= wait_msec * 1000 )
+            {
+                timed_out = true;
+            }
             else
             {
-                count_idle_intervals();
+                resume_wait = true;
             }
+        }
+
+        if ( timed_out )
+        {
+            timeout_count += intervals;
+            waited_msec += wait_msec;
+            agent->handleTimeout( timeout_count, static_cast< int >( waited_msec ) );
         }
     }
 }
@@ -243,6 +290,10 @@ BasicClient::receiveMessage()
             }
         }
 
+        // a read error is no end of the log
+        M_offline_log_ended = ( M_offline_in.is_open()
+                                && M_offline_in.eof()
+                                && ! M_offline_in.bad() );
         M_received_message.clear();
         setServerAlive( false );
         return 0;
@@ -253,14 +304,38 @@ BasicClient::receiveMessage()
         return 0;
     }
 
-    const int n = M_socket->receive( M_receive_buffer, MAX_MESG );
-    if ( n <= 0 )
+    int n = 0;
+    for ( ;; )
     {
-        return n;
+        n = M_socket->receive( M_receive_buffer, MAX_MESG );
+        if ( n <= 0 )
+        {
+            return n;
+        }
+        M_receive_buffer[n] = '\0';
+
+        if ( M_socket->isPeerLocked() )
+        {
+            break;
+        }
+
+        // The server answers the introduction from a port it keeps for this
+        // client, and sends nothing before but an error about it: anything
+        // else is a stranger's, and so is everything from another port
+        // once the answer came.
+        if ( is_introduction_reply( M_receive_buffer ) )
+        {
+            M_socket->lockPeer();
+            break;
+        }
+        if ( starts_with( M_receive_buffer, "(error " ) )
+        {
+            break;
+        }
+        ++M_refused_count;
     }
 
     M_received_online = true;
-    M_receive_buffer[n] = '\0';
     M_received_message.assign( M_receive_buffer );
 
     if ( M_offline_out.is_open() )
@@ -269,6 +344,12 @@ BasicClient::receiveMessage()
     }
 
     return n;
+}
+
+std::size_t
+BasicClient::droppedCount() const
+{
+    return M_refused_count + ( M_socket ? M_socket->droppedCount() : 0 );
 }
 
 bool
@@ -281,6 +362,7 @@ BasicClient::openOfflineLog( const std::string & filepath )
             M_offline_in.close();
         }
         M_offline_in.clear();
+        M_offline_log_ended = false;
         M_offline_in.open( filepath.c_str() );
         return M_offline_in.is_open();
     }

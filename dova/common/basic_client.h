@@ -45,6 +45,12 @@ private:
     //! set when receiveMessage accepted a datagram during a message handler
     bool M_received_online;
 
+    //! datagrams refused before the server answered the introduction
+    std::size_t M_refused_count;
+
+    //! the replayed log was read to its end
+    bool M_offline_log_ended;
+
     BasicClient( const BasicClient & ) = delete;
     BasicClient & operator=( const BasicClient & ) = delete;
 
@@ -103,7 +109,23 @@ public:
         return M_received_message;
     }
 
+    /*!
+      \brief datagrams refused as not the server's: from another host;
+      before the server answered the introduction, anything but that answer
+      or an error; afterwards, anything from another port.
+     */
+    std::size_t droppedCount() const;
+
     bool openOfflineLog( const std::string & filepath );
+
+    /*!
+      \brief the replay read the whole log. A replay that stopped before
+      (a failed start, a file that could not be written) did not.
+     */
+    bool offlineLogEnded() const
+    {
+        return M_offline_log_ended;
+    }
 
     //! marks a decision in the offline log being written
     void writeThinkMark();

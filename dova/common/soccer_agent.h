@@ -20,9 +20,13 @@ private:
 protected:
     BasicClient * M_client;  //!< not owned; set by init
 
+private:
+    bool M_help_requested;
+
 public:
     SoccerAgent()
-        : M_client( nullptr )
+        : M_client( nullptr ),
+          M_help_requested( false )
     {}
 
     virtual ~SoccerAgent()
@@ -37,7 +41,22 @@ public:
                int argc,
                const char * const * argv );
 
+    /*!
+      \brief the command line asked for the help. init then prints it and
+      fails, yet nothing went wrong: the program ends with success.
+     */
+    bool helpRequested() const
+    {
+        return M_help_requested;
+    }
+
 protected:
+    //! configure calls it when it printed the help instead of starting
+    void setHelpRequested()
+    {
+        M_help_requested = true;
+    }
+
     //! registers the agent's option groups with the parser and reads them
     virtual bool configure( CmdLineParser & cmd_parser ) = 0;
 

@@ -20,10 +20,14 @@ struct AddrImpl {
     struct sockaddr_in peer_addr;
     int socket_type;
     bool peer_resolved;  //!< true once setAddr found the peer's host
+    bool peer_answered;  //!< a datagram from the peer has been accepted
+    bool peer_locked;  //!< only the peer's current port is heard
 
     AddrImpl()
         : socket_type( -1 ),
-          peer_resolved( false )
+          peer_resolved( false ),
+          peer_answered( false ),
+          peer_locked( false )
     {
         clearPeer();
     }
@@ -32,6 +36,8 @@ struct AddrImpl {
     {
         std::memset( &peer_addr, 0, sizeof( peer_addr ) );
         peer_resolved = false;
+        peer_answered = false;
+        peer_locked = false;
     }
 };
 
@@ -182,6 +188,27 @@ BasicSocket::close()
     return ret;
 }
 
+bool
+BasicSocket::lockPeer()
+{
+    if ( M_fd == -1
+         || ! M_addr->peer_resolved
+         || ! M_addr->peer_answered
+         || M_addr->peer_locked )
+    {
+        return false;
+    }
+
+    M_addr->peer_locked = true;
+    return true;
+}
+
+bool
+BasicSocket::isPeerLocked() const
+{
+    return M_addr->peer_locked;
+}
+
 int
 BasicSocket::sendDatagramPacket( const void * data,
                                  std::size_t len )
@@ -223,20 +250,25 @@ BasicSocket::receiveDatagramPacket( void * buf,
 
         // Anyone who can reach our port could otherwise feed us messages and
         // redirect our commands: once the peer's host is known, only its
-        // datagrams count. Skip the others and read on.
+        // datagrams count, and once its port is locked, only that port's.
+        // Skip the others and read on.
         if ( M_addr->peer_resolved
              && ( from_size < sizeof( from_addr )
                   || from_addr.sin_family != AF_INET
-                  || from_addr.sin_addr.s_addr != M_addr->peer_addr.sin_addr.s_addr ) )
+                  || from_addr.sin_addr.s_addr != M_addr->peer_addr.sin_addr.s_addr
+                  || ( M_addr->peer_locked
+                       && from_addr.sin_port != M_addr->peer_addr.sin_port ) ) )
         {
             ++M_dropped_count;
             continue;
         }
 
         if ( overwrite_dest_port
+             && ! M_addr->peer_locked
              && from_addr.sin_port != 0 )
         {
             M_addr->peer_addr.sin_port = from_addr.sin_port;
+            M_addr->peer_answered = true;
         }
 
         return static_cast< int >( n );

@@ -14,7 +14,8 @@ struct AddrImpl;
 
   Datagram sockets talk to one peer: once a host has been resolved, only
   datagrams from that host's address are accepted, and later sends follow
-  the port the last accepted datagram came from.
+  the port the last accepted datagram came from, until the peer's port is
+  locked (lockPeer); from then on only datagrams from that port count.
  */
 class BasicSocket {
 public:
@@ -53,7 +54,17 @@ public:
 
     int close();
 
-    //! datagrams refused because they came from another host than the peer
+    /*!
+      \brief from now on talks only to the port the last accepted datagram
+      came from: sends go there and datagrams from other ports are dropped.
+      False when no datagram has been accepted yet or the port is locked.
+     */
+    bool lockPeer();
+
+    //! the peer's port has been locked
+    bool isPeerLocked() const;
+
+    //! datagrams refused because they came from another host or port than the peer
     std::size_t droppedCount() const
     {
         return M_dropped_count;

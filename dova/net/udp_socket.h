@@ -10,7 +10,8 @@ namespace dova {
   \brief a non-blocking datagram socket.
 
   Sends follow the port of the last datagram accepted from the peer's host,
-  so a client reaches the port that the server answers from.
+  so a client reaches the port that the server answers from, until the
+  client locks that port (lockPeer).
  */
 class UDPSocket
     : public BasicSocket {

@@ -29,6 +29,7 @@ looks_like_option( const std::string & arg )
 /*-------------------------------------------------------------------*/
 CmdLineParser::CmdLineParser( const int argc,
                               const char * const * argv )
+    : M_error_count( 0 )
 {
     if ( ! argv )
     {
@@ -66,6 +67,7 @@ CmdLineParser::CmdLineParser( const int argc,
 
 /*-------------------------------------------------------------------*/
 CmdLineParser::CmdLineParser( const std::list< std::string > & args )
+    : M_error_count( 0 )
 {
     for ( const std::string & a : args )
     {
@@ -126,6 +128,7 @@ CmdLineParser::parse( ParamMap & param_map )
                 {
                     std::cerr << "***ERROR*** CmdLineParser. Invalid value. name=["
                               << name << "] value=[" << value_it->text_ << "]" << std::endl;
+                    ++M_error_count;
                     it = value_it;
                     continue;
                 }
@@ -144,6 +147,7 @@ CmdLineParser::parse( ParamMap & param_map )
         if ( value_it == M_args.end() )
         {
             std::cerr << "***ERROR*** CmdLineParser. No value for [--" << name << "]" << std::endl;
+            ++M_error_count;
             break;
         }
 
@@ -151,6 +155,7 @@ CmdLineParser::parse( ParamMap & param_map )
         {
             std::cerr << "***ERROR*** CmdLineParser. Invalid value. name=["
                       << name << "] value=[" << value_it->text_ << "]" << std::endl;
+            ++M_error_count;
             it = value_it;
             continue;
         }

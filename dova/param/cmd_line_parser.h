@@ -37,6 +37,7 @@ private:
     std::list< Argument > M_args;  //!< not consumed yet
     std::vector< std::string > M_positional_args;
     std::vector< std::string > M_parsed_names;
+    int M_error_count;
 
 public:
     /*!
@@ -57,6 +58,15 @@ public:
 
     //! how many times an option was consumed, by either of its names
     int timesParsed( const std::string & long_name ) const;
+
+    /*!
+      \brief how many option values were missing or could not be read, over
+      all parses. Unknown options are no errors: other groups may know them.
+    */
+    int errorCount() const
+    {
+        return M_error_count;
+    }
 
     //! the arguments no parse consumed, each followed by a blank
     void writeUnparsed( std::ostream & os ) const;

@@ -55,7 +55,8 @@ ConfFileParser::ConfFileParser( const std::string & path,
                                 const std::string & group_name )
     : M_path( path ),
       M_delimiters( delimiters ),
-      M_group_name( group_name )
+      M_group_name( group_name ),
+      M_error_count( 0 )
 {
 }
 
@@ -63,6 +64,8 @@ ConfFileParser::ConfFileParser( const std::string & path,
 bool
 ConfFileParser::parse( ParamMap & param_map )
 {
+    M_error_count = 0;
+
     std::ifstream fin( M_path.c_str() );
     if ( ! fin.is_open() )
     {
@@ -121,10 +124,14 @@ ConfFileParser::parse( ParamMap & param_map )
                       << "Line too long at line " << line_number
                       << " (more than " << MAX_LINE_LENGTH << " characters) ["
                       << M_path << "]" << std::endl;
+            ++M_error_count;
             continue;
         }
 
-        parseLine( param_map, line, line_number );
+        if ( ! parseLine( param_map, line, line_number ) )
+        {
+            ++M_error_count;
+        }
     }
 
     if ( too_large )
@@ -138,6 +145,7 @@ ConfFileParser::parse( ParamMap & param_map )
     {
         std::cerr << "***ERROR*** ConfFileParser. "
                   << "Parser did not reach the end of file. [" << M_path << "]" << std::endl;
+        ++M_error_count;
     }
 
     return true;
@@ -173,20 +181,20 @@ ConfFileParser::stripGroupName( std::string & line ) const
 }
 
 /*-------------------------------------------------------------------*/
-void
+bool
 ConfFileParser::parseLine( ParamMap & param_map,
                            std::string & line,
                            const long line_number ) const
 {
     if ( is_comment_or_blank( line ) )
     {
-        return;
+        return true;
     }
 
     if ( ! M_group_name.empty()
          && ! stripGroupName( line ) )
     {
-        return;
+        return true;
     }
 
     // only the first delimiter separates; later ones belong to the value
@@ -206,14 +214,14 @@ ConfFileParser::parseLine( ParamMap & param_map,
 
     if ( name.empty() )
     {
-        return;
+        return true;
     }
 
     const ParamPtr param = param_map.lookupLong( name );
     if ( ! param )
     {
         // options of other groups may share the file
-        return;
+        return true;
     }
 
     if ( ! param->analyze( value ) )
@@ -221,7 +229,9 @@ ConfFileParser::parseLine( ParamMap & param_map,
         std::cerr << "***ERROR*** ConfFileParser. "
                   << "Parse error at line " << line_number
                   << " name=[" << name << "] value=[" << value << "]" << std::endl;
+        return false;
     }
+    return true;
 }
 
 }  // namespace dova

@@ -35,6 +35,7 @@ private:
     std::string M_path;
     std::string M_delimiters;
     std::string M_group_name;  //!< when set, only "group::name value" lines of this group
+    int M_error_count;
 
 public:
     ConfFileParser( const std::string & path,
@@ -47,9 +48,19 @@ public:
     */
     bool parse( ParamMap & param_map ) override;
 
+    /*!
+      \brief how many lines the latest parse could not use (a bad value, a
+      line too long), counting a file read only in part as one more.
+    */
+    int errorCount() const
+    {
+        return M_error_count;
+    }
+
 private:
     bool stripGroupName( std::string & line ) const;
-    void parseLine( ParamMap & param_map,
+    //! false when the line names an option but its value cannot be read
+    bool parseLine( ParamMap & param_map,
                     std::string & line,
                     const long line_number ) const;
 };

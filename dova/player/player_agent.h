@@ -11,6 +11,7 @@
 #include <dova/player/view_mode.h>
 #include <dova/player/world_model.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -88,6 +89,14 @@ public:
     //! says goodbye to a live server and reports the end
     void finish();
 
+    /*!
+      \brief the run came to its proper end: the referee ended the game,
+      or the whole offline log was replayed. Every other end of the client
+      loop (no server, a refused or failed start, a silent server, a log
+      that could not be read or written) is a failure.
+     */
+    bool endedNormally() const;
+
     //! dispatches one server message by its prefix
     void parse( const char * msg );
 
@@ -138,6 +147,8 @@ public:
     const GameTime & currentTime() const;
     const GameTime & lastDecisionTime() const;
     bool isServerCycleStopped() const;
+    //! init and reconnect replies that came after the introduction and were dropped
+    std::size_t droppedReplyCount() const;
 
     void setFreeformParser( std::shared_ptr< FreeformParser > parser );
     void addSayMessageParser( std::shared_ptr< SayMessageParser > parser );

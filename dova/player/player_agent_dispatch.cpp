@@ -202,13 +202,37 @@ PlayerAgent::parse( const char * msg )
     else if ( starts_with( msg, "(init " )
               || starts_with( msg, "(reconnect " ) )
     {
-        M_impl->analyzeInit( msg );
+        // the player asks once: a later reply must neither end it nor
+        // make it another player
+        if ( M_impl->introduced() )
+        {
+            M_impl->dropUnaskedReply( msg );
+        }
+        else
+        {
+            M_impl->analyzeInit( msg );
+        }
     }
     else
     {
         M_impl->longPrefix( std::cout ) << " Received unsupported message : ["
                                         << msg << "]" << std::endl;
     }
+}
+
+std::size_t
+PlayerAgent::droppedReplyCount() const
+{
+    return M_impl->dropped_reply_count_;
+}
+
+void
+PlayerAgent::Impl::dropUnaskedReply( const char * msg )
+{
+    ++dropped_reply_count_;
+    currentPrefix( std::cerr ) << " ***WARNING*** dropped an init or reconnect reply that was not asked for. ["
+                               << msg << "]" << std::endl;
+    debugLog.addText( Logger::SYSTEM, "(parse) dropped an init or reconnect reply that was not asked for [%s]", msg );
 }
 
 bool

@@ -15,6 +15,7 @@
 #include <dova/player/visual_sensor.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -51,6 +52,7 @@ public:
     int clang_min_;
     int clang_max_;
     GameMode game_mode_;
+    std::size_t dropped_reply_count_;
 
     SenseBodySensor body_;
     VisualSensor visual_;
@@ -76,7 +78,8 @@ public:
           last_decision_time_( -1, 0 ),
           current_time_( 0, 0 ),
           clang_min_( 0 ),
-          clang_max_( 0 )
+          clang_max_( 0 ),
+          dropped_reply_count_( 0 )
     {}
 
     TimeStamp now() const
@@ -127,7 +130,14 @@ public:
                             const bool by_sense_body );
     void updateServerStatus();
 
+    //! the server's reply to the init or reconnect command has been taken
+    bool introduced() const
+    {
+        return agent_.world().ourSide() != 0;
+    }
+
     void analyzeInit( const char * msg );
+    void dropUnaskedReply( const char * msg );
     void analyzeSenseBody( const char * msg );
     void analyzeSee( const char * msg );
     void analyzeFullstate( const char * msg );

@@ -5,7 +5,6 @@
 
 #include <dova/common/basic_client.h>
 #include <dova/common/logger.h>
-#include <dova/common/version.h>
 #include <dova/param/cmd_line_parser.h>
 #include <dova/param/conf_file_parser.h>
 #include <dova/param/param_map.h>
@@ -44,29 +43,53 @@ PlayerAgent::configure( CmdLineParser & cmd_parser )
 
     if ( help )
     {
-        std::cout << library_banner() << std::endl;
+        setHelpRequested();
+        // init has just printed the banner
+        std::cout << std::endl;
         system_options.writeHelp( std::cout, true );
         player_options.writeHelp( std::cout, true );
         return false;
     }
 
+    // A setting that was given but not taken must stop the player before
+    // it connects: on the defaults it could join someone else's game.
+    bool ok = true;
+
     if ( ! player_config_file.empty() )
     {
         ConfFileParser conf_parser( player_config_file, ":=", "" );
-        conf_parser.parse( player_options );
+        if ( ! conf_parser.parse( player_options )
+             || conf_parser.errorCount() > 0 )
+        {
+            ok = false;
+        }
     }
 
     cmd_parser.parse( player_options );
+    if ( cmd_parser.errorCount() > 0 )
+    {
+        ok = false;
+    }
 
-    if ( M_config.version() < 8.0
-         || M_config.version() >= 15.0 )
+    if ( ! ( 8.0 <= M_config.version()
+             && M_config.version() < 15.0 ) )
     {
         std::cerr << "Unsupported client version: " << M_config.version() << std::endl;
-        return false;
+        ok = false;
     }
 
     // the name goes into the init command and into file names
     if ( ! M_config.checkTeamName() )
+    {
+        ok = false;
+    }
+
+    if ( ! M_config.checkRanges() )
+    {
+        ok = false;
+    }
+
+    if ( ! ok )
     {
         return false;
     }
@@ -184,6 +207,23 @@ PlayerAgent::finish()
               << "finished." << std::endl;
 }
 
+bool
+PlayerAgent::endedNormally() const
+{
+    if ( ! M_client )
+    {
+        return false;
+    }
+
+    if ( M_impl->game_mode_.isGameOver() )
+    {
+        return true;
+    }
+
+    return ( M_client->clientMode() == BasicClient::OFFLINE
+             && M_client->offlineLogEnded() );
+}
+
 void
 PlayerAgent::Impl::sendByeCommand()
 {
@@ -295,9 +335,13 @@ PlayerAgent::Impl::openOutputs()
         }
     }
 
-    if ( config.debugServerLogging() )
+    if ( config.debugServerLogging()
+         && ! agent_.M_debug_client.open( config.logDir(), config.teamName(), unum ) )
     {
-        agent_.M_debug_client.open( config.logDir(), config.teamName(), unum );
+        std::cerr << config.teamName() << ' ' << unum << ": "
+                  << " Failed to open the debug server log file ["
+                  << logPathPrefix() << config.teamName() << "-" << unum << ".dcl]" << std::endl;
+        client->setServerAlive( false );
     }
 }
 

@@ -192,4 +192,66 @@ PlayerConfig::checkTeamName() const
     return true;
 }
 
+/*-------------------------------------------------------------------*/
+bool
+PlayerConfig::checkRanges() const
+{
+    struct Range {
+        const char * name;
+        int value;
+        int min;
+        int max;
+    };
+
+    // clang-format off
+    const Range ranges[] = {
+        { "reconnect", M_reconnect, 0, 11 },
+        // below 10 the client refuses the interval; a longer wait would
+        // outlast several cycles and delay even a stop signal
+        { "interval_msec", M_interval_msec, 10, 1000 },
+        { "server_wait_seconds", M_server_wait_seconds, 1, 3600 },
+        { "wait_time_thr_synch_view", M_wait_time_thr_synch_view, 0, 1000 },
+        { "wait_time_thr_nosynch_view", M_wait_time_thr_nosynch_view, 0, 1000 },
+        { "normal_view_time_thr", M_normal_view_time_thr, 0, 1000 },
+        { "port", M_port, 1, 65535 },
+        { "clang_min", M_clang_min, 0, 99 },
+        { "clang_max", M_clang_max, 0, 99 },
+        // confidence counts stop at 1000
+        { "self_pos_count_thr", M_self_pos_count_thr, 0, 1000 },
+        { "self_vel_count_thr", M_self_vel_count_thr, 0, 1000 },
+        { "self_face_count_thr", M_self_face_count_thr, 0, 1000 },
+        { "ball_pos_count_thr", M_ball_pos_count_thr, 0, 1000 },
+        { "ball_rpos_count_thr", M_ball_rpos_count_thr, 0, 1000 },
+        { "ball_vel_count_thr", M_ball_vel_count_thr, 0, 1000 },
+        { "player_pos_count_thr", M_player_pos_count_thr, 0, 1000 },
+        { "player_vel_count_thr", M_player_vel_count_thr, 0, 1000 },
+        { "player_face_count_thr", M_player_face_count_thr, 0, 1000 },
+        { "player_number", M_player_number, 0, 11 },
+        { "debug_server_port", M_debug_server_port, 1, 65535 },
+    };
+    // clang-format on
+
+    bool ok = true;
+    for ( const Range & r : ranges )
+    {
+        if ( r.value < r.min
+             || r.max < r.value )
+        {
+            std::cerr << "***ERROR*** PlayerConfig. Value out of range. name=[" << r.name
+                      << "] value=[" << r.value << "] range=[" << r.min << ", " << r.max << "]"
+                      << std::endl;
+            ok = false;
+        }
+    }
+
+    if ( M_clang_max < M_clang_min )
+    {
+        std::cerr << "***ERROR*** PlayerConfig. name=[clang_min] value=[" << M_clang_min
+                  << "] is greater than name=[clang_max] value=[" << M_clang_max << "]" << std::endl;
+        ok = false;
+    }
+
+    return ok;
+}
+
 }  // namespace dova

@@ -280,35 +280,24 @@ std::ostream &
 SerializerV3::serializeParamMessage( std::ostream & os,
                                      const std::string & msg )
 {
-    // a record that did not convert whole is not written: the stream fails
+    // a record that does not convert whole has been reported; it is written
+    // anyway, zero from the failure on, so that the records after it follow
     if ( startsWith( msg, "(server_param " ) )
     {
         ServerParamRecord rec;
-        if ( ! convertServerParam( msg, rec ) )
-        {
-            os.setstate( std::ios_base::failbit );
-            return os;
-        }
+        convertServerParam( msg, rec );
         return writeServerParamRecord( os, rec );
     }
     if ( startsWith( msg, "(player_param " ) )
     {
         PlayerParamRecord rec;
-        if ( ! convertPlayerParam( msg, rec ) )
-        {
-            os.setstate( std::ios_base::failbit );
-            return os;
-        }
+        convertPlayerParam( msg, rec );
         return writePlayerParamRecord( os, rec );
     }
     if ( startsWith( msg, "(player_type " ) )
     {
         PlayerTypeRecord rec;
-        if ( ! convertPlayerType( msg, rec ) )
-        {
-            os.setstate( std::ios_base::failbit );
-            return os;
-        }
+        convertPlayerType( msg, rec );
         return writePlayerTypeRecord( os, rec );
     }
     return os;

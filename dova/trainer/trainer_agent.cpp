@@ -2,6 +2,7 @@
 #include <dova/trainer/trainer_agent.h>
 
 #include <dova/coach/global_visual_sensor.h>
+#include <dova/coach/server_cycle.h>
 #include <dova/common/audio_memory.h>
 #include <dova/common/basic_client.h>
 #include <dova/common/game_mode.h>
@@ -136,11 +137,23 @@ TrainerAgent::Impl::analyzeMessage( const std::string & msg )
 bool
 TrainerAgent::Impl::parseTime( const std::string & msg, const bool by_see_global )
 {
-    char name[128];
+    // the first form that reaches a number gives the cycle
+    ServerCycle read = ServerCycle::MISSING;
     long cycle = 0;
-    if ( std::sscanf( msg.c_str(), "(%127s %ld", name, &cycle ) != 2
-         && std::sscanf( msg.c_str(), "(hear (%127[^)]) %ld", name, &cycle ) != 2
-         && std::sscanf( msg.c_str(), "(hear %127s %ld", name, &cycle ) != 2 )
+    for ( const char * format : { "(%127s %n", "(hear (%127[^)]) %n", "(hear %127s %n" } )
+    {
+        char name[128];
+        int n = -1;
+        if ( std::sscanf( msg.c_str(), format, name, &n ) == 1 && n >= 0 )
+        {
+            read = read_server_cycle( msg.c_str() + n, cycle );
+            if ( read != ServerCycle::MISSING )
+            {
+                break;
+            }
+        }
+    }
+    if ( read != ServerCycle::READ )
     {
         std::cerr << "trainer: time parse error msg=[" << msg << "]" << std::endl;
         return false;

@@ -54,7 +54,71 @@ coursesTo( const ThroughPassGenerator::Cont & courses,
     return n;
 }
 
+PlanPlayer
+placed( const int unum,
+        const double x,
+        const double y,
+        const double body = 0.0,
+        const bool goalie = false )
+{
+    PlanPlayer p( unum, Vector2D( x, y ) );
+    p.body = body;
+    p.goalie = goalie;
+    return p;
+}
+
+/*!
+  eleven against eleven: our number 9 rests at (26, -20) facing their goal
+  with their back four at x 30-31 between y -5 and 25, so the wing ahead of
+  him is open up to their goalie; their midfield stands around the ball
+ */
+PlanScene
+crowdedScene( const Vector2D & kicker )
+{
+    PlanScene s;
+    s.self_unum = 6;
+    s.self_pos = kicker;
+    s.ball_pos = kicker + Vector2D( 0.6, 0.0 );
+    s.teammates = { placed( 1, -45.0, 0.0, 0.0, true ), placed( 2, -12.0, -20.0 ), placed( 3, -15.0, -6.0 ),
+                    placed( 4, -15.0, 6.0 ), placed( 5, -12.0, 20.0 ), placed( 7, 12.0, -22.0 ),
+                    placed( 8, 12.0, 20.0 ), placed( 9, 26.0, -20.0 ), placed( 10, 24.0, 8.0 ),
+                    placed( 11, 27.0, 0.0 ) };
+    s.opponents = { placed( 1, 48.0, 0.0, 180.0, true ), placed( 2, 30.0, -5.0, 180.0 ), placed( 3, 30.0, 5.0, 180.0 ),
+                    placed( 4, 30.0, 15.0, 180.0 ), placed( 5, 31.0, 25.0, 180.0 ), placed( 6, 20.0, 2.0, 180.0 ),
+                    placed( 7, 15.0, 8.0, 180.0 ), placed( 8, 18.0, 18.0, 180.0 ), placed( 9, 10.0, 4.0, 180.0 ),
+                    placed( 10, 3.0, 12.0, 180.0 ), placed( 11, 2.0, -12.0, 180.0 ) };
+    return s;
+}
+
 }  // namespace
+
+TEST( ThroughPassGeneratorTest, CrowdedPitchOpenWingAheadOfTheReceiver )
+{
+    struct Case {
+        const char * name;
+        Vector2D kicker;
+        bool courses;
+    };
+    const Case cases[] = {
+        // 25-35 m of ball travel: the receiver is there first
+        { "kicker near", Vector2D( 15.0, -6.0 ), true },
+        // 35 m and more take the ball over 20 cycles: the back four get there
+        { "kicker far", Vector2D( 5.0, 0.0 ), false },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        SceneFixture f;
+        const ThroughPassGenerator::Cont & courses = generated( f, crowdedScene( c.kicker ) );
+        EXPECT_EQ( coursesTo( courses, 9 ) > 0, c.courses );
+        for ( const CooperativeAction::Ptr & p : courses )
+        {
+            EXPECT_EQ( p->targetPlayerUnum(), 9 ) << "the others stand in front of their line";
+            EXPECT_GT( p->targetPoint().x, 31.0 ) << "beyond their line";
+            EXPECT_LT( p->targetPoint().y, -12.0 ) << "on the open wing";
+        }
+    }
+}
 
 TEST( ThroughPassGeneratorTest, ReceiverAtRestWithSpaceAheadGetsThroughPasses )
 {

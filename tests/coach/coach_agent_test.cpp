@@ -134,6 +134,47 @@ TEST( CoachAgent, TimeFollowsTheViewsAndCountsStoppedCycles )
     EXPECT_EQ( GameMode::PlayOn, coach.world().gameMode().type() );
 }
 
+TEST( CoachAgent, ACycleOutOfRangeIsNoTime )
+{
+    Started s;
+    ASSERT_TRUE( s.ok );
+    TestCoach & coach = s.link.agent;
+    ASSERT_TRUE( s.link.deliver( view( 0 ) ) );
+    ASSERT_EQ( GameTime( 0, 1 ), coach.currentTime() );
+
+    // what the fuzzer found: a cycle beyond long held the time at its
+    // largest value, and the next, smaller cycle overflowed the check
+    for ( const std::string cycle : { "99999999999999999999", "9223372036854775807", "2147483648", "-1",
+                                      "-99999999999999999999" } )
+    {
+        const std::string see = "(see_global " + cycle + " ((b) 0 0 0 0))";
+        const std::string hear = "(hear " + cycle + " referee play_on)";
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE( s.link.deliver( see ) );
+        ASSERT_TRUE( s.link.deliver( hear ) );
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ( GameTime( 0, 1 ), coach.currentTime() ) << cycle;
+        EXPECT_NE( std::string::npos, err.find( "T coach:[0, 1] ***ERROR*** failed to parse time msg=[" + see + "]\n" ) )
+            << err;
+        EXPECT_NE( std::string::npos, err.find( "T coach:[0, 1] ***ERROR*** failed to parse time msg=[" + hear + "]\n" ) )
+            << err;
+    }
+    EXPECT_EQ( GameMode::BeforeKickOff, coach.world().gameMode().type() );
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE( s.link.deliver( view( 5 ) ) );
+    EXPECT_NE( std::string::npos, testing::internal::GetCapturedStderr().find( "previous server time is incorrect?? [0, 1] -> 5\n" ) );
+    EXPECT_EQ( GameTime( 5, 0 ), coach.currentTime() );
+
+    // the largest cycle still counts, and a smaller one after it is a plain jump
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE( s.link.deliver( view( 2147483647 ) ) );
+    EXPECT_EQ( GameTime( 2147483647, 0 ), coach.currentTime() );
+    ASSERT_TRUE( s.link.deliver( view( 6 ) ) );
+    EXPECT_NE( std::string::npos, testing::internal::GetCapturedStderr().find( "previous server time is incorrect?? [2147483647, 0] -> 6\n" ) );
+    EXPECT_EQ( GameTime( 6, 0 ), coach.currentTime() );
+}
+
 TEST( CoachAgent, RefereeMessages )
 {
     Started s;

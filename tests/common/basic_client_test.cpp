@@ -5,6 +5,7 @@
 #include <dova/param/cmd_line_parser.h>
 #include <dova/param/param_map.h>
 
+#include "support/local_stranger.h"
 #include "support/stand_in_server.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 namespace {
 
 using dova::BasicClient;
+using dova_test::LocalStranger;
 using dova_test::StandInServer;
 
 // Real server messages, as a player receives them.
@@ -421,6 +423,122 @@ TEST_F( ClientTest, DatagramsFromAnotherHostAreIgnored )
     EXPECT_EQ( server.received( 0 )[1].server_port, server.replyPort( 0 ) );
 }
 
+// Once the server answered, a stranger on its host is dropped: the agent
+// hears nothing of it and the commands stay with the server.
+TEST_F( ClientTest, StrangersOnTheServersHostAreDroppedOnceTheServerAnswered )
+{
+    LocalStranger stranger;
+    agent.on_message = [&]( const std::string & msg )
+    {
+        if ( msg == INIT_REPLY )
+        {
+            for ( const char * fake : { "(ok)", "(hear 12 referee time_over)", "(init r 3 play_on)" } )
+            {
+                stranger.sendTo( server.clientPort( 0 ), fake );
+            }
+            server.send( 0, SENSE_BODY );
+        }
+        else if ( msg == SENSE_BODY )
+        {
+            client.sendText( "(turn 30)" );
+            client.setServerAlive( false );
+        }
+    };
+
+    client.run( &agent );
+
+    EXPECT_EQ( agent.messages, ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY } ) );
+    EXPECT_EQ( client.droppedCount(), 3u );
+    ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+    EXPECT_EQ( server.received( 0 )[1].text, "(turn 30)" );
+    EXPECT_EQ( server.received( 0 )[1].server_port, server.replyPort( 0 ) );
+    EXPECT_EQ( stranger.received(), 0 );
+}
+
+// A steady stream of a stranger's datagrams breaks the waits but keeps no
+// time-out away: the agent's time-outs come at the pace of its interval.
+TEST_F( ClientTest, StrangersKeepNoTimeoutAway )
+{
+    LocalStranger stranger;
+    std::atomic< bool > streaming{ true };
+    std::atomic< bool > stop_stream{ false };
+    const auto stream_to = [&]( const int port )
+    {
+        for ( int i = 0; i < 3000 && ! stop_stream; ++i )
+        {
+            stranger.sendTo( port, "(ok)" );
+            std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+        }
+        streaming = false;
+    };
+    std::thread stream;
+    agent.on_message = [&]( const std::string & )
+    { stream = std::thread( stream_to, server.clientPort( 0 ) ); };
+    bool streamed_throughout = true;
+    agent.on_timeout = [&]( int, int )
+    {
+        streamed_throughout = streamed_throughout && streaming;
+        if ( agent.timeouts.size() == 3 ) client.setServerAlive( false );
+    };
+
+    client.run( &agent );
+    stop_stream = true;
+    if ( stream.joinable() ) stream.join();
+
+    EXPECT_TRUE( streamed_throughout ) << "a time-out waited for the stream to end";
+    const std::vector< std::pair< int, int > > expected = { { 1, 10 }, { 2, 20 }, { 3, 30 } };
+    EXPECT_EQ( agent.timeouts, expected );
+    EXPECT_EQ( agent.messages, std::vector< std::string >{ INIT_REPLY } );
+    EXPECT_GT( client.droppedCount(), 0u );
+}
+
+// Before the server answered the introduction it sends nothing but an error
+// about it: the first whole answer fixes the server's port, and a stranger
+// that spoke first takes nothing over.
+TEST( BasicClientPeerTest, BeforeTheAnswerOnlyTheAnswerOrAnErrorIsTaken )
+{
+    StandInServer server;  // answers nothing by itself
+    ASSERT_TRUE( server.isOpen() );
+    BasicClient client;
+    RecordingAgent agent( client );
+    LocalStranger stranger;
+    const std::string error = "(error no_more_team_or_player_or_goalie)";
+
+    agent.on_start = [&]
+    {
+        return client.connectTo( "127.0.0.1", server.port(), 10 )
+               && client.sendText( "(init Alpha (version 14))" ) > 0
+               && server.waitForDatagrams( 0, 1 );
+    };
+    agent.on_timeout = [&]( int, int )
+    {
+        if ( agent.timeouts.size() == 1 )
+        {
+            const int port = server.clientPort( 0 );
+            stranger.sendTo( port, "(hear 0 referee time_over)" );
+            stranger.sendTo( port, "(init l 1 " );
+            stranger.sendTo( port, "(see 0)" );
+            server.send( 0, error );
+            server.send( 0, INIT_REPLY );
+            stranger.sendTo( port, "(init r 3 play_on)" );
+        }
+        if ( agent.timeouts.size() == 3 )
+        {
+            client.sendText( "(turn 30)" );
+            client.setServerAlive( false );
+        }
+    };
+
+    client.run( &agent );
+
+    EXPECT_EQ( agent.messages, ( std::vector< std::string >{ error, INIT_REPLY } ) );
+    EXPECT_EQ( client.droppedCount(), 4u );
+    ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+    EXPECT_EQ( server.received( 0 )[1].text, "(turn 30)" );
+    EXPECT_EQ( server.received( 0 )[1].server_port, server.replyPort( 0 ) );
+    EXPECT_EQ( stranger.received(), 0 );
+}
+
 TEST_F( ClientTest, IntervalChangesTakeEffectFromTheNextWait )
 {
     struct Case {
@@ -591,6 +709,7 @@ protected:
         cl.run( &ag );
 
         EXPECT_FALSE( cl.isServerAlive() );
+        EXPECT_TRUE( cl.offlineLogEnded() );
         EXPECT_EQ( cl.receiveMessage(), 0 );
         EXPECT_EQ( ag.exits, 1 );
         return ag.messages;
@@ -666,6 +785,33 @@ TEST_F( OfflineLogTest, UnopenableLogs )
     reader.run( &ag );
     EXPECT_EQ( ag.exits, 2 );
     EXPECT_TRUE( ag.messages.empty() );
+    EXPECT_FALSE( reader.offlineLogEnded() );
+}
+
+TEST_F( OfflineLogTest, AReplayTheAgentStopsDoesNotReachTheEnd )
+{
+    {
+        std::ofstream out( path );
+        out << INIT_REPLY << "\n"
+            << SENSE_BODY << "\n";
+    }
+
+    BasicClient cl;
+    cl.setClientMode( BasicClient::OFFLINE );
+    RecordingAgent ag( cl );
+    ag.on_start = [&]
+    {
+        if ( ! cl.openOfflineLog( path ) ) return false;
+        cl.setServerAlive( true );
+        return true;
+    };
+    // the agent gives up at the first line, as on a file it cannot write
+    ag.on_message = [&]( const std::string & )
+    { cl.setServerAlive( false ); };
+    cl.run( &ag );
+
+    EXPECT_EQ( ag.messages, std::vector< std::string >{ INIT_REPLY } );
+    EXPECT_FALSE( cl.offlineLogEnded() );
 }
 
 // An agent that reads one option group, as every concrete agent does.
@@ -675,6 +821,7 @@ public:
     std::string team_name = "default";
     int port = 6000;
     bool goalie = false;
+    bool help = false;
 
     BasicClient * storedClient() const { return M_client; }
 
@@ -689,11 +836,18 @@ protected:
         dova::ParamMap options( "Player options" );
         // clang-format off
         options.add()
+            ( "help", "", dova::BoolSwitch( &help ), "print help message." )
             ( "team_name", "t", &team_name, "team name" )
             ( "port", "p", &port, "server port" )
             ( "goalie", "", dova::BoolSwitch( &goalie ), "play as goalie" );
         // clang-format on
-        return cmd_parser.parse( options );
+        const bool ok = cmd_parser.parse( options );
+        if ( help )
+        {
+            setHelpRequested();
+            return false;
+        }
+        return ok;
     }
 };
 
@@ -705,12 +859,14 @@ TEST( SoccerAgentTest, InitReadsTheCommandLine )
         std::string team_name;
         int port;
         bool goalie;
+        bool help_requested;
     };
     const Case cases[] = {
-        { { "player" }, true, "default", 6000, false },
-        { { "player", "--team_name", "Beta", "-p=6001", "--goalie" }, true, "Beta", 6001, true },
-        { { "player", "--port", "60x1" }, false, "default", 6000, false },
-        { { "player", "--unknown", "1" }, false, "default", 6000, false },
+        { { "player" }, true, "default", 6000, false, false },
+        { { "player", "--team_name", "Beta", "-p=6001", "--goalie" }, true, "Beta", 6001, true, false },
+        { { "player", "--port", "60x1" }, false, "default", 6000, false, false },
+        { { "player", "--unknown", "1" }, false, "default", 6000, false, false },
+        { { "player", "--help", "--port", "6001" }, false, "default", 6001, false, true },
     };
 
     for ( const Case & c : cases )
@@ -734,6 +890,7 @@ TEST( SoccerAgentTest, InitReadsTheCommandLine )
         EXPECT_EQ( agent.team_name, c.team_name );
         EXPECT_EQ( agent.port, c.port );
         EXPECT_EQ( agent.goalie, c.goalie );
+        EXPECT_EQ( agent.helpRequested(), c.help_requested );
     }
 }
 

@@ -164,6 +164,48 @@ TEST( UDPSocketTest, DatagramsFromAnotherHostAreDroppedAndCounted )
     EXPECT_TRUE( stranger.receive( 100 ).empty() );
 }
 
+// Once locked, the peer is one host and one port: a stranger on the same
+// host, and the port the introduction went to, are heard no more.
+TEST( UDPSocketTest, LockedPeerHearsOnlyItsPort )
+{
+    Peer server;
+    Peer server_child;  // the port the server answers from
+    Peer stranger;  // another socket on the server's host
+    dova::UDPSocket s( "127.0.0.1", server.port() );
+    ASSERT_NE( s.fd(), -1 );
+    EXPECT_FALSE( s.lockPeer() ) << "nobody answered yet";
+    EXPECT_FALSE( s.isPeerLocked() );
+
+    ASSERT_EQ( s.send( "(init)", 7 ), 7 );
+    ASSERT_FALSE( server.receive().empty() );
+    server_child.sendTo( local_port( s ), "(init l 1 before_kick_off)" );
+    char buf[128] = {};
+    ASSERT_EQ( receive_soon( s, buf, sizeof( buf ) ), 26 );
+    EXPECT_TRUE( s.lockPeer() );
+    EXPECT_TRUE( s.isPeerLocked() );
+    EXPECT_FALSE( s.lockPeer() ) << "locked once";
+
+    stranger.sendTo( local_port( s ), "(ok)" );
+    server.sendTo( local_port( s ), "(error unknown_command)" );
+    server_child.sendTo( local_port( s ), "(sense_body 1)" );
+    ASSERT_EQ( receive_soon( s, buf, sizeof( buf ) ), 14 );
+    EXPECT_EQ( std::string( buf, 14 ), "(sense_body 1)" );
+    EXPECT_EQ( s.droppedCount(), 2u );
+
+    stranger.sendTo( local_port( s ), "(see 1)" );
+    EXPECT_EQ( receive_soon( s, buf, sizeof( buf ) ), 0 );
+    EXPECT_EQ( s.droppedCount(), 3u );
+
+    // the stranger spoke last, yet our commands stay with the server
+    ASSERT_EQ( s.send( "(dash 100)", 11 ), 11 );
+    EXPECT_EQ( server_child.receive(), std::string( "(dash 100)", 11 ) );
+    EXPECT_TRUE( stranger.receive( 100 ).empty() );
+    EXPECT_TRUE( server.receive( 100 ).empty() );
+
+    EXPECT_EQ( s.close(), 0 );
+    EXPECT_FALSE( s.isPeerLocked() );
+}
+
 TEST( UDPSocketTest, OversizedSendFails )
 {
     Peer server;

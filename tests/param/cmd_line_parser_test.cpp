@@ -45,6 +45,7 @@ struct Outcome {
     std::string unparsed;
     std::vector< std::string > positional;
     std::string report;  // part of what went to stderr, empty for none
+    int errors = 0;  // values missing or unreadable
 };
 
 struct Case {
@@ -91,17 +92,17 @@ TEST( CmdLineParserTest, ArgumentVectors )
           { 6000, 14.0, "none", true, false, false, true, "", {}, "" } },
         { "switch with a bad attached word", { "--goalie=maybe" },
           { 6000, 14.0, "none", true, false, true, false, "--goalie maybe ", { "maybe" },
-            "Unexpected value string: type switch. [maybe]" } },
+            "Unexpected value string: type switch. [maybe]", 1 } },
         { "switch does not take a separate word", { "--goalie", "off" },
           { 6000, 14.0, "none", true, true, true, false, "off ", { "off" }, "" } },
         { "bool option takes a word", { "--use_comm", "off" },
           { 6000, 14.0, "none", false, false, true, true, "", {}, "" } },
         { "bool words are case-sensitive", { "--use_comm", "OFF" },
           { 6000, 14.0, "none", true, false, true, false, "--use_comm OFF ", { "OFF" },
-            "Unexpected value string: type bool. [OFF]" } },
+            "Unexpected value string: type bool. [OFF]", 1 } },
         { "bool option with empty text fails silently", { "--use_comm", "" },
           { 6000, 14.0, "none", true, false, true, false, "--use_comm  ", { "" },
-            "Invalid value. name=[use_comm] value=[]" } },
+            "Invalid value. name=[use_comm] value=[]", 1 } },
         { "double dash alone", { "--" },
           { 6000, 14.0, "none", true, false, true, false, "-- ", {},
             "***ERROR*** CmdLineParser. Empty parameter name" } },
@@ -109,19 +110,19 @@ TEST( CmdLineParserTest, ArgumentVectors )
           { 6000, 14.0, "none", true, false, true, false, "- ", { "-" }, "" } },
         { "missing value at the end", { "-g", "--port" },
           { 6000, 14.0, "none", true, true, true, false, "--port ", {},
-            "***ERROR*** CmdLineParser. No value for [--port]" } },
+            "***ERROR*** CmdLineParser. No value for [--port]", 1 } },
         { "missing value of a short name reports the long form", { "-p" },
           { 6000, 14.0, "none", true, false, true, false, "-p ", {},
-            "No value for [--p]" } },
+            "No value for [--p]", 1 } },
         { "value with a trailing letter", { "--port", "12x", "-g" },
           { 6000, 14.0, "none", true, true, true, false, "--port 12x ", { "12x" },
-            "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[12x]" } },
+            "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[12x]", 1 } },
         { "value with a leading blank", { "--port", " 12" },
           { 6000, 14.0, "none", true, false, true, false, "--port  12 ", { " 12" },
-            "bad lexical cast: source type value could not be interpreted as target  [ 12]" } },
+            "bad lexical cast: source type value could not be interpreted as target  [ 12]", 1 } },
         { "failed value is examined as an argument", { "--team=x", "--port", "-g" },
           { 6000, 14.0, "x", true, true, true, false, "--port ", {},
-            "Invalid value. name=[port] value=[-g]" } },
+            "Invalid value. name=[port] value=[-g]", 1 } },
         { "negative value after an option", { "--version", "-3.5" },
           { 6000, -3.5, "none", true, false, true, true, "", {}, "" } },
         { "negative number alone is no positional", { "-5" },
@@ -138,7 +139,7 @@ TEST( CmdLineParserTest, ArgumentVectors )
           { 1, 14.0, "none", true, false, true, false, "--other x ", { "x" }, "" } },
         { "int out of range", { "--port", "99999999999" },
           { 6000, 14.0, "none", true, false, true, false, "--port 99999999999 ", { "99999999999" },
-            "Invalid value. name=[port]" } },
+            "Invalid value. name=[port]", 1 } },
         // clang-format on
     };
 
@@ -166,6 +167,7 @@ TEST( CmdLineParserTest, ArgumentVectors )
         parser.writeUnparsed( unparsed );
         EXPECT_EQ( e.unparsed, unparsed.str() );
         EXPECT_EQ( e.positional, parser.positionalArgs() );
+        EXPECT_EQ( e.errors, parser.errorCount() );
         if ( e.report[0] == '\0' )
         {
             EXPECT_EQ( "", err );
@@ -200,10 +202,28 @@ TEST( CmdLineParserTest, GroupsShareOneParser )
     EXPECT_TRUE( opt.goalie );
     EXPECT_EQ( std::vector< std::string >{ "extra" }, parser.positionalArgs() );
 
+    EXPECT_EQ( 0, parser.errorCount() );
     EXPECT_EQ( 2, parser.timesParsed( "port" ) );  // "--port" and "-p" under one name
     EXPECT_EQ( 1, parser.timesParsed( "goalie" ) );
     EXPECT_EQ( 0, parser.timesParsed( "g" ) );
     EXPECT_EQ( 0, parser.timesParsed( "team" ) );
+}
+
+TEST( CmdLineParserTest, ErrorsAddUpOverTheGroups )
+{
+    dova::CmdLineParser parser( std::list< std::string >{ "--level", "x", "--port", "y", "--version" } );
+    int level = 0;
+    dova::ParamMap first( "First" );
+    first.add()( "level", "", &level, "" );
+
+    testing::internal::CaptureStderr();
+    parser.parse( first );
+    EXPECT_EQ( 1, parser.errorCount() );
+    Options opt;
+    parser.parse( opt.map );
+    testing::internal::GetCapturedStderr();
+    // the bad port, then the version without a value
+    EXPECT_EQ( 3, parser.errorCount() );
 }
 
 TEST( CmdLineParserTest, ListConstructorKeepsArgumentsWhole )

@@ -118,6 +118,8 @@ TEST_F( ConfFileParserTest, Lines )
         EXPECT_EQ( c.team, opt.team );
         EXPECT_EQ( c.use_comm, opt.use_comm );
         EXPECT_EQ( c.goalie, opt.goalie );
+        // each reported line is one error
+        EXPECT_EQ( c.report.empty() ? 0 : 1, parser.errorCount() );
         if ( c.report.empty() )
         {
             EXPECT_EQ( "", err );
@@ -158,30 +160,41 @@ TEST_F( ConfFileParserTest, FileErrors )
     EXPECT_EQ( "***ERROR*** ConfFileParser. Failed to open config file [" + M_path + ".missing]\n", err );
 
     // a directory opens but cannot be read
+    dova::ConfFileParser directory( testing::TempDir(), ":=", "" );
     testing::internal::CaptureStderr();
-    dova::ConfFileParser( testing::TempDir(), ":=", "" ).parse( opt.map );
+    directory.parse( opt.map );
     err = testing::internal::GetCapturedStderr();
     EXPECT_NE( std::string::npos, err.find( "Parser did not reach the end of file." ) );
+    EXPECT_EQ( 1, directory.errorCount() );
 
     // an oversized file stops at the limit; what came before stays applied
     write( "port 6001\n" + std::string( dova::ConfFileParser::MAX_FILE_SIZE, '\n' ) + "port 6002\n" );
+    dova::ConfFileParser oversized( M_path, ":=", "" );
     testing::internal::CaptureStderr();
-    EXPECT_TRUE( dova::ConfFileParser( M_path, ":=", "" ).parse( opt.map ) );
+    EXPECT_TRUE( oversized.parse( opt.map ) );
     err = testing::internal::GetCapturedStderr();
     EXPECT_EQ( 6001, opt.port );
+    EXPECT_EQ( 1, oversized.errorCount() );
     EXPECT_NE( std::string::npos, err.find( "File too large" ) );
     EXPECT_NE( std::string::npos, err.find( "Parser did not reach the end of file. [" + M_path + "]" ) );
 }
 
 TEST_F( ConfFileParserTest, CanBeParsedAgain )
 {
-    write( "port 6001\n" );
+    write( "port 6001\nversion x\n" );
     Options opt;
     dova::ConfFileParser parser( M_path, ":=", "" );
+    testing::internal::CaptureStderr();
     EXPECT_TRUE( parser.parse( opt.map ) );
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ( 1, parser.errorCount() );
+
+    // the errors are those of the latest reading
+    write( "port 6001\n" );
     opt.port = 1;
     EXPECT_TRUE( parser.parse( opt.map ) );
     EXPECT_EQ( 6001, opt.port );
+    EXPECT_EQ( 0, parser.errorCount() );
 }
 
 }  // namespace

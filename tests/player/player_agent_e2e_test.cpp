@@ -1,6 +1,7 @@
 // The player agent against the stand-in server, over real UDP on loopback:
 // the client loop runs in a thread of its own, as in the program.
 
+#include "support/local_stranger.h"
 #include "support/minimal_agent.h"
 #include "support/stand_in_server.h"
 
@@ -313,6 +314,68 @@ TEST( PlayerAgentE2E, ThinkDrivesTheSynchronousServer )
         if ( t == "(turn 0)(done)" ) ++done;
     }
     EXPECT_EQ( 3, done );
+}
+
+// In the middle of a game the server's own port repeats the introduction,
+// cut and whole, and a stranger on its host sends what would end the player
+// or make it another: it plays on, every command goes to the server's port
+// for it, and it says goodbye when the game is over.
+TEST( PlayerAgentE2E, MidGameRepliesAndStrangersChangeNothing )
+{
+    dova::ServerParam::instance().parse( "(server_param (synch_mode 0))", 14.0 );
+    StandInServer server;
+    server.replyTo( "(init ", { "(init l 3 play_on)" } );
+    dova_test::LocalStranger stranger;
+
+    RunningAgent r;
+    ASSERT_TRUE( r.start( server, { "--version", "14" } ) );
+    ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+
+    const int cycles = 6;
+    testing::internal::CaptureStderr();
+    for ( long c = 1; c <= cycles; ++c )
+    {
+        if ( c == 3 )
+        {
+            server.send( 0, "(init l 1 " );
+            server.send( 0, "(init r 3 play_on)" );
+            for ( const char * fake : { "(init r 3 play_on)", "(hear 3 referee time_over)", "(ok)", "(reconnect r play_on)" } )
+            {
+                stranger.sendTo( server.clientPort( 0 ), fake );
+            }
+        }
+        dova_test::SenseBodyValues s;
+        s.cycle = c;
+        s.turn = static_cast< int >( c - 1 );
+        server.send( 0, dova_test::sense_body_message( s ) );
+        server.send( 0, "(see " + std::to_string( c ) + " ((f c) 10 0))" );
+        ASSERT_TRUE( r.waitDecisions( static_cast< int >( c ) ) ) << "cycle " << c;
+    }
+    server.send( 0, "(hear 7 referee time_over)" );
+    r.join();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE( wait_for_bye( server ) );
+
+    EXPECT_EQ( cycles, r.decisions.load() );
+    EXPECT_EQ( 1, r.agent.world().ourSide() );
+    EXPECT_EQ( 3, r.agent.world().self().unum() );
+    EXPECT_EQ( 2u, r.agent.droppedReplyCount() ) << err;
+    EXPECT_EQ( 4u, r.client.droppedCount() );
+
+    // the settings once, one command datagram a cycle, the goodbye
+    const std::vector< StandInServer::Datagram > got = server.received( 0 );
+    ASSERT_EQ( static_cast< std::size_t >( 3 + cycles ), got.size() );
+    EXPECT_EQ( "(ear (off opp))(clang (ver 7 8))", got[1].text );
+    for ( std::size_t i = 1; i < got.size(); ++i )
+    {
+        EXPECT_EQ( server.replyPort( 0 ), got[i].server_port ) << got[i].text;
+        if ( 1 < i && i + 1 < got.size() )
+        {
+            EXPECT_EQ( "(turn 0)", got[i].text );
+        }
+    }
+    EXPECT_EQ( "(bye)", got.back().text );
+    EXPECT_EQ( 0, stranger.received() );
 }
 
 // A stop signal: the handler only sets a flag; the loop says goodbye once,

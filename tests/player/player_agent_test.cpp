@@ -7,6 +7,7 @@
 #include <dova/action/soccer_intention.h>
 #include <dova/common/logger.h>
 #include <dova/common/server_param.h>
+#include <dova/common/version.h>
 #include <dova/player/audio_sensor.h>
 #include <dova/player/say_message_builder.h>
 #include <dova/player/see_state.h>
@@ -83,10 +84,44 @@ TEST( PlayerAgentOptions, HelpPrintsBothGroupsAndStops )
     // the help wins over an unsupported version
     EXPECT_FALSE( configure_with( { "--help", "--version", "3" }, agent, client ) );
     const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE( agent.helpRequested() );
+    // init's banner, not a second one
+    EXPECT_EQ( 0u, out.find( dova::library_banner() ) );
+    EXPECT_EQ( std::string::npos, out.find( dova::library_banner(), 1 ) );
     EXPECT_NE( std::string::npos, out.find( "System options" ) );
     EXPECT_NE( std::string::npos, out.find( "Player options" ) );
     EXPECT_NE( std::string::npos, out.find( "player-config" ) );
     EXPECT_NE( std::string::npos, out.find( "team_name" ) );
+
+    // the switch turned off asks for nothing: a refused version is a failure
+    BasicClient other_client;
+    MinimalAgent other;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE( configure_with( { "--help=off", "--version", "3" }, other, other_client ) );
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ( std::string::npos, testing::internal::GetCapturedStdout().find( "System options" ) );
+    EXPECT_FALSE( other.helpRequested() );
+}
+
+TEST( PlayerAgentExit, OnlyTheRefereesTimeOverOrAWholeReplayIsANormalEnd )
+{
+    // online: the start and the game alone are no normal end
+    BasicClient client;
+    MinimalAgent agent;
+    EXPECT_FALSE( agent.endedNormally() ) << "no client";
+    ASSERT_TRUE( configure_with( { "--team_name", "T" }, agent, client ) );
+    agent.replayMessage( "(init l 7 play_on)" );
+    agent.replayMessage( "(hear 5 referee goal_l_1)" );
+    EXPECT_FALSE( agent.endedNormally() );
+    agent.replayMessage( "(hear 6 referee time_over)" );
+    EXPECT_TRUE( agent.endedNormally() );
+
+    // offline: a replay that stopped before the end of its log
+    dova_test::OfflineAgent replay( "(init l 7 play_on)" );
+    EXPECT_FALSE( replay.agent.endedNormally() );
+    replay.agent.replayMessage( "(hear 6 referee time_over)" );
+    EXPECT_TRUE( replay.agent.endedNormally() );
 }
 
 TEST( PlayerAgentOptions, ProtocolVersionRange )
@@ -145,7 +180,7 @@ TEST( PlayerAgentOptions, OfflineClientNumberSwitchesTheClient )
         const char * number;
         BasicClient::ClientMode mode;
     };
-    const Case cases[] = { { "0", BasicClient::ONLINE }, { "12", BasicClient::ONLINE }, { "1", BasicClient::OFFLINE }, { "11", BasicClient::OFFLINE } };
+    const Case cases[] = { { "-1", BasicClient::ONLINE }, { "0", BasicClient::ONLINE }, { "12", BasicClient::ONLINE }, { "1", BasicClient::OFFLINE }, { "11", BasicClient::OFFLINE } };
     for ( const Case & c : cases )
     {
         BasicClient client;
@@ -153,6 +188,54 @@ TEST( PlayerAgentOptions, OfflineClientNumberSwitchesTheClient )
         ASSERT_TRUE( configure_with( { "--offline_client_number", c.number }, agent, client ) );
         EXPECT_EQ( c.mode, client.clientMode() ) << c.number;
     }
+}
+
+TEST( PlayerAgentOptions, AValueNotTakenFailsTheStart )
+{
+    char tmpl[] = "/tmp/dova_player_conf_XXXXXX";
+    const int fd = ::mkstemp( tmpl );
+    ASSERT_NE( -1, fd );
+    ::close( fd );
+    {
+        std::ofstream f( tmpl );
+        f << "team_name: FromFile\nport = 60x1\n";
+    }
+
+    struct Case {
+        std::vector< std::string > args;
+        const char * report;
+    };
+    const Case cases[] = {
+        { { "--port", "abc" }, "Invalid value. name=[port] value=[abc]" },
+        { { "--port", "1e400" }, "Invalid value. name=[port] value=[1e400]" },
+        { { "--team_name", "T", "--port" }, "No value for [--port]" },
+        { { "--version", "nan" }, "Invalid value. name=[version] value=[nan]" },
+        { { "--use_communication", "maybe" }, "Invalid value. name=[use_communication] value=[maybe]" },
+        { { "--player-config" }, "No value for [--player-config]" },
+        { { "--player-config", "/tmp/dova_no_such_player.conf" },
+          "Failed to open config file [/tmp/dova_no_such_player.conf]" },
+        { { "--player-config", tmpl }, "Parse error at line 2 name=[port] value=[60x1]" },
+        { { "--port", "99999" }, "name=[port] value=[99999]" },
+        { { "--reconnect", "-3" }, "name=[reconnect] value=[-3]" },
+        { { "--interval_msec", "2147483647" }, "name=[interval_msec] value=[2147483647]" },
+        { { "--version", "15" }, "Unsupported client version: 15" },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.args.front() );
+        BasicClient client;
+        client.setServerAlive( true );
+        MinimalAgent agent;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE( configure_with( c.args, agent, client ) );
+        const std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_NE( std::string::npos, err.find( c.report ) ) << err;
+        EXPECT_FALSE( client.isServerAlive() );
+        EXPECT_FALSE( agent.helpRequested() );
+    }
+    std::remove( tmpl );
 }
 
 TEST( PlayerAgentOptions, DebugLogPathIgnoresATrailingSlash )
@@ -230,6 +313,37 @@ TEST( PlayerAgentInit, MalformedReplyIsAFailedStart )
         EXPECT_FALSE( o.client.isServerAlive() ) << reply;
         EXPECT_EQ( -1, o.agent.world().self().unum() ) << reply;
         EXPECT_EQ( 0, o.agent.world().ourSide() ) << reply;
+    }
+}
+
+// The player asks once: a reply that comes after the introduction, whole or
+// cut, for this player or another, changes nothing and is counted.
+TEST( PlayerAgentInit, RepliesAfterTheIntroductionChangeNothing )
+{
+    OfflineAgent o( "(init l 7 play_on)" );
+    o.client.setServerAlive( true );
+
+    const std::string replies[] = { "(init l 1 ", "(init r 3 play_on)", "(init l 7 before_kick_off)",
+                                    "(reconnect r before_kick_off)", "(init l)" };
+    std::size_t dropped = 0;
+    for ( const std::string & reply : replies )
+    {
+        testing::internal::CaptureStderr();
+        o.agent.replayMessage( reply.c_str() );
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_NE( std::string::npos,
+                   err.find( "T 7: [0, 0] ***WARNING*** dropped an init or reconnect reply that was not asked for. ["
+                             + reply + "]" ) )
+            << err;
+        EXPECT_EQ( ++dropped, o.agent.droppedReplyCount() ) << reply;
+        EXPECT_TRUE( o.client.isServerAlive() ) << reply;
+        EXPECT_EQ( 1, o.agent.world().ourSide() ) << reply;
+        EXPECT_EQ( 7, o.agent.world().self().unum() ) << reply;
+        EXPECT_EQ( 7, o.agent.config().playerNumber() ) << reply;
+        EXPECT_EQ( GameMode::PlayOn, o.agent.gameMode().type() ) << reply;
+        EXPECT_EQ( GameMode::PlayOn, o.agent.world().gameMode().type() ) << reply;
+        EXPECT_FALSE( o.agent.isServerCycleStopped() ) << reply;
     }
 }
 

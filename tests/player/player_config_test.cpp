@@ -243,4 +243,98 @@ TEST( PlayerConfigTest, TeamNamesTheServerCanTake )
     }
 }
 
+
+//! parses the options into a fresh set and checks its ranges; what was reported goes to err
+bool
+ranges_hold( const std::vector< std::string > & args,
+             std::string * err )
+{
+    const std::vector< const char * > argv = makeArgv( args );
+    dova::CmdLineParser parser( static_cast< int >( argv.size() ), argv.data() );
+    dova::PlayerConfig config;
+    dova::ParamMap group( "Player options" );
+    config.buildOptionGroup( group );
+    EXPECT_TRUE( parser.parse( group ) );
+    testing::internal::CaptureStderr();
+    const bool ok = config.checkRanges();
+    *err = testing::internal::GetCapturedStderr();
+    return ok;
+}
+
+TEST( PlayerConfigTest, DefaultsAreInRange )
+{
+    std::string err;
+    EXPECT_TRUE( ranges_hold( {}, &err ) );
+    EXPECT_EQ( "", err );
+}
+
+// Each number holds only where it means something; just outside, the
+// option is named in the report.
+TEST( PlayerConfigTest, NumbersOutOfTheirRangeAreNamed )
+{
+    struct Case {
+        const char * name;
+        int min;
+        int max;
+    };
+    const Case cases[] = {
+        { "reconnect", 0, 11 },
+        { "interval_msec", 10, 1000 },
+        { "server_wait_seconds", 1, 3600 },
+        { "wait_time_thr_synch_view", 0, 1000 },
+        { "wait_time_thr_nosynch_view", 0, 1000 },
+        { "normal_view_time_thr", 0, 1000 },
+        { "port", 1, 65535 },
+        { "self_pos_count_thr", 0, 1000 },
+        { "self_vel_count_thr", 0, 1000 },
+        { "self_face_count_thr", 0, 1000 },
+        { "ball_pos_count_thr", 0, 1000 },
+        { "ball_rpos_count_thr", 0, 1000 },
+        { "ball_vel_count_thr", 0, 1000 },
+        { "player_pos_count_thr", 0, 1000 },
+        { "player_vel_count_thr", 0, 1000 },
+        { "player_face_count_thr", 0, 1000 },
+        { "player_number", 0, 11 },
+        { "debug_server_port", 1, 65535 },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        const std::string option = std::string( "--" ) + c.name;
+        std::string err;
+        EXPECT_TRUE( ranges_hold( { option, std::to_string( c.min ) }, &err ) ) << err;
+        EXPECT_TRUE( ranges_hold( { option, std::to_string( c.max ) }, &err ) ) << err;
+
+        for ( const int bad : { c.min - 1, c.max + 1 } )
+        {
+            EXPECT_FALSE( ranges_hold( { option, std::to_string( bad ) }, &err ) ) << bad;
+            EXPECT_EQ( std::string( "***ERROR*** PlayerConfig. Value out of range. name=[" ) + c.name
+                           + "] value=[" + std::to_string( bad ) + "] range=[" + std::to_string( c.min ) + ", "
+                           + std::to_string( c.max ) + "]\n",
+                       err );
+        }
+    }
+}
+
+TEST( PlayerConfigTest, CoachLanguageVersionsMustFormARange )
+{
+    std::string err;
+    EXPECT_TRUE( ranges_hold( { "--clang_min", "0", "--clang_max", "99" }, &err ) ) << err;
+    EXPECT_TRUE( ranges_hold( { "--clang_min", "8", "--clang_max", "8" }, &err ) ) << err;
+    EXPECT_FALSE( ranges_hold( { "--clang_max", "100" }, &err ) );
+    EXPECT_NE( std::string::npos, err.find( "name=[clang_max] value=[100]" ) ) << err;
+    EXPECT_FALSE( ranges_hold( { "--clang_min", "-1" }, &err ) );
+    EXPECT_NE( std::string::npos, err.find( "name=[clang_min] value=[-1]" ) ) << err;
+
+    EXPECT_FALSE( ranges_hold( { "--clang_min", "9" }, &err ) );
+    EXPECT_EQ( "***ERROR*** PlayerConfig. name=[clang_min] value=[9] is greater than name=[clang_max] value=[8]\n",
+               err );
+
+    // every fault is reported, not only the first
+    EXPECT_FALSE( ranges_hold( { "--port", "0", "--reconnect", "12" }, &err ) );
+    EXPECT_NE( std::string::npos, err.find( "name=[port]" ) ) << err;
+    EXPECT_NE( std::string::npos, err.find( "name=[reconnect]" ) ) << err;
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 // Tests of the game-log writers of every version
+#include <dova/rcg/parser.h>
 #include <dova/rcg/serializer.h>
 #include <dova/rcg/serializer_v1.h>
 #include <dova/rcg/serializer_v2.h>
@@ -7,8 +8,13 @@
 #include <dova/rcg/serializer_v5.h>
 #include <dova/rcg/util.h>
 
+#include "recording_handler.h"
+#include "support/in_temp_dir.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -307,20 +313,178 @@ TEST( SerializerV3, SwitchesAreTrueOnlyForTheirWords )
     }
 }
 
-TEST( SerializerV3, RecordThatDidNotConvertIsNotWrittenAndFailsTheStream )
+TEST( SerializerV3, ARecordThatDoesNotConvertIsReportedAndStillWritten )
 {
+    struct Case {
+        const char * msg;
+        int mode;
+        //! the report line by line; "@" stands for the line number
+        std::vector< std::string > report;
+    };
+    const Case cases[] = {
+        // stops at stamina_inc_max: what converted before it is kept
+        { "(player_type (id 3)(player_speed_max 1.05))",
+          7,
+          { "*",
+            "dova/rcg/serializer_v3:@: failed to convert player_type message ",
+            " parameter index = 2",
+            "(player_type (id 3)(player_speed_max 1.05))" } },
+        // ends inside its first pair: nothing converts
+        { "(player_param (player_types 7",
+          9,
+          { "dova/rcg/serializer_v3:@: error: failed to parse parameter value for [player_types] " } },
+        { "(server_param (goal_width",
+          8,
+          { "dova/rcg/serializer_v3:@: error: failed to find parameter name." } },
+    };
+    for ( const Case & c : cases )
+    {
+        SerializerV3 w;
+        std::ostringstream os;
+        testing::internal::CaptureStderr();
+        w.serializeParamMessage( os, c.msg );
+        const std::string report = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE( os.good() ) << c.msg;
+        EXPECT_EQ( std::vector< int >{ c.mode }, modes( os.str() ) ) << c.msg;
+
+        std::istringstream lines( report );
+        std::string line;
+        std::size_t n = 0;
+        while ( std::getline( lines, line ) )
+        {
+            ASSERT_LT( n, c.report.size() ) << report;
+            const std::string & expected = c.report[n++];
+            const std::size_t at = expected.find( '@' );
+            if ( expected == "*" )
+            {
+                EXPECT_FALSE( line.empty() );  // the numeric conversion's own text
+            }
+            else if ( at == std::string::npos )
+            {
+                EXPECT_EQ( expected, line );
+            }
+            else
+            {
+                // the line number, then the rest
+                EXPECT_EQ( expected.substr( 0, at ), line.substr( 0, at ) ) << line;
+                const std::size_t digits = line.find_first_not_of( "0123456789", at );
+                EXPECT_LT( at, digits ) << line;
+                EXPECT_EQ( expected.substr( at + 1 ), line.substr( std::min( digits, line.size() ) ) ) << line;
+            }
+        }
+        EXPECT_EQ( c.report.size(), n ) << report;
+    }
+
+    // the record itself: the id and the speed, zero from the failure on
     SerializerV3 w;
     std::ostringstream os;
     testing::internal::CaptureStderr();
     w.serializeParamMessage( os, "(player_type (id 3)(player_speed_max 1.05))" );
+    w.serializeParamMessage( os, "(player_param (player_types 7" );
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ( "", os.str() );
-    EXPECT_TRUE( os.fail() );
+    const std::string out = os.str();
+    ASSERT_EQ( 2u + PlayerTypeRecord::SIZE + 2u + PlayerParamRecord::SIZE, out.size() );
+    PlayerTypeRecord type;
+    std::copy( out.begin() + 2, out.begin() + 2 + PlayerTypeRecord::SIZE, type.bytes.begin() );
+    EXPECT_EQ( 3, netShortToInt( type.id() ) );
+    EXPECT_EQ( 68813, netInt32ToInt( type.value( 0 ) ) );
+    for ( int i = 1; i < 14; ++i )
+    {
+        EXPECT_EQ( 0, type.value( i ) ) << i;
+    }
+    EXPECT_EQ( std::string( PlayerParamRecord::SIZE, '\0' ), out.substr( 4 + PlayerTypeRecord::SIZE ) );
 
+    // a text of no parameter kind writes nothing and reports nothing
     std::ostringstream other;
+    testing::internal::CaptureStderr();
     w.serializeParamMessage( other, "(something (a 1))" );
+    EXPECT_EQ( "", testing::internal::GetCapturedStderr() );
     EXPECT_EQ( "", other.str() );
     EXPECT_TRUE( other.good() );
+}
+
+// a log file as a recorder writes it: the server's own parameter messages,
+// one of them broken, then the game
+TEST( SerializerV3, AFailedParameterRecordLeavesTheRestOfTheLogReadable )
+{
+    const auto fixture = []( const std::string & name )
+    {
+        std::ifstream in( std::string( DOVA_TEST_DATA_DIR ) + "/fixtures/server/" + name );
+        std::vector< std::string > lines;
+        std::string line;
+        while ( std::getline( in, line ) )
+        {
+            lines.push_back( line );
+        }
+        return lines;
+    };
+    const std::string server_param = fixture( "param_msg_server_param_v14.txt" ).at( 0 );
+    const std::string player_param = fixture( "param_msg_player_param_v14.txt" ).at( 0 );
+    const std::vector< std::string > types = fixture( "param_msg_player_type_v14.txt" );
+    ASSERT_EQ( 2u, types.size() );
+    const std::string broken = "(player_type (id 3)(player_speed_max 1.05))";
+
+    dova_test::InTempDir dir( "dova_rcg_", "game.rcg" );
+    testing::internal::CaptureStderr();
+    {
+        std::ofstream out( "game.rcg", std::ios::binary );
+        SerializerV3 w;
+        w.serializeHeader( out );
+        w.serializeParamMessage( out, server_param );
+        w.serializeParamMessage( out, player_param );
+        w.serializeParamMessage( out, types[0] );
+        w.serializeParamMessage( out, broken );
+        w.serializeParamMessage( out, types[1] );
+        DisplayData disp;
+        disp.playmode = 2;
+        disp.team[0].name = "Left";
+        disp.team[1].name = "Right";
+        for ( int t = 1; t <= 3; ++t )
+        {
+            disp.show.time = t;
+            disp.show.ball.x = 0.5f * t;
+            w.serializeDisplayData( out, disp );
+        }
+        w.serializeMessage( out, intToNetShort( 1 ), "(result 0 0)" );
+        EXPECT_TRUE( out.good() );
+    }
+    const std::string report = testing::internal::GetCapturedStderr();
+
+    std::ifstream in( "game.rcg", std::ios::binary );
+    const dova::rcg::Parser::Ptr parser = dova::rcg::Parser::create( in );
+    ASSERT_TRUE( parser );
+    dova_test::RecordingHandler h;
+    EXPECT_TRUE( parser->parse( in, h ) );
+    EXPECT_EQ( 3, h.logVersion() );
+    EXPECT_EQ( ( std::vector< std::string >{ "server_param", "player_param", "player_type", "player_type",
+                                             "player_type", "playmode", "teams", "short_show", "short_show",
+                                             "short_show", "message", "end" } ),
+               h.calls );
+
+    // the records around the broken one convert whole
+    ASSERT_EQ( 1u, h.server_params.size() );
+    EXPECT_NEAR( 14.02, netLongToDouble( h.server_params[0].raw32( 0 ) ), 1.0e-4 );
+    ASSERT_EQ( 1u, h.player_params.size() );
+    EXPECT_EQ( 18, netShortToInt( h.player_params[0].raw16( 0 ) ) );
+    ASSERT_EQ( 3u, h.player_types.size() );
+    EXPECT_EQ( 0, netShortToInt( h.player_types[0].id() ) );
+    EXPECT_EQ( 3, netShortToInt( h.player_types[1].id() ) );
+    EXPECT_EQ( 68813, netInt32ToInt( h.player_types[1].value( 0 ) ) );
+    EXPECT_EQ( 0, h.player_types[1].value( 1 ) );
+    EXPECT_EQ( 1, netShortToInt( h.player_types[2].id() ) );
+    EXPECT_NE( 0, h.player_types[2].value( 1 ) );
+    for ( int t = 1; t <= 3; ++t )
+    {
+        EXPECT_EQ( t, netShortToInt( h.short_shows[t - 1].time() ) );
+    }
+    ASSERT_EQ( 1u, h.messages.size() );
+    EXPECT_EQ( "(result 0 0)", h.messages[0].second );
+
+    // only the broken record is reported, naming what failed
+    EXPECT_EQ( 4, std::count( report.begin(), report.end(), '\n' ) ) << report;
+    EXPECT_NE( std::string::npos, report.find( ": failed to convert player_type message \n parameter index = 2\n" + broken + "\n" ) )
+        << report;
 }
 
 TEST( SerializerV4, DefaultShowLine )

@@ -404,6 +404,17 @@ RcssServer::stop()
 }
 
 void
+RcssServer::killServer()
+{
+    if ( M_server_pid <= 0 )
+    {
+        return;
+    }
+    signal_and_wait( M_server_pid, SIGKILL, std::chrono::milliseconds( 3000 ), nullptr );
+    M_server_pid = -1;
+}
+
+void
 RcssServer::stopClients()
 {
     for ( Child & c : M_clients )

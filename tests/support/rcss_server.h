@@ -89,6 +89,9 @@ public:
      */
     void stop();
 
+    //! kills the server alone at once, as a crash would; the clients run on
+    void killServer();
+
     //! the server process is running
     bool running() const;
 

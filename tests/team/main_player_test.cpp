@@ -1,4 +1,5 @@
-// The player program as a process: its help, its warning and its end on a signal.
+// The player program as a process: its help, its warnings, and its exit status
+// after a game played to its end, after each kind of failure and on a signal.
 #include "support/stand_in_server.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,15 +96,26 @@ const std::string CONFIG_DIR = std::string( DOVA_SOURCE_DIR ) + "/conf/formation
 
 }  // namespace
 
-TEST( MainPlayer, HelpPrintsTheOptionGroupsAndExitsWithOneWithoutConnecting )
+//! how often text occurs in s
+std::size_t
+count_of( const std::string & s,
+          const std::string & text )
+{
+    std::size_t n = 0;
+    for ( std::size_t i = s.find( text ); i != std::string::npos; i = s.find( text, i + 1 ) ) ++n;
+    return n;
+}
+
+TEST( MainPlayer, HelpPrintsTheOptionGroupsOnceAndExitsWithZeroWithoutConnecting )
 {
     StandInServer server;
     PlayerProcess p;
     start_player( p, { "--help", "--port", std::to_string( server.port() ), "--host", "127.0.0.1" } );
     const int status = p.wait();
     const std::string out = p.output();
-    EXPECT_EQ( 1, status );
-    EXPECT_NE( std::string::npos, out.find( "Player options" ) ) << out;
+    EXPECT_EQ( 0, status );
+    EXPECT_EQ( 1u, count_of( out, "dova soccer agent library" ) ) << out;
+    EXPECT_EQ( 1u, count_of( out, "Player options" ) ) << out;
     EXPECT_NE( std::string::npos, out.find( "Additional options" ) ) << out;
     EXPECT_EQ( std::string::npos, out.find( "player of the dova sample team" ) ) << out;
     EXPECT_EQ( 0u, server.clientCount() );
@@ -142,4 +157,192 @@ TEST( MainPlayer, UnreadableFormationsEndTheProgramWithOne )
     const std::string err = p.errors();
     EXPECT_EQ( 1, status );
     EXPECT_NE( std::string::npos, err.find( "***ERROR*** Failed to read team strategy.\n" ) ) << err;
+}
+
+TEST( MainPlayer, TheRefereesTimeOverEndsTheGameWithAGoodbyeAndZero )
+{
+    StandInServer server;
+    server.replyTo( "(init ", { "(init l 3 before_kick_off)" } );
+    PlayerProcess p;
+    start_player( p, { "--host", "127.0.0.1", "--port", std::to_string( server.port() ), "--team_name", "T",
+                       "--config_dir", CONFIG_DIR } );
+    // the init, then the settings
+    ASSERT_TRUE( server.waitForDatagrams( 0, 2, std::chrono::milliseconds( 20000 ) ) );
+    ASSERT_TRUE( server.send( 0, "(hear 1 referee time_over)" ) );
+    const int status = p.wait();
+    const std::string out = p.output();
+
+    EXPECT_EQ( 0, status ) << out << p.errors();
+    EXPECT_NE( std::string::npos, out.find( "T 3: finished.\n" ) ) << out;
+    ASSERT_TRUE( server.waitForDatagrams( 0, 3 ) );
+    EXPECT_EQ( "(bye)", server.receivedTexts( 0 ).back() );
+}
+
+TEST( MainPlayer, AnOfflineLogReplayedToItsEndEndsWithZero )
+{
+    char dir[] = "/tmp/dova_main_player_XXXXXX";
+    ASSERT_NE( nullptr, ::mkdtemp( dir ) );
+    const std::string log = std::string( dir ) + "/T-3.ocl";
+    {
+        std::ofstream f( log );
+        f << "(init l 3 before_kick_off)\n\n";
+    }
+
+    PlayerProcess p;
+    start_player( p, { "--team_name", "T", "--config_dir", CONFIG_DIR, "--offline_client_number", "3", "--log_dir",
+                       dir } );
+    const int status = p.wait();
+    const std::string out = p.output();
+    std::remove( log.c_str() );
+    ::rmdir( dir );
+
+    EXPECT_EQ( 0, status ) << out << p.errors();
+    EXPECT_NE( std::string::npos, out.find( "T 3: finished.\n" ) ) << out;
+}
+
+/*
+  Every way a run can fail ends the program with 1, so that a script can
+  tell it from a game played to its end.
+ */
+TEST( MainPlayer, AFailedRunEndsWithOne )
+{
+    enum class Server {
+        NONE,  //!< nothing listens where the player sends
+        SILENT,  //!< the init is never answered
+        GONE,  //!< answers the init, then falls silent
+        REFUSES,  //!< answers the init with an error
+    };
+    struct Case {
+        const char * what;
+        Server server;
+        std::vector< std::string > args;
+        const char * report;  //!< on the standard output or error
+    };
+    const std::string missing_dir = "/tmp/dova_main_player_no_such_dir/sub";
+    // a label over 63 characters fails inside the resolver, before any
+    // query could leave the machine
+    const std::string unresolvable = std::string( 70, 'x' ) + ".invalid";
+    const Case cases[] = {
+        { "no server", Server::NONE, {}, "server down??" },
+        { "the init is never answered", Server::SILENT, {}, "server down??" },
+        { "the server goes away after the init", Server::GONE, {}, "server down??" },
+        { "the init is refused", Server::REFUSES, {}, "recv error message [(error no_more_team_or_player_or_goalie)]" },
+        { "the host does not resolve", Server::NONE, { "--host", unresolvable }, "***ERROR*** Failed to connect to [" },
+        { "the offline log to replay is missing", Server::NONE, { "--offline_client_number", "3", "--log_dir", missing_dir }, "Failed to open the offline client log file [/tmp/dova_main_player_no_such_dir/sub/T-3.ocl]" },
+        { "the offline log cannot be written", Server::GONE, { "--offline_logging", "--log_dir", missing_dir }, "Failed to open the offline client log file [/tmp/dova_main_player_no_such_dir/sub/T-3.ocl]" },
+        { "the debug log cannot be written", Server::GONE, { "--debug", "--log_dir", missing_dir }, " Failed to open the debug log file [/tmp/dova_main_player_no_such_dir/sub/T-3.log]" },
+        { "the debug server log cannot be written", Server::GONE, { "--debug_server_logging", "--log_dir", missing_dir }, " Failed to open the debug server log file [/tmp/dova_main_player_no_such_dir/sub/T-3.dcl]" },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        StandInServer server;
+        int port = server.port();
+        if ( c.server == Server::GONE ) server.replyTo( "(init ", { "(init l 3 before_kick_off)" } );
+        if ( c.server == Server::REFUSES ) server.replyTo( "(init ", { "(error no_more_team_or_player_or_goalie)" } );
+
+        std::unique_ptr< StandInServer > none;
+        if ( c.server == Server::NONE )
+        {
+            // a port that was free a moment ago: nothing answers there
+            none = std::make_unique< StandInServer >();
+            port = none->port();
+            none.reset();
+        }
+
+        std::vector< std::string > args = { "--host", "127.0.0.1", "--port", std::to_string( port ), "--team_name", "T",
+                                            "--config_dir", CONFIG_DIR, "--server_wait_seconds", "1" };
+        args.insert( args.end(), c.args.begin(), c.args.end() );
+        PlayerProcess p;
+        start_player( p, args );
+        const int status = p.wait();
+        const std::string all = p.output() + p.errors();
+
+        EXPECT_EQ( 1, status ) << all;
+        EXPECT_NE( std::string::npos, all.find( c.report ) ) << all;
+        EXPECT_EQ( std::string::npos, all.find( "Killed. Exiting..." ) ) << all;
+    }
+}
+
+/*
+  A value that does not parse or is out of range stops the player before it
+  connects, with a report that names the option: on the defaults it could
+  join someone else's game.
+ */
+TEST( MainPlayer, AnOptionValueNotTakenEndsWithOneBeforeConnecting )
+{
+    char conf[] = "/tmp/dova_main_player_conf_XXXXXX";
+    const int fd = ::mkstemp( conf );
+    ASSERT_NE( -1, fd );
+    ::close( fd );
+    {
+        std::ofstream f( conf );
+        f << "# settings\nserver_wait_seconds: 1\nport = 60x1\n";
+    }
+
+    struct Case {
+        std::vector< std::string > args;
+        const char * report;
+    };
+    const Case cases[] = {
+        { { "--port", "abc" }, "Invalid value. name=[port] value=[abc]" },
+        { { "--port", "1e400" }, "Invalid value. name=[port] value=[1e400]" },
+        { { "--port" }, "No value for [--port]" },
+        { { "-p", "99999" }, "name=[port] value=[99999] range=[1, 65535]" },
+        { { "--port", "-1" }, "name=[port] value=[-1]" },
+        { { "--port=0" }, "name=[port] value=[0]" },
+        { { "--version", "nan" }, "Invalid value. name=[version] value=[nan]" },
+        { { "-v", "1e400" }, "Invalid value. name=[v] value=[1e400]" },
+        { { "--version", "7.9" }, "Unsupported client version: 7.9" },
+        { { "--version", "15" }, "Unsupported client version: 15" },
+        { { "--team_name", "two words" }, "Unsupported team name: [two words]" },
+        { { "--goalie=maybe" }, "Invalid value. name=[goalie] value=[maybe]" },
+        { { "--use_communication", "maybe" }, "Invalid value. name=[use_communication] value=[maybe]" },
+        { { "--reconnect", "-3" }, "name=[reconnect] value=[-3] range=[0, 11]" },
+        { { "-r", "12" }, "name=[reconnect] value=[12]" },
+        { { "--server_wait_seconds", "-1" }, "name=[server_wait_seconds] value=[-1] range=[1, 3600]" },
+        { { "--interval_msec", "2147483647" }, "name=[interval_msec] value=[2147483647] range=[10, 1000]" },
+        { { "--interval_msec", "9" }, "name=[interval_msec] value=[9]" },
+        { { "--interval_msec", "2147483648" }, "Invalid value. name=[interval_msec] value=[2147483648]" },
+        { { "--wait_time_thr_nosynch_view", "-1" }, "name=[wait_time_thr_nosynch_view] value=[-1]" },
+        { { "--clang_min", "9" }, "name=[clang_min] value=[9] is greater than name=[clang_max] value=[8]" },
+        { { "--ball_pos_count_thr", "1001" }, "name=[ball_pos_count_thr] value=[1001]" },
+        { { "-n", "12" }, "name=[player_number] value=[12]" },
+        { { "--debug_server_port", "70000" }, "name=[debug_server_port] value=[70000]" },
+        { { "--player-config" }, "No value for [--player-config]" },
+        { { "--player-config", "/tmp/dova_no_such_player.conf" },
+          "Failed to open config file [/tmp/dova_no_such_player.conf]" },
+        { { "--player-config", conf }, "Parse error at line 3 name=[port] value=[60x1]" },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.args.front() + ( c.args.size() > 1 ? " " + c.args[1] : std::string() ) );
+        StandInServer server;
+        std::vector< std::string > args = { "--host", "127.0.0.1", "--port", std::to_string( server.port() ),
+                                            "--config_dir", CONFIG_DIR };
+        args.insert( args.end(), c.args.begin(), c.args.end() );
+        PlayerProcess p;
+        start_player( p, args );
+        const int status = p.wait();
+        const std::string err = p.errors();
+
+        EXPECT_EQ( 1, status ) << err;
+        EXPECT_NE( std::string::npos, err.find( c.report ) ) << err;
+        EXPECT_EQ( 0u, server.clientCount() );
+    }
+    std::remove( conf );
+
+    // the ends of the ranges are taken
+    StandInServer server;
+    PlayerProcess p;
+    start_player( p, { "--host", "127.0.0.1", "--port", std::to_string( server.port() ), "--config_dir", CONFIG_DIR,
+                       "--version", "8", "--reconnect", "0", "--interval_msec", "1000", "--server_wait_seconds", "1",
+                       "--compression", "-1", "--clang_min", "0", "--clang_max", "99", "--offline_client_number",
+                       "-1", "--player_number", "11", "--debug_server_port", "65535" } );
+    ASSERT_TRUE( server.waitForDatagrams( 0, 1, std::chrono::milliseconds( 20000 ) ) );
+    EXPECT_EQ( 0u, server.receivedTexts( 0 ).front().find( "(init DUNKAR_base (version 8))" ) );
+    // nobody answers: the player gives up after its wait
+    EXPECT_EQ( 1, p.wait() );
 }

@@ -231,6 +231,51 @@ TEST( TrainerAgent, TimeRefereeAndDecisions )
     EXPECT_EQ( 2u, s.sent( 2 ).size() );
 }
 
+TEST( TrainerAgent, ACycleOutOfRangeIsNoTime )
+{
+    Started s;
+    ASSERT_TRUE( s.ok );
+    TestTrainer & trainer = s.link.agent;
+    ASSERT_TRUE( s.link.deliver( view( 0 ) ) );
+    ASSERT_EQ( GameTime( 0, 1 ), trainer.currentTime() );
+
+    // what the fuzzer found: a cycle beyond long held the time at its
+    // largest value, and the next, smaller cycle overflowed the check;
+    // every form of the time is checked
+    for ( const std::string cycle : { "99999999999999999999", "9223372036854775807", "2147483648", "-1",
+                                      "-99999999999999999999" } )
+    {
+        const std::string messages[] = {
+            "(see_global " + cycle + " ((b) 0 0 0 0))",
+            "(hear referee " + cycle + " play_on)",
+            "(hear " + cycle + " referee play_on)",
+            "(hear (p \"A\" 2) " + cycle + " \"x\")",
+        };
+        for ( const std::string & msg : messages )
+        {
+            testing::internal::CaptureStderr();
+            ASSERT_TRUE( s.link.deliver( msg ) );
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ( GameTime( 0, 1 ), trainer.currentTime() ) << msg;
+            EXPECT_EQ( "trainer: time parse error msg=[" + msg + "]\n", err );
+        }
+    }
+    EXPECT_EQ( GameMode::BeforeKickOff, trainer.world().gameMode().type() );
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE( s.link.deliver( view( 5 ) ) );
+    EXPECT_NE( std::string::npos, testing::internal::GetCapturedStderr().find( "previous server time is incorrect?? [0, 1] -> 5\n" ) );
+    EXPECT_EQ( GameTime( 5, 0 ), trainer.currentTime() );
+
+    // the largest cycle still counts, and a smaller one after it is a plain jump
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE( s.link.deliver( view( 2147483647 ) ) );
+    EXPECT_EQ( GameTime( 2147483647, 0 ), trainer.currentTime() );
+    ASSERT_TRUE( s.link.deliver( view( 6 ) ) );
+    EXPECT_NE( std::string::npos, testing::internal::GetCapturedStderr().find( "previous server time is incorrect?? [2147483647, 0] -> 6\n" ) );
+    EXPECT_EQ( GameTime( 6, 0 ), trainer.currentTime() );
+}
+
 TEST( TrainerAgent, AThinkIsAnsweredWithoutALogLine )
 {
     Started s;

@@ -1,0 +1,122 @@
+// The player program's exit status on the real server: 0 after the
+// referee's time over, 1 when the server dies or refuses the player.
+
+#include "realserver_util.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace dova_test {
+namespace {
+
+//! the team's player program against the server; a lost server is noticed within a second
+std::vector< std::string >
+player_command( const RcssServer & server,
+                const std::vector< std::string > & extra = {} )
+{
+    std::vector< std::string > argv = { DOVA_PLAYER_PROGRAM,
+                                        "--host",
+                                        "127.0.0.1",
+                                        "--port",
+                                        std::to_string( server.port() ),
+                                        "--team_name",
+                                        "dova",
+                                        "--config_dir",
+                                        DOVA_SOURCE_DIR "/conf/formations",
+                                        "--server_wait_seconds",
+                                        "1" };
+    argv.insert( argv.end(), extra.begin(), extra.end() );
+    return argv;
+}
+
+//! waits for the client's end; its exit status, or -1 when it did not exit by itself in time
+int
+exit_status( RcssServer & server,
+             const pid_t pid,
+             const std::chrono::seconds timeout )
+{
+    int status = 0;
+    if ( ! server.waitClient( pid, timeout, &status ) || ! WIFEXITED( status ) ) return -1;
+    return WEXITSTATUS( status );
+}
+
+//! a game of half_time seconds of ten cycles each that starts a second after the player connected
+std::vector< std::string >
+short_game( const int half_time )
+{
+    return { "server::auto_mode=true",
+             "server::connect_wait=10",
+             "server::kick_off_wait=10",
+             "server::half_time=" + std::to_string( half_time ),
+             "server::nr_normal_halfs=1",
+             "server::nr_extra_halfs=0",
+             "server::penalty_shoot_outs=false",
+             "server::game_over_wait=100",
+             "server::synch_mode=false" };
+}
+
+TEST( PlayerExitTest, AGamePlayedToTheRefereesTimeOverEndsWithZero )
+{
+    DOVA_REQUIRE_RCSS_SERVER();
+    RcssServer server( short_game( 2 ) );
+    ASSERT_TRUE( server.start() ) << server.error();
+
+    const pid_t player = server.startClient( player_command( server ), "player" );
+    ASSERT_GT( player, 0 ) << server.error();
+
+    const int status = exit_status( server, player, std::chrono::seconds( 60 ) );
+    const std::string output = read_file( server.clientOutputPath( "player" ) );
+    EXPECT_EQ( 0, status ) << output;
+    EXPECT_NE( std::string::npos, output.find( "dova 1: finished." ) ) << output;
+    EXPECT_TRUE( wait_for_text( server.textLogPath(), "Recv dova_1: (bye)", std::chrono::seconds( 5 ) ) );
+    EXPECT_NE( std::string::npos, read_file( server.textLogPath() ).find( "(referee time_over)" ) );
+}
+
+TEST( PlayerExitTest, AServerThatDiesDuringTheGameEndsThePlayerWithOne )
+{
+    DOVA_REQUIRE_RCSS_SERVER();
+    RcssServer server( short_game( 300 ) );
+    ASSERT_TRUE( server.start() ) << server.error();
+
+    const pid_t player = server.startClient( player_command( server ), "player" );
+    ASSERT_GT( player, 0 ) << server.error();
+    ASSERT_TRUE( wait_for_text( server.textLogPath(), "(referee kick_off_l)" ) )
+        << read_file( server.clientOutputPath( "player" ) );
+
+    server.killServer();
+    const int status = exit_status( server, player, std::chrono::seconds( 20 ) );
+    const std::string output = read_file( server.clientOutputPath( "player" ) );
+    EXPECT_EQ( 1, status ) << output;
+    EXPECT_NE( std::string::npos, output.find( "server down??" ) ) << output;
+    EXPECT_NE( std::string::npos, output.find( "dova 1: finished." ) ) << output;
+}
+
+TEST( PlayerExitTest, APlayerTheServerRefusesEndsWithOne )
+{
+    DOVA_REQUIRE_RCSS_SERVER();
+    RcssServer server;
+    ASSERT_TRUE( server.start() ) << server.error();
+
+    const pid_t goalie = server.startClient( player_command( server, { "--goalie" } ), "goalie" );
+    ASSERT_GT( goalie, 0 ) << server.error();
+    ASSERT_TRUE( wait_for_output( server, "goalie", "init ok" ) ) << read_file( server.clientOutputPath( "goalie" ) );
+
+    // a team has one goalie
+    const pid_t second = server.startClient( player_command( server, { "--goalie" } ), "second" );
+    ASSERT_GT( second, 0 ) << server.error();
+    const int status = exit_status( server, second, std::chrono::seconds( 20 ) );
+    const std::string output = read_file( server.clientOutputPath( "second" ) );
+    EXPECT_EQ( 1, status ) << output;
+    EXPECT_NE( std::string::npos, output.find( "(error no_more_player_or_goalie_or_illegal_client_version)" ) )
+        << output;
+    EXPECT_EQ( std::string::npos, output.find( "init ok" ) ) << output;
+    EXPECT_TRUE( server.clientAlive( goalie ) );
+}
+
+}  // namespace
+}  // namespace dova_test

@@ -1,0 +1,618 @@
+// The team player's decision of one cycle: which part acts, by play mode and situation, and the generator it plans with.
+#include "sample_player.h"
+
+#include "bhv_attacker_offensive_move.h"
+#include "bhv_basic_move.h"
+#include "bhv_basic_tackle.h"
+#include "bhv_block_ball_owner.h"
+#include "bhv_bomtel_offensive_move.h"
+#include "bhv_danger_move.h"
+#include "bhv_side_back_move.h"
+#include "bhv_tosvem_block.h"
+#include "bhv_vq_kickin_mark_opponent.h"
+#include "body_forestall_block.h"
+#include "chain_action/chain_search_cache.h"
+#include "chain_action/composite_action_generator.h"
+#include "chain_action/installed_action_generator.h"
+#include "chain_action/param_field_evaluator.h"
+#include "role_center_forward.h"
+#include "role_side_forward.h"
+#include "strategy.h"
+
+#include "support/scene_fixture.h"
+#include "support/skill_fixture.h"
+#include "support/team_strategy.h"
+
+#include <dova/action/kick_table.h>
+#include <dova/action/soccer_intention.h>
+#include <dova/common/audio_memory.h>
+#include <dova/common/basic_client.h>
+#include <dova/common/player_type.h>
+#include <dova/common/server_param.h>
+#include <dova/formation/formation.h>
+#include <dova/geom/angle_deg.h>
+#include <dova/player/action_effector.h>
+#include <dova/player/player_command.h>
+#include <dova/player/world_model.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using dova::AngleDeg;
+using dova::Vector2D;
+using dova_test::PlanPlayer;
+using dova_test::PlanScene;
+using dova_test::Scene;
+using dova_test::SceneFixture;
+using dova_test::ScenePlayer;
+
+namespace {
+
+// the server's parameters as the process starts, before any test changes them
+const std::string DEFAULT_SERVER_PARAMS = dova::ServerParam::instance().toMessageString();
+
+//! what one decision left: the registered body command and what the agent sent after it
+struct Decision {
+    std::string body;  //!< the body command's text, "(dash 100)"; empty when none
+    std::string body_name;  //!< "dash", "kick", ...; empty when none
+    bool searched = false;  //!< the chain search ran in this cycle
+    bool turn_neck = false;
+    std::string view;  //!< the width asked for; empty when none
+    std::string error_text;  //!< what the decision wrote to the error stream
+};
+
+//! the team player deciding for real; a test may act on it just before
+class DecidingPlayer
+    : public SamplePlayer {
+public:
+    std::function< void( DecidingPlayer & ) > before_decide;
+    Decision * out = nullptr;
+
+    bool initWith( dova::BasicClient * client,
+                   const std::vector< std::string > & args )
+    {
+        std::vector< const char * > argv = { "test_player" };
+        for ( const std::string & a : args ) argv.push_back( a.c_str() );
+        return init( client, static_cast< int >( argv.size() ), argv.data() );
+    }
+
+protected:
+    void decide() override
+    {
+        if ( ! out )
+        {
+            SamplePlayer::decide();
+            return;
+        }
+        if ( before_decide ) before_decide( *this );
+        // a new search makes a new graph while the old one is still held
+        const ActionChainGraph * graph_before = &ChainSearchCache::instance().graph();
+        testing::internal::CaptureStderr();
+        SamplePlayer::decide();
+        out->error_text = testing::internal::GetCapturedStderr();
+        out->searched = ( &ChainSearchCache::instance().graph() != graph_before );
+        if ( const dova::PlayerBodyCommand * c = effector().bodyCommand() )
+        {
+            std::ostringstream os;
+            c->print( os );
+            out->body = os.str();
+            out->body_name = out->body.substr( 1, out->body.find_first_of( " )" ) - 1 );
+        }
+    }
+};
+
+//! after the agent ran the neck and view actions: what they sent
+class SentRecorder
+    : public dova::PeriodicCallback {
+private:
+    const dova::PlayerAgent & M_agent;
+    const dova::ViewWidth & M_view_before;
+    Decision *& M_out;
+
+public:
+    SentRecorder( const dova::PlayerAgent & agent,
+                  const dova::ViewWidth & view_before,
+                  Decision *& out )
+        : M_agent( agent ),
+          M_view_before( view_before ),
+          M_out( out )
+    {}
+
+    void execute() override
+    {
+        if ( ! M_out ) return;
+        M_out->turn_neck = M_agent.effector().doneTurnNeck();
+        // the agent sends no change to the width in effect
+        if ( M_agent.world().self().viewWidth() != M_view_before )
+        {
+            M_out->view = M_agent.world().self().viewWidth().toString();
+        }
+    }
+};
+
+/*!
+  a team player told a scene by a fullstate and aged by sense_body
+  messages, then deciding once on "(think)"
+ */
+class DecideFixture {
+private:
+    static long S_cycle;  // game times never repeat, so no per-cycle cache meets one again
+
+    dova::BasicClient M_client;
+    DecidingPlayer M_player;
+    dova::TimeStamp M_now;
+    dova::ViewWidth M_view_before;
+    Decision * M_out;
+    std::string M_play_mode;
+
+public:
+    const bool goalie;
+    const int unum;
+
+    explicit DecideFixture( const bool goalie_ = false )
+        : M_now( 0, 0 ),
+          M_view_before( dova::ViewWidth::NORMAL ),
+          M_out( nullptr ),
+          M_play_mode( "play_on" ),
+          goalie( goalie_ ),
+          unum( goalie_ ? 1 : 7 )
+    {
+        EXPECT_TRUE( dova_test::use_team_formations() );
+        M_client.setClientMode( dova::BasicClient::OFFLINE );
+        std::vector< std::string > args = { "--team_name", "T", "--version", "14", "--config_dir",
+                                            DOVA_SOURCE_DIR "/conf/formations" };
+        if ( goalie ) args.push_back( "--goalie" );
+        // the formations were read already: configure reports it and fails
+        testing::internal::CaptureStderr();
+        M_player.initWith( &M_client, args );
+        testing::internal::GetCapturedStderr();
+        M_client.setServerAlive( true );
+        M_player.setClock( [this]()
+                           { return M_now; } );
+        M_player.addPostActionCallback( std::make_shared< SentRecorder >( M_player, M_view_before, M_out ) );
+        M_player.replayMessage( ( "(init l " + std::to_string( unum ) + " play_on)" ).c_str() );
+    }
+
+    DecidingPlayer & player() { return M_player; }
+    const dova::BasicClient & client() const { return M_client; }
+
+    Decision decide( const Scene & scene,
+                     const std::function< void( DecidingPlayer & ) > & before = nullptr )
+    {
+        const long told = ++S_cycle;
+        S_cycle += scene.age;
+        const auto at = [this]( const long cycle )
+        { M_now = dova::TimeStamp( cycle / 10, ( cycle % 10 ) * 100000 ); };
+        if ( scene.play_mode != M_play_mode )
+        {
+            at( told );
+            M_play_mode = scene.play_mode;
+            M_player.replayMessage( ( "(hear " + std::to_string( told ) + " referee " + M_play_mode + ")" ).c_str() );
+        }
+        for ( long c = told; c <= S_cycle; ++c )
+        {
+            at( c );
+            dova_test::SenseBodyValues sense;
+            sense.cycle = c;
+            sense.head_angle = scene.self_neck;
+            sense.tackle_expires = scene.tackle_expires;
+            M_player.replayMessage( dova_test::sense_body_message( sense ).c_str() );
+            if ( c == told )
+            {
+                M_player.replayMessage( dova_test::scene_fullstate_message( told, scene, unum, goalie ).c_str() );
+            }
+        }
+
+        Decision d;
+        M_out = &d;
+        M_view_before = M_player.world().self().viewWidth();
+        M_player.out = &d;
+        M_player.before_decide = before;
+        M_player.replayMessage( "(think)" );
+        M_player.before_decide = nullptr;
+        M_player.out = nullptr;
+        M_out = nullptr;
+        return d;
+    }
+};
+
+long DecideFixture::S_cycle = 900000;
+
+//! leaves the chain-search holder as a process starts: nothing installed, the hold of nobody
+void
+reset_chain_search_cache()
+{
+    static const dova::WorldModel s_empty_world;
+    ChainSearchCache & cache = ChainSearchCache::instance();
+    // new objects, so the search runs; a generator of nothing leaves the default hold
+    cache.setFieldEvaluator( std::make_shared< ParamFieldEvaluator >() );
+    cache.setActionGenerator( std::make_shared< CompositeActionGenerator >() );
+    cache.update( s_empty_world );
+    cache.setFieldEvaluator( nullptr );
+    cache.setActionGenerator( nullptr );
+}
+
+//! every behaviour's and role's memory across cycles, as a process starts
+void
+reset_behaviour_states()
+{
+    Bhv_AttackerOffensiveMove::resetState();
+    Bhv_BasicMove::resetState();
+    Bhv_BasicTackle::resetState();
+    Bhv_BlockBallOwner::resetState();
+    Bhv_bomtelOffensiveMove::resetState();
+    Bhv_DangerMove::resetState();
+    Bhv_SideBackMove::resetState();
+    Bhv_TosvemBlock::resetState();
+    Bhv_VQKickinMarkOpponent::resetState();
+    Body_ForestallBlock::resetState();
+    RoleCenterForward::resetState();
+    RoleSideForward::resetState();
+}
+
+//! the process-wide state the decision reads, set as a game starts, and cleaned up after
+class SamplePlayerDecide
+    : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE( dova::ServerParam::instance().parse( DEFAULT_SERVER_PARAMS.c_str(), 14.0 ) );
+        dova::PlayerTypeSet::instance().rebuildDefaultType();
+        dova::KickTable::instance().createTables();
+        ASSERT_TRUE( dova_test::use_team_formations() );
+        reset_chain_search_cache();
+        reset_behaviour_states();
+    }
+
+    void TearDown() override
+    {
+        reset_chain_search_cache();
+        reset_behaviour_states();
+    }
+};
+
+//! what a generator offers in the state, and after each first action what may follow it
+std::vector< std::string >
+offers( const ActionGenerator & g,
+        const dova::WorldModel & wm )
+{
+    const auto text = []( const ChainStep & step,
+                          const char * prefix )
+    {
+        char buf[128];
+        std::snprintf( buf, sizeof( buf ), "%s%s to %d at (%.3f, %.3f)", prefix, step.action->description(),
+                       step.action->targetPlayerUnum(), step.action->targetPoint().x, step.action->targetPoint().y );
+        return std::string( buf );
+    };
+
+    std::vector< std::string > result;
+    std::vector< ChainStep > first;
+    g.generate( &first, PredictState( wm ), wm, {} );
+    for ( const ChainStep & step : first )
+    {
+        result.push_back( text( step, "" ) );
+        std::vector< ChainStep > next;
+        g.generate( &next, *step.state, wm, { step } );
+        for ( const ChainStep & n : next ) result.push_back( text( n, "  then " ) );
+    }
+    return result;
+}
+
+Scene
+scene( const char * play_mode,
+       const Vector2D & self_pos,
+       const double self_body,
+       const Vector2D & ball_pos,
+       const int age = 0 )
+{
+    Scene s;
+    s.play_mode = play_mode;
+    s.self_pos = self_pos;
+    s.self_body = self_body;
+    s.ball_pos = ball_pos;
+    s.age = age;
+    return s;
+}
+
+//! the scene with our number unum (or theirs) standing at pos, facing body
+Scene
+with_player( Scene s,
+             const bool ours,
+             const int unum,
+             const Vector2D & pos,
+             const double body = 0.0 )
+{
+    ScenePlayer p;
+    p.unum = unum;
+    p.pos = pos;
+    p.body = body;
+    ( ours ? s.teammates : s.opponents ).push_back( p );
+    return s;
+}
+
+//! the scene with the self's tackle still in effect for cycles
+Scene
+tackling( Scene s,
+          const int cycles )
+{
+    s.tackle_expires = cycles;
+    return s;
+}
+
+//! the scene with the self's neck turned by neck from its body
+Scene
+with_neck( Scene s,
+           const double neck )
+{
+    s.self_neck = neck;
+    return s;
+}
+
+//! the numbers after the command's name: "(move -3.5 -13)" gives { -3.5, -13 }
+std::vector< double >
+arguments( const std::string & body )
+{
+    std::istringstream is( body.substr( std::min( body.size(), body.find( ' ' ) ) ) );
+    std::vector< double > values;
+    for ( double v; is >> v; ) values.push_back( v );
+    return values;
+}
+
+//! the direction the body faces after a turn command of the decision, from a stop
+double
+facing_after( const Decision & d,
+              const double body_before )
+{
+    const std::vector< double > a = arguments( d.body );
+    return AngleDeg::normalize( body_before + ( a.empty() ? 0.0 : a[0] ) );
+}
+
+//! the angle between two directions, 0 to 180
+double
+between( const double a,
+         const double b )
+{
+    return std::fabs( AngleDeg::normalize( a - b ) );
+}
+
+//! a plan under way that turns the body by 37 degrees every cycle
+class TurnIntention
+    : public dova::SoccerIntention {
+public:
+    bool finished( dova::PlayerAgent * ) override { return false; }
+    bool execute( dova::PlayerAgent * agent ) override { return agent->doTurn( 37.0 ); }
+};
+
+//! renames the role of a position in a formation while it lives
+class RenamedRole {
+private:
+    const dova::Formation::Ptr M_formation;
+    const int M_unum;
+    const std::string M_saved;
+
+public:
+    RenamedRole( const dova::Formation::Ptr & formation,
+                 const int unum,
+                 const std::string & name )
+        : M_formation( formation ),
+          M_unum( unum ),
+          M_saved( formation->roleName( unum ) )
+    {
+        M_formation->setRoleName( M_unum, name );
+    }
+
+    ~RenamedRole() { M_formation->setRoleName( M_unum, M_saved ); }
+
+    RenamedRole( const RenamedRole & ) = delete;
+    RenamedRole & operator=( const RenamedRole & ) = delete;
+};
+
+}  // namespace
+
+TEST_F( SamplePlayerDecide, ThePlayerPlansWithTheInstalledGenerators )
+{
+    // our number 7 with the ball 20 m before their goal: passes, dribbles and shots after them
+    PlanScene s;
+    s.self_pos = Vector2D( 20.0, 0.0 );
+    s.ball_pos = Vector2D( 20.5, 0.0 );
+    s.teammates.push_back( PlanPlayer( 9, Vector2D( 33.0, 6.0 ) ) );
+    s.teammates.push_back( PlanPlayer( 11, Vector2D( 28.0, -10.0 ) ) );
+    s.opponents.push_back( PlanPlayer( 2, Vector2D( 40.0, 12.0 ) ) );
+    s.opponents.push_back( PlanPlayer( 3, Vector2D( 40.0, -12.0 ) ) );
+    SceneFixture f;
+    const dova::WorldModel & wm = f.build( s );
+
+    const SamplePlayer player;
+    const ActionGenerator::ConstPtr players = player.makeActionGenerator();
+    ASSERT_NE( nullptr, players );
+    const std::vector< std::string > installed = offers( *make_installed_action_generator(), wm );
+    ASSERT_FALSE( installed.empty() );
+    EXPECT_EQ( installed, offers( *players, wm ) );
+}
+
+TEST_F( SamplePlayerDecide, WhichPartActsByPlayModeAndSituation )
+{
+    typedef std::function< void( DecidingPlayer & ) > Before;
+    typedef std::function< void( const Decision & ) > Check;
+    const Before none = nullptr;
+    const Check nothing_more = []( const Decision & ) {};
+    const std::string ANY = "?";
+
+    const Check moves_home = []( const Decision & d )
+    {
+        const Vector2D home = Strategy::instance().homePosition( 7 );
+        const std::vector< double > at = arguments( d.body );
+        ASSERT_EQ( 2U, at.size() ) << d.body;
+        EXPECT_NEAR( home.x, at[0], 0.01 ) << d.body;
+        EXPECT_NEAR( home.y, at[1], 0.01 ) << d.body;
+    };
+    const Check shoots_into_the_goal = []( const Decision & d )
+    {
+        // from the ball at (40.6, 0), 11.9 m before the goal line
+        const double dir = AngleDeg::DEG2RAD * arguments( d.body ).at( 1 );
+        EXPECT_LT( std::fabs( 11.9 * std::tan( dir ) ), 0.5 * dova::ServerParam::instance().goalWidth() ) << d.body;
+    };
+    const Check kicks_hard_at_the_goal_centre = []( const Decision & d )
+    {
+        const std::vector< double > kick = arguments( d.body );
+        EXPECT_DOUBLE_EQ( 100.0, kick.at( 0 ) ) << d.body;
+        EXPECT_NEAR( 0.0, kick.at( 1 ), 1.0 ) << d.body;
+    };
+    const Check dashes_ahead = []( const Decision & d )
+    { EXPECT_GT( arguments( d.body ).at( 0 ), 0.0 ) << d.body; };
+
+    const Before plan_under_way = []( DecidingPlayer & p )
+    { p.setIntention( new TurnIntention ); };
+    const Before pass_heard_now = []( DecidingPlayer & p )
+    { p.world().audioMemoryPtr()->setPass( 9, 7, Vector2D( 5.0, 5.0 ), p.world().time() ); };
+
+    const Scene with_the_ball = scene( "play_on", Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.6, 0.0 ) );
+
+    struct Row {
+        const char * what;
+        bool goalie;
+        Scene scene;
+        Before before;
+        std::string body;  //!< the body command's name; empty: none registered; ANY: not checked
+        bool searched;
+        Check check;
+    } const rows[] = {
+        // the ball is not in play: the placement, and nothing plans
+        { "before kick-off: the move to the kick-off place", false,
+          scene( "before_kick_off", Vector2D( -30.0, 20.0 ), 0.0, Vector2D( 0.0, 0.0 ) ), none, "move", false, moves_home },
+        { "after a goal: as before kick-off", false,
+          scene( "goal_r_1", Vector2D( -30.0, 20.0 ), 0.0, Vector2D( 0.0, 0.0 ) ), none, "move", false, moves_home },
+
+        // the preprocessing cases that end the cycle before the search
+        { "frozen by a tackle, the ball at the feet: only looks", false, tackling( with_the_ball, 5 ), none, "", false,
+          []( const Decision & d )
+          {
+              EXPECT_TRUE( d.turn_neck );
+              EXPECT_EQ( "narrow", d.view );
+          } },
+        { "self lost: the emergency turn", false,
+          scene( "play_on", Vector2D( -10.0, 0.0 ), 0.0, Vector2D( 0.0, 0.0 ), 20 ), none, "turn", false,
+          []( const Decision & d )
+          { EXPECT_EQ( "(turn 60)", d.body ); } },
+        { "ball unseen for 7 cycles by a field player: searches it", false,
+          scene( "play_on", Vector2D( -10.0, 0.0 ), 0.0, Vector2D( 0.0, 10.0 ), 7 ), none, "turn", false, nothing_more },
+        { "ball unseen for 7 cycles by the goalie: plays on", true,
+          scene( "play_on", Vector2D( -45.0, 0.0 ), 0.0, Vector2D( -30.0, 10.0 ), 7 ), none, ANY, true, nothing_more },
+        { "alone before their goal: the shot", false,
+          scene( "play_on", Vector2D( 40.0, 0.0 ), 0.0, Vector2D( 40.6, 0.0 ) ), none, "kick", false, shoots_into_the_goal },
+        { "a plan under way: its step", false,
+          scene( "play_on", Vector2D( -10.0, 0.0 ), 0.0, Vector2D( 0.0, 0.0 ) ), plan_under_way, "turn", false,
+          []( const Decision & d )
+          { EXPECT_EQ( "(turn 37)", d.body ); } },
+        { "an opponent at the ball: the forced kick at their goal", false,
+          with_player( scene( "play_on", Vector2D( 10.0, 0.0 ), 0.0, Vector2D( 10.6, 0.0 ) ), false, 9,
+                       Vector2D( 11.1, 0.3 ), 180.0 ),
+          none, "kick", false, kicks_hard_at_the_goal_centre },
+        { "a pass to the self heard now: to the heard point", false,
+          with_player( scene( "play_on", Vector2D( 0.0, 0.0 ), 0.0, Vector2D( -20.0, 0.0 ) ), true, 9,
+                       Vector2D( -20.5, 0.0 ) ),
+          pass_heard_now, "turn", false,
+          []( const Decision & d )
+          { EXPECT_NEAR( 45.0, facing_after( d, 0.0 ), 1.0 ) << d.body; } },
+
+        // nothing urgent: the search, then the role in play-on
+        { "play-on with the ball: the role plays it", false, with_player( with_the_ball, true, 9, Vector2D( 15.0, 5.0 ) ),
+          none, "kick", true, nothing_more },
+
+        // set plays: the set-play behaviour, not the role
+        { "our kick-in, the kicker at the ball: turns to it and waits", false,
+          scene( "kick_in_l", Vector2D( 10.0, -33.0 ), 90.0, Vector2D( 10.0, -34.0 ) ), none, "turn", true,
+          []( const Decision & d )
+          { EXPECT_LT( between( facing_after( d, 90.0 ), -90.0 ), 5.0 ) << d.body; } },
+        { "their kick-in near the ball: turns away to its place", false,
+          scene( "kick_in_r", Vector2D( 10.0, -30.0 ), 90.0, Vector2D( 10.0, -34.0 ) ), none, "turn", true,
+          []( const Decision & d )
+          { EXPECT_GT( between( facing_after( d, 90.0 ), -90.0 ), 90.0 ) << d.body; } },
+
+        // the penalty shoot-out: the penalty behaviour, for the goalie too
+        { "their penalty, a field player: ahead to its place in the line, the neck straight", false,
+          with_neck( scene( "penalty_setup_r", Vector2D( -2.0, 10.0 ), -90.0, Vector2D( -42.0, 0.0 ) ), 30.0 ), none,
+          "dash", true,
+          [dashes_ahead]( const Decision & d )
+          {
+              dashes_ahead( d );
+              EXPECT_TRUE( d.turn_neck );
+          } },
+        { "their penalty, our goalie: ahead to its wait point", true,
+          scene( "penalty_setup_r", Vector2D( -50.0, 0.0 ), 0.0, Vector2D( -42.0, 0.0 ) ), none, "dash", true,
+          dashes_ahead },
+    };
+
+    for ( const Row & r : rows )
+    {
+        SCOPED_TRACE( r.what );
+        DecideFixture f( r.goalie );
+        const Decision d = f.decide( r.scene, r.before );
+        if ( r.body != ANY )
+        {
+            EXPECT_EQ( r.body, d.body_name ) << d.body;
+        }
+        EXPECT_EQ( r.searched, d.searched );
+        EXPECT_TRUE( f.client().isServerAlive() );
+        r.check( d );
+    }
+}
+
+TEST_F( SamplePlayerDecide, WithoutARoleThePlayerStopsInEveryModeThatMakesOne )
+{
+    const struct {
+        const char * what;
+        bool goalie;
+        Scene scene;
+        bool stops;
+    } rows[] = {
+        { "before kick-off: the placement, no role", false,
+          scene( "before_kick_off", Vector2D( -30.0, 20.0 ), 0.0, Vector2D( 0.0, 0.0 ) ), false },
+        { "play-on", false, scene( "play_on", Vector2D( -10.0, 10.0 ), 0.0, Vector2D( 20.0, -20.0 ) ), true },
+        { "their kick-in", false, scene( "kick_in_r", Vector2D( -10.0, 10.0 ), 0.0, Vector2D( 20.0, -34.0 ) ), true },
+        { "their penalty, the goalie", true,
+          scene( "penalty_setup_r", Vector2D( -50.0, 0.0 ), 0.0, Vector2D( -42.0, 0.0 ) ), true },
+    };
+
+    for ( const auto & r : rows )
+    {
+        SCOPED_TRACE( r.what );
+        DecideFixture f( r.goalie );
+        std::unique_ptr< RenamedRole > renamed;
+        const Decision d = f.decide( r.scene, [&]( DecidingPlayer & p )
+                                     {
+                                         // the formation the decision will take
+                                         Strategy::instance().updateForCycle( p.world() );
+                                         const dova::Formation::Ptr formation = Strategy::instance().selectFormation( p.world() );
+                                         ASSERT_NE( nullptr, formation );
+                                         renamed.reset( new RenamedRole( formation, f.unum, "NoSuchRole" ) ); } );
+        renamed.reset();
+
+        const std::string stop = "T: " + std::to_string( f.unum ) + " Error. Role is not registerd.\nExit ...\n";
+        if ( r.stops )
+        {
+            EXPECT_NE( std::string::npos, d.error_text.find( "unsupported role name [NoSuchRole]" ) ) << d.error_text;
+            const std::size_t at = d.error_text.find( stop );
+            EXPECT_NE( std::string::npos, at ) << d.error_text;
+            EXPECT_EQ( std::string::npos, d.error_text.find( stop, at + 1 ) ) << "once: " << d.error_text;
+            EXPECT_EQ( "", d.body );
+            EXPECT_FALSE( f.client().isServerAlive() );
+            EXPECT_TRUE( f.player().stoppedOnError() );
+        }
+        else
+        {
+            EXPECT_EQ( "", d.error_text );
+            EXPECT_EQ( "move", d.body_name ) << d.body;
+            EXPECT_TRUE( f.client().isServerAlive() );
+            EXPECT_FALSE( f.player().stoppedOnError() );
+        }
+    }
+}
