@@ -24,14 +24,10 @@ using dova::Vector2D;
 bool
 Bhv_FroceCross::execute( dova::PlayerAgent * agent )
 {
-    const ServerParam & SP = ServerParam::instance();
     static const double s_goal_dist_thr2 = std::pow( 20.0, 2 );
-    static dova::FirstUseValue< double > s_min_receive_dist2;
-    const double min_receive_dist2 = s_min_receive_dist2.get( [&]()
-                                                              { return std::pow( 2.2 * SP.kickableArea(), 2 ); } );
-    static dova::FirstUseValue< double > s_max_receive_dist2;
-    const double max_receive_dist2 = s_max_receive_dist2.get( [&]()
-                                                              { return std::pow( SP.ballSpeedMax() * course_util::travel_factor( SP.ballDecay(), 9 ), 2 ); } );
+    const CrossGenerator::ReceiveDist2 & receive_dist2 = CrossGenerator::receiveDist2();
+    const double min_receive_dist2 = receive_dist2.min;
+    const double max_receive_dist2 = receive_dist2.max;
 
     const dova::WorldModel & wm = agent->world();
 

@@ -160,17 +160,25 @@ CrossGenerator::updatePasser( const dova::WorldModel & world )
     }
 }
 
+const CrossGenerator::ReceiveDist2 &
+CrossGenerator::receiveDist2()
+{
+    // from the server parameters at the first use
+    static dova::FirstUseValue< ReceiveDist2 > s_receive_dist2;
+    return s_receive_dist2.get( []()
+                                {
+        const ServerParam & SP = ServerParam::instance();
+        return ReceiveDist2{ std::pow( 2.2 * SP.kickableArea(), 2 ),
+                             std::pow( SP.ballSpeedMax() * course_util::travel_factor( SP.ballDecay(), 9 ), 2 ) }; } );
+}
+
 void
 CrossGenerator::updateReceiver( const dova::WorldModel & world )
 {
-    const ServerParam & SP = ServerParam::instance();
     static const double max_goal_dist2 = std::pow( 16.0, 2 );
-    static dova::FirstUseValue< double > s_min_receive_dist2;
-    const double min_receive_dist2 = s_min_receive_dist2.get( [&]()
-                                                              { return std::pow( 2.2 * SP.kickableArea(), 2 ); } );
-    static dova::FirstUseValue< double > s_max_receive_dist2;
-    const double max_receive_dist2 = s_max_receive_dist2.get( [&]()
-                                                              { return std::pow( SP.ballSpeedMax() * course_util::travel_factor( SP.ballDecay(), 9 ), 2 ); } );
+    const CrossGenerator::ReceiveDist2 & receive_dist2 = CrossGenerator::receiveDist2();
+    const double min_receive_dist2 = receive_dist2.min;
+    const double max_receive_dist2 = receive_dist2.max;
 
     const Vector2D goal( ServerParam::pitchHalfLength(), 0.0 );
     const bool self_passer = ( M_passer->unum() == world.self().unum() );

@@ -39,6 +39,14 @@ public:
 
     static CrossGenerator & instance();
 
+    //! squared distances from the passer within which a cross receiver stands
+    struct ReceiveDist2 {
+        double min;
+        double max;
+    };
+    //! also the forced cross's limits
+    static const ReceiveDist2 & receiveDist2();
+
     //! forgets the courses and the time of the last generation (a process that starts over)
     void resetState();
 
