@@ -12,7 +12,6 @@
 #include <cctype>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace dova {
 
@@ -34,6 +33,14 @@ skip_space( const std::string & line,
     return pos;
 }
 
+std::size_t
+skip_word( const std::string & line,
+           std::size_t pos )
+{
+    while ( pos < line.size() && ! is_space( line[pos] ) ) ++pos;
+    return pos;
+}
+
 bool
 is_comment_or_blank( const std::string & line )
 {
@@ -45,6 +52,30 @@ is_comment_or_blank( const std::string & line )
     return ( line[pos] == '#'
              || line[pos] == ';'
              || line.compare( pos, 2, "//" ) == 0 );
+}
+
+//! the text with control and other unprintable bytes written as \xNN, for a report
+std::string
+printable( const std::string & text )
+{
+    static const char HEX[] = "0123456789abcdef";
+    std::string out;
+    out.reserve( text.size() );
+    for ( const char c : text )
+    {
+        const unsigned char u = static_cast< unsigned char >( c );
+        if ( std::isprint( u ) != 0 )
+        {
+            out += c;
+        }
+        else
+        {
+            out += "\\x";
+            out += HEX[u >> 4];
+            out += HEX[u & 0x0f];
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -198,6 +229,7 @@ ConfFileParser::parseLine( ParamMap & param_map,
     }
 
     // only the first delimiter separates; later ones belong to the value
+    const std::string written = line;
     if ( ! M_delimiters.empty() )
     {
         const std::string::size_type pos = line.find_first_of( M_delimiters );
@@ -207,10 +239,14 @@ ConfFileParser::parseLine( ParamMap & param_map,
         }
     }
 
-    std::istringstream words( line );
-    std::string name;
-    std::string value;
-    words >> name >> value;
+    const std::size_t name_begin = skip_space( line, 0 );
+    const std::size_t name_end = skip_word( line, name_begin );
+    const std::size_t value_begin = skip_space( line, name_end );
+    const std::size_t value_end = skip_word( line, value_begin );
+    const std::size_t rest_begin = skip_space( line, value_end );
+
+    const std::string name = line.substr( name_begin, name_end - name_begin );
+    const std::string value = line.substr( value_begin, value_end - value_begin );
 
     if ( name.empty() )
     {
@@ -220,8 +256,27 @@ ConfFileParser::parseLine( ParamMap & param_map,
     const ParamPtr param = param_map.lookupLong( name );
     if ( ! param )
     {
-        // options of other groups may share the file
+        // not an error: options of other groups may share the file, but a
+        // misspelt name must not pass unseen
+        std::cerr << "***WARNING*** ConfFileParser. "
+                  << "Unknown option at line " << line_number
+                  << " name=[" << printable( name ) << "] [" << M_path << "]" << std::endl;
         return true;
+    }
+
+    // Every option takes one word at most; a second one would be dropped
+    // without a trace ("team_name : X Y" would become "X"). A '#' word
+    // begins a comment.
+    if ( rest_begin < line.size()
+         && line[rest_begin] != '#' )
+    {
+        std::size_t end = line.size();
+        while ( end > value_begin && is_space( line[end - 1] ) ) --end;
+        std::cerr << "***ERROR*** ConfFileParser. "
+                  << "More than one value at line " << line_number
+                  << " name=[" << name << "] value=[" << printable( written.substr( value_begin, end - value_begin ) )
+                  << "] [" << M_path << "]" << std::endl;
+        return false;
     }
 
     if ( ! param->analyze( value ) )

@@ -19,9 +19,11 @@ namespace dova {
   \class ConfFileParser
   \brief reads "name value" lines of a text file into an option group.
 
-  Blank lines and lines beginning with "#", ";" or "//" are skipped, names
-  the group does not know are ignored, and the first delimiter character
-  of a line counts as a blank between the name and the value.
+  Blank lines and lines beginning with "#", ";" or "//" are skipped, and
+  the first delimiter character of a line counts as a blank between the
+  name and the value. A name the group does not know is ignored with a
+  warning; a value of more than one word is an error, unless the words
+  after the first begin with "#" (a comment).
 */
 class ConfFileParser
     : public ParamParser {
@@ -49,8 +51,9 @@ public:
     bool parse( ParamMap & param_map ) override;
 
     /*!
-      \brief how many lines the latest parse could not use (a bad value, a
-      line too long), counting a file read only in part as one more.
+      \brief how many lines the latest parse could not use (a bad value,
+      more than one value, a line too long), counting a file read only in
+      part as one more. Unknown names are not counted.
     */
     int errorCount() const
     {

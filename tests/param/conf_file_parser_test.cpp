@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -37,17 +38,21 @@ struct Options {
 class ConfFileParserTest
     : public testing::Test {
 protected:
+    std::string M_dir;
     std::string M_path;
 
     void SetUp() override
     {
-        M_path = testing::TempDir() + "conf_file_parser_test."
-                 + std::to_string( ::getpid() ) + ".conf";
+        std::string tmpl = testing::TempDir() + "conf_file_parser_test.XXXXXX";
+        ASSERT_NE( nullptr, ::mkdtemp( &tmpl[0] ) );
+        M_dir = tmpl;
+        M_path = M_dir + "/player.conf";
     }
 
     void TearDown() override
     {
         std::remove( M_path.c_str() );
+        ::rmdir( M_dir.c_str() );
     }
 
     void write( const std::string & text )
@@ -67,38 +72,60 @@ TEST_F( ConfFileParserTest, Lines )
         std::string team;
         bool use_comm;
         bool goalie;
+        int errors;
         std::string report;  // empty: no message
     };
+    const std::string W = "***WARNING*** ConfFileParser. ";
+    const std::string E = "***ERROR*** ConfFileParser. ";
     const Case cases[] = {
-        { "empty file", "", 6000, 14.0, "none", true, false, "" },
+        { "empty file", "", 6000, 14.0, "none", true, false, 0, "" },
         { "only comments and blanks",
-          "# port 1\n; port 2\n  // port 3\n\t\n   \n", 6000, 14.0, "none", true, false, "" },
+          "# port 1\n; port 2\n  // port 3\n\t\n   \n", 6000, 14.0, "none", true, false, 0, "" },
         { "blank, colon and equals separators",
-          "port 6001\nversion:12\nteam_name = Alpha\n", 6001, 12.0, "Alpha", true, false, "" },
+          "port 6001\nversion:12\nteam_name = Alpha\n", 6001, 12.0, "Alpha", true, false, 0, "" },
         { "separator with blanks around",
-          "port : 6002\nversion= 9.5\n", 6002, 9.5, "none", true, false, "" },
-        { "last line without newline", "port 6003", 6003, 14.0, "none", true, false, "" },
-        { "crlf line ends", "port 6004\r\nteam_name Beta\r\n", 6004, 14.0, "Beta", true, false, "" },
-        { "text after the value is ignored", "port 6005 # comment\n", 6005, 14.0, "none", true, false, "" },
-        { "equals inside the value is kept", "team_name=a=b\n", 6000, 14.0, "a=b", true, false, "" },
-        { "colon inside a blank-separated value cuts it", "team_name a:b\n", 6000, 14.0, "a", true, false, "" },
-        { "string ends at a blank, quotes kept", "team_name \"A B\"\n", 6000, 14.0, "\"A", true, false, "" },
-        { "unknown and misspelt names are silent", "prot 1\nother_group_option 3\n",
-          6000, 14.0, "none", true, false, "" },
-        { "switch by name alone", "goalie\n", 6000, 14.0, "none", true, true, "" },
-        { "switch with a word", "goalie on\ngoalie off\n", 6000, 14.0, "none", true, false, "" },
-        { "bool option takes a word", "use_communication off\n", 6000, 14.0, "none", false, false, "" },
+          "port : 6002\nversion= 9.5\n", 6002, 9.5, "none", true, false, 0, "" },
+        { "tabs around the value", "port\t6007\t\n", 6007, 14.0, "none", true, false, 0, "" },
+        { "last line without newline", "port 6003", 6003, 14.0, "none", true, false, 0, "" },
+        { "crlf line ends", "port 6004\r\nteam_name Beta\r\n", 6004, 14.0, "Beta", true, false, 0, "" },
+        { "a comment after the value", "port 6005 # comment\nteam_name X #\n",
+          6005, 14.0, "X", true, false, 0, "" },
+        { "equals inside the value is kept", "team_name=a=b\n", 6000, 14.0, "a=b", true, false, 0, "" },
+        { "colon inside a blank-separated value makes two words", "team_name a:b\n", 6000, 14.0, "none", true, false,
+          1, E + "More than one value at line 1 name=[team_name] value=[a:b] [" + M_path + "]\n" },
+        { "quotes are kept", "team_name \"A\"\n", 6000, 14.0, "\"A\"", true, false, 0, "" },
+        { "two words are not taken", "port 6008\nteam_name : X Y\n", 6008, 14.0, "none", true, false, 1,
+          E + "More than one value at line 2 name=[team_name] value=[X Y] [" + M_path + "]\n" },
+        { "a quoted value of two words is not taken", "team_name \"A B\"\n", 6000, 14.0, "none", true, false, 1,
+          E + "More than one value at line 1 name=[team_name] value=[\"A B\"] [" + M_path + "]\n" },
+        { "a number with a second word is not taken", "port 6009 6010\n", 6000, 14.0, "none", true, false, 1,
+          E + "More than one value at line 1 name=[port] value=[6009 6010] [" + M_path + "]\n" },
+        { "a switch with two words is not taken", "goalie on off\n", 6000, 14.0, "none", true, false, 1,
+          E + "More than one value at line 1 name=[goalie] value=[on off] [" + M_path + "]\n" },
+        { "an unknown name is warned about",
+          "# x\nprot 1\nport 6011\n", 6011, 14.0, "none", true, false, 0,
+          W + "Unknown option at line 2 name=[prot] [" + M_path + "]\n" },
+        { "a name and a value run together are one unknown name", "port6012\n", 6000, 14.0, "none", true, false, 0,
+          W + "Unknown option at line 1 name=[port6012] [" + M_path + "]\n" },
+        { "an unknown name with many words is only warned about", "other_group_option 1 2 3\n",
+          6000, 14.0, "none", true, false, 0,
+          W + "Unknown option at line 1 name=[other_group_option] [" + M_path + "]\n" },
+        { "random bytes are an unknown name, shown printable",
+          std::string( "\x01\xfe\x7f\0z 9\nport 6013\n", 18 ), 6013, 14.0, "none", true, false, 0,
+          W + "Unknown option at line 1 name=[\\x01\\xfe\\x7f\\x00z] [" + M_path + "]\n" },
+        { "switch by name alone", "goalie\n", 6000, 14.0, "none", true, true, 0, "" },
+        { "switch with a word", "goalie on\ngoalie off\n", 6000, 14.0, "none", true, false, 0, "" },
+        { "bool option takes a word", "use_communication off\n", 6000, 14.0, "none", false, false, 0, "" },
         { "bool option alone is an error",
-          "use_communication\n", 6000, 14.0, "none", true, false,
-          "***ERROR*** ConfFileParser. Parse error at line 1 name=[use_communication] value=[]" },
+          "use_communication\n", 6000, 14.0, "none", true, false, 1,
+          E + "Parse error at line 1 name=[use_communication] value=[]\n" },
         { "bad value keeps the old one and reading goes on",
-          "# a\n# b\n# c\n# d\nport 60x\nversion 10\n", 6000, 10.0, "none", true, false,
-          "***ERROR*** ConfFileParser. Parse error at line 5 name=[port] value=[60x]" },
+          "# a\n# b\n# c\n# d\nport 60x\nversion 10\n", 6000, 10.0, "none", true, false, 1,
+          E + "Parse error at line 5 name=[port] value=[60x]\n" },
         { "line longer than the limit is skipped",
           "port 6006\nteam_name " + std::string( dova::ConfFileParser::MAX_LINE_LENGTH, 'x' )
               + "\nversion 11\n",
-          6006, 11.0, "none", true, false,
-          "***ERROR*** ConfFileParser. Line too long at line 2" },
+          6006, 11.0, "none", true, false, 1, E + "Line too long at line 2" },
     };
 
     for ( const Case & c : cases )
@@ -118,15 +145,16 @@ TEST_F( ConfFileParserTest, Lines )
         EXPECT_EQ( c.team, opt.team );
         EXPECT_EQ( c.use_comm, opt.use_comm );
         EXPECT_EQ( c.goalie, opt.goalie );
-        // each reported line is one error
-        EXPECT_EQ( c.report.empty() ? 0 : 1, parser.errorCount() );
+        EXPECT_EQ( c.errors, parser.errorCount() );
         if ( c.report.empty() )
         {
             EXPECT_EQ( "", err );
         }
         else
         {
+            // one message for the one faulty line
             EXPECT_NE( std::string::npos, err.find( c.report ) ) << err;
+            EXPECT_EQ( err.find( "ConfFileParser." ), err.rfind( "ConfFileParser." ) ) << err;
         }
     }
 }
@@ -160,7 +188,7 @@ TEST_F( ConfFileParserTest, FileErrors )
     EXPECT_EQ( "***ERROR*** ConfFileParser. Failed to open config file [" + M_path + ".missing]\n", err );
 
     // a directory opens but cannot be read
-    dova::ConfFileParser directory( testing::TempDir(), ":=", "" );
+    dova::ConfFileParser directory( M_dir, ":=", "" );
     testing::internal::CaptureStderr();
     directory.parse( opt.map );
     err = testing::internal::GetCapturedStderr();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -156,19 +157,42 @@ TEST( PlayerConfigTest, CommandLine )
     EXPECT_EQ( 7, config.playerNumber() );
 }
 
-TEST( PlayerConfigTest, CommandLineWinsOverTheFile )
-{
-    const std::string path = testing::TempDir() + "player_config_test."
-                             + std::to_string( ::getpid() ) + ".conf";
+//! a folder of the test's own for the player configuration file
+class PlayerConfigFile
+    : public testing::Test {
+protected:
+    std::string M_dir;
+    std::string M_path;
+
+    void SetUp() override
     {
-        std::ofstream out( path );
-        out << "# player settings\n"
-            << "team_name : FileTeam\n"
-            << "port = 6100\n"
-            << "goalie\n"
-            << "log_dir /var/tmp\n"
-            << "hear_opponent_audio on\n";
+        std::string tmpl = testing::TempDir() + "player_config_test.XXXXXX";
+        ASSERT_NE( nullptr, ::mkdtemp( &tmpl[0] ) );
+        M_dir = tmpl;
+        M_path = M_dir + "/player.conf";
     }
+
+    void TearDown() override
+    {
+        std::remove( M_path.c_str() );
+        ::rmdir( M_dir.c_str() );
+    }
+
+    void write( const std::string & text )
+    {
+        std::ofstream out( M_path, std::ios::binary | std::ios::trunc );
+        out << text;
+    }
+};
+
+TEST_F( PlayerConfigFile, CommandLineWinsOverTheFile )
+{
+    write( "# player settings\n"
+           "team_name : FileTeam\n"
+           "port = 6100\n"
+           "goalie\n"
+           "log_dir /var/tmp\n"
+           "hear_opponent_audio on\n" );
 
     const std::vector< std::string > args = { "--port", "6200" };
     const std::vector< const char * > argv = makeArgv( args );
@@ -177,15 +201,79 @@ TEST( PlayerConfigTest, CommandLineWinsOverTheFile )
     dova::PlayerConfig config;
     dova::ParamMap group( "Player options" );
     config.buildOptionGroup( group );
-    EXPECT_TRUE( dova::ConfFileParser( path, ":=", "" ).parse( group ) );
+    EXPECT_TRUE( dova::ConfFileParser( M_path, ":=", "" ).parse( group ) );
     EXPECT_TRUE( parser.parse( group ) );
-    std::remove( path.c_str() );
 
     EXPECT_EQ( "FileTeam", config.teamName() );
     EXPECT_EQ( 6200, config.port() );
     EXPECT_TRUE( config.goalie() );
     EXPECT_EQ( "/var/tmp", config.logDir() );
     EXPECT_TRUE( config.hearOpponentAudio() );
+}
+
+// Each line of the file is taken, or reported with the file and the line:
+// an unknown name with a warning, a value it cannot take as an error.
+TEST_F( PlayerConfigFile, LinesNotTakenAreReported )
+{
+    struct Case {
+        std::string text;
+        int port;
+        std::string team;
+        bool goalie;
+        int errors;
+        std::string report;  //!< the start of the one message; empty: none
+    };
+    const std::string W = "***WARNING*** ConfFileParser. Unknown option at line ";
+    const std::string E = "***ERROR*** ConfFileParser. ";
+    const Case cases[] = {
+        { "port 7999\n", 7999, "DUNKAR_base", false, 0, "" },
+        { "port:7999\n", 7999, "DUNKAR_base", false, 0, "" },
+        { "  port =  7999  \n", 7999, "DUNKAR_base", false, 0, "" },
+        { "port 7999 # the test server\n", 7999, "DUNKAR_base", false, 0, "" },
+        { "goalie\nteam_name X\n", 6000, "X", true, 0, "" },
+        { "team_name a:b\n", 6000, "DUNKAR_base", false, 1,
+          E + "More than one value at line 1 name=[team_name] value=[a:b] [" },
+        { "team_name : X Y\n", 6000, "DUNKAR_base", false, 1,
+          E + "More than one value at line 1 name=[team_name] value=[X Y] [" },
+        { "# keeper\ngoalie on yes\n", 6000, "DUNKAR_base", false, 1,
+          E + "More than one value at line 2 name=[goalie] value=[on yes] [" },
+        { "tem_name X\nport 7999\n", 7999, "DUNKAR_base", false, 0, W + "1 name=[tem_name] [" },
+        { "\n\nport7999\n", 6000, "DUNKAR_base", false, 0, W + "3 name=[port7999] [" },
+        { "-p 7999\n", 6000, "DUNKAR_base", false, 0, W + "1 name=[-p] [" },
+        { "\x1b[2J\xc3\n", 6000, "DUNKAR_base", false, 0, W + "1 name=[\\x1b[2J\\xc3] [" },
+        { "port 80x\n", 6000, "DUNKAR_base", false, 1, E + "Parse error at line 1 name=[port] value=[80x]" },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.text );
+        write( c.text );
+        dova::PlayerConfig config;
+        dova::ParamMap group( "Player options" );
+        config.buildOptionGroup( group );
+        dova::ConfFileParser parser( M_path, ":=", "" );
+
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE( parser.parse( group ) );
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ( c.port, config.port() );
+        EXPECT_EQ( c.team, config.teamName() );
+        EXPECT_EQ( c.goalie, config.goalie() );
+        EXPECT_EQ( c.errors, parser.errorCount() );
+        if ( c.report.empty() )
+        {
+            EXPECT_EQ( "", err );
+        }
+        else
+        {
+            EXPECT_NE( std::string::npos, err.find( c.report ) ) << err;
+            if ( c.report.find( "Parse error" ) == std::string::npos )
+            {
+                EXPECT_EQ( c.report.size(), err.find( M_path + "]\n" ) ) << err;
+            }
+        }
+    }
 }
 
 // The name goes into the init command and into log file names.
