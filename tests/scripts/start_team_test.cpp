@@ -1,0 +1,272 @@
+// The team start script with a stand-in player program: its checks of the
+// options, the players it starts and its exit status.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char ** environ;
+
+namespace {
+
+const std::string SCRIPT = std::string( DOVA_SOURCE_DIR ) + "/scripts/start-team";
+
+/*
+  The stand-in records its arguments, one line per start, and exits with
+  GOALIE_STATUS when started as the goalie, FIELD_STATUS otherwise; with
+  HANG set it waits for a stop signal and then exits with 1, as the player
+  does.
+ */
+const char * const STAND_IN = R"(#!/bin/sh
+echo "$*" >> "$STUB_DIR/calls"
+if [ -n "${HANG:-}" ]; then
+  trap 'exit 1' TERM INT
+  : > "$STUB_DIR/up.$$"
+  # and ends with the script, should that not stop it
+  while kill -0 "$PPID" 2>/dev/null; do sleep 0.05; done
+  exit 2
+fi
+case " $* " in
+  *" --goalie "*) [ -z "${GOALIE_DELAY:-}" ] || sleep "$GOALIE_DELAY"; exit "${GOALIE_STATUS:-0}" ;;
+esac
+exit "${FIELD_STATUS:-0}"
+)";
+
+std::string
+read_file( const std::string & path )
+{
+    std::ifstream in( path );
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector< std::string >
+lines_of( const std::string & text )
+{
+    std::vector< std::string > lines;
+    std::istringstream in( text );
+    std::string line;
+    while ( std::getline( in, line ) ) lines.push_back( line );
+    return lines;
+}
+
+class StartTeam
+    : public testing::Test {
+protected:
+    std::string M_dir;
+
+    void SetUp() override
+    {
+        std::string tmpl = testing::TempDir() + "start_team_test.XXXXXX";
+        ASSERT_NE( nullptr, ::mkdtemp( &tmpl[0] ) );
+        M_dir = tmpl;
+        {
+            std::ofstream out( player() );
+            out << STAND_IN;
+        }
+        ASSERT_EQ( 0, ::chmod( player().c_str(), 0755 ) );
+    }
+
+    void TearDown() override
+    {
+        std::system( ( "rm -rf '" + M_dir + "'" ).c_str() );
+    }
+
+    std::string player() const { return M_dir + "/player"; }
+    std::string calls() const { return read_file( M_dir + "/calls" ); }
+    std::string errors() const { return read_file( M_dir + "/err" ); }
+
+    //! starts the script with args and the stand-in settings in env
+    pid_t start( const std::vector< std::string > & args,
+                 const std::vector< std::string > & env )
+    {
+        std::remove( ( M_dir + "/calls" ).c_str() );
+        std::vector< std::string > all_args = { SCRIPT };
+        all_args.insert( all_args.end(), args.begin(), args.end() );
+        std::vector< std::string > all_env = { "DOVA_START_TEAM_PLAYER=" + player(), "STUB_DIR=" + M_dir };
+        all_env.insert( all_env.end(), env.begin(), env.end() );
+        for ( char ** e = environ; *e; ++e ) all_env.push_back( *e );
+
+        std::vector< char * > argv;
+        for ( std::string & a : all_args ) argv.push_back( &a[0] );
+        argv.push_back( nullptr );
+        std::vector< char * > envp;
+        for ( std::string & e : all_env ) envp.push_back( &e[0] );
+        envp.push_back( nullptr );
+
+        const std::string out = M_dir + "/out";
+        const std::string err = M_dir + "/err";
+        const pid_t pid = ::fork();
+        if ( pid == 0 )
+        {
+            const int o = ::open( out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644 );
+            const int e = ::open( err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644 );
+            ::dup2( o, STDOUT_FILENO );
+            ::dup2( e, STDERR_FILENO );
+            ::alarm( 60 );  // never outlive a test that gave up
+            ::execve( argv[0], argv.data(), envp.data() );
+            ::_exit( 127 );
+        }
+        return pid;
+    }
+
+    //! the exit status, or -1 when it did not exit normally
+    static int finish( const pid_t pid )
+    {
+        int status = 0;
+        if ( pid < 0 || ::waitpid( pid, &status, 0 ) != pid ) return -1;
+        return WIFEXITED( status ) ? WEXITSTATUS( status ) : -1;
+    }
+
+    int run( const std::vector< std::string > & args,
+             const std::vector< std::string > & env = {} )
+    {
+        return finish( start( args, env ) );
+    }
+};
+
+const char * const USAGE
+    = "usage: scripts/start-team [-h HOST] [-p PORT] [-t TEAM] [-n COUNT (0-11; 0 only builds)] [-- player options]\n";
+
+TEST_F( StartTeam, StartsTheTeamWithItsSettings )
+{
+    EXPECT_EQ( 0, run( { "-h", "127.0.0.2", "-p", "6101", "-t", "Alpha", "--", "--debug", "--log_dir", "/tmp/x" } ) )
+        << errors();
+    const std::vector< std::string > lines = lines_of( calls() );
+    ASSERT_EQ( 11u, lines.size() );
+    int goalies = 0;
+    for ( const std::string & line : lines )
+    {
+        EXPECT_EQ( 0u, line.find( "--host 127.0.0.2 --port 6101 --team_name Alpha --config_dir " ) ) << line;
+        EXPECT_NE( std::string::npos, line.find( "/conf/formations" ) ) << line;
+        EXPECT_EQ( line.size() - 25, line.find( " --debug --log_dir /tmp/x" ) ) << line;
+        goalies += ( line.find( " --goalie " ) != std::string::npos );
+    }
+    EXPECT_EQ( 1, goalies );
+    EXPECT_EQ( "", errors() );
+}
+
+// The exit status is that of the first player, in start order, that
+// failed; every failed player is named.
+TEST_F( StartTeam, ExitsWithTheFirstFailedPlayersStatus )
+{
+    struct Case {
+        const char * what;
+        std::vector< std::string > args;
+        std::vector< std::string > env;
+        int status;
+        std::string first;  //!< the first line on the standard error
+        int failed;  //!< how many players are named
+    };
+    const Case cases[] = {
+        // clang-format off
+        { "every player ends normally", { "-n", "4" }, {}, 0, "", 0 },
+        { "every player fails", {}, { "GOALIE_STATUS=1", "FIELD_STATUS=1" }, 1,
+          "start-team: player 1 exited with status 1", 11 },
+        { "the goalie fails last but was started first", { "-n", "3" },
+          { "GOALIE_STATUS=3", "GOALIE_DELAY=0.5", "FIELD_STATUS=5" }, 3,
+          "start-team: player 1 exited with status 3", 3 },
+        { "only the field players fail", { "-n", "5" }, { "FIELD_STATUS=4" }, 4,
+          "start-team: player 2 exited with status 4", 4 },
+        { "only the goalie fails", { "-n", "2" }, { "GOALIE_STATUS=7" }, 7,
+          "start-team: player 1 exited with status 7", 1 },
+        // clang-format on
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        EXPECT_EQ( c.status, run( c.args, c.env ) );
+        const std::vector< std::string > err = lines_of( errors() );
+        ASSERT_EQ( static_cast< std::size_t >( c.failed ), err.size() ) << errors();
+        if ( c.failed > 0 )
+        {
+            EXPECT_EQ( c.first, err.front() );
+        }
+    }
+}
+
+// Nothing is built or started when an option is wrong.
+TEST_F( StartTeam, WrongOptionsStopBeforeAnythingStarts )
+{
+    struct Case {
+        std::vector< std::string > args;
+        std::string report;
+    };
+    const Case cases[] = {
+        { { "-p" }, "start-team: -p takes a value\n" },
+        { { "-h" }, "start-team: -h takes a value\n" },
+        { { "-t" }, "start-team: -t takes a value\n" },
+        { { "-p", "6000", "-n" }, "start-team: -n takes a value\n" },
+        { { "-n", "12" }, "start-team: -n takes a number of players from 0 to 11, not [12]\n" },
+        { { "-n", "-1" }, "start-team: -n takes a number of players from 0 to 11, not [-1]\n" },
+        { { "-n", "abc" }, "start-team: -n takes a number of players from 0 to 11, not [abc]\n" },
+        { { "-n", "" }, "start-team: -n takes a number of players from 0 to 11, not []\n" },
+        { { "-n", "3 " }, "start-team: -n takes a number of players from 0 to 11, not [3 ]\n" },
+        { { "--port", "6000" }, "start-team: unknown argument: --port\n" },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.args.front() + ( c.args.size() > 1 ? " " + c.args[1] : std::string() ) );
+        EXPECT_EQ( 2, run( c.args ) );
+        EXPECT_EQ( c.report + USAGE, errors() );
+        EXPECT_EQ( "", calls() );
+    }
+}
+
+TEST_F( StartTeam, NoPlayersStartNothing )
+{
+    EXPECT_EQ( 0, run( { "-n", "0" } ) );
+    EXPECT_EQ( "", calls() );
+    EXPECT_EQ( "", errors() );
+}
+
+// A stop signal reaches every player; the script ends when they have.
+TEST_F( StartTeam, AStopSignalStopsEveryPlayer )
+{
+    const pid_t pid = start( { "-n", "3" }, { "HANG=1" } );
+    ASSERT_GT( pid, 0 );
+
+    // each player writes its pid into a file "up.<pid>" once it runs
+    std::vector< pid_t > players;
+    for ( int i = 0; i < 2000 && players.size() < 3; ++i )
+    {
+        std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+        players.clear();
+        if ( DIR * dir = ::opendir( M_dir.c_str() ) )
+        {
+            while ( const dirent * entry = ::readdir( dir ) )
+            {
+                const std::string name = entry->d_name;
+                if ( name.compare( 0, 3, "up." ) == 0 ) players.push_back( std::atoi( name.c_str() + 3 ) );
+            }
+            ::closedir( dir );
+        }
+    }
+    ASSERT_EQ( 3u, players.size() );
+
+    ASSERT_EQ( 0, ::kill( pid, SIGTERM ) );
+    EXPECT_EQ( 1, finish( pid ) );
+    EXPECT_EQ( 0u, errors().find( "start-team: player 1 exited with status 1\n" ) ) << errors();
+    for ( const pid_t p : players )
+    {
+        EXPECT_NE( 0, ::kill( p, 0 ) ) << p;
+    }
+}
+
+}  // namespace
