@@ -107,11 +107,11 @@ public:
 
     /*!
       \brief check the numbers after parsing against the ranges in which
-      they mean something: ports 1..65535, uniform and position numbers up
-      to 11 (0, or -1 for offline_client_number, for none), the loop's wait
-      10..1000 ms, the server's silence 1..3600 s, decision and view
-      thresholds 0..1000 ms, confidence counts 0..1000, compression -1..9,
-      coach-language versions 0..99 with clang_min <= clang_max.
+      they mean something: ports 1..65535, the reconnect and position
+      numbers 0..11 (0 for none), the loop's wait 10..1000 ms, the server's
+      silence 1..3600 s, decision and view thresholds 0..1000 ms, confidence
+      counts 0..1000, coach-language versions 0..99 with clang_min <=
+      clang_max.
       \return false, with one report naming each option out of range, when
       any is.
     */
