@@ -146,7 +146,8 @@ CmdLineParser::parse( ParamMap & param_map )
 
         if ( value_it == M_args.end() )
         {
-            std::cerr << "***ERROR*** CmdLineParser. No value for [--" << name << "]" << std::endl;
+            // "--" is no form of a one-letter name: the long one is named
+            std::cerr << "***ERROR*** CmdLineParser. No value for [--" << param->longName() << "]" << std::endl;
             ++M_error_count;
             break;
         }

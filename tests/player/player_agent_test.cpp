@@ -209,6 +209,7 @@ TEST( PlayerAgentOptions, AValueNotTakenFailsTheStart )
         { { "--port", "abc" }, "Invalid value. name=[port] value=[abc]" },
         { { "--port", "1e400" }, "Invalid value. name=[port] value=[1e400]" },
         { { "--team_name", "T", "--port" }, "No value for [--port]" },
+        { { "--team_name", "T", "-h" }, "***ERROR*** CmdLineParser. No value for [--host]\n" },
         { { "--version", "nan" }, "Invalid value. name=[version] value=[nan]" },
         { { "--use_communication", "maybe" }, "Invalid value. name=[use_communication] value=[maybe]" },
         { { "--player-config" }, "No value for [--player-config]" },
