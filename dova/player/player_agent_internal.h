@@ -53,6 +53,7 @@ public:
     int clang_max_;
     GameMode game_mode_;
     std::size_t dropped_reply_count_;
+    bool finish_reported_;  //!< "finished." was printed
 
     SenseBodySensor body_;
     VisualSensor visual_;
@@ -79,7 +80,8 @@ public:
           current_time_( 0, 0 ),
           clang_min_( 0 ),
           clang_max_( 0 ),
-          dropped_reply_count_( 0 )
+          dropped_reply_count_( 0 ),
+          finish_reported_( false )
     {}
 
     TimeStamp now() const

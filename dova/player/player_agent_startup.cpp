@@ -202,6 +202,12 @@ void
 PlayerAgent::finish()
 {
     M_impl->sendByeCommand();
+    // the client calls the exit handler a second time after a failed start
+    if ( M_impl->finish_reported_ )
+    {
+        return;
+    }
+    M_impl->finish_reported_ = true;
     std::cout << M_config.teamName() << ' '
               << M_worldmodel.self().unum() << ": "
               << "finished." << std::endl;

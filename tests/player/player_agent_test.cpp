@@ -365,14 +365,29 @@ TEST( PlayerAgentInit, ReconnectReplyTakesTheNumberOfTheOption )
     EXPECT_FALSE( none.client.isServerAlive() );
 }
 
-TEST( PlayerAgentInit, ExitTwiceSaysFinishedTwice )
+TEST( PlayerAgentInit, ExitTwiceSaysFinishedOnce )
 {
     OfflineAgent o;
     testing::internal::CaptureStdout();
     o.agent.handleExit();
     o.agent.handleExit();
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ( "T 7: finished.\nT 7: finished.\n", out );
+    EXPECT_EQ( "T 7: finished.\n", out );
+}
+
+// The client runs the exit handler twice when the start fails.
+TEST( PlayerAgentInit, AFailedStartSaysFinishedOnce )
+{
+    dova::BasicClient client;
+    MinimalAgent agent;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE( agent.initWith( &client, { "--team_name", "T", "--host", "" } ) );
+    testing::internal::CaptureStdout();
+    client.run( &agent );
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ( "T -1: finished.\n", out );
+    EXPECT_NE( std::string::npos, err.find( "T: ***ERROR*** server host name is empty" ) ) << err;
 }
 
 /*-------------------------------------------------------------------*/

@@ -262,6 +262,7 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
         EXPECT_EQ( 1, status ) << all;
         EXPECT_NE( std::string::npos, all.find( c.report ) ) << all;
         EXPECT_EQ( std::string::npos, all.find( "Killed. Exiting..." ) ) << all;
+        EXPECT_EQ( 1u, count_of( all, "finished." ) ) << all;
     }
 }
 
