@@ -13,9 +13,11 @@ struct AddrImpl;
   \brief an IPv4 socket descriptor with its peer address.
 
   Datagram sockets talk to one peer: once a host has been resolved, only
-  datagrams from that host's address are accepted, and later sends follow
-  the port the last accepted datagram came from, until the peer's port is
-  locked (lockPeer); from then on only datagrams from that port count.
+  datagrams from that host are accepted (from its address, or, for a host
+  on a loopback address, from any loopback address: the same machine), and
+  later sends follow the port the last accepted datagram came from, until
+  the peer is locked (lockPeer); from then on only datagrams from its
+  address and port count.
  */
 class BasicSocket {
 public:
@@ -55,13 +57,14 @@ public:
     int close();
 
     /*!
-      \brief from now on talks only to the port the last accepted datagram
-      came from: sends go there and datagrams from other ports are dropped.
-      False when no datagram has been accepted yet or the port is locked.
+      \brief from now on talks only to the address and port the last
+      accepted datagram came from: sends go there and datagrams from
+      anywhere else are dropped. False when no datagram has been accepted
+      yet or the peer is locked.
      */
     bool lockPeer();
 
-    //! the peer's port has been locked
+    //! the peer has been locked
     bool isPeerLocked() const;
 
     //! datagrams refused because they came from another host or port than the peer

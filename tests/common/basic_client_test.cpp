@@ -539,6 +539,42 @@ TEST( BasicClientPeerTest, BeforeTheAnswerOnlyTheAnswerOrAnErrorIsTaken )
     EXPECT_EQ( stranger.received(), 0 );
 }
 
+// The server may answer from another address of its host (a player given
+// 127.0.1.1 is answered from 127.0.0.1): the client takes the answer and
+// sends everything after to the address and port it came from.
+TEST( BasicClientPeerTest, TheAnswerFromAnotherAddressOfTheServersHostIsTaken )
+{
+    StandInServer server( 0, "127.0.0.2" );
+    ASSERT_TRUE( server.isOpen() );
+    server.replyTo( "(init ", { INIT_REPLY } );
+    BasicClient client;
+    RecordingAgent agent( client );
+    agent.on_start = [&]
+    {
+        return client.connectTo( "127.0.0.1", server.port(), 10 )
+               && client.sendText( "(init Alpha (version 14))" ) > 0
+               && server.waitForDatagrams( 0, 1 );
+    };
+    agent.on_message = [&]( const std::string & msg )
+    {
+        if ( msg == INIT_REPLY ) server.send( 0, SENSE_BODY );
+        if ( msg == SENSE_BODY )
+        {
+            client.sendText( "(turn 10)" );
+            client.setServerAlive( false );
+        }
+    };
+
+    client.run( &agent );
+
+    EXPECT_EQ( agent.messages, ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY } ) );
+    EXPECT_EQ( client.droppedCount(), 0u );
+    // the client's own port lives on 127.0.0.2 only
+    ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+    EXPECT_EQ( server.received( 0 )[1].text, "(turn 10)" );
+    EXPECT_EQ( server.received( 0 )[1].server_port, server.replyPort( 0 ) );
+}
+
 TEST_F( ClientTest, IntervalChangesTakeEffectFromTheNextWait )
 {
     struct Case {

@@ -128,16 +128,20 @@ TEST( PlayerAgentE2E, IntroducesItselfAndFollowsTheNewPort )
         std::string reply;
         int side;
         int unum;
+        const char * reply_address;  // another one of the server's host
     };
     const Case cases[] = {
-        { { "--version", "14" }, "(init T (version 14))", "(init l 3 before_kick_off)", 1, 3 },
-        { { "--version", "14", "--goalie" }, "(init T (version 14) (goalie))", "(init r 1 before_kick_off)", -1, 1 },
-        { { "--version", "8", "--reconnect", "5" }, "(reconnect T 5)", "(reconnect l play_on)", 1, 5 },
+        { { "--version", "14" }, "(init T (version 14))", "(init l 3 before_kick_off)", 1, 3, "127.0.0.1" },
+        { { "--version", "14", "--goalie" }, "(init T (version 14) (goalie))", "(init r 1 before_kick_off)", -1, 1, "127.0.0.1" },
+        { { "--version", "8", "--reconnect", "5" }, "(reconnect T 5)", "(reconnect l play_on)", 1, 5, "127.0.0.1" },
+        { { "--version", "14" }, "(init T (version 14))", "(init r 2 before_kick_off)", -1, 2, "127.0.0.2" },
+        { { "--version", "8", "--reconnect", "6" }, "(reconnect T 6)", "(reconnect r play_on)", -1, 6, "127.0.0.2" },
     };
 
     for ( const Case & c : cases )
     {
-        StandInServer server;
+        SCOPED_TRACE( c.reply + " from " + c.reply_address );
+        StandInServer server( 0, c.reply_address );
         ASSERT_TRUE( server.isOpen() );
         server.replyTo( c.command.substr( 0, 6 ), { c.reply } );
 

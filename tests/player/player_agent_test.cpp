@@ -364,6 +364,55 @@ TEST( PlayerAgentInit, ReconnectReplyTakesTheNumberOfTheOption )
     EXPECT_FALSE( none.client.isServerAlive() );
 }
 
+// Before the introduction the client takes only the answer to what was
+// sent: whole, in the server's form, and of the kind asked for.
+TEST( PlayerAgentInit, OnlyAWholeAnswerToWhatWasSentIsTheAnswer )
+{
+    struct Case {
+        const char * message;
+        bool to_init;
+        bool to_reconnect;
+    };
+    const Case cases[] = {
+        { "(init l 1 before_kick_off)", true, false },
+        { "(init r 11 play_on)", true, false },
+        { "(init l 3 kick_off_r)", true, false },
+        { "(reconnect l play_on)", false, true },
+        { "(reconnect r before_kick_off)", false, true },
+        { "(init l 1 ", false, false },
+        { "(init l 1 before_kick_off", false, false },
+        { "(init l 1 before_kick_off) ", false, false },
+        { "(init l 1 before_kick_off))", false, false },
+        { "(init l)", false, false },
+        { "(init l ok)", false, false },
+        { "(init ok)", false, false },
+        { "(init x 1 play_on)", false, false },
+        { "(init l 0 play_on)", false, false },
+        { "(init l 12 play_on)", false, false },
+        { "(init l 1 play on)", false, false },
+        { "(init l 1 )", false, false },
+        { "(reconnect l)", false, false },
+        { "(reconnect l 3 play_on)", false, false },
+        { "(reconnect x play_on)", false, false },
+        { "(error no_more_team)", false, false },
+        { "(see 0)", false, false },
+        { "", false, false },
+    };
+
+    BasicClient init_client;
+    MinimalAgent init_agent;
+    ASSERT_TRUE( configure_with( { "--team_name", "T" }, init_agent, init_client ) );
+    BasicClient reconnect_client;
+    MinimalAgent reconnect_agent;
+    ASSERT_TRUE( configure_with( { "--team_name", "T", "--reconnect", "4" }, reconnect_agent, reconnect_client ) );
+
+    for ( const Case & c : cases )
+    {
+        EXPECT_EQ( c.to_init, init_agent.isIntroductionAnswer( c.message ) ) << c.message;
+        EXPECT_EQ( c.to_reconnect, reconnect_agent.isIntroductionAnswer( c.message ) ) << c.message;
+    }
+}
+
 TEST( PlayerAgentInit, ExitTwiceSaysFinishedTwice )
 {
     OfflineAgent o;

@@ -40,8 +40,13 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds DEFAULT_WAIT{ 3000 };
 
-    //! listens on 127.0.0.1:port; port 0 takes a free one (see port())
-    explicit StandInServer( int port = 0 );
+    /*!
+      Listens on 127.0.0.1:port; port 0 takes a free one (see port()). The
+      clients' own ports are on reply_address, another loopback address
+      standing for another address of the server's host.
+     */
+    explicit StandInServer( int port = 0,
+                            const std::string & reply_address = "127.0.0.1" );
     ~StandInServer();
 
     StandInServer( const StandInServer & ) = delete;
@@ -105,6 +110,7 @@ private:
 
     int M_listen_fd;
     int M_port;
+    std::string M_reply_address;
     int M_wake_fd[2];  //!< a pipe that stops the serving thread
 
     mutable std::mutex M_mutex;
