@@ -253,8 +253,7 @@ BasicSocket::sendDatagramPacket( const void * data,
 
 int
 BasicSocket::receiveDatagramPacket( void * buf,
-                                    std::size_t len,
-                                    const bool overwrite_dest_port )
+                                    std::size_t len )
 {
     for ( ;; )
     {
@@ -290,16 +289,13 @@ BasicSocket::receiveDatagramPacket( void * buf,
             continue;
         }
 
+        // Where we send changes only when the caller takes the sender as
+        // the peer (lockPeer): a datagram it drops must not redirect us.
         if ( M_addr->peer_resolved
-             && ! M_addr->peer_locked
-             && from_addr.sin_port != 0 )
+             && ! M_addr->peer_locked )
         {
             M_addr->last_from = from_addr;
-            M_addr->peer_answered = true;
-            if ( overwrite_dest_port )
-            {
-                M_addr->peer_addr.sin_port = from_addr.sin_port;
-            }
+            M_addr->peer_answered = ( from_addr.sin_port != 0 );
         }
 
         return static_cast< int >( n );

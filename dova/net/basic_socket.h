@@ -14,10 +14,10 @@ struct AddrImpl;
 
   Datagram sockets talk to one peer: once a host has been resolved, only
   datagrams from that host are accepted (from its address, or, for a host
-  on a loopback address, from any loopback address: the same machine), and
-  later sends follow the port the last accepted datagram came from, until
-  the peer is locked (lockPeer); from then on only datagrams from its
-  address and port count.
+  on a loopback address, from any loopback address: the same machine).
+  Sends go to the address and port given until the caller takes the sender
+  of an accepted datagram as the peer (lockPeer); from then on they go
+  there, and only datagrams from that address and port count.
  */
 class BasicSocket {
 public:
@@ -84,8 +84,7 @@ protected:
     int sendDatagramPacket( const void * data,
                             std::size_t len );
     int receiveDatagramPacket( void * buf,
-                               std::size_t len,
-                               const bool overwrite_dest_port );
+                               std::size_t len );
 
     int sendStream( const void * data,
                     std::size_t len );

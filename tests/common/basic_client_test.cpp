@@ -539,6 +539,46 @@ TEST( BasicClientPeerTest, BeforeTheAnswerOnlyTheAnswerOrAnErrorIsTaken )
     EXPECT_EQ( stranger.received(), 0 );
 }
 
+// Until the client takes the answer, what it drops redirects nothing: a
+// goodbye after a stranger's datagram still goes to the server's port.
+TEST( BasicClientPeerTest, BeforeTheAnswerNothingDroppedRedirectsTheClient )
+{
+    const char * strangers[] = { "(junk)", "(init l 1 ", "(see 0)", "(hear 0 referee play_on)", "(ok)" };
+    for ( const char * fake : strangers )
+    {
+        SCOPED_TRACE( fake );
+        StandInServer server;  // answers nothing
+        ASSERT_TRUE( server.isOpen() );
+        LocalStranger stranger;
+        BasicClient client;
+        RecordingAgent agent( client );
+        agent.on_start = [&]
+        {
+            return client.connectTo( "127.0.0.1", server.port(), 10 )
+                   && client.sendText( "(init Alpha (version 14))" ) > 0
+                   && server.waitForDatagrams( 0, 1 );
+        };
+        agent.on_timeout = [&]( int, int )
+        {
+            if ( agent.timeouts.size() == 1 ) stranger.sendTo( server.clientPort( 0 ), fake );
+            if ( agent.timeouts.size() == 3 )
+            {
+                client.sendText( "(bye)" );
+                client.setServerAlive( false );
+            }
+        };
+
+        client.run( &agent );
+
+        EXPECT_TRUE( agent.messages.empty() );
+        EXPECT_EQ( client.droppedCount(), 1u );
+        ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+        EXPECT_EQ( server.received( 0 )[1].text, "(bye)" );
+        EXPECT_EQ( server.received( 0 )[1].server_port, server.port() );
+        EXPECT_EQ( stranger.received(), 0 );
+    }
+}
+
 // The server may answer from another address of its host (a player given
 // 127.0.1.1 is answered from 127.0.0.1): the client takes the answer and
 // sends everything after to the address and port it came from.

@@ -116,7 +116,9 @@ TEST( UDPSocketTest, ReceiveWithNothingWaitingIsQuiet )
     EXPECT_EQ( testing::internal::GetCapturedStderr(), "" );
 }
 
-TEST( UDPSocketTest, SendsFollowThePortTheServerAnswersFrom )
+// Receiving alone redirects nothing: sends follow a sender only once the
+// caller took it as the peer.
+TEST( UDPSocketTest, SendsGoWhereTheTakenAnswerCameFrom )
 {
     Peer server;
     Peer server_child;  // the port the server answers from
@@ -131,8 +133,14 @@ TEST( UDPSocketTest, SendsFollowThePortTheServerAnswersFrom )
     ASSERT_EQ( receive_soon( s, buf, sizeof( buf ) ), 27 );
     EXPECT_STREQ( buf, "(init l 1 before_kick_off)" );
 
+    ASSERT_EQ( s.send( "(bye)", 6 ), 6 );
+    EXPECT_EQ( server.receive(), std::string( "(bye)", 6 ) );
+    EXPECT_TRUE( server_child.receive( 100 ).empty() );
+
+    ASSERT_TRUE( s.lockPeer() );
     ASSERT_EQ( s.send( "(turn 10)", 10 ), 10 );
     EXPECT_EQ( server_child.receive(), std::string( "(turn 10)", 10 ) );
+    EXPECT_TRUE( server.receive( 100 ).empty() );
 }
 
 // The server's host is the address the socket was given or, when that is a

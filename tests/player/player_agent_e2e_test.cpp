@@ -382,6 +382,56 @@ TEST( PlayerAgentE2E, MidGameRepliesAndStrangersChangeNothing )
     EXPECT_EQ( 0, stranger.received() );
 }
 
+// Before the server answers, a stranger on its host can neither take the
+// player over nor end it: not with an answer to what was not asked, nor a
+// cut one, nor anything else. The server's own answer, after them, counts.
+TEST( PlayerAgentE2E, StrangersBeforeTheAnswerChangeNothing )
+{
+    struct Case {
+        std::vector< std::string > args;
+        std::vector< std::string > fakes;
+        std::string reply;
+        int unum;
+    };
+    const Case cases[] = {
+        { {}, { "(junk)", "(reconnect l play_on)", "(init r 9 play_on", "(init r 12 play_on)" }, "(init l 3 before_kick_off)", 3 },
+        { { "--reconnect", "5" }, { "(init r 9 play_on)", "(reconnect r)", "(hear 0 referee time_over)" }, "(reconnect l before_kick_off)", 5 },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.reply );
+        StandInServer server;  // answers when told
+        dova_test::LocalStranger stranger;
+
+        RunningAgent r;
+        ASSERT_TRUE( r.start( server, c.args ) );
+        ASSERT_TRUE( server.waitForDatagrams( 0, 1 ) );
+        for ( const std::string & fake : c.fakes )
+        {
+            stranger.sendTo( server.clientPort( 0 ), fake );
+        }
+        // after the strangers' datagrams, in the same queue
+        server.send( 0, c.reply );
+        ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+        server.send( 0, "(hear 1 referee time_over)" );
+        r.join();
+        ASSERT_TRUE( wait_for_bye( server ) );
+
+        EXPECT_TRUE( r.agent.endedNormally() );
+        EXPECT_EQ( 1, r.agent.world().ourSide() );
+        EXPECT_EQ( c.unum, r.agent.world().self().unum() );
+        EXPECT_EQ( c.fakes.size(), r.client.droppedCount() );
+        EXPECT_EQ( 0u, r.agent.droppedReplyCount() );
+        EXPECT_EQ( 0, stranger.received() );
+        const std::vector< StandInServer::Datagram > got = server.received( 0 );
+        for ( std::size_t i = 1; i < got.size(); ++i )
+        {
+            EXPECT_EQ( server.replyPort( 0 ), got[i].server_port ) << got[i].text;
+        }
+    }
+}
+
 // A stop signal: the handler only sets a flag; the loop says goodbye once,
 // and the program prints the notice and exits with status 1.
 //
