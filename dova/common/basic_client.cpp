@@ -315,8 +315,9 @@ BasicClient::receiveMessage()
 
         // The server answers the introduction from a port it keeps for this
         // client, maybe from another of its addresses, and sends nothing
-        // before but an error about it: anything else is a stranger's, and
-        // so is everything from elsewhere once the answer came.
+        // before but a refusal from the port the introduction went to:
+        // anything else is a stranger's, and so is everything from
+        // elsewhere once the answer came.
         if ( M_agent
                  ? M_agent->isIntroductionAnswer( M_receive_buffer )
                  : SoccerAgent::isWholeIntroductionReply( M_receive_buffer ) )
@@ -324,7 +325,8 @@ BasicClient::receiveMessage()
             M_socket->lockPeer();
             break;
         }
-        if ( starts_with( M_receive_buffer, "(error " ) )
+        if ( starts_with( M_receive_buffer, "(error " )
+             && M_socket->fromPeerPort() )
         {
             break;
         }

@@ -115,8 +115,9 @@ public:
     /*!
       \brief datagrams refused as not the server's: from another host;
       before the server answered the introduction, anything but that answer
-      (as the agent judges it) or an error; afterwards, anything from
-      another address or port than the answer's.
+      (as the agent judges it) or an error from the port the introduction
+      went to; afterwards, anything from another address or port than the
+      answer's.
      */
     std::size_t droppedCount() const;
 

@@ -235,6 +235,14 @@ BasicSocket::isPeerLocked() const
     return M_addr->peer_locked;
 }
 
+bool
+BasicSocket::fromPeerPort() const
+{
+    return M_addr->peer_resolved
+           && M_addr->peer_answered
+           && M_addr->last_from.sin_port == M_addr->peer_addr.sin_port;
+}
+
 int
 BasicSocket::sendDatagramPacket( const void * data,
                                  std::size_t len )

@@ -67,6 +67,9 @@ public:
     //! the peer has been locked
     bool isPeerLocked() const;
 
+    //! the last datagram accepted came from the peer's port
+    bool fromPeerPort() const;
+
     //! datagrams refused because they came from another host or port than the peer
     std::size_t droppedCount() const
     {

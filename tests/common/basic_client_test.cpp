@@ -492,9 +492,10 @@ TEST_F( ClientTest, StrangersKeepNoTimeoutAway )
     EXPECT_GT( client.droppedCount(), 0u );
 }
 
-// Before the server answered the introduction it sends nothing but an error
-// about it: the first whole answer fixes the server's port, and a stranger
-// that spoke first takes nothing over.
+// Before the server answered the introduction it sends nothing but a
+// refusal, from the port the introduction went to: the first whole answer
+// fixes the server's port, and a stranger that spoke first takes nothing
+// over, nor ends anything with an error of its own.
 TEST( BasicClientPeerTest, BeforeTheAnswerOnlyTheAnswerOrAnErrorIsTaken )
 {
     StandInServer server;  // answers nothing by itself
@@ -518,7 +519,8 @@ TEST( BasicClientPeerTest, BeforeTheAnswerOnlyTheAnswerOrAnErrorIsTaken )
             stranger.sendTo( port, "(hear 0 referee time_over)" );
             stranger.sendTo( port, "(init l 1 " );
             stranger.sendTo( port, "(see 0)" );
-            server.send( 0, error );
+            stranger.sendTo( port, "(error no_more_team)" );
+            server.sendFromPublicPort( 0, error );
             server.send( 0, INIT_REPLY );
             stranger.sendTo( port, "(init r 3 play_on)" );
         }
@@ -532,7 +534,7 @@ TEST( BasicClientPeerTest, BeforeTheAnswerOnlyTheAnswerOrAnErrorIsTaken )
     client.run( &agent );
 
     EXPECT_EQ( agent.messages, ( std::vector< std::string >{ error, INIT_REPLY } ) );
-    EXPECT_EQ( client.droppedCount(), 4u );
+    EXPECT_EQ( client.droppedCount(), 5u );
     ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
     EXPECT_EQ( server.received( 0 )[1].text, "(turn 30)" );
     EXPECT_EQ( server.received( 0 )[1].server_port, server.replyPort( 0 ) );

@@ -384,7 +384,8 @@ TEST( PlayerAgentE2E, MidGameRepliesAndStrangersChangeNothing )
 
 // Before the server answers, a stranger on its host can neither take the
 // player over nor end it: not with an answer to what was not asked, nor a
-// cut one, nor anything else. The server's own answer, after them, counts.
+// cut one, nor an error, nor anything else. The server's own answer, after
+// them, counts.
 TEST( PlayerAgentE2E, StrangersBeforeTheAnswerChangeNothing )
 {
     struct Case {
@@ -394,7 +395,7 @@ TEST( PlayerAgentE2E, StrangersBeforeTheAnswerChangeNothing )
         int unum;
     };
     const Case cases[] = {
-        { {}, { "(junk)", "(reconnect l play_on)", "(init r 9 play_on", "(init r 12 play_on)" }, "(init l 3 before_kick_off)", 3 },
+        { {}, { "(junk)", "(reconnect l play_on)", "(init r 9 play_on", "(init r 12 play_on)", "(error no_more_team)" }, "(init l 3 before_kick_off)", 3 },
         { { "--reconnect", "5" }, { "(init r 9 play_on)", "(reconnect r)", "(hear 0 referee time_over)" }, "(reconnect l before_kick_off)", 5 },
     };
 
@@ -429,6 +430,48 @@ TEST( PlayerAgentE2E, StrangersBeforeTheAnswerChangeNothing )
         {
             EXPECT_EQ( server.replyPort( 0 ), got[i].server_port ) << got[i].text;
         }
+    }
+}
+
+// A refused init or reconnect ends the player at once, with the server's
+// words, and not after server_wait_seconds.
+TEST( PlayerAgentE2E, ARefusalEndsThePlayerAtOnce )
+{
+    struct Case {
+        std::vector< std::string > args;
+        std::string command;
+        std::string error;
+    };
+    const Case cases[] = {
+        { { "--team_name", "ABCDEFGHIJKLMNOP" }, "(init ", "(error illegal_teamname_or_too_long_teamname)" },
+        { {}, "(init ", "(error no_more_team_or_player_or_goalie)" },
+        { { "--goalie" }, "(init ", "(error no_more_player_or_goalie_or_illegal_client_version)" },
+        { { "--reconnect", "4" }, "(reconnect ", "(error cannot_reconnect_while_playon)" },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.error );
+        StandInServer server;
+        server.refuse( c.command, c.error );
+
+        RunningAgent r;
+        std::vector< std::string > args = { "--server_wait_seconds", "30" };
+        args.insert( args.end(), c.args.begin(), c.args.end() );
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE( r.start( server, args ) );
+        r.join();
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_NE( std::string::npos, err.find( "***ERROR*** the server refused the player. " + c.error ) ) << err;
+        EXPECT_EQ( std::string::npos, out.find( "server down??" ) ) << out;
+        EXPECT_FALSE( r.client.isServerAlive() );
+        EXPECT_FALSE( r.agent.endedNormally() );
+        EXPECT_EQ( 0, r.agent.world().ourSide() );
+        // a refused player is no one to say goodbye for
+        EXPECT_EQ( 1u, server.received( 0 ).size() );
     }
 }
 

@@ -667,6 +667,43 @@ TEST( PlayerAgentHear, OkErrorAndWarningReplies )
     EXPECT_NE( std::string::npos, err.find( "recv warning message [(warning no_such_team_or_already_have_coach)]" ) );
 }
 
+// Before the introduction an error is the server's refusal of the init or
+// reconnect: the run ends at once with the server's words. Afterwards, and
+// in a replay, an error is only reported.
+TEST( PlayerAgentHear, AnErrorBeforeTheIntroductionEndsTheRun )
+{
+    struct Case {
+        const char * what;
+        bool introduced;
+        BasicClient::ClientMode mode;
+        bool ends;
+    };
+    const Case cases[] = {
+        { "online, before the answer", false, BasicClient::ONLINE, true },
+        { "online, after the answer", true, BasicClient::ONLINE, false },
+        { "replaying, before the init line", false, BasicClient::OFFLINE, false },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        BasicClient client;
+        MinimalAgent agent;
+        ASSERT_TRUE( configure_with( { "--team_name", "T" }, agent, client ) );
+        client.setClientMode( c.mode );
+        if ( c.introduced ) agent.replayMessage( "(init l 7 play_on)" );
+        client.setServerAlive( true );
+
+        testing::internal::CaptureStderr();
+        agent.parse( "(error illegal_teamname_or_too_long_teamname)" );
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_NE( std::string::npos, err.find( " recv error message [(error illegal_teamname_or_too_long_teamname)]" ) ) << err;
+        EXPECT_EQ( c.ends, std::string::npos != err.find( "T: ***ERROR*** the server refused the player. (error illegal_teamname_or_too_long_teamname)" ) )
+            << err;
+        EXPECT_EQ( ! c.ends, client.isServerAlive() );
+    }
+}
+
 /*-------------------------------------------------------------------*/
 // decision timing with an injected clock
 

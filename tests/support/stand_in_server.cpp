@@ -118,7 +118,15 @@ StandInServer::replyTo( const std::string & prefix,
                         std::vector< std::string > replies )
 {
     std::lock_guard< std::mutex > lock( M_mutex );
-    M_rules.push_back( Rule{ prefix, std::move( replies ) } );
+    M_rules.push_back( Rule{ prefix, std::move( replies ), false } );
+}
+
+void
+StandInServer::refuse( const std::string & prefix,
+                       const std::string & error )
+{
+    std::lock_guard< std::mutex > lock( M_mutex );
+    M_rules.push_back( Rule{ prefix, { error }, true } );
 }
 
 bool
@@ -141,10 +149,23 @@ StandInServer::sendBytes( std::size_t client,
 }
 
 bool
-StandInServer::sendTo( const Client & c,
-                       const std::string & bytes ) const
+StandInServer::sendFromPublicPort( std::size_t client,
+                                   const std::string & text )
 {
-    const ssize_t n = ::sendto( c.fd, bytes.data(), bytes.size(), 0,
+    std::lock_guard< std::mutex > lock( M_mutex );
+    if ( client >= M_clients.size() )
+    {
+        return false;
+    }
+    return sendTo( *M_clients[client], text + '\0', true );
+}
+
+bool
+StandInServer::sendTo( const Client & c,
+                       const std::string & bytes,
+                       bool from_public_port ) const
+{
+    const ssize_t n = ::sendto( from_public_port ? M_listen_fd : c.fd, bytes.data(), bytes.size(), 0,
                                 reinterpret_cast< const struct sockaddr * >( &c.addr ),
                                 sizeof( c.addr ) );
     return n == static_cast< ssize_t >( bytes.size() );
@@ -325,7 +346,7 @@ StandInServer::readFrom( int fd,
             {
                 for ( const std::string & reply : r.replies )
                 {
-                    sendTo( *client, reply + '\0' );
+                    sendTo( *client, reply + '\0', r.from_public_port );
                 }
                 break;
             }

@@ -66,9 +66,20 @@ public:
     void replyTo( const std::string & prefix,
                   std::vector< std::string > replies );
 
+    /*!
+      Answers every datagram whose text begins with prefix with the error
+      from port(), as the server refuses an init or reconnect.
+     */
+    void refuse( const std::string & prefix,
+                 const std::string & error );
+
     //! sends text and a terminating NUL to a client from its own port
     bool send( std::size_t client,
                const std::string & text );
+
+    //! sends text and a terminating NUL to a client from port()
+    bool sendFromPublicPort( std::size_t client,
+                             const std::string & text );
 
     //! sends the bytes as they are (no NUL added)
     bool sendBytes( std::size_t client,
@@ -106,6 +117,7 @@ private:
     struct Rule {
         std::string prefix;
         std::vector< std::string > replies;
+        bool from_public_port;
     };
 
     int M_listen_fd;
@@ -124,7 +136,8 @@ private:
     void readFrom( int fd,
                    int server_port );
     bool sendTo( const Client & c,
-                 const std::string & bytes ) const;
+                 const std::string & bytes,
+                 bool from_public_port = false ) const;
 };
 
 }  // namespace dova_test
