@@ -26,16 +26,6 @@ starts_with( const char * msg,
     return std::strncmp( msg, prefix, std::strlen( prefix ) ) == 0;
 }
 
-//! a whole "(init ...)" or "(reconnect ...)": the server's answer to an introduction
-bool
-is_introduction_reply( const char * msg )
-{
-    const std::size_t len = std::strlen( msg );
-    return ( starts_with( msg, "(init " )
-             || starts_with( msg, "(reconnect " ) )
-           && msg[len - 1] == ')';
-}
-
 }  // namespace
 
 BasicClient::BasicClient()
@@ -44,7 +34,8 @@ BasicClient::BasicClient()
       M_interval_msec( 10 ),
       M_received_online( false ),
       M_refused_count( 0 ),
-      M_offline_log_ended( false )
+      M_offline_log_ended( false ),
+      M_agent( nullptr )
 {
     std::memset( M_receive_buffer, 0, sizeof( M_receive_buffer ) );
     M_received_message.reserve( MAX_MESG );
@@ -64,6 +55,8 @@ BasicClient::run( SoccerAgent * agent )
 {
     assert( agent );
 
+    M_agent = agent;
+
     if ( M_client_mode == OFFLINE )
     {
         runOffline( agent );
@@ -74,6 +67,7 @@ BasicClient::run( SoccerAgent * agent )
     }
 
     agent->handleExit();
+    M_agent = nullptr;
 }
 
 void
@@ -320,15 +314,19 @@ BasicClient::receiveMessage()
         }
 
         // The server answers the introduction from a port it keeps for this
-        // client, and sends nothing before but an error about it: anything
-        // else is a stranger's, and so is everything from another port
-        // once the answer came.
-        if ( is_introduction_reply( M_receive_buffer ) )
+        // client, maybe from another of its addresses, and sends nothing
+        // before but a refusal from the port the introduction went to:
+        // anything else is a stranger's, and so is everything from
+        // elsewhere once the answer came.
+        if ( M_agent
+                 ? M_agent->isIntroductionAnswer( M_receive_buffer )
+                 : SoccerAgent::isWholeIntroductionReply( M_receive_buffer ) )
         {
             M_socket->lockPeer();
             break;
         }
-        if ( starts_with( M_receive_buffer, "(error " ) )
+        if ( starts_with( M_receive_buffer, "(error " )
+             && M_socket->fromPeerPort() )
         {
             break;
         }

@@ -51,6 +51,9 @@ private:
     //! the replayed log was read to its end
     bool M_offline_log_ended;
 
+    //! the agent being run; it judges the answer to its introduction
+    SoccerAgent * M_agent;
+
     BasicClient( const BasicClient & ) = delete;
     BasicClient & operator=( const BasicClient & ) = delete;
 
@@ -112,7 +115,9 @@ public:
     /*!
       \brief datagrams refused as not the server's: from another host;
       before the server answered the introduction, anything but that answer
-      or an error; afterwards, anything from another port.
+      (as the agent judges it) or an error from the port the introduction
+      went to; afterwards, anything from another address or port than the
+      answer's.
      */
     std::size_t droppedCount() const;
 

@@ -6,6 +6,7 @@
 #include <dova/param/cmd_line_parser.h>
 
 #include <cassert>
+#include <cstring>
 #include <iostream>
 
 namespace dova {
@@ -33,6 +34,16 @@ SoccerAgent::init( BasicClient * client,
     }
 
     return true;
+}
+
+bool
+SoccerAgent::isWholeIntroductionReply( const char * msg )
+{
+    const std::size_t len = std::strlen( msg );
+    return len > 0
+           && ( std::strncmp( msg, "(init ", 6 ) == 0
+                || std::strncmp( msg, "(reconnect ", 11 ) == 0 )
+           && msg[len - 1] == ')';
 }
 
 }  // namespace dova

@@ -50,6 +50,9 @@ public:
         return M_help_requested;
     }
 
+    //! a whole "(init ...)" or "(reconnect ...)"
+    static bool isWholeIntroductionReply( const char * msg );
+
 protected:
     //! configure calls it when it printed the help instead of starting
     void setHelpRequested()
@@ -100,6 +103,17 @@ protected:
         (void)timeout_count;
         (void)waited_msec;
         return 1;
+    }
+
+    /*!
+      \brief whether msg is the server's whole answer to the introduction
+      (init or reconnect) this agent sent. The client then talks only to
+      where it came from; until then it takes nothing else but an error.
+      By default any whole "(init ...)" or "(reconnect ...)".
+     */
+    virtual bool isIntroductionAnswer( const char * msg ) const
+    {
+        return isWholeIntroductionReply( msg );
     }
 };
 

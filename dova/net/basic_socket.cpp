@@ -19,9 +19,10 @@ namespace dova {
 struct AddrImpl {
     struct sockaddr_in peer_addr;
     int socket_type;
+    struct sockaddr_in last_from;  //!< the sender of the last datagram returned
     bool peer_resolved;  //!< true once setAddr found the peer's host
-    bool peer_answered;  //!< a datagram from the peer has been accepted
-    bool peer_locked;  //!< only the peer's current port is heard
+    bool peer_answered;  //!< a datagram from the peer has been returned
+    bool peer_locked;  //!< only the peer's current address and port are heard
 
     AddrImpl()
         : socket_type( -1 ),
@@ -35,9 +36,32 @@ struct AddrImpl {
     void clearPeer()
     {
         std::memset( &peer_addr, 0, sizeof( peer_addr ) );
+        std::memset( &last_from, 0, sizeof( last_from ) );
         peer_resolved = false;
         peer_answered = false;
         peer_locked = false;
+    }
+
+    //! the datagram may come from the peer's host
+    bool fromPeerHost( const struct sockaddr_in & from ) const
+    {
+        if ( from.sin_addr.s_addr == peer_addr.sin_addr.s_addr )
+        {
+            return true;
+        }
+
+        // A peer on a loopback address is this machine, and the server there
+        // may answer from another of them (a host name that resolves to
+        // 127.0.1.1 is answered from 127.0.0.1). Loopback senders can only be
+        // this machine; a foreign host's other addresses cannot be told
+        // apart from other hosts, so only its own address counts.
+        return is_loopback( peer_addr.sin_addr )
+               && is_loopback( from.sin_addr );
+    }
+
+    static bool is_loopback( const struct in_addr & a )
+    {
+        return ( ntohl( a.s_addr ) >> 24 ) == 127;
     }
 };
 
@@ -199,6 +223,8 @@ BasicSocket::lockPeer()
         return false;
     }
 
+    M_addr->peer_addr.sin_addr = M_addr->last_from.sin_addr;
+    M_addr->peer_addr.sin_port = M_addr->last_from.sin_port;
     M_addr->peer_locked = true;
     return true;
 }
@@ -207,6 +233,14 @@ bool
 BasicSocket::isPeerLocked() const
 {
     return M_addr->peer_locked;
+}
+
+bool
+BasicSocket::fromPeerPort() const
+{
+    return M_addr->peer_resolved
+           && M_addr->peer_answered
+           && M_addr->last_from.sin_port == M_addr->peer_addr.sin_port;
 }
 
 int
@@ -227,8 +261,7 @@ BasicSocket::sendDatagramPacket( const void * data,
 
 int
 BasicSocket::receiveDatagramPacket( void * buf,
-                                    std::size_t len,
-                                    const bool overwrite_dest_port )
+                                    std::size_t len )
 {
     for ( ;; )
     {
@@ -250,25 +283,27 @@ BasicSocket::receiveDatagramPacket( void * buf,
 
         // Anyone who can reach our port could otherwise feed us messages and
         // redirect our commands: once the peer's host is known, only its
-        // datagrams count, and once its port is locked, only that port's.
-        // Skip the others and read on.
+        // datagrams count, and once the peer is locked, only its address
+        // and port. Skip the others and read on.
         if ( M_addr->peer_resolved
              && ( from_size < sizeof( from_addr )
                   || from_addr.sin_family != AF_INET
-                  || from_addr.sin_addr.s_addr != M_addr->peer_addr.sin_addr.s_addr
                   || ( M_addr->peer_locked
-                       && from_addr.sin_port != M_addr->peer_addr.sin_port ) ) )
+                           ? ( from_addr.sin_addr.s_addr != M_addr->peer_addr.sin_addr.s_addr
+                               || from_addr.sin_port != M_addr->peer_addr.sin_port )
+                           : ! M_addr->fromPeerHost( from_addr ) ) ) )
         {
             ++M_dropped_count;
             continue;
         }
 
-        if ( overwrite_dest_port
-             && ! M_addr->peer_locked
-             && from_addr.sin_port != 0 )
+        // Where we send changes only when the caller takes the sender as
+        // the peer (lockPeer): a datagram it drops must not redirect us.
+        if ( M_addr->peer_resolved
+             && ! M_addr->peer_locked )
         {
-            M_addr->peer_addr.sin_port = from_addr.sin_port;
-            M_addr->peer_answered = true;
+            M_addr->last_from = from_addr;
+            M_addr->peer_answered = ( from_addr.sin_port != 0 );
         }
 
         return static_cast< int >( n );

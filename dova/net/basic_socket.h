@@ -13,9 +13,11 @@ struct AddrImpl;
   \brief an IPv4 socket descriptor with its peer address.
 
   Datagram sockets talk to one peer: once a host has been resolved, only
-  datagrams from that host's address are accepted, and later sends follow
-  the port the last accepted datagram came from, until the peer's port is
-  locked (lockPeer); from then on only datagrams from that port count.
+  datagrams from that host are accepted (from its address, or, for a host
+  on a loopback address, from any loopback address: the same machine).
+  Sends go to the address and port given until the caller takes the sender
+  of an accepted datagram as the peer (lockPeer); from then on they go
+  there, and only datagrams from that address and port count.
  */
 class BasicSocket {
 public:
@@ -55,14 +57,18 @@ public:
     int close();
 
     /*!
-      \brief from now on talks only to the port the last accepted datagram
-      came from: sends go there and datagrams from other ports are dropped.
-      False when no datagram has been accepted yet or the port is locked.
+      \brief from now on talks only to the address and port the last
+      accepted datagram came from: sends go there and datagrams from
+      anywhere else are dropped. False when no datagram has been accepted
+      yet or the peer is locked.
      */
     bool lockPeer();
 
-    //! the peer's port has been locked
+    //! the peer has been locked
     bool isPeerLocked() const;
+
+    //! the last datagram accepted came from the peer's port
+    bool fromPeerPort() const;
 
     //! datagrams refused because they came from another host or port than the peer
     std::size_t droppedCount() const
@@ -81,8 +87,7 @@ protected:
     int sendDatagramPacket( const void * data,
                             std::size_t len );
     int receiveDatagramPacket( void * buf,
-                               std::size_t len,
-                               const bool overwrite_dest_port );
+                               std::size_t len );
 
     int sendStream( const void * data,
                     std::size_t len );

@@ -36,7 +36,7 @@ int
 UDPSocket::receive( void * buf,
                     std::size_t len )
 {
-    return receiveDatagramPacket( buf, len, true );
+    return receiveDatagramPacket( buf, len );
 }
 
 }  // namespace dova

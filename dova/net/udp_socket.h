@@ -9,9 +9,8 @@ namespace dova {
 /*!
   \brief a non-blocking datagram socket.
 
-  Sends follow the port of the last datagram accepted from the peer's host,
-  so a client reaches the port that the server answers from, until the
-  client locks that port (lockPeer).
+  Sends go to the peer given until the client takes the server's answer
+  (lockPeer): from then on to the address and port it came from.
  */
 class UDPSocket
     : public BasicSocket {

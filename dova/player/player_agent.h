@@ -200,6 +200,13 @@ protected:
     int intervalsToWait( const int timeout_count,
                          const long waited_msec ) const override;
 
+    /*!
+      \brief "(init <side> <unum> <play mode>)" when an init was sent,
+      "(reconnect <side> <play mode>)" when a reconnect was: whole, and
+      nothing else
+     */
+    bool isIntroductionAnswer( const char * msg ) const override;
+
     //! the team's decision
     virtual void decide() = 0;
 

@@ -234,6 +234,18 @@ PlayerAgent::Impl::analyzeError( const char * msg )
 {
     debugLog.addText( Logger::SENSOR, "===receive error [%s]", msg );
     longPrefix( std::cerr ) << " recv error message [" << msg << "]" << std::endl;
+
+    // before the answer the server only refuses the init or reconnect:
+    // waiting on would only end in "server down??"
+    BasicClient * client = agent_.M_client;
+    if ( ! introduced()
+         && client
+         && client->clientMode() == BasicClient::ONLINE
+         && client->isServerAlive() )
+    {
+        shortPrefix( std::cerr ) << "***ERROR*** the server refused the player. " << msg << std::endl;
+        client->setServerAlive( false );
+    }
 }
 
 void

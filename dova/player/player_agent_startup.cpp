@@ -244,6 +244,34 @@ PlayerAgent::Impl::sendByeCommand()
     }
 }
 
+bool
+PlayerAgent::isIntroductionAnswer( const char * msg ) const
+{
+    char side = '\0';
+    int unum = 0;
+    char mode[128];
+    int end = -1;
+
+    if ( 1 <= M_config.reconnect()
+         && M_config.reconnect() <= 11 )
+    {
+        if ( std::sscanf( msg, "(reconnect %c %127[A-Za-z0-9_])%n", &side, mode, &end ) != 2 )
+        {
+            return false;
+        }
+    }
+    else if ( std::sscanf( msg, "(init %c %d %127[A-Za-z0-9_])%n", &side, &unum, mode, &end ) != 3
+              || unum < 1
+              || 11 < unum )
+    {
+        return false;
+    }
+
+    return end > 0
+           && msg[end] == '\0'
+           && ( side == 'l' || side == 'r' );
+}
+
 void
 PlayerAgent::Impl::sendInitCommand()
 {

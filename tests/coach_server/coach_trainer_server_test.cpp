@@ -41,11 +41,15 @@ public:
     RawPlayer( const int port, const std::string & team ) : M_socket( "127.0.0.1", port )
     {
         send( team.empty() ? "(init (version 14))" : "(init " + team + " (version 14))" );
-        // the server answers from the player's own port, which later sends follow
+        // the server answers from the player's own port, which later sends go to
         for ( int i = 0; i < 200 && heard.empty(); ++i )
         {
             read();
             std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+        }
+        if ( ok() )
+        {
+            M_socket.lockPeer();
         }
     }
 

@@ -492,9 +492,10 @@ TEST_F( ClientTest, StrangersKeepNoTimeoutAway )
     EXPECT_GT( client.droppedCount(), 0u );
 }
 
-// Before the server answered the introduction it sends nothing but an error
-// about it: the first whole answer fixes the server's port, and a stranger
-// that spoke first takes nothing over.
+// Before the server answered the introduction it sends nothing but a
+// refusal, from the port the introduction went to: the first whole answer
+// fixes the server's port, and a stranger that spoke first takes nothing
+// over, nor ends anything with an error of its own.
 TEST( BasicClientPeerTest, BeforeTheAnswerOnlyTheAnswerOrAnErrorIsTaken )
 {
     StandInServer server;  // answers nothing by itself
@@ -518,7 +519,8 @@ TEST( BasicClientPeerTest, BeforeTheAnswerOnlyTheAnswerOrAnErrorIsTaken )
             stranger.sendTo( port, "(hear 0 referee time_over)" );
             stranger.sendTo( port, "(init l 1 " );
             stranger.sendTo( port, "(see 0)" );
-            server.send( 0, error );
+            stranger.sendTo( port, "(error no_more_team)" );
+            server.sendFromPublicPort( 0, error );
             server.send( 0, INIT_REPLY );
             stranger.sendTo( port, "(init r 3 play_on)" );
         }
@@ -532,11 +534,87 @@ TEST( BasicClientPeerTest, BeforeTheAnswerOnlyTheAnswerOrAnErrorIsTaken )
     client.run( &agent );
 
     EXPECT_EQ( agent.messages, ( std::vector< std::string >{ error, INIT_REPLY } ) );
-    EXPECT_EQ( client.droppedCount(), 4u );
+    EXPECT_EQ( client.droppedCount(), 5u );
     ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
     EXPECT_EQ( server.received( 0 )[1].text, "(turn 30)" );
     EXPECT_EQ( server.received( 0 )[1].server_port, server.replyPort( 0 ) );
     EXPECT_EQ( stranger.received(), 0 );
+}
+
+// Until the client takes the answer, what it drops redirects nothing: a
+// goodbye after a stranger's datagram still goes to the server's port.
+TEST( BasicClientPeerTest, BeforeTheAnswerNothingDroppedRedirectsTheClient )
+{
+    const char * strangers[] = { "(junk)", "(init l 1 ", "(see 0)", "(hear 0 referee play_on)", "(ok)" };
+    for ( const char * fake : strangers )
+    {
+        SCOPED_TRACE( fake );
+        StandInServer server;  // answers nothing
+        ASSERT_TRUE( server.isOpen() );
+        LocalStranger stranger;
+        BasicClient client;
+        RecordingAgent agent( client );
+        agent.on_start = [&]
+        {
+            return client.connectTo( "127.0.0.1", server.port(), 10 )
+                   && client.sendText( "(init Alpha (version 14))" ) > 0
+                   && server.waitForDatagrams( 0, 1 );
+        };
+        agent.on_timeout = [&]( int, int )
+        {
+            if ( agent.timeouts.size() == 1 ) stranger.sendTo( server.clientPort( 0 ), fake );
+            if ( agent.timeouts.size() == 3 )
+            {
+                client.sendText( "(bye)" );
+                client.setServerAlive( false );
+            }
+        };
+
+        client.run( &agent );
+
+        EXPECT_TRUE( agent.messages.empty() );
+        EXPECT_EQ( client.droppedCount(), 1u );
+        ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+        EXPECT_EQ( server.received( 0 )[1].text, "(bye)" );
+        EXPECT_EQ( server.received( 0 )[1].server_port, server.port() );
+        EXPECT_EQ( stranger.received(), 0 );
+    }
+}
+
+// The server may answer from another address of its host (a player given
+// 127.0.1.1 is answered from 127.0.0.1): the client takes the answer and
+// sends everything after to the address and port it came from.
+TEST( BasicClientPeerTest, TheAnswerFromAnotherAddressOfTheServersHostIsTaken )
+{
+    StandInServer server( 0, "127.0.0.2" );
+    ASSERT_TRUE( server.isOpen() );
+    server.replyTo( "(init ", { INIT_REPLY } );
+    BasicClient client;
+    RecordingAgent agent( client );
+    agent.on_start = [&]
+    {
+        return client.connectTo( "127.0.0.1", server.port(), 10 )
+               && client.sendText( "(init Alpha (version 14))" ) > 0
+               && server.waitForDatagrams( 0, 1 );
+    };
+    agent.on_message = [&]( const std::string & msg )
+    {
+        if ( msg == INIT_REPLY ) server.send( 0, SENSE_BODY );
+        if ( msg == SENSE_BODY )
+        {
+            client.sendText( "(turn 10)" );
+            client.setServerAlive( false );
+        }
+    };
+
+    client.run( &agent );
+
+    EXPECT_EQ( agent.messages, ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY } ) );
+    EXPECT_EQ( client.droppedCount(), 0u );
+    // the client's own port lives on 127.0.0.2 only
+    ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+    EXPECT_EQ( server.received( 0 )[1].text, "(turn 10)" );
+    EXPECT_EQ( server.received( 0 )[1].server_port, server.replyPort( 0 ) );
 }
 
 TEST_F( ClientTest, IntervalChangesTakeEffectFromTheNextWait )

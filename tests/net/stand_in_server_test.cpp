@@ -38,6 +38,7 @@ TEST( StandInServerTest, ServesEachClientFromAPortOfItsOwn )
     ASSERT_TRUE( server.waitForClients( 2 ) );
 
     EXPECT_EQ( receive_text( a ), "(init l 1 before_kick_off)" );
+    ASSERT_TRUE( a.lockPeer() );
     EXPECT_EQ( receive_text( a ), "(server_param)" );
     EXPECT_NE( server.replyPort( 0 ), server.port() );
     EXPECT_NE( server.replyPort( 0 ), server.replyPort( 1 ) );
@@ -45,6 +46,7 @@ TEST( StandInServerTest, ServesEachClientFromAPortOfItsOwn )
     // b was not scripted: nothing came back, so it still talks to port()
     EXPECT_TRUE( server.send( 1, "(see 0)" ) );
     EXPECT_EQ( receive_text( b ), "(see 0)" );
+    ASSERT_TRUE( b.lockPeer() );
     ASSERT_EQ( a.send( "(turn 1)", 9 ), 9 );
     ASSERT_EQ( b.send( "(turn 2)", 9 ), 9 );
 

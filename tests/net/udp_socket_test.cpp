@@ -116,7 +116,9 @@ TEST( UDPSocketTest, ReceiveWithNothingWaitingIsQuiet )
     EXPECT_EQ( testing::internal::GetCapturedStderr(), "" );
 }
 
-TEST( UDPSocketTest, SendsFollowThePortTheServerAnswersFrom )
+// Receiving alone redirects nothing: sends follow a sender only once the
+// caller took it as the peer.
+TEST( UDPSocketTest, SendsGoWhereTheTakenAnswerCameFrom )
 {
     Peer server;
     Peer server_child;  // the port the server answers from
@@ -131,40 +133,67 @@ TEST( UDPSocketTest, SendsFollowThePortTheServerAnswersFrom )
     ASSERT_EQ( receive_soon( s, buf, sizeof( buf ) ), 27 );
     EXPECT_STREQ( buf, "(init l 1 before_kick_off)" );
 
+    ASSERT_EQ( s.send( "(bye)", 6 ), 6 );
+    EXPECT_EQ( server.receive(), std::string( "(bye)", 6 ) );
+    EXPECT_TRUE( server_child.receive( 100 ).empty() );
+
+    ASSERT_TRUE( s.lockPeer() );
     ASSERT_EQ( s.send( "(turn 10)", 10 ), 10 );
     EXPECT_EQ( server_child.receive(), std::string( "(turn 10)", 10 ) );
+    EXPECT_TRUE( server.receive( 100 ).empty() );
 }
 
-TEST( UDPSocketTest, DatagramsFromAnotherHostAreDroppedAndCounted )
+// The server's host is the address the socket was given or, when that is a
+// loopback address, any loopback address: this machine, whose server may
+// answer from another of them. Locking takes the answer's address and port.
+TEST( UDPSocketTest, TheServersHostIsItsAddressOrThisMachinesLoopback )
 {
-    Peer server;
-    Peer stranger( "127.0.0.2" );
-    dova::UDPSocket s( "127.0.0.1", server.port() );
-    ASSERT_NE( s.fd(), -1 );
-    ASSERT_EQ( s.send( "(init)", 7 ), 7 );
-    ASSERT_FALSE( server.receive().empty() );
+    struct Case {
+        const char * given;  // never sent to
+        const char * sender;
+        bool heard;
+    };
+    const Case cases[] = {
+        { "127.0.0.1", "127.0.0.1", true },
+        { "127.0.0.1", "127.0.0.2", true },
+        { "127.0.1.1", "127.0.0.1", true },
+        { "localhost", "127.0.0.2", true },
+        // a foreign host's other addresses cannot be told from other hosts
+        { "192.0.2.1", "127.0.0.1", false },
+    };
 
-    stranger.sendTo( local_port( s ), "(see 1)" );
-    stranger.sendTo( local_port( s ), "(see 2)" );
-    server.sendTo( local_port( s ), "(sense_body 1)" );
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( std::string( c.given ) + " answered from " + c.sender );
+        Peer sender( c.sender );
+        Peer stranger;  // 127.0.0.1, another port
+        dova::UDPSocket s( c.given, 6000 );
+        ASSERT_NE( s.fd(), -1 );
 
-    // the stranger's datagrams are skipped in the same call
-    char buf[128] = {};
-    ASSERT_EQ( receive_soon( s, buf, sizeof( buf ) ), 14 );
-    EXPECT_EQ( std::string( buf, 14 ), "(sense_body 1)" );
-    EXPECT_EQ( s.droppedCount(), 2u );
+        sender.sendTo( local_port( s ), "(init l 1 before_kick_off)" );
+        char buf[128] = {};
+        if ( ! c.heard )
+        {
+            EXPECT_EQ( receive_soon( s, buf, sizeof( buf ) ), 0 );
+            EXPECT_EQ( s.droppedCount(), 1u );
+            EXPECT_FALSE( s.lockPeer() );
+            continue;
+        }
 
-    // only a stranger waiting: nothing for us, and our peer stays
-    stranger.sendTo( local_port( s ), "(move 0 0)" );
-    EXPECT_EQ( receive_soon( s, buf, sizeof( buf ) ), 0 );
-    EXPECT_EQ( s.droppedCount(), 3u );
+        ASSERT_EQ( receive_soon( s, buf, sizeof( buf ) ), 26 );
+        EXPECT_EQ( s.droppedCount(), 0u );
+        ASSERT_TRUE( s.lockPeer() );
 
-    ASSERT_EQ( s.send( "(dash 100)", 11 ), 11 );
-    EXPECT_EQ( server.receive(), std::string( "(dash 100)", 11 ) );
-    EXPECT_TRUE( stranger.receive( 100 ).empty() );
+        ASSERT_EQ( s.send( "(turn 10)", 10 ), 10 );
+        EXPECT_EQ( sender.receive(), std::string( "(turn 10)", 10 ) );
+
+        stranger.sendTo( local_port( s ), "(see 1)" );
+        EXPECT_EQ( receive_soon( s, buf, sizeof( buf ) ), 0 );
+        EXPECT_EQ( s.droppedCount(), 1u );
+    }
 }
 
-// Once locked, the peer is one host and one port: a stranger on the same
+// Once locked, the peer is one address and one port: a stranger on the same
 // host, and the port the introduction went to, are heard no more.
 TEST( UDPSocketTest, LockedPeerHearsOnlyItsPort )
 {
@@ -185,16 +214,18 @@ TEST( UDPSocketTest, LockedPeerHearsOnlyItsPort )
     EXPECT_TRUE( s.isPeerLocked() );
     EXPECT_FALSE( s.lockPeer() ) << "locked once";
 
+    Peer other_address( "127.0.0.2" );  // this machine, yet not the locked address
     stranger.sendTo( local_port( s ), "(ok)" );
     server.sendTo( local_port( s ), "(error unknown_command)" );
+    other_address.sendTo( local_port( s ), "(see 0)" );
     server_child.sendTo( local_port( s ), "(sense_body 1)" );
     ASSERT_EQ( receive_soon( s, buf, sizeof( buf ) ), 14 );
     EXPECT_EQ( std::string( buf, 14 ), "(sense_body 1)" );
-    EXPECT_EQ( s.droppedCount(), 2u );
+    EXPECT_EQ( s.droppedCount(), 3u );
 
     stranger.sendTo( local_port( s ), "(see 1)" );
     EXPECT_EQ( receive_soon( s, buf, sizeof( buf ) ), 0 );
-    EXPECT_EQ( s.droppedCount(), 3u );
+    EXPECT_EQ( s.droppedCount(), 4u );
 
     // the stranger spoke last, yet our commands stay with the server
     ASSERT_EQ( s.send( "(dash 100)", 11 ), 11 );

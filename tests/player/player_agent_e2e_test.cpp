@@ -128,16 +128,20 @@ TEST( PlayerAgentE2E, IntroducesItselfAndFollowsTheNewPort )
         std::string reply;
         int side;
         int unum;
+        const char * reply_address;  // another one of the server's host
     };
     const Case cases[] = {
-        { { "--version", "14" }, "(init T (version 14))", "(init l 3 before_kick_off)", 1, 3 },
-        { { "--version", "14", "--goalie" }, "(init T (version 14) (goalie))", "(init r 1 before_kick_off)", -1, 1 },
-        { { "--version", "8", "--reconnect", "5" }, "(reconnect T 5)", "(reconnect l play_on)", 1, 5 },
+        { { "--version", "14" }, "(init T (version 14))", "(init l 3 before_kick_off)", 1, 3, "127.0.0.1" },
+        { { "--version", "14", "--goalie" }, "(init T (version 14) (goalie))", "(init r 1 before_kick_off)", -1, 1, "127.0.0.1" },
+        { { "--version", "8", "--reconnect", "5" }, "(reconnect T 5)", "(reconnect l play_on)", 1, 5, "127.0.0.1" },
+        { { "--version", "14" }, "(init T (version 14))", "(init r 2 before_kick_off)", -1, 2, "127.0.0.2" },
+        { { "--version", "8", "--reconnect", "6" }, "(reconnect T 6)", "(reconnect r play_on)", -1, 6, "127.0.0.2" },
     };
 
     for ( const Case & c : cases )
     {
-        StandInServer server;
+        SCOPED_TRACE( c.reply + " from " + c.reply_address );
+        StandInServer server( 0, c.reply_address );
         ASSERT_TRUE( server.isOpen() );
         server.replyTo( c.command.substr( 0, 6 ), { c.reply } );
 
@@ -376,6 +380,99 @@ TEST( PlayerAgentE2E, MidGameRepliesAndStrangersChangeNothing )
     }
     EXPECT_EQ( "(bye)", got.back().text );
     EXPECT_EQ( 0, stranger.received() );
+}
+
+// Before the server answers, a stranger on its host can neither take the
+// player over nor end it: not with an answer to what was not asked, nor a
+// cut one, nor an error, nor anything else. The server's own answer, after
+// them, counts.
+TEST( PlayerAgentE2E, StrangersBeforeTheAnswerChangeNothing )
+{
+    struct Case {
+        std::vector< std::string > args;
+        std::vector< std::string > fakes;
+        std::string reply;
+        int unum;
+    };
+    const Case cases[] = {
+        { {}, { "(junk)", "(reconnect l play_on)", "(init r 9 play_on", "(init r 12 play_on)", "(error no_more_team)" }, "(init l 3 before_kick_off)", 3 },
+        { { "--reconnect", "5" }, { "(init r 9 play_on)", "(reconnect r)", "(hear 0 referee time_over)" }, "(reconnect l before_kick_off)", 5 },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.reply );
+        StandInServer server;  // answers when told
+        dova_test::LocalStranger stranger;
+
+        RunningAgent r;
+        ASSERT_TRUE( r.start( server, c.args ) );
+        ASSERT_TRUE( server.waitForDatagrams( 0, 1 ) );
+        for ( const std::string & fake : c.fakes )
+        {
+            stranger.sendTo( server.clientPort( 0 ), fake );
+        }
+        // after the strangers' datagrams, in the same queue
+        server.send( 0, c.reply );
+        ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+        server.send( 0, "(hear 1 referee time_over)" );
+        r.join();
+        ASSERT_TRUE( wait_for_bye( server ) );
+
+        EXPECT_TRUE( r.agent.endedNormally() );
+        EXPECT_EQ( 1, r.agent.world().ourSide() );
+        EXPECT_EQ( c.unum, r.agent.world().self().unum() );
+        EXPECT_EQ( c.fakes.size(), r.client.droppedCount() );
+        EXPECT_EQ( 0u, r.agent.droppedReplyCount() );
+        EXPECT_EQ( 0, stranger.received() );
+        const std::vector< StandInServer::Datagram > got = server.received( 0 );
+        for ( std::size_t i = 1; i < got.size(); ++i )
+        {
+            EXPECT_EQ( server.replyPort( 0 ), got[i].server_port ) << got[i].text;
+        }
+    }
+}
+
+// A refused init or reconnect ends the player at once, with the server's
+// words, and not after server_wait_seconds.
+TEST( PlayerAgentE2E, ARefusalEndsThePlayerAtOnce )
+{
+    struct Case {
+        std::vector< std::string > args;
+        std::string command;
+        std::string error;
+    };
+    const Case cases[] = {
+        { { "--team_name", "ABCDEFGHIJKLMNOP" }, "(init ", "(error illegal_teamname_or_too_long_teamname)" },
+        { {}, "(init ", "(error no_more_team_or_player_or_goalie)" },
+        { { "--goalie" }, "(init ", "(error no_more_player_or_goalie_or_illegal_client_version)" },
+        { { "--reconnect", "4" }, "(reconnect ", "(error cannot_reconnect_while_playon)" },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.error );
+        StandInServer server;
+        server.refuse( c.command, c.error );
+
+        RunningAgent r;
+        std::vector< std::string > args = { "--server_wait_seconds", "30" };
+        args.insert( args.end(), c.args.begin(), c.args.end() );
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE( r.start( server, args ) );
+        r.join();
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_NE( std::string::npos, err.find( "***ERROR*** the server refused the player. " + c.error ) ) << err;
+        EXPECT_EQ( std::string::npos, out.find( "server down??" ) ) << out;
+        EXPECT_FALSE( r.client.isServerAlive() );
+        EXPECT_FALSE( r.agent.endedNormally() );
+        EXPECT_EQ( 0, r.agent.world().ourSide() );
+        // a refused player is no one to say goodbye for
+        EXPECT_EQ( 1u, server.received( 0 ).size() );
+    }
 }
 
 // A stop signal: the handler only sets a flag; the loop says goodbye once,

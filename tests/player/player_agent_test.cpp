@@ -365,6 +365,55 @@ TEST( PlayerAgentInit, ReconnectReplyTakesTheNumberOfTheOption )
     EXPECT_FALSE( none.client.isServerAlive() );
 }
 
+// Before the introduction the client takes only the answer to what was
+// sent: whole, in the server's form, and of the kind asked for.
+TEST( PlayerAgentInit, OnlyAWholeAnswerToWhatWasSentIsTheAnswer )
+{
+    struct Case {
+        const char * message;
+        bool to_init;
+        bool to_reconnect;
+    };
+    const Case cases[] = {
+        { "(init l 1 before_kick_off)", true, false },
+        { "(init r 11 play_on)", true, false },
+        { "(init l 3 kick_off_r)", true, false },
+        { "(reconnect l play_on)", false, true },
+        { "(reconnect r before_kick_off)", false, true },
+        { "(init l 1 ", false, false },
+        { "(init l 1 before_kick_off", false, false },
+        { "(init l 1 before_kick_off) ", false, false },
+        { "(init l 1 before_kick_off))", false, false },
+        { "(init l)", false, false },
+        { "(init l ok)", false, false },
+        { "(init ok)", false, false },
+        { "(init x 1 play_on)", false, false },
+        { "(init l 0 play_on)", false, false },
+        { "(init l 12 play_on)", false, false },
+        { "(init l 1 play on)", false, false },
+        { "(init l 1 )", false, false },
+        { "(reconnect l)", false, false },
+        { "(reconnect l 3 play_on)", false, false },
+        { "(reconnect x play_on)", false, false },
+        { "(error no_more_team)", false, false },
+        { "(see 0)", false, false },
+        { "", false, false },
+    };
+
+    BasicClient init_client;
+    MinimalAgent init_agent;
+    ASSERT_TRUE( configure_with( { "--team_name", "T" }, init_agent, init_client ) );
+    BasicClient reconnect_client;
+    MinimalAgent reconnect_agent;
+    ASSERT_TRUE( configure_with( { "--team_name", "T", "--reconnect", "4" }, reconnect_agent, reconnect_client ) );
+
+    for ( const Case & c : cases )
+    {
+        EXPECT_EQ( c.to_init, init_agent.isIntroductionAnswer( c.message ) ) << c.message;
+        EXPECT_EQ( c.to_reconnect, reconnect_agent.isIntroductionAnswer( c.message ) ) << c.message;
+    }
+}
+
 TEST( PlayerAgentInit, ExitTwiceSaysFinishedOnce )
 {
     OfflineAgent o;
@@ -632,6 +681,43 @@ TEST( PlayerAgentHear, OkErrorAndWarningReplies )
     EXPECT_EQ( std::string::npos, err.find( "[(ok clang (ver 7 8))]" ) );
     EXPECT_NE( std::string::npos, err.find( " recv error message [(error unknown_command)]" ) );
     EXPECT_NE( std::string::npos, err.find( "recv warning message [(warning no_such_team_or_already_have_coach)]" ) );
+}
+
+// Before the introduction an error is the server's refusal of the init or
+// reconnect: the run ends at once with the server's words. Afterwards, and
+// in a replay, an error is only reported.
+TEST( PlayerAgentHear, AnErrorBeforeTheIntroductionEndsTheRun )
+{
+    struct Case {
+        const char * what;
+        bool introduced;
+        BasicClient::ClientMode mode;
+        bool ends;
+    };
+    const Case cases[] = {
+        { "online, before the answer", false, BasicClient::ONLINE, true },
+        { "online, after the answer", true, BasicClient::ONLINE, false },
+        { "replaying, before the init line", false, BasicClient::OFFLINE, false },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        BasicClient client;
+        MinimalAgent agent;
+        ASSERT_TRUE( configure_with( { "--team_name", "T" }, agent, client ) );
+        client.setClientMode( c.mode );
+        if ( c.introduced ) agent.replayMessage( "(init l 7 play_on)" );
+        client.setServerAlive( true );
+
+        testing::internal::CaptureStderr();
+        agent.parse( "(error illegal_teamname_or_too_long_teamname)" );
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_NE( std::string::npos, err.find( " recv error message [(error illegal_teamname_or_too_long_teamname)]" ) ) << err;
+        EXPECT_EQ( c.ends, std::string::npos != err.find( "T: ***ERROR*** the server refused the player. (error illegal_teamname_or_too_long_teamname)" ) )
+            << err;
+        EXPECT_EQ( ! c.ends, client.isServerAlive() );
+    }
 }
 
 /*-------------------------------------------------------------------*/

@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <set>
 #include <thread>
@@ -196,6 +202,84 @@ TEST( ReconnectTest, PlayerWhoLostHisConnectionComesBack )
     }
     EXPECT_GE( commands_after, 10 ) << "the reconnected player did not play";
 }
+
+//! why a socket cannot be bound to the loopback address, "" when it can
+std::string
+unusable_loopback_address( const char * address )
+{
+    if ( std::strncmp( address, "127.", 4 ) != 0 ) return "";
+    const int fd = ::socket( AF_INET, SOCK_DGRAM, 0 );
+    struct sockaddr_in a;
+    std::memset( &a, 0, sizeof( a ) );
+    a.sin_family = AF_INET;
+    ::inet_pton( AF_INET, address, &a.sin_addr );
+    const bool ok = ( fd != -1
+                      && ::bind( fd, reinterpret_cast< sockaddr * >( &a ), sizeof( a ) ) == 0 );
+    const std::string reason = ok ? "" : std::strerror( errno );
+    if ( fd != -1 ) ::close( fd );
+    return reason;
+}
+
+// The server answers from the address the player's datagram came from
+// (127.0.0.1), which need not be the one the player was given, as with a
+// machine's own name on Debian and Ubuntu (127.0.1.1).
+class HostTest
+    : public ::testing::TestWithParam< const char * > {
+};
+
+TEST_P( HostTest, APlayerGivenAnotherNameOfThisMachineJoinsAndPlays )
+{
+    DOVA_REQUIRE_RCSS_SERVER();
+    const std::string host = GetParam();
+    const std::string unusable = unusable_loopback_address( host.c_str() );
+    if ( ! unusable.empty() )
+    {
+        GTEST_SKIP() << host << " cannot be used on this machine: " << unusable;
+    }
+
+    RcssServer server( { "server::synch_mode=true",
+                         "server::synch_micro_sleep=200",
+                         "server::coach_w_referee=true" } );
+    ASSERT_TRUE( server.start() ) << server.error();
+
+    std::vector< std::string > argv = test_player_command( server, "dova", 14, false, { "--leave_at", "21" } );
+    const auto host_option = std::find( argv.begin(), argv.end(), "--host" );
+    ASSERT_NE( argv.end(), host_option );
+    *( host_option + 1 ) = host;
+    const pid_t player = server.startClient( argv, "player" );
+    ASSERT_GT( player, 0 ) << server.error();
+
+    TrainerClient trainer( server.coachPort() );
+    ASSERT_TRUE( trainer.connect() ) << trainer.lastError();
+    ASSERT_TRUE( wait_for_players( trainer, 1 ) ) << read_file( server.clientOutputPath( "player" ) );
+    ASSERT_TRUE( trainer.eyeOn() ) << trainer.lastError();
+    ASSERT_TRUE( trainer.changeMode( "play_on" ) ) << trainer.lastError();
+    while ( trainer.latest().time <= 15 )
+    {
+        ASSERT_TRUE( server.clientAlive( player ) ) << read_file( server.clientOutputPath( "player" ) );
+        ASSERT_TRUE( trainer.step() ) << trainer.lastError();
+    }
+    trainer.eyeOff();
+    expect_clean_leave( server, player, "player" );
+    wait_for_byes( server, 1 );
+    server.stop();
+
+    const std::string output = read_file( server.clientOutputPath( "player" ) );
+    EXPECT_NE( std::string::npos, output.find( "init ok" ) ) << output;
+    EXPECT_EQ( std::string::npos, output.find( "server down??" ) ) << output;
+    int commands = 0;
+    for ( const TextLogLine & l : read_text_log( server.textLogPath() ) )
+    {
+        if ( l.sender == "dova_1" && 1 <= l.cycle && l.cycle <= 15 ) commands += count_body_commands( l.message );
+    }
+    EXPECT_EQ( 15, commands ) << "the player did not play each cycle";
+}
+
+INSTANTIATE_TEST_SUITE_P( Hosts, HostTest, ::testing::Values( "127.0.1.1", "localhost" ),
+                          []( const ::testing::TestParamInfo< const char * > & info )
+                          {
+                              return info.param[0] == 'l' ? std::string( "localhost" ) : std::string( "loopback_127_0_1_1" );
+                          } );
 
 }  // namespace
 }  // namespace dova_test

@@ -96,7 +96,9 @@ TEST( PlayerExitTest, AServerThatDiesDuringTheGameEndsThePlayerWithOne )
     EXPECT_NE( std::string::npos, output.find( "dova 1: finished." ) ) << output;
 }
 
-TEST( PlayerExitTest, APlayerTheServerRefusesEndsWithOne )
+// A refused player ends at once, with the server's words: long before a
+// wait for a silent server would end.
+TEST( PlayerExitTest, APlayerTheServerRefusesEndsWithOneAtOnce )
 {
     DOVA_REQUIRE_RCSS_SERVER();
     RcssServer server;
@@ -106,15 +108,31 @@ TEST( PlayerExitTest, APlayerTheServerRefusesEndsWithOne )
     ASSERT_GT( goalie, 0 ) << server.error();
     ASSERT_TRUE( wait_for_output( server, "goalie", "init ok" ) ) << read_file( server.clientOutputPath( "goalie" ) );
 
-    // a team has one goalie
-    const pid_t second = server.startClient( player_command( server, { "--goalie" } ), "second" );
-    ASSERT_GT( second, 0 ) << server.error();
-    const int status = exit_status( server, second, std::chrono::seconds( 20 ) );
-    const std::string output = read_file( server.clientOutputPath( "second" ) );
-    EXPECT_EQ( 1, status ) << output;
-    EXPECT_NE( std::string::npos, output.find( "(error no_more_player_or_goalie_or_illegal_client_version)" ) )
-        << output;
-    EXPECT_EQ( std::string::npos, output.find( "init ok" ) ) << output;
+    struct Case {
+        const char * name;
+        std::vector< std::string > args;
+        const char * error;
+    };
+    const Case cases[] = {
+        // a team has one goalie
+        { "second", { "--goalie" }, "(error no_more_player_or_goalie_or_illegal_client_version)" },
+        { "long_name", { "--team_name", "ABCDEFGHIJKLMNOP" }, "(error illegal_teamname_or_too_long_teamname)" },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        std::vector< std::string > args = c.args;
+        args.insert( args.end(), { "--server_wait_seconds", "60" } );
+        const pid_t refused = server.startClient( player_command( server, args ), c.name );
+        ASSERT_GT( refused, 0 ) << server.error();
+        const int status = exit_status( server, refused, std::chrono::seconds( 30 ) );
+        const std::string output = read_file( server.clientOutputPath( c.name ) );
+        EXPECT_EQ( 1, status ) << output;
+        EXPECT_NE( std::string::npos, output.find( std::string( "the server refused the player. " ) + c.error ) )
+            << output;
+        EXPECT_EQ( std::string::npos, output.find( "init ok" ) ) << output;
+        EXPECT_EQ( std::string::npos, output.find( "server down??" ) ) << output;
+    }
     EXPECT_TRUE( server.clientAlive( goalie ) );
 }
 

@@ -36,6 +36,7 @@ public:
     using dova::PlayerAgent::handleStartOffline;
     using dova::PlayerAgent::handleTimeout;
     using dova::PlayerAgent::intervalsToWait;
+    using dova::PlayerAgent::isIntroductionAnswer;
 
 protected:
     void decide() override

@@ -28,9 +28,10 @@ struct StandInServer::Client {
 
 namespace {
 
-// a non-blocking datagram socket on 127.0.0.1:port; -1 and *bound_port 0 on failure
+// a non-blocking datagram socket on address:port; -1 and *bound_port 0 on failure
 int
-open_loopback_socket( int port,
+open_loopback_socket( const char * address,
+                      int port,
                       int * bound_port )
 {
     *bound_port = 0;
@@ -44,10 +45,10 @@ open_loopback_socket( int port,
     struct sockaddr_in addr;
     std::memset( &addr, 0, sizeof( addr ) );
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
     addr.sin_port = htons( static_cast< uint16_t >( port ) );
     socklen_t len = sizeof( addr );
-    if ( ::bind( fd, reinterpret_cast< struct sockaddr * >( &addr ), len ) == -1
+    if ( ::inet_pton( AF_INET, address, &addr.sin_addr ) != 1
+         || ::bind( fd, reinterpret_cast< struct sockaddr * >( &addr ), len ) == -1
          || ::getsockname( fd, reinterpret_cast< struct sockaddr * >( &addr ), &len ) == -1 )
     {
         std::perror( "StandInServer bind" );
@@ -69,12 +70,14 @@ same_address( const struct sockaddr_in & a,
 
 }  // namespace
 
-StandInServer::StandInServer( int port )
+StandInServer::StandInServer( int port,
+                              const std::string & reply_address )
     : M_listen_fd( -1 ),
       M_port( 0 ),
+      M_reply_address( reply_address ),
       M_wake_fd{ -1, -1 }
 {
-    M_listen_fd = open_loopback_socket( port, &M_port );
+    M_listen_fd = open_loopback_socket( "127.0.0.1", port, &M_port );
     if ( M_listen_fd == -1 )
     {
         return;
@@ -115,7 +118,15 @@ StandInServer::replyTo( const std::string & prefix,
                         std::vector< std::string > replies )
 {
     std::lock_guard< std::mutex > lock( M_mutex );
-    M_rules.push_back( Rule{ prefix, std::move( replies ) } );
+    M_rules.push_back( Rule{ prefix, std::move( replies ), false } );
+}
+
+void
+StandInServer::refuse( const std::string & prefix,
+                       const std::string & error )
+{
+    std::lock_guard< std::mutex > lock( M_mutex );
+    M_rules.push_back( Rule{ prefix, { error }, true } );
 }
 
 bool
@@ -138,10 +149,23 @@ StandInServer::sendBytes( std::size_t client,
 }
 
 bool
-StandInServer::sendTo( const Client & c,
-                       const std::string & bytes ) const
+StandInServer::sendFromPublicPort( std::size_t client,
+                                   const std::string & text )
 {
-    const ssize_t n = ::sendto( c.fd, bytes.data(), bytes.size(), 0,
+    std::lock_guard< std::mutex > lock( M_mutex );
+    if ( client >= M_clients.size() )
+    {
+        return false;
+    }
+    return sendTo( *M_clients[client], text + '\0', true );
+}
+
+bool
+StandInServer::sendTo( const Client & c,
+                       const std::string & bytes,
+                       bool from_public_port ) const
+{
+    const ssize_t n = ::sendto( from_public_port ? M_listen_fd : c.fd, bytes.data(), bytes.size(), 0,
                                 reinterpret_cast< const struct sockaddr * >( &c.addr ),
                                 sizeof( c.addr ) );
     return n == static_cast< ssize_t >( bytes.size() );
@@ -300,7 +324,7 @@ StandInServer::readFrom( int fd,
 
             std::unique_ptr< Client > c( new Client );
             c->addr = from;
-            c->fd = open_loopback_socket( 0, &c->reply_port );
+            c->fd = open_loopback_socket( M_reply_address.c_str(), 0, &c->reply_port );
             if ( c->fd == -1 )
             {
                 continue;
@@ -322,7 +346,7 @@ StandInServer::readFrom( int fd,
             {
                 for ( const std::string & reply : r.replies )
                 {
-                    sendTo( *client, reply + '\0' );
+                    sendTo( *client, reply + '\0', r.from_public_port );
                 }
                 break;
             }

@@ -40,8 +40,13 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds DEFAULT_WAIT{ 3000 };
 
-    //! listens on 127.0.0.1:port; port 0 takes a free one (see port())
-    explicit StandInServer( int port = 0 );
+    /*!
+      Listens on 127.0.0.1:port; port 0 takes a free one (see port()). The
+      clients' own ports are on reply_address, another loopback address
+      standing for another address of the server's host.
+     */
+    explicit StandInServer( int port = 0,
+                            const std::string & reply_address = "127.0.0.1" );
     ~StandInServer();
 
     StandInServer( const StandInServer & ) = delete;
@@ -61,9 +66,20 @@ public:
     void replyTo( const std::string & prefix,
                   std::vector< std::string > replies );
 
+    /*!
+      Answers every datagram whose text begins with prefix with the error
+      from port(), as the server refuses an init or reconnect.
+     */
+    void refuse( const std::string & prefix,
+                 const std::string & error );
+
     //! sends text and a terminating NUL to a client from its own port
     bool send( std::size_t client,
                const std::string & text );
+
+    //! sends text and a terminating NUL to a client from port()
+    bool sendFromPublicPort( std::size_t client,
+                             const std::string & text );
 
     //! sends the bytes as they are (no NUL added)
     bool sendBytes( std::size_t client,
@@ -101,10 +117,12 @@ private:
     struct Rule {
         std::string prefix;
         std::vector< std::string > replies;
+        bool from_public_port;
     };
 
     int M_listen_fd;
     int M_port;
+    std::string M_reply_address;
     int M_wake_fd[2];  //!< a pipe that stops the serving thread
 
     mutable std::mutex M_mutex;
@@ -118,7 +136,8 @@ private:
     void readFrom( int fd,
                    int server_port );
     bool sendTo( const Client & c,
-                 const std::string & bytes ) const;
+                 const std::string & bytes,
+                 bool from_public_port = false ) const;
 };
 
 }  // namespace dova_test

@@ -217,6 +217,7 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
         Server server;
         std::vector< std::string > args;
         const char * report;  //!< on the standard output or error
+        const char * refusal = "";  //!< the server's words when it refuses
     };
     const std::string missing_dir = "/tmp/dova_main_player_no_such_dir/sub";
     // a label over 63 characters fails inside the resolver, before any
@@ -226,7 +227,8 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
         { "no server", Server::NONE, {}, "server down??" },
         { "the init is never answered", Server::SILENT, {}, "server down??" },
         { "the server goes away after the init", Server::GONE, {}, "server down??" },
-        { "the init is refused", Server::REFUSES, {}, "recv error message [(error no_more_team_or_player_or_goalie)]" },
+        { "the init is refused", Server::REFUSES, {}, "recv error message [(error no_more_team_or_player_or_goalie)]", "(error no_more_team_or_player_or_goalie)" },
+        { "the team name is refused", Server::REFUSES, { "--team_name", "ABCDEFGHIJKLMNOP" }, "the server refused the player. (error illegal_teamname_or_too_long_teamname)", "(error illegal_teamname_or_too_long_teamname)" },
         { "the host does not resolve", Server::NONE, { "--host", unresolvable }, "***ERROR*** Failed to connect to [" },
         { "the offline log to replay is missing", Server::NONE, { "--offline_client_number", "3", "--log_dir", missing_dir }, "Failed to open the offline client log file [/tmp/dova_main_player_no_such_dir/sub/T-3.ocl]" },
         { "the offline log cannot be written", Server::GONE, { "--offline_logging", "--log_dir", missing_dir }, "Failed to open the offline client log file [/tmp/dova_main_player_no_such_dir/sub/T-3.ocl]" },
@@ -240,7 +242,7 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
         StandInServer server;
         int port = server.port();
         if ( c.server == Server::GONE ) server.replyTo( "(init ", { "(init l 3 before_kick_off)" } );
-        if ( c.server == Server::REFUSES ) server.replyTo( "(init ", { "(error no_more_team_or_player_or_goalie)" } );
+        if ( c.server == Server::REFUSES ) server.refuse( "(init ", c.refusal );
 
         std::unique_ptr< StandInServer > none;
         if ( c.server == Server::NONE )
@@ -261,6 +263,11 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
 
         EXPECT_EQ( 1, status ) << all;
         EXPECT_NE( std::string::npos, all.find( c.report ) ) << all;
+        if ( c.server == Server::REFUSES )
+        {
+            EXPECT_EQ( std::string::npos, all.find( "server down??" ) ) << "a refusal ends the player at once\n"
+                                                                        << all;
+        }
         EXPECT_EQ( std::string::npos, all.find( "Killed. Exiting..." ) ) << all;
         EXPECT_EQ( 1u, count_of( all, "finished." ) ) << all;
     }
