@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <limits>
 
 namespace dova {
 
@@ -25,6 +26,11 @@ starts_with( const char * msg,
 {
     return std::strncmp( msg, prefix, std::strlen( prefix ) ) == 0;
 }
+
+// However long a wait is, it wakes up this often to let the agent carry
+// out a stop request: a signal that comes just before the wait begins
+// does not interrupt it.
+constexpr long STOP_CHECK_USEC = 500L * 1000L;
 
 }  // namespace
 
@@ -136,22 +142,37 @@ BasicClient::runOnline( SoccerAgent * agent )
         FD_SET( fd, &read_fds );
 
         const long left_usec = std::max( 0L, wait_msec * 1000 - elapsed_usec() );
+        const bool check_on_the_way = ( left_usec > STOP_CHECK_USEC );
+        const long this_usec = std::min( left_usec, STOP_CHECK_USEC );
         struct timeval timeout;
-        timeout.tv_sec = left_usec / 1000000;
-        timeout.tv_usec = left_usec % 1000000;
+        timeout.tv_sec = this_usec / 1000000;
+        timeout.tv_usec = this_usec % 1000000;
 
         const int ret = ::select( fd + 1, &read_fds, nullptr, nullptr, &timeout );
         if ( ret < 0 && errno == EINTR )
         {
-            // a signal the program handles; a stop request is seen by the
-            // agent's next handler, so only the alive flag ends the loop
+            // a signal the program handles: perhaps one that asks to stop
             count_idle_intervals();
+            if ( agent->handleStopRequest() )
+            {
+                return;
+            }
             continue;
         }
         if ( ret < 0 )
         {
             std::perror( "select" );
             return;
+        }
+
+        if ( ret == 0 && check_on_the_way )
+        {
+            if ( agent->handleStopRequest() )
+            {
+                return;
+            }
+            resume_wait = true;
+            continue;
         }
 
         bool timed_out = ( ret == 0 );
@@ -180,7 +201,10 @@ BasicClient::runOnline( SoccerAgent * agent )
         {
             timeout_count += intervals;
             waited_msec += wait_msec;
-            agent->handleTimeout( timeout_count, static_cast< int >( waited_msec ) );
+            // days of silence stay the longest wait the handler can be told
+            agent->handleTimeout( timeout_count,
+                                  static_cast< int >( std::min( waited_msec,
+                                                                static_cast< long >( std::numeric_limits< int >::max() ) ) ) );
         }
     }
 }

@@ -22,6 +22,11 @@ namespace {
 constexpr int POSITIONAL_COUNT = DOVA_PARAM_POSITIONAL_COUNT( DOVA_SERVER_PARAMS );
 static_assert( POSITIONAL_COUNT == 103, "the positional message of the protocol" );
 
+// The server keeps its slow-down factor in 16 bits in its own parameter
+// record, so no running server announces a larger one. Taken as it comes, a
+// larger one would stretch every wait of the clients to days.
+constexpr int MAX_SLOW_DOWN_FACTOR = 32767;
+
 }  // namespace
 
 DOVA_PARAM_DEFINE_FOR_EACH( ServerParam, DOVA_SERVER_PARAMS )
@@ -66,6 +71,8 @@ bool
 ServerParam::parse( const char * msg,
                     const double & version )
 {
+    const int old_slow_down_factor = M_slow_down_factor;
+
     bool result = false;
     if ( version >= 8.0 )
     {
@@ -83,6 +90,14 @@ ServerParam::parse( const char * msg,
     else
     {
         result = parsePositional( msg );
+    }
+
+    if ( M_slow_down_factor > MAX_SLOW_DOWN_FACTOR )
+    {
+        std::cerr << "***WARNING*** ServerParam::parse(). slow_down_factor " << M_slow_down_factor
+                  << " is beyond " << MAX_SLOW_DOWN_FACTOR << ". ignored, kept " << old_slow_down_factor
+                  << std::endl;
+        M_slow_down_factor = old_slow_down_factor;
     }
 
     updateDerived();

@@ -280,6 +280,7 @@ public:
 
     /*!
       \brief replace the members carried by a "(server_param " message.
+      A slow_down_factor above 32767 is reported and the old one kept.
       \param msg the whole message, NUL-terminated
       \param version the protocol version spoken: named pairs from 8 on,
              values by position below

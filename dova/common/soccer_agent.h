@@ -88,6 +88,17 @@ protected:
     virtual void handleExit() = 0;
 
     /*!
+      \brief a wait was cut short by a signal, or a long wait woke up on
+      its way (it does so at least every half second). An agent that was
+      asked to stop does so here (its goodbye, the server marked dead) and
+      returns true; the run then ends.
+     */
+    virtual bool handleStopRequest()
+    {
+        return false;
+    }
+
+    /*!
       \brief how many intervals the next wait may last.
 
       An agent that knows the coming time-outs would do nothing but count

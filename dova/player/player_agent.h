@@ -218,7 +218,7 @@ protected:
     virtual void onPlayerType() {}
 
     //! on a stop request: says goodbye and ends the client loop
-    bool handleStopRequest();
+    bool handleStopRequest() override;
 };
 
 }  // namespace dova

@@ -44,7 +44,7 @@ PlayerAgent::handleTimeout( const int timeout_count,
                       "----- Timeout. msec from sense_body = [%ld] ms. Timeout count = %d",
                       msec_from_sense / slow_down_factor(), timeout_count );
 
-    if ( static_cast< long >( M_config.serverWaitSeconds() ) * 1000L < waited_msec )
+    if ( M_impl->serverWaitLimitMSec() < waited_msec )
     {
         std::cout << M_worldmodel.ourTeamName() << ' '
                   << M_worldmodel.self().unum() << ": "
@@ -76,7 +76,7 @@ PlayerAgent::intervalsToWait( const int timeout_count,
     const long interval = std::max( 1L, M_client->intervalMSec() );
 
     // the time-out at which the server counts as down
-    const long wait_limit = static_cast< long >( M_config.serverWaitSeconds() ) * 1000L;
+    const long wait_limit = M_impl->serverWaitLimitMSec();
     long timeouts = std::max( 0L, wait_limit - waited_msec ) / interval + 1;
 
     timeouts = std::min( timeouts,
@@ -93,6 +93,17 @@ PlayerAgent::Impl::msecFromSenseBody() const
         return -1L;
     }
     return static_cast< long >( now().msecFromInt( body_time_stamp_ ) );
+}
+
+long
+PlayerAgent::Impl::serverWaitLimitMSec() const
+{
+    // a slowed server is silent longer, as long as its cycle is longer
+    const ServerParam & SP = ServerParam::instance();
+    const long factor = ( SP.synchMode() ? 1L : slow_down_factor() );
+    const long limit = static_cast< long >( agent_.config().serverWaitSeconds() ) * 1000L * factor;
+    // the client tells the waited time as an int: a longer limit would never pass
+    return std::min( limit, static_cast< long >( std::numeric_limits< int >::max() ) - 1L );
 }
 
 /*!

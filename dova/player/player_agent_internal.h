@@ -165,6 +165,8 @@ public:
                                       const int timeout_count,
                                       const long interval_msec ) const;
     long msecFromSenseBody() const;
+    //! the silence after which the server counts as down
+    long serverWaitLimitMSec() const;
     void sendViewMode( const ViewWidth & width,
                        const ViewQuality & quality,
                        const char * tag );

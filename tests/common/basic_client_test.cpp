@@ -53,12 +53,15 @@ public:
     std::function< void( int, int ) > on_timeout;
     //! how many intervals the next wait may last; 1 when not set
     std::function< int( int, long ) > intervals;
+    //! whether the agent stops when the client asks; no when not set
+    std::function< bool() > on_stop_check;
 
     std::vector< std::string > messages;
     std::vector< int > sizes;
     std::vector< std::pair< int, int > > timeouts;
     mutable std::vector< std::pair< int, long > > asks;  // of intervals
     mutable std::atomic< int > ask_count{ 0 };
+    std::atomic< int > stop_checks{ 0 };
     int exits = 0;
 
     explicit RecordingAgent( BasicClient & client )
@@ -112,6 +115,17 @@ protected:
     void handleExit() override
     {
         ++exits;
+    }
+
+    bool handleStopRequest() override
+    {
+        ++stop_checks;
+        if ( on_stop_check && on_stop_check() )
+        {
+            M_client->setServerAlive( false );
+            return true;
+        }
+        return false;
     }
 
     int intervalsToWait( const int count,
@@ -373,6 +387,78 @@ TEST_F( ClientTest, HandledSignalsDoNotEndTheLoop )
     sigaction( SIGUSR1, &old_sa, nullptr );
 
     EXPECT_EQ( agent.timeouts.size(), 15u );
+}
+
+// However long a wait is, an agent asked to stop ends the run at once: at
+// the signal that asks, or at the next of the wait's wake-ups on the way
+// (a signal may come just before the wait begins). The wake-ups are no
+// time-outs.
+TEST( BasicClientStopTest, ALongWaitHeedsAStopRequest )
+{
+    struct Case {
+        const char * what;
+        bool stop;
+        bool signal;
+    };
+    const Case cases[] = {
+        { "nothing asks to stop", false, false },
+        { "asked to stop during the wait", true, false },
+        { "a signal asks to stop", true, true },
+    };
+
+    struct sigaction sa;
+    struct sigaction old_sa;
+    std::memset( &sa, 0, sizeof( sa ) );
+    sa.sa_handler = []( int ) {};
+    sigemptyset( &sa.sa_mask );
+    sa.sa_flags = 0;  // no restart: select fails with EINTR
+    ASSERT_EQ( sigaction( SIGUSR1, &sa, &old_sa ), 0 );
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        StandInServer server;
+        server.replyTo( "(init ", { INIT_REPLY } );
+        BasicClient client;
+        RecordingAgent agent( client );
+        agent.on_start = [&]
+        {
+            return client.connectTo( "127.0.0.1", server.port(), 10 )
+                   && client.sendText( "(init Alpha (version 14))" ) > 0 && server.waitForDatagrams( 0, 1 );
+        };
+        // after the init reply: 1.2 seconds when nothing stops it, else 1000
+        agent.intervals = [&c]( int count, long )
+        { return count > 0 ? 1 : ( c.stop ? 100000 : 120 ); };
+        agent.on_timeout = [&]( int, int )
+        { client.setServerAlive( false ); };
+        std::atomic< bool > stop{ false };
+        agent.on_stop_check = [&stop]
+        { return stop.load(); };
+
+        const pthread_t loop_thread = pthread_self();
+        std::thread asker( [&]
+                           {
+            if ( ! c.stop ) return;
+            while ( agent.ask_count < 2 ) std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+            std::this_thread::sleep_for( std::chrono::milliseconds( 20 ) );
+            stop = true;
+            if ( c.signal ) pthread_kill( loop_thread, SIGUSR1 ); } );
+        client.run( &agent );
+        asker.join();
+
+        EXPECT_EQ( agent.exits, 1 );
+        EXPECT_GE( agent.stop_checks, 1 );
+        if ( c.stop )
+        {
+            EXPECT_TRUE( agent.timeouts.empty() );
+        }
+        else
+        {
+            EXPECT_GE( agent.stop_checks, 2 );
+            EXPECT_EQ( agent.timeouts, ( std::vector< std::pair< int, int > >{ { 120, 1200 } } ) );
+        }
+    }
+    sigaction( SIGUSR1, &old_sa, nullptr );
 }
 
 // A stranger on another loopback address can neither feed the agent nor

@@ -348,3 +348,40 @@ TEST_F( ServerParamTest, PositionalForm )
     EXPECT_EQ( sp.dropBallTime(), original_drop_ball_time );
     EXPECT_EQ( positionalMessage( sp ), original );
 }
+
+// A slow-down factor no server announces would stretch every wait of the
+// player to days: it is reported and the one before stays.
+TEST_F( ServerParamTest, SlowDownFactorBeyondWhatAServerRunsWithIsIgnored )
+{
+    ServerParam & sp = ServerParam::instance();
+    const struct {
+        const char * value;
+        double version;
+        int expected;  // from a factor of 3 before
+        bool reported;
+    } cases[] = {
+        { "100", 14.0, 100, false },
+        { "32767", 14.0, 32767, false },
+        { "32768", 14.0, 3, true },
+        { "100000", 14.0, 3, true },
+        { "2147483647", 14.0, 3, true },
+        { "0", 14.0, 0, false },  // the agents count it as 1, as the server does
+        { "100", 7.0, 100, false },
+        { "100000", 7.0, 3, true },
+    };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( std::string( c.value ) + " in version " + std::to_string( c.version ) );
+        ASSERT_TRUE( sp.parse( "(server_param (slow_down_factor 3))", 14.0 ) );
+        const std::string msg = ( c.version >= 8.0
+                                      ? "(server_param (slow_down_factor " + std::string( c.value ) + ")(half_time 77))"
+                                      : withValue( withValue( positionalMessage( sp ), 81, c.value ), 70, "77" ) );
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE( sp.parse( msg.c_str(), c.version ) );
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ( sp.slowDownFactor(), c.expected );
+        EXPECT_EQ( sp.halfTime(), 77 ) << "the rest of the message counts";
+        EXPECT_EQ( c.reported, err.find( "slow_down_factor " + std::string( c.value ) ) != std::string::npos ) << err;
+        ASSERT_TRUE( sp.parse( "(server_param (half_time 300))", 14.0 ) );
+    }
+}

@@ -837,16 +837,45 @@ TEST_F( TimingTest, SynchronisedSeesWaitSeventyNineMilliseconds )
     EXPECT_NE( std::string::npos, out.find( " missed see synch. action without see" ) ) << out;
 }
 
+// A slowed server is silent as much longer as its cycle is; a factor no
+// server runs with is reported and changes nothing.
 TEST_F( TimingTest, SilentServerIsTakenForDown )
 {
-    o.client.setServerAlive( true );
-    o.agent.handleTimeout( 500, 5000 );
-    EXPECT_TRUE( o.client.isServerAlive() );
+    struct Case {
+        const char * server_param;
+        long interval;  // of the client's waits
+        int quiet;  // the longest silence of a live server, in ms
+        const char * report;
+        bool factor_reported;
+    };
+    const Case cases[] = {
+        { "", 10, 5000, "T 7: waited 5 seconds. server down??\n", false },
+        { "(server_param (slow_down_factor 100))", 1000, 500000, "T 7: waited 501 seconds. server down??\n", false },
+        { "(server_param (slow_down_factor 100)(synch_mode 1))", 10, 5000, "T 7: waited 5 seconds. server down??\n", false },
+        { "(server_param (slow_down_factor 100000))", 10, 5000, "T 7: waited 5 seconds. server down??\n", true },
+        { "(server_param (slow_down_factor 2147483647))", 10, 5000, "T 7: waited 5 seconds. server down??\n", true },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.server_param );
+        OfflineAgent a;
+        ServerParam::instance().parse( "(server_param (slow_down_factor 1)(synch_mode 0))", 14.0 );
+        testing::internal::CaptureStderr();
+        if ( *c.server_param ) a.agent.replayMessage( c.server_param );
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ( c.interval, a.client.intervalMSec() );
+        EXPECT_EQ( c.factor_reported, err.find( "slow_down_factor" ) != std::string::npos ) << err;
 
-    testing::internal::CaptureStdout();
-    o.agent.handleTimeout( 501, 5010 );
-    EXPECT_EQ( "T 7: waited 5 seconds. server down??\n", testing::internal::GetCapturedStdout() );
-    EXPECT_FALSE( o.client.isServerAlive() );
+        a.client.setServerAlive( true );
+        a.agent.handleTimeout( c.quiet / c.interval, c.quiet );
+        EXPECT_TRUE( a.client.isServerAlive() );
+
+        testing::internal::CaptureStdout();
+        a.agent.handleTimeout( c.quiet / c.interval + 1, c.quiet + c.interval );
+        EXPECT_EQ( c.report, testing::internal::GetCapturedStdout() );
+        EXPECT_FALSE( a.client.isServerAlive() );
+    }
+    ServerParam::instance().parse( "(server_param (slow_down_factor 1)(synch_mode 0))", 14.0 );
 }
 
 // The client may sleep through the time-outs the agent calls idle. Walking

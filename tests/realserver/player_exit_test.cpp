@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dova_test {
@@ -134,6 +135,44 @@ TEST( PlayerExitTest, APlayerTheServerRefusesEndsWithOneAtOnce )
         EXPECT_EQ( std::string::npos, output.find( "server down??" ) ) << output;
     }
     EXPECT_TRUE( server.clientAlive( goalie ) );
+}
+
+//! how many commands the server has taken from the player so far
+std::size_t
+commands_received( const RcssServer & server )
+{
+    const std::string log = read_file( server.textLogPath() );
+    const std::string mark = "Recv dova_1: (";
+    std::size_t n = 0;
+    for ( std::size_t i = log.find( mark ); i != std::string::npos; i = log.find( mark, i + 1 ) ) ++n;
+    return n;
+}
+
+// A server slowed down to be watched is silent for many seconds at a time,
+// as long as its cycle is: the player takes it for alive, and acts once a
+// cycle as ever.
+TEST( PlayerExitTest, AServerSlowedDownIsNotTakenForDead )
+{
+    DOVA_REQUIRE_RCSS_SERVER();
+    // cycles of ten seconds
+    RcssServer server( { "server::slow_down_factor=100", "server::synch_mode=false" } );
+    ASSERT_TRUE( server.start() ) << server.error();
+
+    const pid_t player = server.startClient( player_command( server ), "player" );
+    ASSERT_GT( player, 0 ) << server.error();
+    ASSERT_TRUE( wait_for_output( server, "player", "init ok" ) ) << read_file( server.clientOutputPath( "player" ) );
+
+    // past the server-down limit of one second, then more than a cycle:
+    // the server asks for a decision once a cycle
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for( std::chrono::seconds( 4 ) );
+    const std::size_t before = commands_received( server );
+    std::this_thread::sleep_until( start + std::chrono::seconds( 15 ) );
+
+    const std::string output = read_file( server.clientOutputPath( "player" ) );
+    EXPECT_TRUE( server.clientAlive( player ) ) << output;
+    EXPECT_EQ( std::string::npos, output.find( "server down??" ) ) << output;
+    EXPECT_GT( commands_received( server ), before ) << "no command from the fourth second to the fifteenth";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@ struct PlayerProcess {
     pid_t pid = -1;
     int out = -1;
     int err = -1;
+    std::string out_seen;
 
     ~PlayerProcess()
     {
@@ -47,6 +49,46 @@ struct PlayerProcess {
         return WIFEXITED( status ) ? WEXITSTATUS( status ) : -1;
     }
 
+    /*!
+      waits at most timeout for the end: the exit status, or -1 when it did
+      not exit normally in time
+     */
+    int waitFor( const std::chrono::milliseconds timeout )
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        for ( ;; )
+        {
+            int status = 0;
+            const pid_t r = ::waitpid( pid, &status, WNOHANG );
+            if ( r == pid )
+            {
+                pid = -1;
+                return WIFEXITED( status ) ? WEXITSTATUS( status ) : -1;
+            }
+            if ( r != 0 || std::chrono::steady_clock::now() >= end ) return -1;
+            ::usleep( 2000 );
+        }
+    }
+
+    //! waits until the standard output holds the text; what was read stays in output()
+    bool waitForOutput( const std::string & text,
+                        const std::chrono::milliseconds timeout )
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while ( out_seen.find( text ) == std::string::npos )
+        {
+            const auto left = std::chrono::duration_cast< std::chrono::milliseconds >( end - std::chrono::steady_clock::now() );
+            if ( left.count() <= 0 ) return false;
+            struct pollfd pfd = { out, POLLIN, 0 };
+            if ( ::poll( &pfd, 1, static_cast< int >( left.count() ) ) <= 0 ) continue;
+            char buf[4096];
+            const ssize_t n = ::read( out, buf, sizeof( buf ) );
+            if ( n <= 0 ) return false;
+            out_seen.append( buf, n );
+        }
+        return true;
+    }
+
     static std::string drain( const int fd )
     {
         std::string text;
@@ -55,7 +97,7 @@ struct PlayerProcess {
         while ( ( n = ::read( fd, buf, sizeof( buf ) ) ) > 0 ) text.append( buf, n );
         return text;
     }
-    std::string output() { return drain( out ); }
+    std::string output() { return out_seen + drain( out ); }
     std::string errors() { return drain( err ); }
 };
 
@@ -353,4 +395,65 @@ TEST( MainPlayer, AnOptionValueNotTakenEndsWithOneBeforeConnecting )
     EXPECT_EQ( 0u, server.receivedTexts( 0 ).front().find( "(init DUNKAR_base (version 8))" ) );
     // nobody answers: the player gives up after its wait
     EXPECT_EQ( 1, p.wait() );
+}
+
+/*
+  A slow-down factor no server runs with is reported and changes nothing:
+  a silent server is still found out. Whatever the player waits for, also
+  the long waits of a server slowed for real, a signal ends it at once.
+ */
+TEST( MainPlayer, ASlowDownFactorKeepsNeitherASilentServerNorASignalWaiting )
+{
+    struct Case {
+        const char * what;
+        const char * factor;
+        bool signal;
+        const char * report;  //!< on the standard output or error
+        bool factor_reported;
+    };
+    const Case cases[] = {
+        { "a factor no server runs with, then silence", "100000", false, "T 3: waited 1 seconds. server down??", true },
+        { "a factor no server runs with, then a signal", "2147483647", true, "Killed. Exiting...", true },
+        { "a server slowed by 10000, then a signal", "10000", true, "Killed. Exiting...", false },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        StandInServer server;
+        // the unknown message last: once it is reported the factor was taken
+        server.replyTo( "(init ", { "(init l 3 before_kick_off)",
+                                    std::string( "(server_param (slow_down_factor " ) + c.factor + "))",
+                                    "(slow_down_taken)" } );
+        PlayerProcess p;
+        start_player( p, { "--host", "127.0.0.1", "--port", std::to_string( server.port() ), "--team_name", "T",
+                           "--config_dir", CONFIG_DIR, "--server_wait_seconds", "1" } );
+        ASSERT_TRUE( p.waitForOutput( "Received unsupported message : [(slow_down_taken)]",
+                                      std::chrono::milliseconds( 20000 ) ) )
+            << p.out_seen;
+
+        // a signal ends it within a second; silence after the server-down
+        // limit of one second, as if no factor had come
+        const auto from = std::chrono::steady_clock::now();
+        if ( c.signal )
+        {
+            ASSERT_EQ( 0, ::kill( p.pid, SIGTERM ) );
+        }
+        const int status = p.waitFor( std::chrono::milliseconds( c.signal ? 1000 : 20000 ) );
+        if ( status == -1 )
+        {
+            ADD_FAILURE() << "still running after "
+                          << std::chrono::duration_cast< std::chrono::milliseconds >( std::chrono::steady_clock::now() - from ).count()
+                          << " ms";
+            continue;  // the destructor kills it
+        }
+
+        const std::string out = p.output();
+        const std::string err = p.errors();
+        EXPECT_EQ( 1, status ) << out << err;
+        EXPECT_NE( std::string::npos, ( out + err ).find( c.report ) ) << out << err;
+        EXPECT_EQ( c.factor_reported, err.find( std::string( "slow_down_factor " ) + c.factor ) != std::string::npos )
+            << err;
+        EXPECT_NE( std::string::npos, out.find( "T 3: finished.\n" ) ) << out;
+    }
 }
