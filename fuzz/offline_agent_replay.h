@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 /*!
@@ -22,11 +24,19 @@ private:
     Agent M_agent;
     const std::string M_path;
 
+    //! in the temporary folder the process is given (TMPDIR)
+    static std::string logPath( const char * name )
+    {
+        std::error_code ec;
+        const std::filesystem::path dir = std::filesystem::temp_directory_path( ec );
+        return ( dir / ( std::string( name ) + "." + std::to_string( ::getpid() ) ) ).string();
+    }
+
 public:
     OfflineAgentReplay( const char * name,
                         const int argc,
                         const char * const * argv )
-        : M_path( std::string( "/tmp/" ) + name + "." + std::to_string( ::getpid() ) )
+        : M_path( logPath( name ) )
     {
         M_agent.init( &M_client, argc, argv );
         M_client.setClientMode( dova::BasicClient::OFFLINE );

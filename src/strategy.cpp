@@ -209,7 +209,9 @@ Strategy::Strategy()
       M_update_time( -1, 0 ),
       M_home_position_time( -1, 0 )
 {
-    clear();
+    // the recovering flag is the process's, shared with the one instance:
+    // another strategy built (a test's own) leaves it alone
+    resetMembers();
 
     // built after static initialisation, so the registries are filled by
     // now; a team's own creator registered under one of the names is taken
@@ -225,6 +227,13 @@ Strategy::~Strategy()
 
 void
 Strategy::clear()
+{
+    resetMembers();
+    S_recover_mode = false;
+}
+
+void
+Strategy::resetMembers()
 {
     for ( Formation::Ptr & f : M_formations )
     {
@@ -244,7 +253,6 @@ Strategy::clear()
     M_update_time = dova::GameTime( -1, 0 );
     // -1 as well: a first update at [0, 0] must not be taken as done
     M_home_position_time = dova::GameTime( -1, 0 );
-    S_recover_mode = false;
 }
 
 Strategy &

@@ -119,7 +119,8 @@ public:
     bool readFormations( const std::string & config_dir );
     bool formationsRead() const { return M_formations_read; }
 
-    //! back to a strategy that has read and seen nothing (a process that starts over)
+    //! back to a strategy that has read and seen nothing, with the
+    //! recovering flag of get_normal_dash_power off (a process that starts over)
     void clear();
 
     dova::Formation::Ptr loadFormationFile( const std::string & path );
@@ -164,6 +165,9 @@ public:
     static int ballAreaAtReach( const WorldState & state );
 
 private:
+    //! this instance's formations, positions and times as built
+    void resetMembers();
+
     static int reachStep( const WorldState & state );
 };
 

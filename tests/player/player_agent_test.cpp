@@ -156,8 +156,8 @@ TEST( PlayerAgentOptions, TeamNameTheServerCannotTakeFailsTheStart )
 
 TEST( PlayerAgentOptions, CommandLineOverridesTheConfigFile )
 {
-    char tmpl[] = "/tmp/dova_player_conf_XXXXXX";
-    const int fd = ::mkstemp( tmpl );
+    std::string tmpl = testing::TempDir() + "dova_player_conf_XXXXXX";
+    const int fd = ::mkstemp( &tmpl[0] );
     ASSERT_NE( -1, fd );
     ::close( fd );
     {
@@ -168,7 +168,7 @@ TEST( PlayerAgentOptions, CommandLineOverridesTheConfigFile )
     BasicClient client;
     MinimalAgent agent;
     EXPECT_TRUE( configure_with( { "--player-config", tmpl, "--port", "6222" }, agent, client ) );
-    std::remove( tmpl );
+    std::remove( tmpl.c_str() );
 
     EXPECT_EQ( "FromFile", agent.config().teamName() );
     EXPECT_EQ( 6222, agent.config().port() );
@@ -192,8 +192,8 @@ TEST( PlayerAgentOptions, OfflineClientNumberSwitchesTheClient )
 
 TEST( PlayerAgentOptions, AValueNotTakenFailsTheStart )
 {
-    char tmpl[] = "/tmp/dova_player_conf_XXXXXX";
-    const int fd = ::mkstemp( tmpl );
+    std::string tmpl = testing::TempDir() + "dova_player_conf_XXXXXX";
+    const int fd = ::mkstemp( &tmpl[0] );
     ASSERT_NE( -1, fd );
     ::close( fd );
     {
@@ -203,7 +203,7 @@ TEST( PlayerAgentOptions, AValueNotTakenFailsTheStart )
 
     struct Case {
         std::vector< std::string > args;
-        const char * report;
+        std::string report;
     };
     const Case cases[] = {
         { { "--port", "abc" }, "Invalid value. name=[port] value=[abc]" },
@@ -213,8 +213,8 @@ TEST( PlayerAgentOptions, AValueNotTakenFailsTheStart )
         { { "--version", "nan" }, "Invalid value. name=[version] value=[nan]" },
         { { "--use_communication", "maybe" }, "Invalid value. name=[use_communication] value=[maybe]" },
         { { "--player-config" }, "No value for [--player-config]" },
-        { { "--player-config", "/tmp/dova_no_such_player.conf" },
-          "Failed to open config file [/tmp/dova_no_such_player.conf]" },
+        { { "--player-config", testing::TempDir() + "dova_no_such_player.conf" },
+          "Failed to open config file [" + testing::TempDir() + "dova_no_such_player.conf]" },
         { { "--player-config", tmpl }, "Parse error at line 2 name=[port] value=[60x1]" },
         { { "--port", "99999" }, "name=[port] value=[99999]" },
         { { "--reconnect", "-3" }, "name=[reconnect] value=[-3]" },
@@ -236,13 +236,13 @@ TEST( PlayerAgentOptions, AValueNotTakenFailsTheStart )
         EXPECT_FALSE( client.isServerAlive() );
         EXPECT_FALSE( agent.helpRequested() );
     }
-    std::remove( tmpl );
+    std::remove( tmpl.c_str() );
 }
 
 TEST( PlayerAgentOptions, DebugLogPathIgnoresATrailingSlash )
 {
-    char tmpl[] = "/tmp/dova_player_log_XXXXXX";
-    ASSERT_NE( nullptr, ::mkdtemp( tmpl ) );
+    std::string tmpl = testing::TempDir() + "dova_player_log_XXXXXX";
+    ASSERT_NE( nullptr, ::mkdtemp( &tmpl[0] ) );
     const std::string dir = tmpl;
 
     for ( const std::string & d : { dir, dir + "/" } )

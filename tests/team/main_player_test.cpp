@@ -222,9 +222,9 @@ TEST( MainPlayer, TheRefereesTimeOverEndsTheGameWithAGoodbyeAndZero )
 
 TEST( MainPlayer, AnOfflineLogReplayedToItsEndEndsWithZero )
 {
-    char dir[] = "/tmp/dova_main_player_XXXXXX";
-    ASSERT_NE( nullptr, ::mkdtemp( dir ) );
-    const std::string log = std::string( dir ) + "/T-3.ocl";
+    std::string dir = testing::TempDir() + "dova_main_player_XXXXXX";
+    ASSERT_NE( nullptr, ::mkdtemp( &dir[0] ) );
+    const std::string log = dir + "/T-3.ocl";
     {
         std::ofstream f( log );
         f << "(init l 3 before_kick_off)\n\n";
@@ -236,7 +236,7 @@ TEST( MainPlayer, AnOfflineLogReplayedToItsEndEndsWithZero )
     const int status = p.wait();
     const std::string out = p.output();
     std::remove( log.c_str() );
-    ::rmdir( dir );
+    ::rmdir( dir.c_str() );
 
     EXPECT_EQ( 0, status ) << out << p.errors();
     EXPECT_NE( std::string::npos, out.find( "T 3: finished.\n" ) ) << out;
@@ -258,10 +258,10 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
         const char * what;
         Server server;
         std::vector< std::string > args;
-        const char * report;  //!< on the standard output or error
+        std::string report;  //!< on the standard output or error
         const char * refusal = "";  //!< the server's words when it refuses
     };
-    const std::string missing_dir = "/tmp/dova_main_player_no_such_dir/sub";
+    const std::string missing_dir = testing::TempDir() + "dova_main_player_no_such_dir/sub";
     // a label over 63 characters fails inside the resolver, before any
     // query could leave the machine
     const std::string unresolvable = std::string( 70, 'x' ) + ".invalid";
@@ -272,10 +272,10 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
         { "the init is refused", Server::REFUSES, {}, "recv error message [(error no_more_team_or_player_or_goalie)]", "(error no_more_team_or_player_or_goalie)" },
         { "the team name is refused", Server::REFUSES, { "--team_name", "ABCDEFGHIJKLMNOP" }, "the server refused the player. (error illegal_teamname_or_too_long_teamname)", "(error illegal_teamname_or_too_long_teamname)" },
         { "the host does not resolve", Server::NONE, { "--host", unresolvable }, "***ERROR*** Failed to connect to [" },
-        { "the offline log to replay is missing", Server::NONE, { "--offline_client_number", "3", "--log_dir", missing_dir }, "Failed to open the offline client log file [/tmp/dova_main_player_no_such_dir/sub/T-3.ocl]" },
-        { "the offline log cannot be written", Server::GONE, { "--offline_logging", "--log_dir", missing_dir }, "Failed to open the offline client log file [/tmp/dova_main_player_no_such_dir/sub/T-3.ocl]" },
-        { "the debug log cannot be written", Server::GONE, { "--debug", "--log_dir", missing_dir }, " Failed to open the debug log file [/tmp/dova_main_player_no_such_dir/sub/T-3.log]" },
-        { "the debug server log cannot be written", Server::GONE, { "--debug_server_logging", "--log_dir", missing_dir }, " Failed to open the debug server log file [/tmp/dova_main_player_no_such_dir/sub/T-3.dcl]" },
+        { "the offline log to replay is missing", Server::NONE, { "--offline_client_number", "3", "--log_dir", missing_dir }, "Failed to open the offline client log file [" + missing_dir + "/T-3.ocl]" },
+        { "the offline log cannot be written", Server::GONE, { "--offline_logging", "--log_dir", missing_dir }, "Failed to open the offline client log file [" + missing_dir + "/T-3.ocl]" },
+        { "the debug log cannot be written", Server::GONE, { "--debug", "--log_dir", missing_dir }, " Failed to open the debug log file [" + missing_dir + "/T-3.log]" },
+        { "the debug server log cannot be written", Server::GONE, { "--debug_server_logging", "--log_dir", missing_dir }, " Failed to open the debug server log file [" + missing_dir + "/T-3.dcl]" },
     };
 
     for ( const Case & c : cases )
@@ -322,8 +322,8 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
  */
 TEST( MainPlayer, AnOptionValueNotTakenEndsWithOneBeforeConnecting )
 {
-    char conf[] = "/tmp/dova_main_player_conf_XXXXXX";
-    const int fd = ::mkstemp( conf );
+    std::string conf = testing::TempDir() + "dova_main_player_conf_XXXXXX";
+    const int fd = ::mkstemp( &conf[0] );
     ASSERT_NE( -1, fd );
     ::close( fd );
     {
@@ -333,7 +333,7 @@ TEST( MainPlayer, AnOptionValueNotTakenEndsWithOneBeforeConnecting )
 
     struct Case {
         std::vector< std::string > args;
-        const char * report;
+        std::string report;
     };
     const Case cases[] = {
         { { "--port", "abc" }, "Invalid value. name=[port] value=[abc]" },
@@ -361,8 +361,8 @@ TEST( MainPlayer, AnOptionValueNotTakenEndsWithOneBeforeConnecting )
         { { "-n", "12" }, "name=[player_number] value=[12]" },
         { { "--debug_server_port", "70000" }, "name=[debug_server_port] value=[70000]" },
         { { "--player-config" }, "No value for [--player-config]" },
-        { { "--player-config", "/tmp/dova_no_such_player.conf" },
-          "Failed to open config file [/tmp/dova_no_such_player.conf]" },
+        { { "--player-config", testing::TempDir() + "dova_no_such_player.conf" },
+          "Failed to open config file [" + testing::TempDir() + "dova_no_such_player.conf]" },
         { { "--player-config", conf }, "Parse error at line 3 name=[port] value=[60x1]" },
     };
 
@@ -382,7 +382,7 @@ TEST( MainPlayer, AnOptionValueNotTakenEndsWithOneBeforeConnecting )
         EXPECT_NE( std::string::npos, err.find( c.report ) ) << err;
         EXPECT_EQ( 0u, server.clientCount() );
     }
-    std::remove( conf );
+    std::remove( conf.c_str() );
 
     // the ends of the ranges are taken
     StandInServer server;

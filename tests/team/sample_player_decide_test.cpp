@@ -1,22 +1,8 @@
 // The team player's decision of one cycle: which part acts, by play mode and situation, and the generator it plans with.
 #include "sample_player.h"
 
-#include "bhv_attacker_offensive_move.h"
-#include "bhv_basic_move.h"
-#include "bhv_basic_tackle.h"
-#include "bhv_block_ball_owner.h"
-#include "bhv_bomtel_offensive_move.h"
-#include "bhv_danger_move.h"
-#include "bhv_side_back_move.h"
-#include "bhv_tosvem_block.h"
-#include "bhv_vq_kickin_mark_opponent.h"
-#include "body_forestall_block.h"
 #include "chain_action/chain_search_cache.h"
-#include "chain_action/composite_action_generator.h"
 #include "chain_action/installed_action_generator.h"
-#include "chain_action/param_field_evaluator.h"
-#include "role_center_forward.h"
-#include "role_side_forward.h"
 #include "strategy.h"
 
 #include "support/scene_fixture.h"
@@ -28,6 +14,7 @@
 #include <dova/common/audio_memory.h>
 #include <dova/common/basic_client.h>
 #include <dova/common/player_type.h>
+#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/formation/formation.h>
 #include <dova/geom/angle_deg.h>
@@ -144,7 +131,12 @@ public:
  */
 class DecideFixture {
 private:
-    static long S_cycle;  // game times never repeat, so no per-cycle cache meets one again
+    // game times never repeat within a test, so no per-cycle cache meets
+    // one again; every test starts the count afresh, with the caches
+    // (ProcessState)
+    static constexpr long FIRST_CYCLE = 900000;
+    static long S_cycle;
+    static const dova::ProcessReset S_cycle_reset;
 
     dova::BasicClient M_client;
     DecidingPlayer M_player;
@@ -224,41 +216,11 @@ public:
     }
 };
 
-long DecideFixture::S_cycle = 900000;
+long DecideFixture::S_cycle = DecideFixture::FIRST_CYCLE;
+const dova::ProcessReset DecideFixture::S_cycle_reset( []()
+                                                       { S_cycle = FIRST_CYCLE; } );
 
-//! leaves the chain-search holder as a process starts: nothing installed, the hold of nobody
-void
-reset_chain_search_cache()
-{
-    static const dova::WorldModel s_empty_world;
-    ChainSearchCache & cache = ChainSearchCache::instance();
-    // new objects, so the search runs; a generator of nothing leaves the default hold
-    cache.setFieldEvaluator( std::make_shared< ParamFieldEvaluator >() );
-    cache.setActionGenerator( std::make_shared< CompositeActionGenerator >() );
-    cache.update( s_empty_world );
-    cache.setFieldEvaluator( nullptr );
-    cache.setActionGenerator( nullptr );
-}
-
-//! every behaviour's and role's memory across cycles, as a process starts
-void
-reset_behaviour_states()
-{
-    Bhv_AttackerOffensiveMove::resetState();
-    Bhv_BasicMove::resetState();
-    Bhv_BasicTackle::resetState();
-    Bhv_BlockBallOwner::resetState();
-    Bhv_bomtelOffensiveMove::resetState();
-    Bhv_DangerMove::resetState();
-    Bhv_SideBackMove::resetState();
-    Bhv_TosvemBlock::resetState();
-    Bhv_VQKickinMarkOpponent::resetState();
-    Body_ForestallBlock::resetState();
-    RoleCenterForward::resetState();
-    RoleSideForward::resetState();
-}
-
-//! the process-wide state the decision reads, set as a game starts, and cleaned up after
+//! the process-wide state the decision reads, set as a game starts (the caches and latches start as a process has them)
 class SamplePlayerDecide
     : public ::testing::Test {
 protected:
@@ -268,14 +230,6 @@ protected:
         dova::PlayerTypeSet::instance().rebuildDefaultType();
         dova::KickTable::instance().createTables();
         ASSERT_TRUE( dova_test::use_team_formations() );
-        reset_chain_search_cache();
-        reset_behaviour_states();
-    }
-
-    void TearDown() override
-    {
-        reset_chain_search_cache();
-        reset_behaviour_states();
     }
 };
 

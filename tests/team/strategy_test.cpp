@@ -628,6 +628,28 @@ TEST( StrategyDashPowerTest, StaminaPolicy )
     EXPECT_DOUBLE_EQ( 22.5, withStamina( 0.9 ) );
 }
 
+// The recovering flag is the process's: a strategy built beside the
+// player's leaves it as it is; only a process that starts over puts it back.
+TEST( StrategyDashPowerTest, RecoveringOutlivesAnotherStrategy )
+{
+    Strategy::WorldState s;
+    s.self_stamina_inc_max = 45.0;
+    auto withStamina = [&]( const double rate )
+    {
+        s.self_stamina = dova::StaminaModel( dova::ServerParam::instance().staminaMax() * rate, 1.0, 1.0, 100000.0 );
+        return Strategy::get_normal_dash_power( s );
+    };
+
+    EXPECT_DOUBLE_EQ( 20.0, withStamina( 0.45 ) );
+    {
+        Strategy other;
+    }
+    EXPECT_DOUBLE_EQ( 20.0, withStamina( 0.6 ) );
+
+    Strategy::instance().clear();
+    EXPECT_DOUBLE_EQ( 63.0, withStamina( 0.6 ) );
+}
+
 TEST( StrategyBallAreaTest, Areas )
 {
     struct Case {
