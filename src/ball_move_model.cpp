@@ -3,6 +3,7 @@
 
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
 
@@ -207,7 +208,7 @@ predict_player_reach_cycle( const dova::PlayerAgent * /* agent */,
                                      player.posCount(),
                                      0.9,
                                      1.0 );
-    return static_cast< int >( std::ceil( t ) );
+    return dova::bound_int( std::ceil( t ), 0, 1000 );
 }
 
 bool

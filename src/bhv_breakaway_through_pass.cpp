@@ -179,7 +179,7 @@ Bhv_BreakawayThroughPass::selectPass( dova::PlayerAgent * agent,
     {
         // nobody ahead: straight to the point, arriving softly enough to be stopped
         const double run_cycles = r.dist( point ) / speed_max - receiver->posCount();
-        const int first_k = ( run_cycles < 0.999 ? 1 : static_cast< int >( std::ceil( run_cycles ) ) );
+        const int first_k = ( run_cycles < 0.999 ? 1 : dova::bound_int( std::ceil( run_cycles ), 1, 1000 ) );
         const double decay = SP.ballDecay();
         double speed = 0.0;
         for ( int k = first_k; k < first_k + 10; ++k )

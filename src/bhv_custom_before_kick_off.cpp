@@ -27,15 +27,27 @@ Bhv_CustomBeforeKickOff::kickOffSideOfHalf( const long cycle )
         return LEFT_SIDE;
     }
 
+    // the server's counts may be any ints: spans end beyond every cycle
+    // rather than overflow
+    const auto span = []( const long count, const long len )
+    {
+        constexpr long FAR = 1L << 40;
+        if ( count <= 0 || len <= 0 )
+        {
+            return 0L;
+        }
+        return ( count > FAR / len ? FAR : count * len );
+    };
+
     const long half_len = SP.halfTime() * 10L;
-    const long normal_len = SP.nrNormalHalfs() * half_len;
+    const long normal_len = span( SP.nrNormalHalfs(), half_len );
     if ( cycle <= normal_len )
     {
         return ( ( cycle / half_len ) % 2 == 0 ? LEFT_SIDE : RIGHT_SIDE );
     }
 
     const long extra_len = SP.extraHalfTime() * 10L;
-    if ( cycle > normal_len + SP.nrExtraHalfs() * extra_len )
+    if ( cycle > normal_len + span( SP.nrExtraHalfs(), extra_len ) )
     {
         return LEFT_SIDE;
     }

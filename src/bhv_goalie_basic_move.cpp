@@ -167,7 +167,7 @@ Bhv_GoalieBasicMove::computeMovePoint( const dova::PlayerAgent * agent )
 {
     const dova::WorldModel & wm = agent->world();
     const Vector2D base = wm.ball().predictPos( base_cycles( wm ) );
-    const int line_cycles = std::min( static_cast< int >( std::floor( 0.5 * wm.ball().distFromSelf() ) ),
+    const int line_cycles = std::min( dova::bound_int( std::floor( 0.5 * wm.ball().distFromSelf() ), 0, 1000 ),
                                       wm.interceptTable().opponentReachCycle() );
     return move_point_for( wm, base, -51.5, line_cycles );
 }
@@ -462,7 +462,7 @@ full_speed_ball_cycles( const double dist )
 {
     const ServerParam & SP = ServerParam::instance();
     const double n = dova::geometric_series_term_count( SP.ballSpeedMax(), dist, SP.ballDecay() );
-    return n < 0.0 ? -1 : static_cast< int >( std::floor( n ) );
+    return n < 0.0 ? -1 : dova::bound_int( std::floor( n ), 0, 1000 );
 }
 
 //! the distance n full-power dashes cover, the first from speed

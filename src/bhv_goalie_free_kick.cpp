@@ -152,7 +152,7 @@ Bhv_GoalieFreeKick::execute( dova::PlayerAgent * agent )
         return true;
     }
 
-    if ( elapsed < SP.dropBallTime() - 15 )
+    if ( elapsed < SP.dropBallTime() - 15LL )
     {
         if ( wm.self().stamina() < 0.9 * SP.staminaMax()
              || teammate_in_penalty_area( wm ) )

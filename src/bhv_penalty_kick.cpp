@@ -193,7 +193,7 @@ Bhv_PenaltyKick::kickerReadyStep( dova::PlayerAgent * agent )
     const dova::WorldModel & wm = agent->world();
 
     if ( wm.self().stamina() < SP.staminaMax() - 10.0
-         && phase_time( wm ) > SP.penReadyWait() - 3 )
+         && phase_time( wm ) > SP.penReadyWait() - 3LL )
     {
         return approachBall( agent );
     }
@@ -255,13 +255,13 @@ Bhv_PenaltyKick::doShoot( dova::PlayerAgent * agent )
     const dova::WorldModel & wm = agent->world();
     const long spent = phase_time( wm );
 
-    if ( spent > SP.penTakenWait() - 25 )
+    if ( spent > SP.penTakenWait() - 25LL )
     {
         dova::debugLog.addText( dova::Logger::TEAM,
-                                "src/bhv_penalty_kick (doShoot) time limit. stateTime=%d spentTime=%d timeThr=%d force shoot.",
+                                "src/bhv_penalty_kick (doShoot) time limit. stateTime=%d spentTime=%d timeThr=%lld force shoot.",
                                 static_cast< int >( wm.penaltyKickState().stateTime().cycle() ),
                                 static_cast< int >( spent ),
-                                SP.penTakenWait() - 20 );
+                                SP.penTakenWait() - 20LL );
         print_taker_line( wm, "", "doOneKickSHoot!!!!!" );
         return shootWithOneKick( agent );
     }

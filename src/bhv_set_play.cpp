@@ -222,7 +222,7 @@ Bhv_SetPlay::shouldDelayKick( const dova::PlayerAgent * agent )
 
     const int real_set_play_count = static_cast< int >( wm.time().cycle() - wm.setplayStartTime().cycle() );
     const int drop_margin = ( wm.gameMode().type() == GameMode::GoalKick ? 15 : 2 );
-    if ( real_set_play_count >= SP.dropBallTime() - drop_margin )
+    if ( real_set_play_count >= static_cast< long long >( SP.dropBallTime() ) - drop_margin )
     {
         return false;
     }
@@ -236,7 +236,8 @@ Bhv_SetPlay::shouldDelayKick( const dova::PlayerAgent * agent )
         return true;
     }
 
-    const long last_cycles = std::max( 0L, static_cast< long >( SP.nrNormalHalfs() ) * SP.halfTime() * 10L - 500L );
+    // in double: the server's counts may be any ints, their product beyond a long
+    const double last_cycles = std::max( 0.0, static_cast< double >( SP.nrNormalHalfs() ) * SP.halfTime() * 10.0 - 500.0 );
     if ( wm.time().cycle() >= last_cycles
          && ours == theirs + 1 )
     {

@@ -96,7 +96,7 @@ Bhv_SetPlayFreeKick::doKickWait( dova::PlayerAgent * agent )
     const int real_set_play_count = set_play::real_set_play_count( wm );
     const long long set_play_count = wm.setplayCount();
 
-    if ( real_set_play_count >= SP.dropBallTime() - 5 )
+    if ( real_set_play_count >= SP.dropBallTime() - 5LL )
     {
         return false;
     }

@@ -77,7 +77,7 @@ Bhv_SetPlayGoalKick::doKickWait( dova::PlayerAgent * agent )
     const int real_set_play_count = set_play::real_set_play_count( wm );
     const long long set_play_count = wm.setplayCount();
 
-    if ( real_set_play_count >= SP.dropBallTime() - 30 )
+    if ( real_set_play_count >= SP.dropBallTime() - 30LL )
     {
         dova::debugLog.addText( dova::Logger::TEAM,
                                 "src/bhv_set_play_goal_kick: (doKickWait) real set play count = %d > drop_time-10, no wait",

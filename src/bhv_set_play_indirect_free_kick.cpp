@@ -168,7 +168,7 @@ Bhv_SetPlayIndirectFreeKick::doKick( dova::PlayerAgent * agent )
     }
 
     const int real_set_play_count = set_play::real_set_play_count( wm );
-    if ( real_set_play_count < SP.dropBallTime() - 2 )
+    if ( real_set_play_count < SP.dropBallTime() - 2LL )
     {
         dova::debugLog.addText( dova::Logger::TEAM,
                                 LOG_PREFIX "(doKick) real set play count = %d <= drop_time-3, wait...",

@@ -258,7 +258,7 @@ Bhv_SetPlayKickIn::doKickWait( dova::PlayerAgent * agent )
     const dova::ServerParam & SP = dova::ServerParam::instance();
     const long long set_play_count = wm.setplayCount();
 
-    if ( set_play::real_set_play_count( wm ) >= SP.dropBallTime() - 5 )
+    if ( set_play::real_set_play_count( wm ) >= SP.dropBallTime() - 5LL )
     {
         return false;
     }

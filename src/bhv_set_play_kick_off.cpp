@@ -106,7 +106,7 @@ Bhv_SetPlayKickOff::doKickWait( dova::PlayerAgent * agent )
     const dova::ServerParam & SP = dova::ServerParam::instance();
     const int real_set_play_count = set_play::real_set_play_count( wm );
 
-    if ( real_set_play_count >= SP.dropBallTime() - 5 )
+    if ( real_set_play_count >= SP.dropBallTime() - 5LL )
     {
         dova::debugLog.addText( dova::Logger::TEAM,
                                 "src/bhv_set_play_kick_off: (doKickWait) real set play count = %d > drop_time-10, force kick mode",

@@ -9,6 +9,7 @@
 #include <dova/player/player_agent.h>
 #include <dova/player/say_message_builder.h>
 
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace {
 int
 free_say_length( const PlayerAgent * agent )
 {
-    return ServerParam::instance().sayMsgSize() - agent->effector().getSayMessageLength();
+    // say_msg_size comes from the server; below zero there is no room either
+    return std::max( 0, ServerParam::instance().sayMsgSize() ) - agent->effector().getSayMessageLength();
 }
 
 }  // namespace

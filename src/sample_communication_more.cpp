@@ -17,7 +17,8 @@ namespace {
 int
 free_say_length( const PlayerAgent * agent )
 {
-    return ServerParam::instance().sayMsgSize() - agent->effector().getSayMessageLength();
+    // say_msg_size comes from the server; below zero there is no room either
+    return std::max( 0, ServerParam::instance().sayMsgSize() ) - agent->effector().getSayMessageLength();
 }
 
 Vector2D

@@ -60,7 +60,7 @@ set_play_pass_speed( const Vector2D & ball_pos,
 {
     const double decay = dova::ServerParam::instance().ballDecay();
     const double dist = ball_pos.dist( target );
-    const int n = static_cast< int >( std::ceil( dova::geometric_series_term_count( max_ball_speed, dist, decay ) ) );
+    const int n = dova::bound_int( std::ceil( dova::geometric_series_term_count( max_ball_speed, dist, decay ) ), -1, 1000 );
 
     double speed = 0.0;
     if ( n <= 3 )

@@ -63,7 +63,7 @@ Bhv_BeforeKickOff::execute( PlayerAgent * agent )
         kick_off_side = -mode.side();
     }
     else if ( SP.halfTime() > 0
-              && ( ( wm.time().cycle() + 1 ) / ( 10 * SP.halfTime() ) ) % 2 != 0 )
+              && ( ( wm.time().cycle() + 1 ) / ( 10LL * SP.halfTime() ) ) % 2 != 0 )
     {
         kick_off_side = RIGHT_SIDE;
     }

@@ -172,7 +172,7 @@ ShootTargetTable::checkOpponents( const WorldModel & wm,
         return true;
     }
 
-    const int reach = static_cast< int >( std::ceil( cycles ) );
+    const int reach = bound_int( std::ceil( cycles ), 1, 1000 );
 
     for ( const PlayerObject * p : wm.opponentsFromSelf() )
     {
@@ -223,7 +223,7 @@ ShootTargetTable::checkPlayer( const WorldModel & wm,
     const double kickable = type.kickableArea();
 
     const double line_dist = Line2D( ball_pos, shot.point ).dist( p.pos() );
-    int n = static_cast< int >( std::ceil( ( line_dist - kickable ) / type.realSpeedMax() ) )
+    int n = bound_int( std::ceil( ( line_dist - kickable ) / type.realSpeedMax() ), -1000, 1000 )
             - std::min( p.posCount(), 5 );
     n = std::max( n, 1 );
     if ( reach < n )
@@ -292,7 +292,7 @@ ShootTargetTable::checkGoalie( const WorldModel & wm,
     const Vector2D & ball_pos = wm.ball().pos();
 
     const double line_dist = Line2D( ball_pos, shot.point ).dist( g.pos() );
-    int n = static_cast< int >( std::ceil( ( line_dist - catchable - noise ) / SP.realSpeedMax() ) )
+    int n = bound_int( std::ceil( ( line_dist - catchable - noise ) / SP.realSpeedMax() ), -1000, 1000 )
             - std::min( g.posCount(), 5 );
     n = std::max( n, 1 );
 

@@ -30,12 +30,14 @@ StaminaModel::updateFromSenseBody( const double & stamina,
 
     const ServerParam & SP = ServerParam::instance();
     // 64-bit, so that a huge half_time cannot overflow; a zero half has no
-    // first cycle to reset at
+    // first cycle to reset at. The halves are counted by division: their
+    // number too may be any int.
     const std::int64_t half_cycles = static_cast< std::int64_t >( SP.halfTime() ) * 10;
     const std::int64_t normal_halfs = SP.nrNormalHalfs();
     if ( half_cycles > 0
          && normal_halfs >= 0
-         && current.cycle() < normal_halfs * half_cycles
+         && current.cycle() >= 0
+         && current.cycle() / half_cycles < normal_halfs
          && current.cycle() % half_cycles == 1 )
     {
         M_recovery = SP.recoverInit();

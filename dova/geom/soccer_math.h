@@ -16,6 +16,28 @@ Vector2D inertia_point_after( const Vector2D & position,
                               const double decay );
 
 /*!
+  \brief v as an int within [lo, hi]. Counts computed from what the server
+  sends (a player type without speed, a decay of 1) may be huge, infinite
+  or NaN: they end at a bound (NaN at hi) instead of in an overflowing
+  conversion.
+*/
+inline int
+bound_int( const double v,
+           const int lo,
+           const int hi )
+{
+    if ( ! ( v < hi ) )
+    {
+        return hi;
+    }
+    if ( ! ( v > lo ) )
+    {
+        return lo;
+    }
+    return static_cast< int >( v );
+}
+
+/*!
   \brief the (fractional) number of terms of a geometric series with the
   given first term and ratio that adds up to sum; -1 when it never does.
 */

@@ -80,7 +80,9 @@ ActionEffector::incCommandCount( const int type )
         return;
     }
 
-    ++M_command_counter[type];
+    // the counts come from the server and may stand at the top already: they
+    // wrap as the server's own do and are only ever compared for equality
+    M_command_counter[type] = static_cast< int >( static_cast< unsigned int >( M_command_counter[type] ) + 1u );
 }
 
 void

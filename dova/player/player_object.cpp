@@ -106,7 +106,8 @@ PlayerObject::setCountThresholds( const int pos_thr,
 bool
 PlayerObject::isTackling() const
 {
-    return M_tackle_count < ServerParam::instance().tackleCycles() - 1;
+    // the count stays within COUNT_MAX; tackle_cycles may be any int
+    return M_tackle_count + 1 < ServerParam::instance().tackleCycles();
 }
 
 void

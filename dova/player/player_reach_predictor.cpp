@@ -1,4 +1,5 @@
 // PlayerReachPredictor: the first cycle another player can have the ball under control
+#include <dova/geom/soccer_math.h>
 #include <dova/player/player_reach_predictor.h>
 
 #include <dova/player/intercept_table.h>
@@ -52,8 +53,12 @@ PlayerReachPredictor::makeBase( const PlayerObject & player ) const
 
     base.teammate = ( player.side() == M_world.our_side );
 
+    // tackle_cycles comes from the server: any int, so the wait is bounded
+    // before it enters the sums
+    const long long wait = static_cast< long long >( ServerParam::instance().tackleCycles() )
+                           - player.tackleCount() - 2;
     base.tackle_wait = ( player.isTackling()
-                             ? std::max( 0, ServerParam::instance().tackleCycles() - player.tackleCount() - 2 )
+                             ? static_cast< int >( std::clamp( wait, 0LL, static_cast< long long >( MAX_COUNT ) ) )
                              : 0 );
     return base;
 }
@@ -94,9 +99,10 @@ PlayerReachPredictor::reachCycle( const PlayerObject & player,
     const double ball_dir = M_world.ball.vel.angle().degree();
     const double lateral = std::fabs( ( base.pos - M_world.ball.pos ).rotatedBy( -ball_dir ).y );
 
+    // a type without a speed (zero, negative, not a number) never gets there
     const double first = std::floor( lateral / type.realSpeedMax() );
     const int start = std::max( 0,
-                                ( first < MAX_COUNT ? static_cast< int >( first ) : MAX_COUNT )
+                                ( first >= 0.0 ? bound_int( first, 0, MAX_COUNT ) : MAX_COUNT )
                                     + base.tackle_wait - base.count );
 
     if ( bound >= start )

@@ -197,9 +197,12 @@ SelfObject::update( const ActionEffector & act,
         M_vel_error += Vector2D( noise, noise );
     }
 
-    M_tackle_expires = std::max( 0, M_tackle_expires - 1 );
-    M_arm_movable = std::max( 0, M_arm_movable - 1 );
-    M_charged_expires = std::max( 0, M_charged_expires - 1 );
+    // counted down from what sense_body said, which may be any int
+    const auto count_down = []( int & n )
+    { n = ( n > 0 ? n - 1 : 0 ); };
+    count_down( M_tackle_expires );
+    count_down( M_arm_movable );
+    count_down( M_charged_expires );
 
     ++M_pos_count;
     ++M_seen_pos_count;

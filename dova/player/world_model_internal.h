@@ -3,6 +3,7 @@
 #ifndef DOVA_PLAYER_WORLD_MODEL_INTERNAL_H
 #define DOVA_PLAYER_WORLD_MODEL_INTERNAL_H
 
+#include <dova/geom/soccer_math.h>
 #include <dova/player/world_model.h>
 
 #include <array>
@@ -29,8 +30,10 @@ card_of( const std::array< Card, 11 > & cards,
 inline int
 dir_index( const double & deg )
 {
-    // truncation toward zero, as the sectors are defined
-    return static_cast< int >( ( deg - 0.5 + 180.0 ) / WorldModel::DIR_STEP );
+    // truncation toward zero, as the sectors are defined; an angle that is
+    // not a number gives -1, which the callers treat as out of range
+    const double v = ( deg - 0.5 + 180.0 ) / WorldModel::DIR_STEP;
+    return ( v > -1.0 ? bound_int( v, 0, WorldModel::DIR_CONF_DIVS ) : -1 );
 }
 
 // goalie first, then the freshest

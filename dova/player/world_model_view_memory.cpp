@@ -126,7 +126,7 @@ WorldModel::updateDirCount( const ViewArea & varea )
                                                                    + varea.width_ * 0.5 )
                                               - margin );
 
-    double t = -180.0 + DIR_STEP * static_cast< int >( ( left_edge - 0.5 + 180.0 ) / DIR_STEP );
+    double t = -180.0 + DIR_STEP * dir_index( left_edge );
     int guard = 0;
     while ( is_left_of( t, left ) && ++guard <= DIR_CONF_DIVS )
     {

@@ -16,6 +16,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
@@ -158,7 +159,7 @@ Bhv_FroceThroughPass::buildThroughPass( const dova::WorldModel & world,
                      && ball_decay > 1.0e-10
                      && rate > 1.0e-10 )
                 {
-                    full_speed_cycles = static_cast< int >( std::ceil( std::log( rate ) / std::log( ball_decay ) ) + 1.0e-10 );
+                    full_speed_cycles = dova::bound_int( std::ceil( std::log( rate ) / std::log( ball_decay ) ) + 1.0e-10, 0, 1000 );
                 }
             }
             const int first_step = ( full_speed_cycles > 6

@@ -10,6 +10,7 @@
 #include <dova/common/player_type.h>
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/world_model.h>
 
 #include <algorithm>
@@ -252,8 +253,7 @@ ClearGenerator::predictOpponentReachStep( const dova::AbstractPlayerObject & opp
     const Vector2D rel = course_util::unrotated( opponent.pos() - ball_pos, kick_dir.degree() );
     const int first_step = ( rel.x < -1.0
                                  ? 10
-                                 : std::max( 1, static_cast< int >( std::floor( std::fabs( rel.y )
-                                                                                / type.realSpeedMax() ) ) ) );
+                                 : std::max( 1, dova::bound_int( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ), 0, 1000 ) ) );
     if ( first_step > step_limit )
     {
         return 1000;

@@ -4,6 +4,7 @@
 
 #include <dova/common/player_type.h>
 #include <dova/common/server_param.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/geom/vector_2d.h>
 #include <dova/player/abstract_player_object.h>
 
@@ -148,7 +149,7 @@ full_speed_steps( const double dist,
     {
         return min_step;
     }
-    const int n = static_cast< int >( std::ceil( std::log( rest ) / std::log( decay ) ) + 1.0e-10 );
+    const int n = dova::bound_int( std::ceil( std::log( rest ) / std::log( decay ) ) + 1.0e-10, 0, 1000 );
     return std::max( n, min_step );
 }
 

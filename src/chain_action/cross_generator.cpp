@@ -12,6 +12,7 @@
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/time_stamp.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/world_model.h>
 
 #include <algorithm>
@@ -381,7 +382,7 @@ CrossGenerator::isCourseSafe( const std::vector< const dova::AbstractPlayerObjec
         const Vector2D rel = course_util::unrotated( opp_pos - first_point, ball_move_angle.degree() );
         const int first_step = ( rel.x < -1.0
                                      ? 1
-                                     : std::max( 1, static_cast< int >( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ) ) ) );
+                                     : std::max( 1, dova::bound_int( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ), 0, 1000 ) ) );
 
         if ( opp_pos.dist( first_point ) > receiver_dist + 1.0 )
         {

@@ -16,6 +16,7 @@
 #include <dova/geom/line_2d.h>
 #include <dova/geom/rect_2d.h>
 #include <dova/geom/segment_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/world_model.h>
 
 #include <algorithm>
@@ -828,7 +829,7 @@ FieldAnalyzer::estimateReachCyclesToBallPath( const dova::Vector2D & ball_pos,
 {
     const double decay = dova::ServerParam::instance().ballDecay();
     const dova::Line2D ball_line( ball_pos, ball_vel.angle() );
-    const int first = static_cast< int >( std::ceil( ( ball_line.dist( player_pos ) - 0.5 * radius ) / speed ) );
+    const int first = dova::bound_int( std::ceil( ( ball_line.dist( player_pos ) - 0.5 * radius ) / speed ), 0, 1000 );
     int n = std::max( 0, first - 1 );
     if ( n >= 100 )
     {

@@ -10,6 +10,7 @@
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/rect_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/world_model.h>
 
 #include <algorithm>
@@ -198,7 +199,7 @@ ShootCourseGenerator::createShoot( const dova::WorldModel & world,
         const double c = ( decay - 1.0 ) * dist / first_speed + 1.0;
         reach_step = ( c <= 1.0e-10
                            ? -1
-                           : static_cast< int >( std::ceil( std::log( c ) / std::log( decay ) ) ) );
+                           : dova::bound_int( std::ceil( std::log( c ) / std::log( decay ) ), -1, 1000 ) );
     }
 
     // a ball too slow to get there is no course at all
@@ -265,7 +266,7 @@ ShootCourseGenerator::maybeGoalieCatch( const dova::AbstractPlayerObject & goali
         return false;
     }
 
-    const int min_step = static_cast< int >( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ) );
+    const int min_step = dova::bound_int( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ), 0, 1000 );
     const double noise = 0.02 * goalie.distFromSelf();
     const double speed = goalie.vel().length();
     const int pos_count = goalie.posCount();
@@ -336,7 +337,7 @@ ShootCourseGenerator::opponentCanReach( const dova::AbstractPlayerObject & oppon
         return false;
     }
 
-    const int min_step = static_cast< int >( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ) );
+    const int min_step = dova::bound_int( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ), 0, 1000 );
     const double radius = type.kickableArea();
     const double speed = opponent.vel().length();
     const int pos_count = opponent.posCount();

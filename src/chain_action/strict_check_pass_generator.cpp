@@ -14,6 +14,7 @@
 #include <dova/common/time_stamp.h>
 #include <dova/geom/line_2d.h>
 #include <dova/geom/rect_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/world_model.h>
 
 #include <algorithm>
@@ -811,7 +812,7 @@ StrictCheckPassGenerator::opponentReachStep( const dova::WorldModel & world,
         return 1000;
     }
 
-    const int min_step = std::max( 1, static_cast< int >( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ) ) );
+    const int min_step = std::max( 1, dova::bound_int( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ), 0, 1000 ) );
     if ( min_step > max_step )
     {
         return 1000;

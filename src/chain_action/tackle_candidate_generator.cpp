@@ -11,6 +11,7 @@
 #include <dova/geom/line_2d.h>
 #include <dova/geom/rect_2d.h>
 #include <dova/geom/segment_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/world_model.h>
 
 #include <algorithm>
@@ -254,7 +255,7 @@ TackleCandidateGenerator::opponentReachStep( const dova::AbstractPlayerObject & 
     const Vector2D rel = course_util::unrotated( opponent.pos() - ball_pos, ball_move_angle.degree() );
     const int min_step = ( rel.x < -1.0
                                ? 10
-                               : std::max( 1, static_cast< int >( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ) ) ) );
+                               : std::max( 1, dova::bound_int( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ), 0, 1000 ) ) );
     if ( min_step >= max_step )
     {
         return 1000;

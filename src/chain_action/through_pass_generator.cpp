@@ -12,6 +12,7 @@
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/rect_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/world_model.h>
 
 #include <algorithm>
@@ -390,7 +391,7 @@ ThroughPassGenerator::fullSpeedStep( const double dist )
     if ( SP.ballSpeedMax() > 1.0e-10 && decay > 1.0e-10 && dist > 1.0e-10
          && rest > 1.0e-10 )
     {
-        return static_cast< int >( std::ceil( std::log( rest ) / std::log( decay ) ) );
+        return dova::bound_int( std::ceil( std::log( rest ) / std::log( decay ) ), 0, 1000 );
     }
     return 0;
 }
@@ -596,7 +597,7 @@ ThroughPassGenerator::opponentReachStep( const dova::WorldModel & world,
         return 1000;
     }
 
-    const int min_step = std::max( 1, static_cast< int >( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ) ) );
+    const int min_step = std::max( 1, dova::bound_int( std::floor( std::fabs( rel.y ) / type.realSpeedMax() ), 0, 1000 ) );
     if ( min_step > max_step )
     {
         return 1000;

@@ -112,6 +112,46 @@ TEST_F( PlayerTypeTest, DashCycles )
     EXPECT_NEAR( t.dashRate( 0.8, 90.0 ), 0.8 * 0.006, 1.0e-15 );  // every direction is forward by default
 }
 
+// Types the server may announce, however senseless: every count a type
+// answers stays a count, never an overflowing conversion.
+TEST_F( PlayerTypeTest, HostileValuesGiveBoundedCounts )
+{
+    const char * const messages[] = {
+        "(player_type (id 1) (player_speed_max -0))",
+        "(player_type (id 1) (player_speed_max -1))",
+        "(player_type (id 1) (player_speed_max 1e-320))",
+        "(player_type (id 1) (player_speed_max nan))",
+        "(player_type (id 1) (player_speed_max inf) (player_decay 1))",
+        "(player_type (id 1) (player_decay -1e308) (dash_power_rate 1e308))",
+        "(player_type (id 1) (dash_power_rate 0))",
+        "(player_type (id 1) (dash_power_rate -inf) (effort_max nan))",
+        "(player_type (id 1) (stamina_inc_max inf) (extra_stamina -inf))",
+        "(player_type (id 1) (stamina_inc_max nan))",
+    };
+    const double nan = std::numeric_limits< double >::quiet_NaN();
+    const double inf = std::numeric_limits< double >::infinity();
+    const int int_max = std::numeric_limits< int >::max();
+    for ( const char * msg : messages )
+    {
+        const PlayerType t( msg, 14.0 );
+        EXPECT_GE( t.cyclesToReachMaxSpeed(), -1 ) << msg;
+        EXPECT_LE( t.cyclesToReachMaxSpeed(), 50 ) << msg;
+        for ( const double dist : { 0.5, 30.0, 1.0e300, inf, nan } )
+        {
+            const int n = t.dashCyclesForDistance( dist );
+            EXPECT_TRUE( 0 <= n && n <= int_max ) << msg << ' ' << dist;
+        }
+        for ( const double power : { 100.0, -100.0, 1.0e-300, inf, nan } )
+        {
+            EXPECT_GE( t.dashCyclesToMaxSpeed( power ), 0 ) << msg << ' ' << power;
+        }
+        for ( const double stamina : { 8000.0, 1.0e300, inf, nan } )
+        {
+            EXPECT_GE( t.dashCyclesKeepingRecovery( 100.0, stamina, 1.0 ), 0 ) << msg << ' ' << stamina;
+        }
+    }
+}
+
 TEST_F( PlayerTypeTest, KickRate )
 {
     const PlayerType t;

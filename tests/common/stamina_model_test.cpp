@@ -138,6 +138,30 @@ TEST_F( StaminaModelTest, RecoveryResetAtTheStartOfEachHalf )
     EXPECT_DOUBLE_EQ( m.recovery(), 1.0 );
 }
 
+// Half lengths and counts anywhere in the int range the server may send
+TEST_F( StaminaModelTest, HalvesOfAnyLengthAndCount )
+{
+    const struct {
+        const char * param;
+        long cycle;
+        bool reset;
+    } cases[] = {
+        { "(server_param (half_time 2147483647) (nr_normal_halfs 2147483647))", 1, true },
+        { "(server_param (half_time 2147483647) (nr_normal_halfs 2147483647))", 2147483647, false },
+        { "(server_param (half_time 1) (nr_normal_halfs 2147483647))", 2147483641, true },
+        { "(server_param (half_time 300) (nr_normal_halfs -2147483648))", 1, false },
+        { "(server_param (half_time -2147483648) (nr_normal_halfs 2))", 1, false },
+        { "(server_param (half_time 300) (nr_normal_halfs 0))", 1, false },
+    };
+    for ( const auto & c : cases )
+    {
+        ASSERT_TRUE( ServerParam::instance().parse( c.param, 14.0 ) ) << c.param;
+        StaminaModel m( 4000.0, 1.0, 0.7, -1.0 );
+        m.updateFromSenseBody( 3000.0, 0.9, 500.0, GameTime( c.cycle, 0 ) );
+        EXPECT_DOUBLE_EQ( m.recovery(), c.reset ? 1.0 : 0.7 ) << c.param << ' ' << c.cycle;
+    }
+}
+
 TEST_F( StaminaModelTest, LimitDashPowerByStamina )
 {
     const struct {

@@ -355,6 +355,66 @@ TEST_F( EffectorTest, LostKickIsReportedAndForgotten )
     EXPECT_VEC( eff().kickAccel(), 0.0, 0.0 );
 }
 
+// The counts the server reports may stand anywhere in the int range; the
+// next command counted from there wraps as the server's count does, and the
+// two still agree.
+TEST_F( EffectorTest, CountsFromTheServerWrapAtTheTopOfTheRange )
+{
+    struct Case {
+        int server;
+        int next;
+    };
+    const Case cases[] = {
+        { 2147483647, -2147483647 - 1 },
+        { 2147483646, 2147483647 },
+        { -2147483647 - 1, -2147483647 },
+        { -1, 0 },
+    };
+    const PlayerCommand::Type kinds[] = {
+        PlayerCommand::KICK,
+        PlayerCommand::DASH,
+        PlayerCommand::MOVE,
+        PlayerCommand::CATCH,
+        PlayerCommand::TACKLE,
+        PlayerCommand::TURN_NECK,
+        PlayerCommand::CHANGE_VIEW,
+        PlayerCommand::SAY,
+        PlayerCommand::POINTTO,
+        PlayerCommand::ATTENTIONTO,
+    };
+    for ( const Case & c : cases )
+    {
+        SenseBodyValues s;
+        s.cycle = next();
+        s.kick = s.dash = s.turn = s.say = s.turn_neck = s.catch_count = s.move = s.change_view = c.server;
+        s.arm_count = s.focus_count = s.tackle_count = c.server;
+        testing::internal::CaptureStdout();
+        o.agent.replayMessage( dova_test::sense_body_message( s ).c_str() );
+        testing::internal::GetCapturedStdout();
+
+        // the zero turn of a decision without a body command
+        testing::internal::CaptureStderr();
+        datagram();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ( c.next, eff().commandCount( PlayerCommand::TURN ) ) << c.server;
+        for ( const PlayerCommand::Type kind : kinds )
+        {
+            eff().incCommandCount( kind );
+            EXPECT_EQ( c.next, eff().commandCount( kind ) ) << c.server << " type " << kind;
+        }
+
+        // the server counted them too
+        SenseBodyValues after = s;
+        after.cycle = next();
+        after.kick = after.dash = after.turn = after.say = after.turn_neck = c.next;
+        after.catch_count = after.move = after.change_view = c.next;
+        after.arm_count = after.focus_count = after.tackle_count = c.next;
+        testing::internal::CaptureStdout();
+        o.agent.replayMessage( dova_test::sense_body_message( after ).c_str() );
+        EXPECT_EQ( std::string::npos, testing::internal::GetCapturedStdout().find( "lost" ) ) << c.server;
+    }
+}
+
 TEST_F( EffectorTest, AgreeingCountsAreSilent )
 {
     eff().setDash( 10.0 );

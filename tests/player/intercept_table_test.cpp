@@ -244,6 +244,43 @@ TEST_F( InterceptTableTest, GoalieIsNeverTheFastestTeammate )
     EXPECT_EQ( nullptr, M_table.secondTeammate() );
 }
 
+// The others' type as the server announced it, however senseless: seen a
+// few cycles ago, they still get reach cycles within the table's range.
+TEST_F( InterceptTableTest, HostileTypesOfTheOthersGiveBoundedCycles )
+{
+    const char * const messages[] = {
+        "(player_type (id 0) (player_speed_max -0))",
+        "(player_type (id 0) (player_speed_max -1e-300))",
+        "(player_type (id 0) (player_speed_max nan))",
+        "(player_type (id 0) (dash_power_rate 0))",
+        "(player_type (id 0) (player_speed_max inf) (player_decay 1))",
+    };
+    for ( const char * msg : messages )
+    {
+        PlayerTypeSet::instance().insert( PlayerType( msg, 14.0 ) );
+        M_players.clear();
+        M_teammates.clear();
+        M_opponents.clear();
+        place_ball( M_world, Vector2D( 3.0, 0.0 ), Vector2D( 0.5, 0.2 ) );
+        for ( PlayerObject * p : { add( 1, 8, Vector2D( 3.0, 5.0 ), -90.0 ),
+                                   add( 1, 9, Vector2D( -20.0, 5.0 ), 0.0 ),
+                                   add( -1, 2, Vector2D( 5.0, 0.0 ), 180.0 ),
+                                   add( -1, 3, Vector2D( 3.0, -8.0 ), 90.0 ) } )
+        {
+            p->setPlayerType( 0 );
+            p->updateCounts();
+        }
+        update();
+
+        for ( const int cycle : { M_table.teammateReachCycle(), M_table.secondTeammateReachCycle(),
+                                  M_table.opponentReachCycle(), M_table.secondOpponentReachCycle() } )
+        {
+            EXPECT_GE( cycle, 0 ) << msg;
+            EXPECT_LE( cycle, 1000 ) << msg;
+        }
+    }
+}
+
 TEST_F( InterceptTableTest, PlayersWithoutTypeOrStaleArePassedOver )
 {
     place_ball( M_world, Vector2D( 3.0, 0.0 ), Vector2D( 0.0, 0.0 ) );

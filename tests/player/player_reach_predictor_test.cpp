@@ -166,6 +166,49 @@ TEST_F( PlayerReachPredictorTest, DistantOpponentIsAssumedCloserToTheFinalPoint 
     EXPECT_EQ( 9, reach( far_opp, cache, 0 ) );
 }
 
+// Types and tackle lengths the server may announce, however senseless: a
+// player that cannot move, or waits without end, gets a bounded cycle.
+TEST_F( PlayerReachPredictorTest, HostileTypesAndTackleCyclesGiveBoundedCycles )
+{
+    struct Case {
+        const char * type;
+        const char * server;
+        bool tackling;
+    };
+    const char * const TACKLE_10 = "(server_param (tackle_cycles 10))";
+    const Case cases[] = {
+        { "(player_type (id 1) (dash_power_rate 0))", TACKLE_10, false },
+        { "(player_type (id 1) (player_speed_max -0))", TACKLE_10, false },
+        { "(player_type (id 1) (player_speed_max -1))", TACKLE_10, false },
+        { "(player_type (id 1) (player_speed_max -1e-300))", TACKLE_10, false },
+        { "(player_type (id 1) (player_speed_max 1e-320))", TACKLE_10, false },
+        { "(player_type (id 1) (player_speed_max nan))", TACKLE_10, false },
+        { "(player_type (id 1) (player_speed_max inf) (player_decay 1))", TACKLE_10, false },
+        { "(player_type (id 1) (dash_power_rate -1e308) (effort_max 1e308))", TACKLE_10, false },
+        { "(player_type (id 1))", "(server_param (tackle_cycles 2147483647))", true },
+        { "(player_type (id 1))", "(server_param (tackle_cycles -2147483648))", true },
+    };
+    for ( const Case & c : cases )
+    {
+        ServerParam::instance().parse( c.server, 14.0 );
+        place_ball( M_world, Vector2D( 0.0, 0.0 ), Vector2D( 0.3, 0.2 ) );
+        const std::vector< Vector2D > cache = ball_cache( M_world, 31 );
+        const PlayerType type( c.type, 14.0 );
+
+        for ( const int side : { 1, -1 } )
+        {
+            const PlayerObject p = make_player( side, Vector2D( 20.0, 3.0 ), 0.0, M_world.self.pos,
+                                                M_world.ball.pos, 3, false, c.tackling );
+            for ( const int bound : { 0, 5, 1000 } )
+            {
+                const int cycle = PlayerReachPredictor( M_world, cache ).reachCycle( p, type, bound );
+                EXPECT_GE( cycle, 0 ) << c.type << ' ' << c.server;
+                EXPECT_LE( cycle, 1001 ) << c.type << ' ' << c.server;
+            }
+        }
+    }
+}
+
 TEST_F( PlayerReachPredictorTest, TypeThatCannotAccelerateGetsABoundedCycle )
 {
     const std::vector< Vector2D > cache = stillBall( Vector2D( 0.0, 0.0 ) );
