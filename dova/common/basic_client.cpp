@@ -36,6 +36,12 @@ is_introduction_reply( const char * msg )
            && msg[len - 1] == ')';
 }
 
+const char *
+error_text( const int error )
+{
+    return error != 0 ? std::strerror( error ) : "write error";
+}
+
 }  // namespace
 
 BasicClient::BasicClient()
@@ -44,7 +50,8 @@ BasicClient::BasicClient()
       M_interval_msec( 10 ),
       M_received_online( false ),
       M_refused_count( 0 ),
-      M_offline_log_ended( false )
+      M_offline_log_ended( false ),
+      M_offline_out_failed( false )
 {
     std::memset( M_receive_buffer, 0, sizeof( M_receive_buffer ) );
     M_received_message.reserve( MAX_MESG );
@@ -54,7 +61,9 @@ BasicClient::~BasicClient()
 {
     if ( M_offline_out.is_open() )
     {
+        errno = 0;
         M_offline_out.flush();
+        checkOfflineLog();
         M_offline_out.close();
     }
 }
@@ -71,6 +80,14 @@ BasicClient::run( SoccerAgent * agent )
     else
     {
         runOnline( agent );
+    }
+
+    // the messages after the last decision: a failure shows before the end
+    if ( M_offline_out.is_open() )
+    {
+        errno = 0;
+        M_offline_out.flush();
+        checkOfflineLog();
     }
 
     agent->handleExit();
@@ -338,12 +355,46 @@ BasicClient::receiveMessage()
     M_received_online = true;
     M_received_message.assign( M_receive_buffer );
 
-    if ( M_offline_out.is_open() )
-    {
-        M_offline_out << M_received_message << '\n';
-    }
+    writeOfflineLog( M_received_message, false );
 
     return n;
+}
+
+void
+BasicClient::writeOfflineLog( const std::string & line,
+                              const bool flush )
+{
+    if ( ! M_offline_out.is_open() )
+    {
+        return;
+    }
+
+    // a buffer that fills up is written out by the insertion itself
+    errno = 0;
+    M_offline_out << line << '\n';
+    if ( flush )
+    {
+        M_offline_out.flush();
+    }
+    checkOfflineLog();
+}
+
+void
+BasicClient::checkOfflineLog()
+{
+    if ( ! M_offline_out.is_open()
+         || M_offline_out.good() )
+    {
+        return;
+    }
+
+    const int error = errno;
+    std::cerr << "***ERROR*** BasicClient: Failed to write the offline client log file ["
+              << M_offline_out_path << "]: " << error_text( error )
+              << ". Nothing more is written to it." << std::endl;
+    // a log with a hole in it would replay a game that never was
+    M_offline_out.close();
+    M_offline_out_failed = true;
 }
 
 std::size_t
@@ -369,9 +420,14 @@ BasicClient::openOfflineLog( const std::string & filepath )
 
     if ( M_offline_out.is_open() )
     {
+        errno = 0;
+        M_offline_out.flush();
+        checkOfflineLog();
         M_offline_out.close();
     }
     M_offline_out.clear();
+    M_offline_out_path = filepath;
+    M_offline_out_failed = false;
     M_offline_out.open( filepath.c_str(), std::ios::out | std::ios::trunc );
     if ( ! M_offline_out.is_open() )
     {
@@ -380,8 +436,7 @@ BasicClient::openOfflineLog( const std::string & filepath )
 
     if ( ! M_received_message.empty() )
     {
-        M_offline_out << M_received_message << '\n';
-        M_offline_out.flush();
+        writeOfflineLog( M_received_message, true );
     }
 
     return true;
@@ -390,11 +445,7 @@ BasicClient::openOfflineLog( const std::string & filepath )
 void
 BasicClient::writeThinkMark()
 {
-    if ( M_offline_out.is_open() )
-    {
-        M_offline_out << "(think)\n";
-        M_offline_out.flush();
-    }
+    writeOfflineLog( "(think)", true );
 }
 
 }  // namespace dova

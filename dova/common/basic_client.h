@@ -51,6 +51,10 @@ private:
     //! the replayed log was read to its end
     bool M_offline_log_ended;
 
+    std::string M_offline_out_path;
+    //! the log being written stopped being written (a full disk)
+    bool M_offline_out_failed;
+
     BasicClient( const BasicClient & ) = delete;
     BasicClient & operator=( const BasicClient & ) = delete;
 
@@ -130,9 +134,24 @@ public:
     //! marks a decision in the offline log being written
     void writeThinkMark();
 
+    /*!
+      \brief the offline log being written could not be written (a full
+      disk). It was reported once and dropped; the run goes on without it.
+     */
+    bool offlineLogWriteFailed() const
+    {
+        return M_offline_out_failed;
+    }
+
 private:
     void runOnline( SoccerAgent * agent );
     void runOffline( SoccerAgent * agent );
+
+    //! writes line and a newline to the offline log being written
+    void writeOfflineLog( const std::string & line,
+                          const bool flush );
+    //! reports and drops the offline log being written when it failed
+    void checkOfflineLog();
 };
 
 }  // namespace dova

@@ -97,6 +97,13 @@ public:
      */
     bool endedNormally() const;
 
+    /*!
+      \brief a log the player wrote (the offline client log, the debug log,
+      the debug server's ".dcl" file) stopped being written during the run,
+      e.g. on a full disk. The run went on; its end is a failure all the same.
+     */
+    bool lostALog() const;
+
     //! dispatches one server message by its prefix
     void parse( const char * msg );
 

@@ -196,6 +196,8 @@ void
 PlayerAgent::handleExit()
 {
     finish();
+    // what the last cycle logged: a failure must show before the exit status is taken
+    debugLog.flush();
 }
 
 void
@@ -222,6 +224,14 @@ PlayerAgent::endedNormally() const
 
     return ( M_client->clientMode() == BasicClient::OFFLINE
              && M_client->offlineLogEnded() );
+}
+
+bool
+PlayerAgent::lostALog() const
+{
+    return ( M_client && M_client->offlineLogWriteFailed() )
+           || ( M_config.debug() && debugLog.writeFailed() )
+           || M_debug_client.writeFailed();
 }
 
 void

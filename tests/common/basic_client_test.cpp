@@ -814,6 +814,91 @@ TEST_F( OfflineLogTest, AReplayTheAgentStopsDoesNotReachTheEnd )
     EXPECT_FALSE( cl.offlineLogEnded() );
 }
 
+//! how often text occurs in s
+std::size_t
+count_of( const std::string & s,
+          const std::string & text )
+{
+    std::size_t n = 0;
+    for ( std::size_t i = s.find( text ); i != std::string::npos; i = s.find( text, i + 1 ) ) ++n;
+    return n;
+}
+
+/*
+  A log written to /dev/full fails as on a full disk: wherever the failure
+  shows (the init reply written at the opening, a think mark's flush, the
+  messages still buffered when the run ends) it is reported once, and the
+  run goes on with every message.
+ */
+TEST_F( OfflineLogTest, AFullDiskIsReportedOnceAndTheRunGoesOn )
+{
+    if ( ::access( "/dev/full", W_OK ) != 0 )
+    {
+        GTEST_SKIP() << "no writable /dev/full to stand for a full disk";
+    }
+
+    struct Case {
+        const char * what;
+        bool open_at_init;  //!< else before the run, with nothing received
+        bool think_mark;
+    };
+    const Case cases[] = {
+        { "at the opening", true, false },
+        { "at a think mark", false, true },
+        { "at the end of the run", false, false },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        StandInServer srv;
+        srv.replyTo( "(init ", { INIT_REPLY } );
+        BasicClient cl;
+        RecordingAgent ag( cl );
+        ag.on_start = [&]
+        {
+            return cl.connectTo( "127.0.0.1", srv.port(), 10 )
+                   && cl.sendText( "(init Alpha (version 14))" ) > 0
+                   && srv.waitForDatagrams( 0, 1 );
+        };
+        if ( ! c.open_at_init )
+        {
+            ASSERT_TRUE( cl.openOfflineLog( "/dev/full" ) );
+        }
+        ag.on_message = [&]( const std::string & msg )
+        {
+            if ( msg == INIT_REPLY )
+            {
+                if ( c.open_at_init )
+                {
+                    EXPECT_TRUE( cl.openOfflineLog( "/dev/full" ) );
+                }
+                srv.send( 0, SENSE_BODY );
+                srv.send( 0, SEE );
+            }
+            else if ( msg == SEE )
+            {
+                if ( c.think_mark ) cl.writeThinkMark();
+                srv.send( 0, HEAR );
+            }
+            else if ( msg == HEAR )
+            {
+                cl.writeThinkMark();  // nothing more is written or said
+                cl.setServerAlive( false );
+            }
+        };
+
+        testing::internal::CaptureStderr();
+        cl.run( &ag );
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ( 1u, count_of( err, "Failed to write the offline client log file [/dev/full]: No space left on device" ) )
+            << err;
+        EXPECT_TRUE( cl.offlineLogWriteFailed() );
+        EXPECT_EQ( ag.messages, ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY, SEE, HEAR } ) );
+    }
+}
+
 // An agent that reads one option group, as every concrete agent does.
 class ConfiguredAgent
     : public dova::SoccerAgent {

@@ -201,6 +201,61 @@ TEST( MainPlayer, AnOfflineLogReplayedToItsEndEndsWithZero )
 }
 
 /*
+  A log that stops being written (here each one is a link to /dev/full,
+  which fails every write as a full disk does) is reported at once with
+  its file and reason; the player plays on to the end of the game and
+  says goodbye, and its exit status is 1.
+ */
+TEST( MainPlayer, ALogOnAFullDiskIsReportedThePlayerPlaysOnAndEndsWithOne )
+{
+    if ( ::access( "/dev/full", W_OK ) != 0 )
+    {
+        GTEST_SKIP() << "no writable /dev/full to stand for a full disk";
+    }
+    char dir[] = "/tmp/dova_main_player_full_XXXXXX";
+    ASSERT_NE( nullptr, ::mkdtemp( dir ) );
+    const std::string d = dir;
+    for ( const char * ext : { ".ocl", ".log", ".dcl" } )
+    {
+        ASSERT_EQ( 0, ::symlink( "/dev/full", ( d + "/T-3" + ext ).c_str() ) );
+    }
+
+    StandInServer server;
+    server.replyTo( "(init ", { "(init l 3 before_kick_off)" } );
+    PlayerProcess p;
+    start_player( p, { "--host", "127.0.0.1", "--port", std::to_string( server.port() ), "--team_name", "T",
+                       "--config_dir", CONFIG_DIR, "--log_dir", d, "--offline_logging", "--debug",
+                       "--debug_system", "--debug_server_logging" } );
+    // the init, then the settings
+    ASSERT_TRUE( server.waitForDatagrams( 0, 2, std::chrono::milliseconds( 20000 ) ) );
+    // a cycle without a see: the player decides after its wait and acts
+    ASSERT_TRUE( server.send( 0, "(sense_body 1 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
+                                 " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
+                                 " (move 0) (change_view 0))" ) );
+    ASSERT_TRUE( server.waitForDatagrams( 0, 3, std::chrono::milliseconds( 20000 ) ) );
+    ASSERT_TRUE( server.send( 0, "(hear 2 referee time_over)" ) );
+    const int status = p.wait();
+    const std::string out = p.output();
+    const std::string err = p.errors();
+
+    EXPECT_EQ( 1, status ) << out << err;
+    for ( const char * what : { "offline client log", "debug log", "debug server log" } )
+    {
+        const std::string ext = std::string( what ) == "offline client log" ? ".ocl"
+                                : std::string( what ) == "debug log"        ? ".log"
+                                                                            : ".dcl";
+        const std::string report = std::string( "Failed to write the " ) + what + " file [" + d + "/T-3" + ext
+                                   + "]: No space left on device";
+        EXPECT_EQ( 1u, count_of( err, report ) ) << err;
+    }
+    EXPECT_NE( std::string::npos, out.find( "T 3: finished.\n" ) ) << out;
+    ASSERT_TRUE( server.waitForDatagrams( 0, 4 ) );
+    EXPECT_EQ( "(bye)", server.receivedTexts( 0 ).back() );
+
+    std::system( ( "rm -rf " + d ).c_str() );
+}
+
+/*
   Every way a run can fail ends the program with 1, so that a script can
   tell it from a game played to its end.
  */
