@@ -91,9 +91,10 @@ public:
 
     /*!
       \brief the run came to its proper end: the referee ended the game,
-      or the whole offline log was replayed. Every other end of the client
-      loop (no server, a refused or failed start, a silent server, a log
-      that could not be read or written) is a failure.
+      or the whole offline log was replayed and held at least one server
+      message the player knows. Every other end of the client loop (no
+      server, a refused or failed start, a silent server, a log that could
+      not be read or written, a log with nothing to replay) is a failure.
      */
     bool endedNormally() const;
 

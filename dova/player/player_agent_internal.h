@@ -53,6 +53,8 @@ public:
     int clang_max_;
     GameMode game_mode_;
     std::size_t dropped_reply_count_;
+    //! server messages of a known kind dispatched, "(think)" marks aside
+    std::size_t dispatched_count_;
 
     SenseBodySensor body_;
     VisualSensor visual_;
@@ -79,7 +81,8 @@ public:
           current_time_( 0, 0 ),
           clang_min_( 0 ),
           clang_max_( 0 ),
-          dropped_reply_count_( 0 )
+          dropped_reply_count_( 0 ),
+          dispatched_count_( 0 )
     {}
 
     TimeStamp now() const

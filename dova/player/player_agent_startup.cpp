@@ -222,8 +222,10 @@ PlayerAgent::endedNormally() const
         return true;
     }
 
+    // a log with nothing the player could replay was no replay
     return ( M_client->clientMode() == BasicClient::OFFLINE
-             && M_client->offlineLogEnded() );
+             && M_client->offlineLogEnded()
+             && M_impl->dispatched_count_ > 0 );
 }
 
 bool

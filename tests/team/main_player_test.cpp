@@ -178,26 +178,63 @@ TEST( MainPlayer, TheRefereesTimeOverEndsTheGameWithAGoodbyeAndZero )
     EXPECT_EQ( "(bye)", server.receivedTexts( 0 ).back() );
 }
 
-TEST( MainPlayer, AnOfflineLogReplayedToItsEndEndsWithZero )
+/*
+  A replay is a success only when its log held something to replay; what
+  was wrong with a log is said with its file (and line).
+ */
+TEST( MainPlayer, AnOfflineLogReplayedToItsEndEndsWithZeroWhenItHeldAGame )
 {
     char dir[] = "/tmp/dova_main_player_XXXXXX";
     ASSERT_NE( nullptr, ::mkdtemp( dir ) );
     const std::string log = std::string( dir ) + "/T-3.ocl";
+
+    std::string noise;
+    unsigned int seed = 3;
+    for ( int i = 0; i < 3000; ++i )
     {
-        std::ofstream f( log );
-        f << "(init l 3 before_kick_off)\n\n";
+        seed = seed * 1103515245u + 12345u;
+        noise += static_cast< char >( ( seed >> 16 ) & 0xff );
     }
 
-    PlayerProcess p;
-    start_player( p, { "--team_name", "T", "--config_dir", CONFIG_DIR, "--offline_client_number", "3", "--log_dir",
-                       dir } );
-    const int status = p.wait();
-    const std::string out = p.output();
+    struct Case {
+        const char * what;
+        std::string text;
+        int status;
+        const char * report;  //!< on the standard error, after the file's path
+    };
+    const Case cases[] = {
+        { "the init reply alone", "(init l 3 before_kick_off)\n\n", 0, nullptr },
+        { "an empty log", "", 1, "]: it holds no server message the player knows." },
+        { "random bytes", noise, 1, "]: it holds no server message the player knows." },
+        { "cut inside its last message", "(init l 3 before_kick_off)\n(think)\n(sense_body 1 (view_mode high", 0,
+          "] ends inside a message at line 3 (the message is cut); the line was skipped." },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        {
+            std::ofstream f( log, std::ios::binary );
+            f << c.text;
+        }
+
+        PlayerProcess p;
+        start_player( p, { "--team_name", "T", "--config_dir", CONFIG_DIR, "--offline_client_number", "3", "--log_dir",
+                           dir } );
+        const int status = p.wait();
+        const std::string out = p.output();
+        const std::string err = p.errors();
+
+        EXPECT_EQ( c.status, status ) << out << err;
+        // the number comes from the init reply
+        EXPECT_NE( std::string::npos, out.find( c.status == 0 ? "T 3: finished.\n" : "T -1: finished.\n" ) ) << out;
+        if ( c.report )
+        {
+            EXPECT_NE( std::string::npos, err.find( log + c.report ) ) << err;
+        }
+    }
     std::remove( log.c_str() );
     ::rmdir( dir );
-
-    EXPECT_EQ( 0, status ) << out << p.errors();
-    EXPECT_NE( std::string::npos, out.find( "T 3: finished.\n" ) ) << out;
 }
 
 /*
