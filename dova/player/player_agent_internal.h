@@ -121,7 +121,8 @@ public:
     void sendInitCommand();
     void sendSettingCommands();
     void sendByeCommand();
-    void openOutputs();
+    //! false when one could not be opened: the player has left then
+    bool openOutputs();
     bool openOfflineLog();
 
     void afterMessages( const GameTime & start_time,

@@ -305,13 +305,15 @@ PlayerAgent::Impl::openOfflineLog()
     if ( ! client->openOfflineLog( path ) )
     {
         std::cerr << "Failed to open the offline client log file [" << path << "]" << std::endl;
+        // online the server has taken the player: it must hear that it leaves
+        sendByeCommand();
         client->setServerAlive( false );
         return false;
     }
     return true;
 }
 
-void
+bool
 PlayerAgent::Impl::openOutputs()
 {
     BasicClient * client = agent_.M_client;
@@ -326,9 +328,10 @@ PlayerAgent::Impl::openOutputs()
                                            config.debugServerPort() );
         }
 
-        if ( config.offlineLogging() )
+        if ( config.offlineLogging()
+             && ! openOfflineLog() )
         {
-            openOfflineLog();
+            return false;
         }
     }
 
@@ -343,7 +346,8 @@ PlayerAgent::Impl::openOutputs()
         {
             std::cerr << config.teamName() << ' ' << unum << ": "
                       << " Failed to open the debug log file [" << path << "]" << std::endl;
-            client->setServerAlive( false );
+            sendByeCommand();
+            return false;
         }
     }
 
@@ -353,8 +357,11 @@ PlayerAgent::Impl::openOutputs()
         std::cerr << config.teamName() << ' ' << unum << ": "
                   << " Failed to open the debug server log file ["
                   << logPathPrefix() << config.teamName() << "-" << unum << ".dcl]" << std::endl;
-        client->setServerAlive( false );
+        sendByeCommand();
+        return false;
     }
+
+    return true;
 }
 
 void
@@ -496,7 +503,11 @@ PlayerAgent::Impl::analyzeInit( const char * msg )
         return;
     }
 
-    openOutputs();
+    // a player that has said goodbye sends nothing more
+    if ( ! openOutputs() )
+    {
+        return;
+    }
     sendSettingCommands();
 }
 

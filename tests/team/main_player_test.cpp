@@ -309,6 +309,7 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
         Server server;
         std::vector< std::string > args;
         const char * report;  //!< on the standard output or error
+        bool says_bye = false;  //!< the server had taken the player
     };
     const std::string missing_dir = "/tmp/dova_main_player_no_such_dir/sub";
     // a label over 63 characters fails inside the resolver, before any
@@ -321,9 +322,9 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
         { "the init is refused", Server::REFUSES, {}, "recv error message [(error no_more_team_or_player_or_goalie)]" },
         { "the host does not resolve", Server::NONE, { "--host", unresolvable }, "***ERROR*** Failed to connect to [" },
         { "the offline log to replay is missing", Server::NONE, { "--offline_client_number", "3", "--log_dir", missing_dir }, "Failed to open the offline client log file [/tmp/dova_main_player_no_such_dir/sub/T-3.ocl]" },
-        { "the offline log cannot be written", Server::GONE, { "--offline_logging", "--log_dir", missing_dir }, "Failed to open the offline client log file [/tmp/dova_main_player_no_such_dir/sub/T-3.ocl]" },
-        { "the debug log cannot be written", Server::GONE, { "--debug", "--log_dir", missing_dir }, " Failed to open the debug log file [/tmp/dova_main_player_no_such_dir/sub/T-3.log]" },
-        { "the debug server log cannot be written", Server::GONE, { "--debug_server_logging", "--log_dir", missing_dir }, " Failed to open the debug server log file [/tmp/dova_main_player_no_such_dir/sub/T-3.dcl]" },
+        { "the offline log cannot be written", Server::GONE, { "--offline_logging", "--log_dir", missing_dir }, "Failed to open the offline client log file [/tmp/dova_main_player_no_such_dir/sub/T-3.ocl]", true },
+        { "the debug log cannot be written", Server::GONE, { "--debug", "--log_dir", missing_dir }, " Failed to open the debug log file [/tmp/dova_main_player_no_such_dir/sub/T-3.log]", true },
+        { "the debug server log cannot be written", Server::GONE, { "--debug_server_logging", "--log_dir", missing_dir }, " Failed to open the debug server log file [/tmp/dova_main_player_no_such_dir/sub/T-3.dcl]", true },
     };
 
     for ( const Case & c : cases )
@@ -354,6 +355,14 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
         EXPECT_EQ( 1, status ) << all;
         EXPECT_NE( std::string::npos, all.find( c.report ) ) << all;
         EXPECT_EQ( std::string::npos, all.find( "Killed. Exiting..." ) ) << all;
+        if ( c.says_bye )
+        {
+            // the goodbye, and nothing after it
+            ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+            const std::vector< std::string > texts = server.receivedTexts( 0 );
+            EXPECT_EQ( ( std::vector< std::string >{ "(bye)" } ),
+                       std::vector< std::string >( texts.begin() + 1, texts.end() ) );
+        }
     }
 }
 
