@@ -63,9 +63,11 @@ main( int argc, char ** argv )
         return EXIT_FAILURE;
     }
     // only a game played to its end is a success: a script must tell a
-    // player that found no server or lost it from one that played
+    // player that found no server or lost it, or a log of its game, from
+    // one that played
     if ( agent.stoppedOnError()
-         || ! agent.endedNormally() )
+         || ! agent.endedNormally()
+         || agent.lostALog() )
     {
         return EXIT_FAILURE;
     }

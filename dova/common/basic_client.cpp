@@ -32,6 +32,65 @@ starts_with( const char * msg,
 // does not interrupt it.
 constexpr long STOP_CHECK_USEC = 500L * 1000L;
 
+/*!
+  What makes a line of a replayed log no server message, or null when it
+  may be one: the client writes each message up to its first NUL, and the
+  server sends one parenthesised expression (strings in double quotes may
+  hold parentheses).
+ */
+const char *
+offline_line_fault( const char * line,
+                    const std::size_t len )
+{
+    if ( std::memchr( line, '\0', len ) )
+    {
+        return "a NUL byte";
+    }
+
+    if ( line[0] != '(' )
+    {
+        return "no opening parenthesis";
+    }
+
+    int depth = 0;
+    bool quoted = false;
+    for ( std::size_t i = 0; i < len; ++i )
+    {
+        const char c = line[i];
+        if ( quoted )
+        {
+            if ( c == '"' ) quoted = false;
+        }
+        else if ( c == '"' )
+        {
+            quoted = true;
+        }
+        else if ( c == '(' )
+        {
+            ++depth;
+        }
+        else if ( c == ')' )
+        {
+            if ( --depth < 0 )
+            {
+                return "a closing parenthesis too many";
+            }
+        }
+    }
+
+    if ( depth != 0 || quoted )
+    {
+        return "the message is cut";
+    }
+    return nullptr;
+}
+
+const char *
+error_text( const int error )
+{
+    return error != 0 ? std::strerror( error ) : "write error";
+}
+
 }  // namespace
 
 BasicClient::BasicClient()
@@ -41,7 +100,12 @@ BasicClient::BasicClient()
       M_received_online( false ),
       M_refused_count( 0 ),
       M_offline_log_ended( false ),
-      M_agent( nullptr )
+      M_agent( nullptr ),
+      M_offline_line( 0 ),
+      M_offline_bad_lines( 0 ),
+      M_offline_first_bad_line( 0 ),
+      M_offline_bad_reported( 0 ),
+      M_offline_out_failed( false )
 {
     std::memset( M_receive_buffer, 0, sizeof( M_receive_buffer ) );
     M_received_message.reserve( MAX_MESG );
@@ -51,7 +115,9 @@ BasicClient::~BasicClient()
 {
     if ( M_offline_out.is_open() )
     {
+        errno = 0;
         M_offline_out.flush();
+        checkOfflineLog();
         M_offline_out.close();
     }
 }
@@ -70,6 +136,14 @@ BasicClient::run( SoccerAgent * agent )
     else
     {
         runOnline( agent );
+    }
+
+    // the messages after the last decision: a failure shows before the end
+    if ( M_offline_out.is_open() )
+    {
+        errno = 0;
+        M_offline_out.flush();
+        checkOfflineLog();
     }
 
     agent->handleExit();
@@ -300,21 +374,7 @@ BasicClient::receiveMessage()
 {
     if ( M_client_mode == OFFLINE )
     {
-        while ( std::getline( M_offline_in, M_received_message ) )
-        {
-            if ( ! M_received_message.empty() )
-            {
-                return static_cast< int >( M_received_message.length() );
-            }
-        }
-
-        // a read error is no end of the log
-        M_offline_log_ended = ( M_offline_in.is_open()
-                                && M_offline_in.eof()
-                                && ! M_offline_in.bad() );
-        M_received_message.clear();
-        setServerAlive( false );
-        return 0;
+        return receiveOfflineMessage();
     }
 
     if ( ! M_socket )
@@ -360,12 +420,145 @@ BasicClient::receiveMessage()
     M_received_online = true;
     M_received_message.assign( M_receive_buffer );
 
-    if ( M_offline_out.is_open() )
-    {
-        M_offline_out << M_received_message << '\n';
-    }
+    writeOfflineLog( M_received_message, false );
 
     return n;
+}
+
+int
+BasicClient::receiveOfflineMessage()
+{
+    // Lines are read into the receive buffer, which is idle offline: a
+    // line longer than a datagram is cut there and the rest skipped, so no
+    // log can make the client hold more than one datagram's text.
+    while ( M_offline_in.good() )
+    {
+        M_offline_in.getline( M_receive_buffer, MAX_MESG + 1 );
+        const std::size_t extracted = static_cast< std::size_t >( M_offline_in.gcount() );
+        if ( extracted == 0
+             && M_offline_in.eof() )
+        {
+            break;
+        }
+
+        ++M_offline_line;
+
+        const bool too_long = ( M_offline_in.fail()
+                                && ! M_offline_in.eof()
+                                && ! M_offline_in.bad() );
+        if ( too_long )
+        {
+            M_offline_in.clear();
+            M_offline_in.ignore( std::numeric_limits< std::streamsize >::max(), '\n' );
+        }
+        else if ( M_offline_in.bad() )
+        {
+            break;
+        }
+
+        // at the end of the file the last line had no newline: the file was cut there
+        const bool at_end = M_offline_in.eof();
+        const std::size_t len = ( too_long || at_end ) ? extracted : extracted - 1;
+
+        if ( len == 0 )
+        {
+            continue;
+        }
+
+        const char * fault = ( too_long
+                                   ? "longer than a datagram"
+                                   : offline_line_fault( M_receive_buffer, len ) );
+        if ( fault )
+        {
+            skipOfflineLine( fault, at_end );
+            continue;
+        }
+
+        M_received_message.assign( M_receive_buffer, len );
+        return static_cast< int >( len );
+    }
+
+    if ( M_offline_bad_lines > M_offline_bad_reported )
+    {
+        std::cerr << "***WARNING*** BasicClient: the offline client log [" << M_offline_in_path
+                  << "] held " << M_offline_bad_lines << " lines that were no server message,"
+                  << " the first at line " << M_offline_first_bad_line << "; all were skipped."
+                  << std::endl;
+        M_offline_bad_reported = M_offline_bad_lines;
+    }
+
+    // a read error is no end of the log
+    M_offline_log_ended = ( M_offline_in.is_open()
+                            && M_offline_in.eof()
+                            && ! M_offline_in.bad() );
+    M_received_message.clear();
+    setServerAlive( false );
+    return 0;
+}
+
+void
+BasicClient::skipOfflineLine( const char * fault,
+                              const bool cut )
+{
+    ++M_offline_bad_lines;
+    if ( M_offline_bad_lines == 1 )
+    {
+        M_offline_first_bad_line = M_offline_line;
+    }
+
+    // the first bad line and a log cut inside its last line are told
+    // at once; the others are summed up at the end
+    if ( cut )
+    {
+        std::cerr << "***WARNING*** BasicClient: the offline client log [" << M_offline_in_path
+                  << "] ends inside a message at line " << M_offline_line << " (" << fault
+                  << "); the line was skipped." << std::endl;
+        ++M_offline_bad_reported;
+    }
+    else if ( M_offline_bad_lines == 1 )
+    {
+        std::cerr << "***WARNING*** BasicClient: the offline client log [" << M_offline_in_path
+                  << "] line " << M_offline_line << " is no server message (" << fault
+                  << "); the line was skipped." << std::endl;
+        ++M_offline_bad_reported;
+    }
+}
+
+void
+BasicClient::writeOfflineLog( const std::string & line,
+                              const bool flush )
+{
+    if ( ! M_offline_out.is_open() )
+    {
+        return;
+    }
+
+    // a buffer that fills up is written out by the insertion itself
+    errno = 0;
+    M_offline_out << line << '\n';
+    if ( flush )
+    {
+        M_offline_out.flush();
+    }
+    checkOfflineLog();
+}
+
+void
+BasicClient::checkOfflineLog()
+{
+    if ( ! M_offline_out.is_open()
+         || M_offline_out.good() )
+    {
+        return;
+    }
+
+    const int error = errno;
+    std::cerr << "***ERROR*** BasicClient: Failed to write the offline client log file ["
+              << M_offline_out_path << "]: " << error_text( error )
+              << ". Nothing more is written to it." << std::endl;
+    // a log with a hole in it would replay a game that never was
+    M_offline_out.close();
+    M_offline_out_failed = true;
 }
 
 std::size_t
@@ -385,15 +578,25 @@ BasicClient::openOfflineLog( const std::string & filepath )
         }
         M_offline_in.clear();
         M_offline_log_ended = false;
+        M_offline_in_path = filepath;
+        M_offline_line = 0;
+        M_offline_bad_lines = 0;
+        M_offline_first_bad_line = 0;
+        M_offline_bad_reported = 0;
         M_offline_in.open( filepath.c_str() );
         return M_offline_in.is_open();
     }
 
     if ( M_offline_out.is_open() )
     {
+        errno = 0;
+        M_offline_out.flush();
+        checkOfflineLog();
         M_offline_out.close();
     }
     M_offline_out.clear();
+    M_offline_out_path = filepath;
+    M_offline_out_failed = false;
     M_offline_out.open( filepath.c_str(), std::ios::out | std::ios::trunc );
     if ( ! M_offline_out.is_open() )
     {
@@ -402,8 +605,7 @@ BasicClient::openOfflineLog( const std::string & filepath )
 
     if ( ! M_received_message.empty() )
     {
-        M_offline_out << M_received_message << '\n';
-        M_offline_out.flush();
+        writeOfflineLog( M_received_message, true );
     }
 
     return true;
@@ -412,11 +614,7 @@ BasicClient::openOfflineLog( const std::string & filepath )
 void
 BasicClient::writeThinkMark()
 {
-    if ( M_offline_out.is_open() )
-    {
-        M_offline_out << "(think)\n";
-        M_offline_out.flush();
-    }
+    writeOfflineLog( "(think)", true );
 }
 
 }  // namespace dova

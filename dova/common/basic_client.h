@@ -54,6 +54,19 @@ private:
     //! the agent being run; it judges the answer to its introduction
     SoccerAgent * M_agent;
 
+    std::string M_offline_in_path;
+    //! lines read from the replayed log, empty ones included
+    long M_offline_line;
+    //! lines of the replayed log that were no server message
+    long M_offline_bad_lines;
+    long M_offline_first_bad_line;
+    //! bad lines reported one by one; the rest are summed up at the end
+    long M_offline_bad_reported;
+
+    std::string M_offline_out_path;
+    //! the log being written stopped being written (a full disk)
+    bool M_offline_out_failed;
+
     BasicClient( const BasicClient & ) = delete;
     BasicClient & operator=( const BasicClient & ) = delete;
 
@@ -135,9 +148,40 @@ public:
     //! marks a decision in the offline log being written
     void writeThinkMark();
 
+    /*!
+      \brief the offline log being written could not be written (a full
+      disk). It was reported once and dropped; the run goes on without it.
+     */
+    bool offlineLogWriteFailed() const
+    {
+        return M_offline_out_failed;
+    }
+
+    //! lines of the replayed log skipped as no server message
+    long offlineLinesSkipped() const
+    {
+        return M_offline_bad_lines;
+    }
+
+    //! the path of the log opened last for replay
+    const std::string & offlineLogPath() const
+    {
+        return M_offline_in_path;
+    }
+
 private:
     void runOnline( SoccerAgent * agent );
     void runOffline( SoccerAgent * agent );
+
+    int receiveOfflineMessage();
+    void skipOfflineLine( const char * fault,
+                          const bool cut );
+
+    //! writes line and a newline to the offline log being written
+    void writeOfflineLog( const std::string & line,
+                          const bool flush );
+    //! reports and drops the offline log being written when it failed
+    void checkOfflineLog();
 };
 
 }  // namespace dova

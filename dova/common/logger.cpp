@@ -4,9 +4,12 @@
 #include <dova/common/game_time.h>
 #include <dova/geom/sector_2d.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdarg>
+#include <cstring>
+#include <iostream>
 
 namespace dova {
 
@@ -48,7 +51,8 @@ kind( const char filled,
 Logger::Logger()
     : M_time( nullptr ),
       M_fout( nullptr ),
-      M_flags( 0 )
+      M_flags( 0 ),
+      M_write_failed( false )
 {
     M_buffer.reserve( BUFFER_RESERVE );
 }
@@ -79,6 +83,7 @@ void
 Logger::open( const std::string & filepath )
 {
     close();
+    M_path = filepath;
     M_fout = std::fopen( filepath.c_str(), "w" );
 }
 
@@ -88,11 +93,27 @@ Logger::flush()
     if ( M_fout
          && ! M_buffer.empty() )
     {
-        std::fwrite( M_buffer.data(), 1, M_buffer.size(), M_fout );
-        std::fflush( M_fout );
+        errno = 0;
+        if ( std::fwrite( M_buffer.data(), 1, M_buffer.size(), M_fout ) != M_buffer.size()
+             || std::fflush( M_fout ) != 0 )
+        {
+            dropFailedFile( errno );
+        }
     }
 
     M_buffer.clear();
+}
+
+void
+Logger::dropFailedFile( const int error )
+{
+    // a log with a hole in it would mislead more than one that stops
+    std::cerr << "***ERROR*** Logger::flush() Failed to write the debug log file ["
+              << M_path << "]: " << ( error != 0 ? std::strerror( error ) : "write error" )
+              << ". Nothing more is written to it." << std::endl;
+    std::fclose( M_fout );
+    M_fout = nullptr;
+    M_write_failed = true;
 }
 
 void
@@ -107,9 +128,15 @@ Logger::close()
     if ( M_fout )
     {
         flush();
-        std::fclose( M_fout );
-        M_fout = nullptr;
     }
+    if ( M_fout
+         && std::fclose( M_fout ) != 0 )
+    {
+        std::cerr << "***ERROR*** Logger::close() Failed to write the debug log file ["
+                  << M_path << "]: " << std::strerror( errno ) << std::endl;
+    }
+    M_fout = nullptr;
+    M_write_failed = false;
 }
 
 void

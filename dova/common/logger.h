@@ -53,6 +53,11 @@ private:
     std::FILE * M_fout;
     std::int32_t M_flags;
 
+    //! the path of the file opened last, for reports
+    std::string M_path;
+    //! that file could not be written and was dropped
+    bool M_write_failed;
+
     std::string M_buffer;
 
     // not copyable: owns the file
@@ -84,13 +89,23 @@ public:
         return ( M_flags & level ) != 0;
     }
 
-    //! writes the collected records to the file (or drops them without one)
+    /*!
+      \brief writes the collected records to the file (or drops them without
+      one). A file that cannot be written (a full disk) is reported once on
+      the standard error stream and dropped: nothing more is kept.
+     */
     void flush();
+
+    //! the file opened last could not be written; forgotten by open and close
+    bool writeFailed() const
+    {
+        return M_write_failed;
+    }
 
     //! drops the collected records
     void clear();
 
-    //! flushes and closes an open file; nothing otherwise
+    //! flushes and closes an open file, and forgets a failed one
     void close();
 
     //! text record ("M"); the text is cut to 2047 characters
@@ -217,6 +232,8 @@ private:
 
     void appendDrawing( const char * head,
                         const char * color );
+
+    void dropFailedFile( const int error );
 };
 
 //! the process-wide debug log

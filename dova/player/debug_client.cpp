@@ -7,9 +7,11 @@
 #include <dova/player/say_message_builder.h>
 #include <dova/player/world_model.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -72,6 +74,7 @@ DebugClient::DebugClient()
     : M_on( false ),
       M_connected( false ),
       M_write_mode( false ),
+      M_write_failed( false ),
       M_target_unum( -1 ),
       M_target_point( Vector2D::INVALID )
 {
@@ -127,6 +130,8 @@ DebugClient::open( const std::string & log_dir,
     path += std::to_string( unum );
     path += ".dcl";
 
+    M_offline_path = path;
+    M_write_failed = false;
     M_offline_file.clear();
     M_offline_file.open( path.c_str(), std::ios::out | std::ios::trunc );
     if ( ! M_offline_file.is_open() )
@@ -443,9 +448,22 @@ DebugClient::write( const long cycle )
     {
         char buf[32];
         std::snprintf( buf, sizeof( buf ), "%%%% step %ld\n", cycle );
+        errno = 0;
         M_offline_file << buf
                        << "%% debug [" << M_main_buffer << "]\n";
         M_offline_file.flush();
+        if ( ! M_offline_file.good() )
+        {
+            const int error = errno;
+            std::cerr << "***ERROR*** DebugClient::write() Failed to write the debug server log file ["
+                      << M_offline_path << "]: " << ( error != 0 ? std::strerror( error ) : "write error" )
+                      << ". Nothing more is written to it." << std::endl;
+            M_offline_file.close();
+            M_write_failed = true;
+            M_write_mode = false;
+            // with no debug server either, there is nothing left to collect for
+            M_on = M_connected;
+        }
     }
 }
 

@@ -48,6 +48,10 @@ private:
     std::ofstream M_offline_file;
     bool M_write_mode;
 
+    std::string M_offline_path;
+    //! the ".dcl" file could not be written (a full disk) and was dropped
+    bool M_write_failed;
+
     std::string M_main_buffer;
 
     int M_target_unum;
@@ -79,6 +83,12 @@ public:
     bool isOn() const { return M_on; }
     bool isConnected() const { return M_connected; }
 
+    /*!
+      \brief the ".dcl" file opened last could not be written. It was
+      reported once and dropped; the debug server still gets its records.
+     */
+    bool writeFailed() const { return M_write_failed; }
+
     void writeAll( const WorldModel & world,
                    const ActionEffector & effector );
 
@@ -108,6 +118,7 @@ public:
 
     void send();
 
+    //! appends the record to the ".dcl" file
     void write( const long cycle );
 
     const std::string & mainBuffer() const { return M_main_buffer; }

@@ -91,11 +91,19 @@ public:
 
     /*!
       \brief the run came to its proper end: the referee ended the game,
-      or the whole offline log was replayed. Every other end of the client
-      loop (no server, a refused or failed start, a silent server, a log
-      that could not be read or written) is a failure.
+      or the whole offline log was replayed and held at least one server
+      message the player knows. Every other end of the client loop (no
+      server, a refused or failed start, a silent server, a log that could
+      not be read or written, a log with nothing to replay) is a failure.
      */
     bool endedNormally() const;
+
+    /*!
+      \brief a log the player wrote (the offline client log, the debug log,
+      the debug server's ".dcl" file) stopped being written during the run,
+      e.g. on a full disk. The run went on; its end is a failure all the same.
+     */
+    bool lostALog() const;
 
     //! dispatches one server message by its prefix
     void parse( const char * msg );

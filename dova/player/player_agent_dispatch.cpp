@@ -124,6 +124,13 @@ PlayerAgent::handleMessageOffline()
     {
         parse( M_client->message().c_str() );
     }
+    else if ( M_client->offlineLogEnded()
+              && M_impl->dispatched_count_ == 0 )
+    {
+        std::cerr << M_config.teamName() << ": ***ERROR*** Nothing to replay in the offline client log file ["
+                  << M_client->offlineLogPath() << "]: it holds no server message the player knows."
+                  << std::endl;
+    }
 
     if ( M_impl->think_received_ )
     {
@@ -217,6 +224,13 @@ PlayerAgent::parse( const char * msg )
     {
         M_impl->longPrefix( std::cout ) << " Received unsupported message : ["
                                         << msg << "]" << std::endl;
+        return;
+    }
+
+    // a "(think)" mark alone carries nothing to replay
+    if ( ! starts_with( msg, "(think)" ) )
+    {
+        ++M_impl->dispatched_count_;
     }
 }
 

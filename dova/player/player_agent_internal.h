@@ -54,6 +54,8 @@ public:
     GameMode game_mode_;
     std::size_t dropped_reply_count_;
     bool finish_reported_;  //!< "finished." was printed
+    //! server messages of a known kind dispatched, "(think)" marks aside
+    std::size_t dispatched_count_;
 
     SenseBodySensor body_;
     VisualSensor visual_;
@@ -81,7 +83,8 @@ public:
           clang_min_( 0 ),
           clang_max_( 0 ),
           dropped_reply_count_( 0 ),
-          finish_reported_( false )
+          finish_reported_( false ),
+          dispatched_count_( 0 )
     {}
 
     TimeStamp now() const
@@ -120,7 +123,8 @@ public:
     void sendInitCommand();
     void sendSettingCommands();
     void sendByeCommand();
-    void openOutputs();
+    //! false when one could not be opened: the player has left then
+    bool openOutputs();
     bool openOfflineLog();
 
     void afterMessages( const GameTime & start_time,

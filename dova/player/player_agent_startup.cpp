@@ -196,6 +196,8 @@ void
 PlayerAgent::handleExit()
 {
     finish();
+    // what the last cycle logged: a failure must show before the exit status is taken
+    debugLog.flush();
 }
 
 void
@@ -226,8 +228,18 @@ PlayerAgent::endedNormally() const
         return true;
     }
 
+    // a log with nothing the player could replay was no replay
     return ( M_client->clientMode() == BasicClient::OFFLINE
-             && M_client->offlineLogEnded() );
+             && M_client->offlineLogEnded()
+             && M_impl->dispatched_count_ > 0 );
+}
+
+bool
+PlayerAgent::lostALog() const
+{
+    return ( M_client && M_client->offlineLogWriteFailed() )
+           || ( M_config.debug() && debugLog.writeFailed() )
+           || M_debug_client.writeFailed();
 }
 
 void
@@ -327,13 +339,15 @@ PlayerAgent::Impl::openOfflineLog()
     if ( ! client->openOfflineLog( path ) )
     {
         std::cerr << "Failed to open the offline client log file [" << path << "]" << std::endl;
+        // online the server has taken the player: it must hear that it leaves
+        sendByeCommand();
         client->setServerAlive( false );
         return false;
     }
     return true;
 }
 
-void
+bool
 PlayerAgent::Impl::openOutputs()
 {
     BasicClient * client = agent_.M_client;
@@ -348,9 +362,10 @@ PlayerAgent::Impl::openOutputs()
                                            config.debugServerPort() );
         }
 
-        if ( config.offlineLogging() )
+        if ( config.offlineLogging()
+             && ! openOfflineLog() )
         {
-            openOfflineLog();
+            return false;
         }
     }
 
@@ -365,7 +380,8 @@ PlayerAgent::Impl::openOutputs()
         {
             std::cerr << config.teamName() << ' ' << unum << ": "
                       << " Failed to open the debug log file [" << path << "]" << std::endl;
-            client->setServerAlive( false );
+            sendByeCommand();
+            return false;
         }
     }
 
@@ -375,8 +391,11 @@ PlayerAgent::Impl::openOutputs()
         std::cerr << config.teamName() << ' ' << unum << ": "
                   << " Failed to open the debug server log file ["
                   << logPathPrefix() << config.teamName() << "-" << unum << ".dcl]" << std::endl;
-        client->setServerAlive( false );
+        sendByeCommand();
+        return false;
     }
+
+    return true;
 }
 
 void
@@ -518,7 +537,11 @@ PlayerAgent::Impl::analyzeInit( const char * msg )
         return;
     }
 
-    openOutputs();
+    // a player that has said goodbye sends nothing more
+    if ( ! openOutputs() )
+    {
+        return;
+    }
     sendSettingCommands();
 }
 

@@ -978,6 +978,162 @@ TEST_F( OfflineLogTest, AReplayTheAgentStopsDoesNotReachTheEnd )
     EXPECT_FALSE( cl.offlineLogEnded() );
 }
 
+//! how often text occurs in s
+std::size_t
+count_of( const std::string & s,
+          const std::string & text )
+{
+    std::size_t n = 0;
+    for ( std::size_t i = s.find( text ); i != std::string::npos; i = s.find( text, i + 1 ) ) ++n;
+    return n;
+}
+
+/*
+  A log written to /dev/full fails as on a full disk: wherever the failure
+  shows (the init reply written at the opening, a think mark's flush, the
+  messages still buffered when the run ends) it is reported once, and the
+  run goes on with every message.
+ */
+TEST_F( OfflineLogTest, AFullDiskIsReportedOnceAndTheRunGoesOn )
+{
+    if ( ::access( "/dev/full", W_OK ) != 0 )
+    {
+        GTEST_SKIP() << "no writable /dev/full to stand for a full disk";
+    }
+
+    struct Case {
+        const char * what;
+        bool open_at_init;  //!< else before the run, with nothing received
+        bool think_mark;
+    };
+    const Case cases[] = {
+        { "at the opening", true, false },
+        { "at a think mark", false, true },
+        { "at the end of the run", false, false },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        StandInServer srv;
+        srv.replyTo( "(init ", { INIT_REPLY } );
+        BasicClient cl;
+        RecordingAgent ag( cl );
+        ag.on_start = [&]
+        {
+            return cl.connectTo( "127.0.0.1", srv.port(), 10 )
+                   && cl.sendText( "(init Alpha (version 14))" ) > 0
+                   && srv.waitForDatagrams( 0, 1 );
+        };
+        if ( ! c.open_at_init )
+        {
+            ASSERT_TRUE( cl.openOfflineLog( "/dev/full" ) );
+        }
+        ag.on_message = [&]( const std::string & msg )
+        {
+            if ( msg == INIT_REPLY )
+            {
+                if ( c.open_at_init )
+                {
+                    EXPECT_TRUE( cl.openOfflineLog( "/dev/full" ) );
+                }
+                srv.send( 0, SENSE_BODY );
+                srv.send( 0, SEE );
+            }
+            else if ( msg == SEE )
+            {
+                if ( c.think_mark ) cl.writeThinkMark();
+                srv.send( 0, HEAR );
+            }
+            else if ( msg == HEAR )
+            {
+                cl.writeThinkMark();  // nothing more is written or said
+                cl.setServerAlive( false );
+            }
+        };
+
+        testing::internal::CaptureStderr();
+        cl.run( &ag );
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ( 1u, count_of( err, "Failed to write the offline client log file [/dev/full]: No space left on device" ) )
+            << err;
+        EXPECT_TRUE( cl.offlineLogWriteFailed() );
+        EXPECT_EQ( ag.messages, ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY, SEE, HEAR } ) );
+    }
+}
+
+/*
+  A replayed line that cannot be a server message (the client writes each
+  one up to its first NUL, at most a datagram long, as one parenthesised
+  expression) is skipped with a warning that names the file and the line;
+  the first bad line and a last line cut inside its message are told
+  one by one, the rest summed up.
+ */
+TEST_F( OfflineLogTest, LinesThatAreNoServerMessageAreSkippedAndNamed )
+{
+    std::string noise;
+    unsigned int seed = 11;
+    for ( int i = 0; i < 4096; ++i )
+    {
+        seed = seed * 1103515245u + 12345u;
+        noise += static_cast< char >( ( seed >> 16 ) & 0xff );
+    }
+    const std::string max_line = "(" + std::string( BasicClient::MAX_MESG - 2, 'x' ) + ")";
+    const std::string quoted = "(hear 11 56 our 2 \"(a)b)\")";
+
+    struct Case {
+        const char * what;
+        std::string text;
+        std::vector< std::string > replayed;
+        std::vector< std::string > warnings;  //!< each exactly once
+        long skipped;
+    };
+    const Case cases[] = {
+        { "an empty file", "", {}, {}, 0 },
+        { "a NUL byte", INIT_REPLY + "\n" + std::string( "(sense_body 0\0 1)", 17 ) + "\n" + SEE + "\n", { INIT_REPLY, SEE }, { "] line 2 is no server message (a NUL byte); the line was skipped." }, 1 },
+        { "longer than a datagram", INIT_REPLY + "\n(" + std::string( 9000, 'x' ) + ")\n" + SEE + "\n", { INIT_REPLY, SEE }, { "] line 2 is no server message (longer than a datagram)" }, 1 },
+        { "a datagram's length", max_line + "\n", { max_line }, {}, 0 },
+        { "a whole last line without a newline", INIT_REPLY + "\n" + SEE, { INIT_REPLY, SEE }, {}, 0 },
+        { "parentheses in quotes", quoted + "\n", { quoted }, {}, 0 },
+        { "a parenthesis too many", "\n\n(think))\n" + SEE + "\n", { SEE }, { "] line 3 is no server message (a closing parenthesis too many)" }, 1 },
+        { "cut inside the last message", INIT_REPLY + "\n\n" + SENSE_BODY.substr( 0, 40 ), { INIT_REPLY }, { "] ends inside a message at line 3 (the message is cut); the line was skipped." }, 1 },
+        { "text outside parentheses", "(think)\nthink\nthink\n(think)\n", { "(think)", "(think)" }, { "] line 2 is no server message (no opening parenthesis)", "] held 2 lines that were no server message, the first at line 2; all were skipped." }, 2 },
+        { "random bytes", noise, {}, { "] line 1 is no server message (a NUL byte)", "] ends inside a message at line 13", "] held 13 lines that were no server message, the first at line 1; all were skipped." }, 13 },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        {
+            std::ofstream out( path, std::ios::binary );
+            out << c.text;
+        }
+
+        BasicClient cl;
+        cl.setClientMode( BasicClient::OFFLINE );
+        RecordingAgent ag( cl );
+        ag.on_start = [&]
+        {
+            if ( ! cl.openOfflineLog( path ) ) return false;
+            cl.setServerAlive( true );
+            return true;
+        };
+        testing::internal::CaptureStderr();
+        cl.run( &ag );
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ( ag.messages, c.replayed );
+        EXPECT_TRUE( cl.offlineLogEnded() );
+        EXPECT_EQ( c.skipped, cl.offlineLinesSkipped() );
+        for ( const std::string & w : c.warnings )
+        {
+            EXPECT_EQ( 1u, count_of( err, "the offline client log [" + path + w ) ) << err;
+        }
+        EXPECT_EQ( c.warnings.empty(), err.empty() ) << err;
+    }
+}
+
 // An agent that reads one option group, as every concrete agent does.
 class ConfiguredAgent
     : public dova::SoccerAgent {

@@ -306,4 +306,64 @@ TEST( Logger, OpenFailureLeavesNoFile )
     log.close();
 }
 
+//! how often text occurs in s
+std::size_t
+count_of( const std::string & s,
+          const std::string & text )
+{
+    std::size_t n = 0;
+    for ( std::size_t i = s.find( text ); i != std::string::npos; i = s.find( text, i + 1 ) ) ++n;
+    return n;
+}
+
+// /dev/full fails every write with ENOSPC, as a full disk does
+TEST( Logger, AFullDiskIsReportedOnceAndTheLogStops )
+{
+    if ( ::access( "/dev/full", W_OK ) != 0 )
+    {
+        GTEST_SKIP() << "no writable /dev/full to stand for a full disk";
+    }
+
+    struct Case {
+        const char * what;
+        std::function< void( Logger & ) > fill;
+    };
+    const Case cases[] = {
+        { "the cycle's flush", []( Logger & log )
+          {
+              log.addText( 4, "one record" );
+              log.flush();
+          } },
+        { "text grown large", []( Logger & log )
+          {
+              for ( int i = 0; i < 20; ++i ) log.addText( 4, "%s", std::string( 2000, 'x' ).c_str() );
+          } },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        GameTime t( 3, 0 );
+        Logger log;
+        log.setLogFlag( &t, -1, true );
+        log.open( "/dev/full" );
+        ASSERT_TRUE( log.isOpen() );
+
+        testing::internal::CaptureStderr();
+        c.fill( log );
+        // later records are neither kept nor reported again
+        log.addText( 4, "after" );
+        log.flush();
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ( 1u, count_of( err, "Failed to write the debug log file [/dev/full]: No space left on device" ) )
+            << err;
+        EXPECT_TRUE( log.writeFailed() );
+        EXPECT_FALSE( log.isOpen() );
+
+        log.close();
+        EXPECT_FALSE( log.writeFailed() );
+    }
+}
+
 }  // namespace

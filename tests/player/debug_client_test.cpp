@@ -177,6 +177,47 @@ TEST_F( DebugClientTest, StoppedSubCycleGoesOnlyToTheServer )
     EXPECT_EQ( "", read_file( M_dir + "/T-7.dcl" ) );
 }
 
+/*
+  A ".dcl" file on a full disk (a link to /dev/full, which fails every
+  write with ENOSPC) is reported once and dropped; with a debug server the
+  records still go there.
+ */
+TEST_F( DebugClientTest, AFullDiskIsReportedOnceAndTheFileDropped )
+{
+    if ( ::access( "/dev/full", W_OK ) != 0 )
+    {
+        GTEST_SKIP() << "no writable /dev/full to stand for a full disk";
+    }
+    ASSERT_EQ( 0, ::symlink( "/dev/full", ( M_dir + "/T-7.dcl" ).c_str() ) );
+
+    for ( const bool with_server : { false, true } )
+    {
+        SCOPED_TRACE( with_server ? "with a debug server" : "the file alone" );
+        dova_test::StandInServer monitor;
+        DebugClient c;
+        if ( with_server ) c.connect( "127.0.0.1", monitor.port() );
+        ASSERT_TRUE( c.open( M_dir, "T", 7 ) );
+
+        testing::internal::CaptureStderr();
+        c.writeAll( o.agent.world(), o.agent.effector() );
+        c.addMessage( "next" );
+        c.writeAll( o.agent.world(), o.agent.effector() );
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        const std::string report = "Failed to write the debug server log file [" + M_dir
+                                   + "/T-7.dcl]: No space left on device";
+        EXPECT_NE( std::string::npos, err.find( report ) ) << err;
+        EXPECT_EQ( err.find( report ), err.rfind( report ) ) << err;
+        EXPECT_TRUE( c.writeFailed() );
+        EXPECT_EQ( with_server, c.isOn() );
+        if ( with_server )
+        {
+            ASSERT_TRUE( monitor.waitForDatagrams( 0, 2 ) );
+            EXPECT_NE( std::string::npos, monitor.receivedTexts( 0 ).back().find( "(message \"next/\")" ) );
+        }
+    }
+}
+
 TEST_F( DebugClientTest, RecordStaysWithinOneDatagramAndWhole )
 {
     ASSERT_TRUE( dc().open( M_dir, "T", 7 ) );

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,6 +182,77 @@ TEST( Replay, CutAndCorruptedLinesNeverStopIt )
     EXPECT_EQ( static_cast< long >( garbled.size() ), driver.run( in ) );
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
+}
+
+/*
+  The player's own replay of an offline client log: a log that holds no
+  server message the player knows (empty, noise, only think marks, only
+  unknown kinds) is no normal end and says so, naming the file; a log cut
+  inside its last message is replayed up to the cut with a warning that
+  names the line.
+ */
+TEST( Replay, ALogIsJudgedByWhatItHolds )
+{
+    char tmpl[] = "/tmp/dova_replay_judged_XXXXXX";
+    ASSERT_NE( nullptr, ::mkdtemp( tmpl ) );
+    const std::string dir = tmpl;
+    const std::string path = dir + "/T-3.ocl";
+
+    const std::string init = "(init l 3 before_kick_off)";
+    const std::string sense = "(sense_body 1 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0))";
+    std::string noise;
+    unsigned int seed = 5;
+    for ( int i = 0; i < 2048; ++i )
+    {
+        seed = seed * 1103515245u + 12345u;
+        noise += static_cast< char >( ( seed >> 16 ) & 0xff );
+    }
+
+    struct Case {
+        const char * what;
+        std::string text;
+        bool normal_end;
+        std::vector< std::string > reports;
+    };
+    const std::string nothing = "T: ***ERROR*** Nothing to replay in the offline client log file [" + path
+                                + "]: it holds no server message the player knows.";
+    const Case cases[] = {
+        { "an empty log", "", false, { nothing } },
+        { "random bytes", noise, false, { nothing, "the offline client log [" + path + "] line 1 is no server message" } },
+        { "think marks alone", "(think)\n(think)\n", false, { nothing } },
+        { "unknown kinds alone", "(hello 1)\n(think)\n", false, { nothing } },
+        { "cut inside its last message", init + "\n" + sense + "\n(think)\n" + sense.substr( 0, 30 ), true, { "the offline client log [" + path + "] ends inside a message at line 4" } },
+        { "a whole game", init + "\n" + sense + "\n(think)\n", true, {} },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        {
+            std::ofstream out( path, std::ios::binary );
+            out << c.text;
+        }
+
+        dova::BasicClient client;
+        dova_test::MinimalAgent agent;
+        ASSERT_TRUE( agent.initWith( &client, { "--team_name", "T", "--offline_client_number", "3", "--log_dir", dir } ) );
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        client.run( &agent );
+        testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE( client.offlineLogEnded() );
+        EXPECT_EQ( c.normal_end, agent.endedNormally() );
+        for ( const std::string & r : c.reports )
+        {
+            EXPECT_NE( std::string::npos, err.find( r ) ) << err;
+        }
+        EXPECT_EQ( c.normal_end, err.find( "Nothing to replay" ) == std::string::npos ) << err;
+    }
+
+    std::remove( path.c_str() );
+    ::rmdir( tmpl );
 }
 
 TEST( Replay, TheProgramRunsARecording )

@@ -220,26 +220,117 @@ TEST( MainPlayer, TheRefereesTimeOverEndsTheGameWithAGoodbyeAndZero )
     EXPECT_EQ( "(bye)", server.receivedTexts( 0 ).back() );
 }
 
-TEST( MainPlayer, AnOfflineLogReplayedToItsEndEndsWithZero )
+/*
+  A replay is a success only when its log held something to replay; what
+  was wrong with a log is said with its file (and line).
+ */
+TEST( MainPlayer, AnOfflineLogReplayedToItsEndEndsWithZeroWhenItHeldAGame )
 {
     std::string dir = testing::TempDir() + "dova_main_player_XXXXXX";
     ASSERT_NE( nullptr, ::mkdtemp( &dir[0] ) );
     const std::string log = dir + "/T-3.ocl";
+
+    std::string noise;
+    unsigned int seed = 3;
+    for ( int i = 0; i < 3000; ++i )
     {
-        std::ofstream f( log );
-        f << "(init l 3 before_kick_off)\n\n";
+        seed = seed * 1103515245u + 12345u;
+        noise += static_cast< char >( ( seed >> 16 ) & 0xff );
     }
 
-    PlayerProcess p;
-    start_player( p, { "--team_name", "T", "--config_dir", CONFIG_DIR, "--offline_client_number", "3", "--log_dir",
-                       dir } );
-    const int status = p.wait();
-    const std::string out = p.output();
+    struct Case {
+        const char * what;
+        std::string text;
+        int status;
+        const char * report;  //!< on the standard error, after the file's path
+    };
+    const Case cases[] = {
+        { "the init reply alone", "(init l 3 before_kick_off)\n\n", 0, nullptr },
+        { "an empty log", "", 1, "]: it holds no server message the player knows." },
+        { "random bytes", noise, 1, "]: it holds no server message the player knows." },
+        { "cut inside its last message", "(init l 3 before_kick_off)\n(think)\n(sense_body 1 (view_mode high", 0,
+          "] ends inside a message at line 3 (the message is cut); the line was skipped." },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        {
+            std::ofstream f( log, std::ios::binary );
+            f << c.text;
+        }
+
+        PlayerProcess p;
+        start_player( p, { "--team_name", "T", "--config_dir", CONFIG_DIR, "--offline_client_number", "3", "--log_dir",
+                           dir } );
+        const int status = p.wait();
+        const std::string out = p.output();
+        const std::string err = p.errors();
+
+        EXPECT_EQ( c.status, status ) << out << err;
+        // the number comes from the init reply
+        EXPECT_NE( std::string::npos, out.find( c.status == 0 ? "T 3: finished.\n" : "T -1: finished.\n" ) ) << out;
+        if ( c.report )
+        {
+            EXPECT_NE( std::string::npos, err.find( log + c.report ) ) << err;
+        }
+    }
     std::remove( log.c_str() );
     ::rmdir( dir.c_str() );
+}
 
-    EXPECT_EQ( 0, status ) << out << p.errors();
+/*
+  A log that stops being written (here each one is a link to /dev/full,
+  which fails every write as a full disk does) is reported at once with
+  its file and reason; the player plays on to the end of the game and
+  says goodbye, and its exit status is 1.
+ */
+TEST( MainPlayer, ALogOnAFullDiskIsReportedThePlayerPlaysOnAndEndsWithOne )
+{
+    if ( ::access( "/dev/full", W_OK ) != 0 )
+    {
+        GTEST_SKIP() << "no writable /dev/full to stand for a full disk";
+    }
+    std::string d = testing::TempDir() + "dova_main_player_full_XXXXXX";
+    ASSERT_NE( nullptr, ::mkdtemp( &d[0] ) );
+    for ( const char * ext : { ".ocl", ".log", ".dcl" } )
+    {
+        ASSERT_EQ( 0, ::symlink( "/dev/full", ( d + "/T-3" + ext ).c_str() ) );
+    }
+
+    StandInServer server;
+    server.replyTo( "(init ", { "(init l 3 before_kick_off)" } );
+    PlayerProcess p;
+    start_player( p, { "--host", "127.0.0.1", "--port", std::to_string( server.port() ), "--team_name", "T",
+                       "--config_dir", CONFIG_DIR, "--log_dir", d, "--offline_logging", "--debug",
+                       "--debug_system", "--debug_server_logging" } );
+    // the init, then the settings
+    ASSERT_TRUE( server.waitForDatagrams( 0, 2, std::chrono::milliseconds( 20000 ) ) );
+    // a cycle without a see: the player decides after its wait and acts
+    ASSERT_TRUE( server.send( 0, "(sense_body 1 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0)"
+                                 " (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0)"
+                                 " (move 0) (change_view 0))" ) );
+    ASSERT_TRUE( server.waitForDatagrams( 0, 3, std::chrono::milliseconds( 20000 ) ) );
+    ASSERT_TRUE( server.send( 0, "(hear 2 referee time_over)" ) );
+    const int status = p.wait();
+    const std::string out = p.output();
+    const std::string err = p.errors();
+
+    EXPECT_EQ( 1, status ) << out << err;
+    for ( const char * what : { "offline client log", "debug log", "debug server log" } )
+    {
+        const std::string ext = std::string( what ) == "offline client log" ? ".ocl"
+                                : std::string( what ) == "debug log"        ? ".log"
+                                                                            : ".dcl";
+        const std::string report = std::string( "Failed to write the " ) + what + " file [" + d + "/T-3" + ext
+                                   + "]: No space left on device";
+        EXPECT_EQ( 1u, count_of( err, report ) ) << err;
+    }
     EXPECT_NE( std::string::npos, out.find( "T 3: finished.\n" ) ) << out;
+    ASSERT_TRUE( server.waitForDatagrams( 0, 4 ) );
+    EXPECT_EQ( "(bye)", server.receivedTexts( 0 ).back() );
+
+    std::system( ( "rm -rf " + d ).c_str() );
 }
 
 /*
@@ -260,6 +351,7 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
         std::vector< std::string > args;
         std::string report;  //!< on the standard output or error
         const char * refusal = "";  //!< the server's words when it refuses
+        bool says_bye = false;  //!< the server had taken the player
     };
     const std::string missing_dir = testing::TempDir() + "dova_main_player_no_such_dir/sub";
     // a label over 63 characters fails inside the resolver, before any
@@ -273,9 +365,9 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
         { "the team name is refused", Server::REFUSES, { "--team_name", "ABCDEFGHIJKLMNOP" }, "the server refused the player. (error illegal_teamname_or_too_long_teamname)", "(error illegal_teamname_or_too_long_teamname)" },
         { "the host does not resolve", Server::NONE, { "--host", unresolvable }, "***ERROR*** Failed to connect to [" },
         { "the offline log to replay is missing", Server::NONE, { "--offline_client_number", "3", "--log_dir", missing_dir }, "Failed to open the offline client log file [" + missing_dir + "/T-3.ocl]" },
-        { "the offline log cannot be written", Server::GONE, { "--offline_logging", "--log_dir", missing_dir }, "Failed to open the offline client log file [" + missing_dir + "/T-3.ocl]" },
-        { "the debug log cannot be written", Server::GONE, { "--debug", "--log_dir", missing_dir }, " Failed to open the debug log file [" + missing_dir + "/T-3.log]" },
-        { "the debug server log cannot be written", Server::GONE, { "--debug_server_logging", "--log_dir", missing_dir }, " Failed to open the debug server log file [" + missing_dir + "/T-3.dcl]" },
+        { "the offline log cannot be written", Server::GONE, { "--offline_logging", "--log_dir", missing_dir }, "Failed to open the offline client log file [" + missing_dir + "/T-3.ocl]", "", true },
+        { "the debug log cannot be written", Server::GONE, { "--debug", "--log_dir", missing_dir }, " Failed to open the debug log file [" + missing_dir + "/T-3.log]", "", true },
+        { "the debug server log cannot be written", Server::GONE, { "--debug_server_logging", "--log_dir", missing_dir }, " Failed to open the debug server log file [" + missing_dir + "/T-3.dcl]", "", true },
     };
 
     for ( const Case & c : cases )
@@ -312,6 +404,14 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
         }
         EXPECT_EQ( std::string::npos, all.find( "Killed. Exiting..." ) ) << all;
         EXPECT_EQ( 1u, count_of( all, "finished." ) ) << all;
+        if ( c.says_bye )
+        {
+            // the goodbye, and nothing after it
+            ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
+            const std::vector< std::string > texts = server.receivedTexts( 0 );
+            EXPECT_EQ( ( std::vector< std::string >{ "(bye)" } ),
+                       std::vector< std::string >( texts.begin() + 1, texts.end() ) );
+        }
     }
 }
 
