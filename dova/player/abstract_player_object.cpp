@@ -44,6 +44,23 @@ AbstractPlayerObject::setPlayerType( const int id )
     M_player_type = PlayerTypeSet::instance().get( id );
 }
 
+void
+AbstractPlayerObject::mirrorFrame()
+{
+    const auto mirror = []( Vector2D & v )
+    {
+        if ( v.isValid() ) v = -v;
+    };
+    mirror( M_pos );
+    mirror( M_seen_pos );
+    mirror( M_heard_pos );
+    mirror( M_vel );
+    mirror( M_seen_vel );
+    M_body += 180.0;
+    M_face += 180.0;
+    M_angle_from_ball += 180.0;
+}
+
 double
 AbstractPlayerObject::kickRate() const
 {

@@ -65,6 +65,10 @@ public:
     //! the id and the type the type set holds for it (null when none)
     virtual void setPlayerType( const int id );
 
+    //! the estimate in the pitch frame turned half round: the world model's
+    //! frame changed from one side to the other
+    virtual void mirrorFrame();
+
     //! the kick rate for the ball where it is now; the default type stands
     //! in for an unknown one
     virtual double kickRate() const;

@@ -396,6 +396,23 @@ BallObject::updateByFullstate( const Vector2D & pos,
 }
 
 void
+BallObject::mirrorFrame()
+{
+    const auto mirror_state = []( State & s )
+    {
+        for ( Vector2D * v : { &s.pos, &s.rpos, &s.seen_pos, &s.seen_rpos, &s.heard_pos,
+                               &s.vel, &s.seen_vel, &s.heard_vel } )
+        {
+            if ( v->isValid() ) *v = -*v;
+        }
+    };
+    mirror_state( M_state );
+    for ( State & s : M_history ) mirror_state( s );
+    if ( M_rpos_prev.isValid() ) M_rpos_prev = -M_rpos_prev;
+    M_angle_from_self += 180.0;
+}
+
+void
 BallObject::setGhost()
 {
     if ( M_state.ghost_count <= 0 )

@@ -130,6 +130,10 @@ public:
 
     void updateSelfRelated( const SelfObject & self );
 
+    //! the estimate and its history in the pitch frame turned half round:
+    //! the world model's frame changed from one side to the other
+    void mirrorFrame();
+
     void pushHistory();
 
     //! the state n cycles back, 0 the newest; null beyond the history

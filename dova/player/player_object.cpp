@@ -352,6 +352,15 @@ PlayerObject::updateSelfBallRelated( const Vector2D & self_pos,
 }
 
 void
+PlayerObject::mirrorFrame()
+{
+    AbstractPlayerObject::mirrorFrame();
+    if ( M_rpos.isValid() ) M_rpos = -M_rpos;
+    M_angle_from_self += 180.0;
+    M_pointto_angle += 180.0;
+}
+
+void
 PlayerObject::updateCounts()
 {
     if ( M_vel_count < S_vel_count_thr )

@@ -49,6 +49,8 @@ public:
     int ghostCount() const override { return M_ghost_count; }
     bool isTackling() const override;
 
+    void mirrorFrame() override;
+
     void updateBySee( const int side,
                       const Localization::LocalizedPlayer & p );
 

@@ -83,6 +83,20 @@ SelfObject::setCountThresholds( const int pos_thr,
 }
 
 void
+SelfObject::mirrorFrame()
+{
+    AbstractPlayerObject::mirrorFrame();
+    for ( Vector2D * v : { &M_prev_pos, &M_last_move, &M_pointto_pos } )
+    {
+        if ( v->isValid() ) *v = -*v;
+    }
+    for ( Vector2D & v : M_last_moves )
+    {
+        if ( v.isValid() ) v = -v;
+    }
+}
+
+void
 SelfObject::init( const int side,
                   const int unum,
                   const bool goalie )

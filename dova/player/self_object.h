@@ -87,6 +87,8 @@ public:
     //! also resets the stamina model for the new type
     void setPlayerType( const int id ) override;
 
+    void mirrorFrame() override;
+
     //! the value of the last updateBallInfo
     double kickRate() const override { return M_kick_rate; }
 

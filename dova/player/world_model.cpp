@@ -147,7 +147,9 @@ void
 WorldModel::setPenaltyKicker( const int side,
                               const int unum )
 {
+    const bool mirrored = mirrorSee();
     M_penalty_kick_state->setKicker( side, unum );
+    followSeeFrame( mirrored );
 }
 
 bool

@@ -334,6 +334,9 @@ private:
                          const GameTime & current );
 
     bool mirrorSee() const;
+    //! turns what the world remembers half round when the shoot-out's
+    //! bookkeeping changed which way the see is mirrored
+    void followSeeFrame( const bool mirrored_before );
 
     // see
     bool updateSelfBySee( const VisualSensor & see,

@@ -20,7 +20,9 @@ WorldModel::updateGameMode( const GameMode & game_mode,
     if ( game_mode.isPenaltyKickMode() )
     {
         M_game_mode = game_mode;
+        const bool mirrored = mirrorSee();
         M_penalty_kick_state->update( game_mode, M_our_side, current );
+        followSeeFrame( mirrored );
         return;
     }
 

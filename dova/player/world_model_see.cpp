@@ -4,6 +4,7 @@
 #include <dova/common/process_reset.h>
 #include <dova/player/world_model_internal.h>
 
+#include <dova/common/logger.h>
 #include <dova/common/server_param.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/object_table.h>
@@ -38,6 +39,34 @@ WorldModel::mirrorSee() const
         return right_side;
     }
     return right_side;
+}
+
+void
+WorldModel::followSeeFrame( const bool mirrored_before )
+{
+    if ( mirrorSee() == mirrored_before )
+    {
+        return;
+    }
+
+    // In a shoot-out the taker and the goalies see the pitch from the other
+    // side than the rest of their team. Everything remembered from the old
+    // frame turns with it, or the next sighting of the self would place the
+    // self and the remembered ball on opposite sides.
+    debugLog.addText( Logger::WORLD,
+                      "dova/player/world_model (followSeeFrame) the see frame turned; mirror the memory" );
+    M_self.mirrorFrame();
+    M_ball.mirrorFrame();
+    for ( PlayerCont * players : { &M_teammates, &M_opponents, &M_unknown_players } )
+    {
+        for ( PlayerObject & p : *players ) p.mirrorFrame();
+    }
+    std::rotate( M_dir_count.begin(), M_dir_count.begin() + DIR_CONF_DIVS / 2, M_dir_count.end() );
+    for ( ViewArea & area : M_view_area_cont )
+    {
+        if ( area.origin_.isValid() ) area.origin_ = -area.origin_;
+        area.angle_ += 180.0;
+    }
 }
 
 bool

@@ -3,6 +3,7 @@
 
 #include "support/minimal_agent.h"
 #include "support/skill_fixture.h"
+#include "support/skill_test_util.h"
 #include "tools/replay_driver.h"
 
 #include <dova/common/audio_memory.h>
@@ -158,6 +159,68 @@ TEST( WorldModelCatch, TheGoalieFacesTheBallHeCaught )
         {
             EXPECT_NEAR( 0.0, f.world().self().vel().length(), 1.0e-9 );
         }
+    }
+}
+
+// In a shoot-out our taker and the goalies see the pitch mirrored against the
+// rest of the team; when the referee's call turns a player's frame, all it
+// remembers turns with it, so that self, ball and players stay together.
+TEST( WorldModelPenalty, TheMemoryTurnsWithTheFrameOfTheSee )
+{
+    struct Case {
+        const char * what;
+        int unum;
+        bool goalie;
+        std::vector< const char * > calls;
+        bool turned;
+    };
+    const Case cases[] = {
+        { "our fourth taker at its setup", 8, false, { "penalty_onfield_l", "penalty_setup_l", "penalty_miss_l", "penalty_setup_l", "penalty_miss_l", "penalty_setup_l", "penalty_miss_l", "penalty_setup_r", "penalty_miss_r", "penalty_setup_l" }, true },
+        { "a player whose turn it is not", 7, false, { "penalty_onfield_l", "penalty_setup_l", "penalty_miss_l", "penalty_setup_l", "penalty_miss_l", "penalty_setup_l", "penalty_miss_l", "penalty_setup_l" }, false },
+        { "our taker in ready and taken", 11, false, { "penalty_onfield_r", "penalty_setup_l", "penalty_ready_l", "penalty_taken_l" }, false },
+        { "our taker after its kick", 11, false, { "penalty_onfield_l", "penalty_setup_l", "penalty_ready_l", "penalty_taken_l", "penalty_miss_l" }, false },
+        { "our goalie when the shoot-out goes to the far goal", 1, true, { "penalty_onfield_r" }, true },
+        { "our goalie at our own goal", 1, true, { "penalty_onfield_l" }, false },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        dova_test::SkillFixture f( c.goalie, {}, c.unum );
+        dova_test::Scene scene;
+        scene.self_pos = dova::Vector2D( -2.2, 2.1 );
+        scene.self_vel = dova::Vector2D( 0.3, -0.1 );
+        scene.self_body = -160.0;
+        scene.ball_pos = dova::Vector2D( -30.0, 25.0 );
+        scene.ball_vel = dova::Vector2D( -0.5, 0.2 );
+        scene.opponents = { dova_test::scenePlayer( 9, dova::Vector2D( -20.0, -5.0 ), 45.0 ) };
+        f.run( scene, []( dova::PlayerAgent * a )
+               { return a->doTurn( 0.0 ); } );
+
+        const dova::WorldModel & wm = f.world();
+        const dova::Vector2D self = wm.self().pos();
+        const dova::Vector2D self_vel = wm.self().vel();
+        const double body = wm.self().body().degree();
+        const dova::Vector2D ball = wm.ball().pos();
+        const dova::Vector2D ball_vel = wm.ball().vel();
+        ASSERT_NE( nullptr, wm.theirPlayer( 9 ) );
+        const dova::Vector2D opponent = wm.theirPlayer( 9 )->pos();
+
+        const std::string t = std::to_string( f.cycle() );
+        for ( const char * call : c.calls )
+        {
+            f.agent().replayMessage( ( "(hear " + t + " referee " + call + ")" ).c_str() );
+        }
+
+        const double sign = ( c.turned ? -1.0 : 1.0 );
+        EXPECT_NEAR( 0.0, wm.self().pos().dist( self * sign ), 1.0e-9 );
+        EXPECT_NEAR( 0.0, wm.self().vel().dist( self_vel * sign ), 1.0e-9 );
+        EXPECT_NEAR( 0.0, dova::AngleDeg::normalize( wm.self().body().degree() - body - ( c.turned ? 180.0 : 0.0 ) ),
+                     1.0e-9 );
+        EXPECT_NEAR( 0.0, wm.ball().pos().dist( ball * sign ), 1.0e-9 );
+        EXPECT_NEAR( 0.0, wm.ball().vel().dist( ball_vel * sign ), 1.0e-9 );
+        EXPECT_NEAR( 0.0, wm.theirPlayer( 9 )->pos().dist( opponent * sign ), 1.0e-9 );
+        // what the self knows of the others relative to itself does not change
+        EXPECT_NEAR( wm.ball().distFromSelf(), ( ball - self ).length(), 1.0e-9 );
     }
 }
 

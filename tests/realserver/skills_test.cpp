@@ -255,10 +255,17 @@ TEST_F( SkillTest, GoToPointArrivesWhenItPredicts )
         const bool turn = angle_diff( rel.angle().degree(), c.body ) > 15.0;
         const long predicted = start + ( turn ? 1 : 0 ) + type.dashCyclesForDistance( rel.length() - DIST_THR );
 
+        // The skill stops dashing once its inertia point lies within
+        // DIST_THR, so the player coasts to rest right on that circle: when
+        // it crosses into it is decided by the server's motion noise (up to
+        // player_rand of the speed each cycle) and the error of the seen
+        // position, many cycles after the last dash. Arrival is counted
+        // where the coast has carried it: within ARRIVED of the point.
+        constexpr double ARRIVED = DIST_THR + 0.3;
         long arrived = -1;
         for ( const auto & t : truth )
         {
-            if ( t.first >= start && selfOf( t.second ).dist( c.to ) <= DIST_THR )
+            if ( t.first >= start && selfOf( t.second ).dist( c.to ) <= ARRIVED )
             {
                 arrived = t.first;
                 break;

@@ -1,16 +1,25 @@
 // The penalty shoot-out: who does what, the taker's shot and the goalie's defence.
 #include "bhv_penalty_kick.h"
 
+#include "support/minimal_agent.h"
+#include "support/server_model.h"
 #include "support/skill_fixture.h"
 #include "support/skill_test_util.h"
 
 #include <dova/common/server_param.h>
+#include <dova/common/time_stamp.h>
 #include <dova/geom/angle_deg.h>
+#include <dova/player/action_effector.h>
+#include <dova/player/object_table.h>
 #include <dova/player/player_agent.h>
+#include <dova/player/player_command.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +73,183 @@ shoot_target( const Vector2D & ball,
     return t;
 }
 
+
+// ---------------------------------------------------------------------------
+// A player that sees: the see messages are made from where things truly are
+// on the server's pitch, so the player localises itself from the flags as in
+// a game, whichever side it plays on and whichever way its frame is turned.
+
+//! the server's names of the landmarks, in the object table's id order
+std::vector< std::string >
+landmark_names()
+{
+    std::vector< std::string > names = { "g l", "g r", "f c", "f c t", "f c b", "f l t", "f l b",
+                                         "f r t", "f r b", "f p l t", "f p l c", "f p l b", "f p r t",
+                                         "f p r c", "f p r b", "f g l t", "f g l b", "f g r t", "f g r b" };
+    for ( const char * side : { "t", "b" } )
+    {
+        for ( const char * name : { "l 50", "l 40", "l 30", "l 20", "l 10", "0", "r 10", "r 20", "r 30",
+                                    "r 40", "r 50" } )
+        {
+            names.push_back( std::string( "f " ) + side + " " + name );
+        }
+    }
+    for ( const char * side : { "l", "r" } )
+    {
+        for ( const char * name : { "t 30", "t 20", "t 10", "0", "b 10", "b 20", "b 30" } )
+        {
+            names.push_back( std::string( "f " ) + side + " " + name );
+        }
+    }
+    return names;
+}
+
+//! the server's rounding of a seen distance
+double
+quantize_dist( const double dist,
+               const double qstep )
+{
+    const double d = std::exp( std::rint( std::log( dist + 1.0e-10 ) / qstep ) * qstep );
+    return std::rint( d * 10.0 ) / 10.0;
+}
+
+//! what a player at self facing face (normal view) sees of the flags and the ball
+std::string
+see_message( const long cycle,
+             const Vector2D & self,
+             const double face,
+             const Vector2D & ball )
+{
+    static const std::vector< std::string > names = landmark_names();
+    const dova::ObjectTable table;
+    std::ostringstream os;
+    os << "(see " << cycle;
+    const auto seen = [&]( const std::string & name,
+                           const Vector2D & at,
+                           const double qstep )
+    {
+        const Vector2D rel = at - self;
+        const double dir = dova::AngleDeg::normalize( rel.angle().degree() - face );
+        if ( std::fabs( dir ) > 45.0 ) return;
+        os << " ((" << name << ") " << quantize_dist( rel.length(), qstep ) << ' ' << std::rint( dir ) << ')';
+    };
+    for ( const auto & mark : table.landmarkMap() )
+    {
+        seen( names.at( mark.first ), mark.second, 0.01 );
+    }
+    seen( "b", ball, 0.1 );
+    os << ')';
+    return os.str();
+}
+
+//! which side the shoot-out is on, who we are and the referee's calls before the scene
+struct ShootOutScene {
+    const char * what;
+    char side;  //!< 'l' or 'r': our side
+    int unum;  //!< our taker
+    Vector2D line_spot;  //!< where it waited in line, on the server's pitch
+    Vector2D last_ball;  //!< where it last saw the ball of the opponents' kick
+    Vector2D spot;  //!< the penalty spot of the shoot-out's goal
+    std::vector< std::string > calls;  //!< the shoot-out so far
+    std::string setup;  //!< the call that makes our player the taker
+};
+
+/*!
+  The taker's walk to the ball during the setup, cycle by cycle: the world
+  comes from sense_body and see messages of the true positions, the behaviour
+  decides, and the server's rules move the taker. Returns the cycles it took
+  to stand within 2 m of the ball (the server's check), -1 if never.
+ */
+int
+walk_to_the_ball( const ShootOutScene & sc,
+                  const int max_cycles )
+{
+    dova_test::OfflineAgent offline( std::string( "(init " ) + sc.side + ' ' + std::to_string( sc.unum )
+                                     + " before_kick_off)" );
+    dova_test::MinimalAgent & agent = offline.agent;
+    long cycle = 0;
+    agent.setClock( [&cycle]()
+                    { return dova::TimeStamp( cycle / 10, ( cycle % 10 ) * 100000 ); } );
+
+    dova_test::Scene truth;
+    truth.self_pos = sc.line_spot;
+    truth.self_body = ( sc.last_ball - sc.line_spot ).angle().degree();
+    truth.ball_pos = sc.last_ball;
+    dova_test::ServerModel server( truth );
+    double neck = 0.0;
+    dova_test::SenseBodyValues counts;
+
+    dova_test::BodyCommand command;
+    agent.on_decide = [&]( dova_test::MinimalAgent & a )
+    {
+        command = dova_test::BodyCommand();
+        if ( a.world().gameMode().isPenaltyKickMode() )
+        {
+            Bhv_PenaltyKick().execute( &a );
+        }
+        else
+        {
+            a.doTurn( 0.0 );
+        }
+        const dova::PlayerBodyCommand * body = a.effector().bodyCommand();
+        if ( ! body ) return;
+        std::ostringstream os;
+        body->print( os );
+        char name[32] = { 0 };
+        std::sscanf( os.str().c_str(), "(%31[a-z] %lf %lf", name, &command.power, &command.dir );
+        command.name = name;
+    };
+
+    const auto one_cycle = [&]( const std::vector< std::string > & calls )
+    {
+        ++cycle;
+        const std::string t = std::to_string( cycle );
+        dova_test::SenseBodyValues sense = counts;
+        sense.cycle = cycle;
+        const double face = server.self_body + neck;
+        sense.head_angle = neck;
+        sense.speed = server.self_vel.length();
+        sense.speed_dir = ( sense.speed > 0.0 ? dova::AngleDeg::normalize( server.self_vel.angle().degree() - face )
+                                              : 0.0 );
+        agent.replayMessage( dova_test::sense_body_message( sense ).c_str() );
+        for ( const std::string & call : calls )
+        {
+            agent.replayMessage( ( "(hear " + t + " referee " + call + ")" ).c_str() );
+        }
+        agent.replayMessage( see_message( cycle, server.self_pos, face, server.ball_pos ).c_str() );
+        agent.replayMessage( "(think)" );
+
+        // what the server makes of the commands
+        const dova::ActionEffector & e = agent.effector();
+        if ( command.name == "turn" ) ++counts.turn;
+        if ( command.name == "dash" ) ++counts.dash;
+        if ( command.name == "kick" ) ++counts.kick;
+        if ( e.doneTurnNeck() )
+        {
+            ++counts.turn_neck;
+            neck = std::max( -90.0, std::min( 90.0, neck + e.turnNeckMoment() ) );
+        }
+        server.step( command );
+    };
+
+    // the opponents' kick: the player waits in line and watches the ball
+    for ( int i = 0; i < 3; ++i )
+    {
+        one_cycle( i == 0 ? sc.calls : std::vector< std::string >() );
+    }
+    // our kick: the server puts the ball on the spot
+    server.ball_pos = sc.spot;
+    server.ball_vel = Vector2D( 0.0, 0.0 );
+    for ( int i = 0; i < max_cycles; ++i )
+    {
+        one_cycle( i == 0 ? std::vector< std::string >{ sc.setup } : std::vector< std::string >() );
+        if ( server.self_pos.dist( sc.spot ) < 2.0 )
+        {
+            return i + 1;
+        }
+    }
+    return -1;
+}
 }  // namespace
 
 TEST( PenaltyKick, ShootTargetGoesToTheSideTheGoalieLeavesAtTheSlowestSureSpeed )
@@ -291,4 +477,59 @@ TEST( PenaltyKick, GoalieBlocksAOneKickShotSidewaysOnItsLine )
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE( f.result );
     EXPECT_NE( out.find( std::to_string( f.cycle() ) + "INTERCEPT44444\n" ), std::string::npos ) << out;
+}
+
+// The taker's frame turns at its setup call: the ball it last saw (where the
+// opponents' kick ended, now out of its view) must turn with it, or it runs
+// away from the ball, never to see it again, and the kick is lost.
+TEST( PenaltyKick, TheTakerWalksToTheBallWhenItsFrameTurnsAtTheSetup )
+{
+    const std::vector< std::string > left_before = {
+        "penalty_onfield_l",
+        "penalty_setup_l",
+        "penalty_miss_l",
+        "penalty_setup_r",
+        "penalty_miss_r",
+        "penalty_setup_l",
+        "penalty_miss_l",
+        "penalty_setup_r",
+        "penalty_miss_r",
+        "penalty_setup_l",
+        "penalty_miss_l",
+        "penalty_setup_r",
+        "penalty_ready_r",
+        "penalty_taken_r",
+        "penalty_miss_r",
+    };
+    const std::vector< std::string > right_before = {
+        "penalty_onfield_r",
+        "penalty_setup_r",
+        "penalty_miss_r",
+        "penalty_setup_l",
+        "penalty_miss_l",
+        "penalty_setup_r",
+        "penalty_miss_r",
+        "penalty_setup_l",
+        "penalty_ready_l",
+        "penalty_taken_l",
+        "penalty_miss_l",
+    };
+    const ShootOutScene scenes[] = {
+        { "the left goal, our fourth taker on the left", 'l', 8, Vector2D( -2.2, 2.1 ), Vector2D( -10.0, -30.0 ),
+          Vector2D( -10.0, 0.0 ), left_before, "penalty_setup_l" },
+        { "the right goal, our third taker on the right", 'r', 9, Vector2D( 2.2, -3.9 ), Vector2D( 10.0, 30.0 ),
+          Vector2D( 10.0, 0.0 ), right_before, "penalty_setup_r" },
+    };
+    for ( const ShootOutScene & sc : scenes )
+    {
+        SCOPED_TRACE( sc.what );
+        // the spot lies out of its view while it faces the last ball
+        ASSERT_GT( std::fabs( dova::AngleDeg::normalize( ( sc.spot - sc.line_spot ).angle().degree()
+                                                         - ( sc.last_ball - sc.line_spot ).angle().degree() ) ),
+                   45.0 );
+        const int cycles = walk_to_the_ball( sc, 60 );
+        EXPECT_GT( cycles, 0 ) << "never came to the ball";
+        // straight there, with a look round for the ball: well within the setup
+        EXPECT_LE( cycles, 25 );
+    }
 }
