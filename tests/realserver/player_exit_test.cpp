@@ -88,6 +88,9 @@ TEST( PlayerExitTest, AServerThatDiesDuringTheGameEndsThePlayerWithOne )
     ASSERT_GT( player, 0 ) << server.error();
     ASSERT_TRUE( wait_for_text( server.textLogPath(), "(referee kick_off_l)" ) )
         << read_file( server.clientOutputPath( "player" ) );
+    // the server kicks off on its own clock: on a loaded machine the player
+    // may not have joined yet
+    ASSERT_TRUE( wait_for_output( server, "player", "init ok" ) ) << read_file( server.clientOutputPath( "player" ) );
 
     server.killServer();
     const int status = exit_status( server, player, std::chrono::seconds( 20 ) );
