@@ -7,6 +7,7 @@
 
 #include "support/local_stranger.h"
 #include "support/stand_in_server.h"
+#include "support/test_text.h"
 
 #include <gtest/gtest.h>
 
@@ -978,16 +979,6 @@ TEST_F( OfflineLogTest, AReplayTheAgentStopsDoesNotReachTheEnd )
     EXPECT_FALSE( cl.offlineLogEnded() );
 }
 
-//! how often text occurs in s
-std::size_t
-count_of( const std::string & s,
-          const std::string & text )
-{
-    std::size_t n = 0;
-    for ( std::size_t i = s.find( text ); i != std::string::npos; i = s.find( text, i + 1 ) ) ++n;
-    return n;
-}
-
 /*
   A log written to /dev/full fails as on a full disk: wherever the failure
   shows (the init reply written at the opening, a think mark's flush, the
@@ -1056,7 +1047,7 @@ TEST_F( OfflineLogTest, AFullDiskIsReportedOnceAndTheRunGoesOn )
         cl.run( &ag );
         const std::string err = testing::internal::GetCapturedStderr();
 
-        EXPECT_EQ( 1u, count_of( err, "Failed to write the offline client log file [/dev/full]: No space left on device" ) )
+        EXPECT_EQ( 1u, dova_test::count_of( err, "Failed to write the offline client log file [/dev/full]: No space left on device" ) )
             << err;
         EXPECT_TRUE( cl.offlineLogWriteFailed() );
         EXPECT_EQ( ag.messages, ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY, SEE, HEAR } ) );
@@ -1072,13 +1063,7 @@ TEST_F( OfflineLogTest, AFullDiskIsReportedOnceAndTheRunGoesOn )
  */
 TEST_F( OfflineLogTest, LinesThatAreNoServerMessageAreSkippedAndNamed )
 {
-    std::string noise;
-    unsigned int seed = 11;
-    for ( int i = 0; i < 4096; ++i )
-    {
-        seed = seed * 1103515245u + 12345u;
-        noise += static_cast< char >( ( seed >> 16 ) & 0xff );
-    }
+    const std::string noise = dova_test::random_bytes( 11, 4096 );
     const std::string max_line = "(" + std::string( BasicClient::MAX_MESG - 2, 'x' ) + ")";
     const std::string quoted = "(hear 11 56 our 2 \"(a)b)\")";
 
@@ -1128,7 +1113,7 @@ TEST_F( OfflineLogTest, LinesThatAreNoServerMessageAreSkippedAndNamed )
         EXPECT_EQ( c.skipped, cl.offlineLinesSkipped() );
         for ( const std::string & w : c.warnings )
         {
-            EXPECT_EQ( 1u, count_of( err, "the offline client log [" + path + w ) ) << err;
+            EXPECT_EQ( 1u, dova_test::count_of( err, "the offline client log [" + path + w ) ) << err;
         }
         EXPECT_EQ( c.warnings.empty(), err.empty() ) << err;
     }

@@ -4,6 +4,8 @@
 #include <dova/common/game_time.h>
 #include <dova/geom/sector_2d.h>
 
+#include "support/test_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -306,16 +308,6 @@ TEST( Logger, OpenFailureLeavesNoFile )
     log.close();
 }
 
-//! how often text occurs in s
-std::size_t
-count_of( const std::string & s,
-          const std::string & text )
-{
-    std::size_t n = 0;
-    for ( std::size_t i = s.find( text ); i != std::string::npos; i = s.find( text, i + 1 ) ) ++n;
-    return n;
-}
-
 // /dev/full fails every write with ENOSPC, as a full disk does
 TEST( Logger, AFullDiskIsReportedOnceAndTheLogStops )
 {
@@ -356,7 +348,7 @@ TEST( Logger, AFullDiskIsReportedOnceAndTheLogStops )
         log.flush();
         const std::string err = testing::internal::GetCapturedStderr();
 
-        EXPECT_EQ( 1u, count_of( err, "Failed to write the debug log file [/dev/full]: No space left on device" ) )
+        EXPECT_EQ( 1u, dova_test::count_of( err, "Failed to write the debug log file [/dev/full]: No space left on device" ) )
             << err;
         EXPECT_TRUE( log.writeFailed() );
         EXPECT_FALSE( log.isOpen() );

@@ -2,6 +2,8 @@
 #include <dova/param/conf_file_parser.h>
 #include <dova/param/param_map.h>
 
+#include "support/conf_file_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,31 +38,7 @@ struct Options {
 };
 
 class ConfFileParserTest
-    : public testing::Test {
-protected:
-    std::string M_dir;
-    std::string M_path;
-
-    void SetUp() override
-    {
-        std::string tmpl = testing::TempDir() + "conf_file_parser_test.XXXXXX";
-        ASSERT_NE( nullptr, ::mkdtemp( &tmpl[0] ) );
-        M_dir = tmpl;
-        M_path = M_dir + "/player.conf";
-    }
-
-    void TearDown() override
-    {
-        std::remove( M_path.c_str() );
-        ::rmdir( M_dir.c_str() );
-    }
-
-    void write( const std::string & text )
-    {
-        std::ofstream out( M_path, std::ios::binary | std::ios::trunc );
-        out << text;
-    }
-};
+    : public dova_test::ConfFileFixture {};
 
 TEST_F( ConfFileParserTest, Lines )
 {

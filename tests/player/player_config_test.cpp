@@ -5,6 +5,8 @@
 #include <dova/param/conf_file_parser.h>
 #include <dova/param/param_map.h>
 
+#include "support/conf_file_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -159,31 +161,7 @@ TEST( PlayerConfigTest, CommandLine )
 
 //! a folder of the test's own for the player configuration file
 class PlayerConfigFile
-    : public testing::Test {
-protected:
-    std::string M_dir;
-    std::string M_path;
-
-    void SetUp() override
-    {
-        std::string tmpl = testing::TempDir() + "player_config_test.XXXXXX";
-        ASSERT_NE( nullptr, ::mkdtemp( &tmpl[0] ) );
-        M_dir = tmpl;
-        M_path = M_dir + "/player.conf";
-    }
-
-    void TearDown() override
-    {
-        std::remove( M_path.c_str() );
-        ::rmdir( M_dir.c_str() );
-    }
-
-    void write( const std::string & text )
-    {
-        std::ofstream out( M_path, std::ios::binary | std::ios::trunc );
-        out << text;
-    }
-};
+    : public dova_test::ConfFileFixture {};
 
 TEST_F( PlayerConfigFile, CommandLineWinsOverTheFile )
 {

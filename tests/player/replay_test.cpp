@@ -2,6 +2,7 @@
 // (sub-)cycle, as online, to the end of every recording, whatever the lines.
 
 #include "support/minimal_agent.h"
+#include "support/test_text.h"
 #include "tools/replay_driver.h"
 
 #include <gtest/gtest.h>
@@ -200,13 +201,7 @@ TEST( Replay, ALogIsJudgedByWhatItHolds )
 
     const std::string init = "(init l 3 before_kick_off)";
     const std::string sense = "(sense_body 1 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0))";
-    std::string noise;
-    unsigned int seed = 5;
-    for ( int i = 0; i < 2048; ++i )
-    {
-        seed = seed * 1103515245u + 12345u;
-        noise += static_cast< char >( ( seed >> 16 ) & 0xff );
-    }
+    const std::string noise = dova_test::random_bytes( 5, 2048 );
 
     struct Case {
         const char * what;

@@ -1,6 +1,7 @@
 // The player program as a process: its help, its warnings, and its exit status
 // after a game played to its end, after each kind of failure and on a signal.
 #include "support/stand_in_server.h"
+#include "support/test_text.h"
 
 #include <gtest/gtest.h>
 
@@ -138,16 +139,6 @@ const std::string CONFIG_DIR = std::string( DOVA_SOURCE_DIR ) + "/conf/formation
 
 }  // namespace
 
-//! how often text occurs in s
-std::size_t
-count_of( const std::string & s,
-          const std::string & text )
-{
-    std::size_t n = 0;
-    for ( std::size_t i = s.find( text ); i != std::string::npos; i = s.find( text, i + 1 ) ) ++n;
-    return n;
-}
-
 TEST( MainPlayer, HelpPrintsTheOptionGroupsOnceAndExitsWithZeroWithoutConnecting )
 {
     StandInServer server;
@@ -156,8 +147,8 @@ TEST( MainPlayer, HelpPrintsTheOptionGroupsOnceAndExitsWithZeroWithoutConnecting
     const int status = p.wait();
     const std::string out = p.output();
     EXPECT_EQ( 0, status );
-    EXPECT_EQ( 1u, count_of( out, "dova soccer agent library" ) ) << out;
-    EXPECT_EQ( 1u, count_of( out, "Player options" ) ) << out;
+    EXPECT_EQ( 1u, dova_test::count_of( out, "dova soccer agent library" ) ) << out;
+    EXPECT_EQ( 1u, dova_test::count_of( out, "Player options" ) ) << out;
     EXPECT_NE( std::string::npos, out.find( "Additional options" ) ) << out;
     EXPECT_EQ( std::string::npos, out.find( "player of the dova sample team" ) ) << out;
     EXPECT_EQ( 0u, server.clientCount() );
@@ -230,13 +221,7 @@ TEST( MainPlayer, AnOfflineLogReplayedToItsEndEndsWithZeroWhenItHeldAGame )
     ASSERT_NE( nullptr, ::mkdtemp( &dir[0] ) );
     const std::string log = dir + "/T-3.ocl";
 
-    std::string noise;
-    unsigned int seed = 3;
-    for ( int i = 0; i < 3000; ++i )
-    {
-        seed = seed * 1103515245u + 12345u;
-        noise += static_cast< char >( ( seed >> 16 ) & 0xff );
-    }
+    const std::string noise = dova_test::random_bytes( 3, 3000 );
 
     struct Case {
         const char * what;
@@ -324,7 +309,7 @@ TEST( MainPlayer, ALogOnAFullDiskIsReportedThePlayerPlaysOnAndEndsWithOne )
                                                                             : ".dcl";
         const std::string report = std::string( "Failed to write the " ) + what + " file [" + d + "/T-3" + ext
                                    + "]: No space left on device";
-        EXPECT_EQ( 1u, count_of( err, report ) ) << err;
+        EXPECT_EQ( 1u, dova_test::count_of( err, report ) ) << err;
     }
     EXPECT_NE( std::string::npos, out.find( "T 3: finished.\n" ) ) << out;
     ASSERT_TRUE( server.waitForDatagrams( 0, 4 ) );
@@ -403,7 +388,7 @@ TEST( MainPlayer, AFailedRunEndsWithOne )
                                                                         << all;
         }
         EXPECT_EQ( std::string::npos, all.find( "Killed. Exiting..." ) ) << all;
-        EXPECT_EQ( 1u, count_of( all, "finished." ) ) << all;
+        EXPECT_EQ( 1u, dova_test::count_of( all, "finished." ) ) << all;
         if ( c.says_bye )
         {
             // the goodbye, and nothing after it
