@@ -293,17 +293,21 @@ struct InterceptCase {
     double body;
     Vector2D ball;
     Vector2D vel;
-    bool checked;  //!< false: measured only (see below)
+    int late;  //!< how many cycles after its first prediction he may reach it
 };
 
 TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
 {
     const InterceptCase cases[] = {
-        { Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 15.0, 0.0 ), Vector2D( -1.5, 0.0 ), true },  // coming straight
-        { Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 10.0, 8.0 ), Vector2D( -1.2, -1.2 ), true },  // crossing in front
+        { Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 15.0, 0.0 ), Vector2D( -1.5, 0.0 ), 3 },  // coming straight
+        { Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 10.0, 8.0 ), Vector2D( -1.2, -1.2 ), 3 },  // crossing in front
         // passing by his right and behind him: he sees it coming, then turns
-        { Vector2D( 0.0, 0.0 ), 180.0, Vector2D( -5.0, 5.0 ), Vector2D( 1.8, 0.3 ), true },
-        { Vector2D( -20.0, 10.0 ), -90.0, Vector2D( -20.0, 0.0 ), Vector2D( 1.0, -0.8 ), true },  // running away
+        // about 160 degrees. The server spoils a turn by up to player_rand
+        // (a tenth) of its moment, here some 16 degrees, which the
+        // prediction cannot know: a second turn and the speed it costs may
+        // come on top.
+        { Vector2D( 0.0, 0.0 ), 180.0, Vector2D( -5.0, 5.0 ), Vector2D( 1.8, 0.3 ), 5 },
+        { Vector2D( -20.0, 10.0 ), -90.0, Vector2D( -20.0, 0.0 ), Vector2D( 1.0, -0.8 ), 3 },  // running away
     };
     for ( const InterceptCase & c : cases )
     {
@@ -348,7 +352,7 @@ TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
                 break;
             }
         }
-        if ( kickable < 0 || ( predicted >= 0 && kickable - predicted > 3 ) )
+        if ( kickable < 0 || ( predicted >= 0 && kickable - predicted > c.late ) )
         {
             traceBall( start );
         }
@@ -366,11 +370,8 @@ TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
         std::cout << "[ measured ] intercept: kickable " << ( kickable - start )
                   << " cycles after the start, predicted " << ( predicted - start )
                   << " (deviation " << ( kickable - predicted ) << ")" << std::endl;
-        // sooner is no fault; later than three cycles is
-        if ( c.checked )
-        {
-            EXPECT_LE( kickable - predicted, 3 );
-        }
+        // sooner is no fault; later than the case allows is
+        EXPECT_LE( kickable - predicted, c.late );
     }
 }
 
