@@ -42,6 +42,25 @@ const std::string SENSE_BODY = "(sense_body 0 (view_mode high normal) (stamina 8
 const std::string SEE = "(see 0 ((f c t) 9.5 18 0 0) ((f r t) 61.6 3) ((f g r b) 75.9 36) ((g r) 71.5 31) ((p \"Alpha\" 1 goalie) 6 0 0 0 0 0) ((P) 3 180))";
 const std::string HEAR = "(hear 11 56 our 2 \"Abc09+-.\")";
 
+//! the client's datagram after its introduction: its text and the stand-in's port it went to
+testing::AssertionResult
+second_datagram_is( StandInServer & server,
+                    const std::string & text,
+                    const int port )
+{
+    if ( ! server.waitForDatagrams( 0, 2 ) )
+    {
+        return testing::AssertionFailure() << "no datagram after the introduction";
+    }
+    const StandInServer::Datagram d = server.received( 0 )[1];
+    if ( d.text != text || d.server_port != port )
+    {
+        return testing::AssertionFailure() << "[" << d.text << "] to port " << d.server_port << ", expected ["
+                                           << text << "] to port " << port;
+    }
+    return testing::AssertionSuccess();
+}
+
 /*
   An agent whose handlers record what the client asks of them and run the
   test's hooks. Its message handler drains the client as every agent must.
@@ -506,8 +525,7 @@ TEST_F( ClientTest, DatagramsFromAnotherHostAreIgnored )
     EXPECT_EQ( agent.timeouts, expected );
 
     // the reply still goes to the server's port for this client
-    ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
-    EXPECT_EQ( server.received( 0 )[1].server_port, server.replyPort( 0 ) );
+    EXPECT_TRUE( second_datagram_is( server, "(turn 30)", server.replyPort( 0 ) ) );
 }
 
 // Once the server answered, a stranger on its host is dropped: the agent
@@ -536,9 +554,7 @@ TEST_F( ClientTest, StrangersOnTheServersHostAreDroppedOnceTheServerAnswered )
 
     EXPECT_EQ( agent.messages, ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY } ) );
     EXPECT_EQ( client.droppedCount(), 3u );
-    ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
-    EXPECT_EQ( server.received( 0 )[1].text, "(turn 30)" );
-    EXPECT_EQ( server.received( 0 )[1].server_port, server.replyPort( 0 ) );
+    EXPECT_TRUE( second_datagram_is( server, "(turn 30)", server.replyPort( 0 ) ) );
     EXPECT_EQ( stranger.received(), 0 );
 }
 
@@ -622,9 +638,7 @@ TEST( BasicClientPeerTest, BeforeTheAnswerOnlyTheAnswerOrAnErrorIsTaken )
 
     EXPECT_EQ( agent.messages, ( std::vector< std::string >{ error, INIT_REPLY } ) );
     EXPECT_EQ( client.droppedCount(), 5u );
-    ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
-    EXPECT_EQ( server.received( 0 )[1].text, "(turn 30)" );
-    EXPECT_EQ( server.received( 0 )[1].server_port, server.replyPort( 0 ) );
+    EXPECT_TRUE( second_datagram_is( server, "(turn 30)", server.replyPort( 0 ) ) );
     EXPECT_EQ( stranger.received(), 0 );
 }
 
@@ -661,9 +675,7 @@ TEST( BasicClientPeerTest, BeforeTheAnswerNothingDroppedRedirectsTheClient )
 
         EXPECT_TRUE( agent.messages.empty() );
         EXPECT_EQ( client.droppedCount(), 1u );
-        ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
-        EXPECT_EQ( server.received( 0 )[1].text, "(bye)" );
-        EXPECT_EQ( server.received( 0 )[1].server_port, server.port() );
+        EXPECT_TRUE( second_datagram_is( server, "(bye)", server.port() ) );
         EXPECT_EQ( stranger.received(), 0 );
     }
 }
@@ -699,9 +711,7 @@ TEST( BasicClientPeerTest, TheAnswerFromAnotherAddressOfTheServersHostIsTaken )
     EXPECT_EQ( agent.messages, ( std::vector< std::string >{ INIT_REPLY, SENSE_BODY } ) );
     EXPECT_EQ( client.droppedCount(), 0u );
     // the client's own port lives on 127.0.0.2 only
-    ASSERT_TRUE( server.waitForDatagrams( 0, 2 ) );
-    EXPECT_EQ( server.received( 0 )[1].text, "(turn 10)" );
-    EXPECT_EQ( server.received( 0 )[1].server_port, server.replyPort( 0 ) );
+    EXPECT_TRUE( second_datagram_is( server, "(turn 10)", server.replyPort( 0 ) ) );
 }
 
 TEST_F( ClientTest, IntervalChangesTakeEffectFromTheNextWait )
