@@ -267,25 +267,20 @@ TEST( FloodTest, AStrangerOnTheServersHostGetsNoCommandsAndTheFloodedPlayerIsHea
                                                                        << output;
     }
     // the server reads the goodbyes at its own pace
-    const auto said_bye = [&]( const std::string & sender )
+    const auto took_byes = [&]()
     {
-        for ( const TextLogLine & l : read_text_log( server.textLogPath() ) )
-        {
-            if ( l.sender == sender && l.message == "(bye)" ) return true;
-        }
-        return false;
+        return server_took_bye( server, OUR, unum[flooded] ) && server_took_bye( server, OUR, unum[players[0].first] );
     };
     const auto bye_deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 3 );
-    while ( ! ( said_bye( flooded_sender ) && said_bye( other_sender ) )
-            && std::chrono::steady_clock::now() < bye_deadline )
+    while ( ! took_byes() && std::chrono::steady_clock::now() < bye_deadline )
     {
         std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
     }
     server.stop();
 
     const std::vector< TextLogLine > lines = read_text_log( server.textLogPath() );
-    EXPECT_TRUE( said_bye( flooded_sender ) );
-    EXPECT_TRUE( said_bye( other_sender ) );
+    EXPECT_TRUE( server_took_bye( server, OUR, unum[flooded] ) );
+    EXPECT_TRUE( server_took_bye( server, OUR, unum[players[0].first] ) );
 
     // the cycles at the windows' edges are partly the other window's
     const double before = heard_share( lines, flooded_sender, start + 2, flood_from - 1 );

@@ -3,6 +3,7 @@
 #define DOVA_TESTS_REALSERVER_REALSERVER_UTIL_H
 
 #include "support/rcss_server.h"
+#include "support/rcss_text_log.h"
 #include "support/trainer_client.h"
 
 #include <algorithm>
@@ -115,6 +116,26 @@ wait_for_output( const RcssServer & server,
                  const std::chrono::milliseconds timeout = std::chrono::seconds( 30 ) )
 {
     return wait_for_text( server.clientOutputPath( client ), text, timeout );
+}
+
+/*!
+  whether the server took the player's goodbye: it logged his "(bye)", or
+  it dropped him as disconnected. It does the latter when a send to him
+  fails because he has already gone, before it read the bye waiting on his
+  connection; then the bye goes unlogged.
+ */
+inline bool
+server_took_bye( const RcssServer & server,
+                 const std::string & team,
+                 const int unum )
+{
+    const std::string sender = team + "_" + std::to_string( unum );
+    for ( const TextLogLine & l : read_text_log( server.textLogPath() ) )
+    {
+        if ( l.sender == sender && l.message == "(bye)" ) return true;
+    }
+    return read_file( server.outputPath() ).find( "A player disconnected : (" + team + " " + std::to_string( unum ) + ")" )
+           != std::string::npos;
 }
 
 //! waits until the trainer sees n players on the field

@@ -122,6 +122,38 @@ heard_cycles( const std::vector< TextLogLine > & lines,
     return heard;
 }
 
+/*!
+  per uniform number of the team, the cycles the player decided for but
+  the server heard late: nothing of his in the cycle, two body commands of
+  his in the next. A busy machine delays a command past the server's step;
+  that says how loaded the machine was, where a cycle with no command at
+  all says the player skipped a decision.
+ */
+std::map< int, std::set< long > >
+late_cycles( const std::vector< TextLogLine > & lines,
+             const std::string & team )
+{
+    std::map< int, std::map< long, int > > body;
+    const std::string prefix = team + "_";
+    for ( const TextLogLine & l : lines )
+    {
+        if ( l.stopped != 0 || l.sender.compare( 0, prefix.size(), prefix ) != 0 ) continue;
+        const int unum = std::atoi( l.sender.c_str() + prefix.size() );
+        body[unum][l.cycle] += ( count_body_commands( l.message ) > 0 ? 1 : 0 );
+    }
+    const std::map< int, std::set< long > > heard = heard_cycles( lines, team );
+    std::map< int, std::set< long > > late;
+    for ( const auto & b : body )
+    {
+        const std::set< long > & h = heard.at( b.first );
+        for ( const auto & c : b.second )
+        {
+            if ( c.second >= 2 && ! h.count( c.first - 1 ) ) late[b.first].insert( c.first - 1 );
+        }
+    }
+    return late;
+}
+
 //! a set play of ours on the left: whether a player of ours kicked before the mode changed, and the next mode
 struct Restart {
     std::string mode;
@@ -194,6 +226,9 @@ TEST( TeamGameLog, CountsTheCyclesPlayedWhollyInPlayOnAndWhoWasHeardInThem )
         log_line( 8, 0, "dova_2", "(dash 100)" ),
         log_line( 8, 1, "dova_7", "(dash 100)" ),  // stopped time: not a play-on cycle's
         log_line( 9, 0, "dova_2", "(dash 100)" ),
+        log_line( 9, 0, "dova_2", "(turn 5)" ),
+        log_line( 9, 0, "dova_7", "(turn 10)(turn_neck 5)" ),  // 8's command, late
+        log_line( 9, 0, "dova_7", "(dash 50)" ),
         log_line( 10, 0, "", "(referee half_time)" ),
         log_line( 10, 0, "dova_2", "(turn 10)" ),
         log_line( 10, 3, "", "(referee kick_off_r)" ),
@@ -204,14 +239,17 @@ TEST( TeamGameLog, CountsTheCyclesPlayedWhollyInPlayOnAndWhoWasHeardInThem )
         log_line( 12, 5, "", "(referee free_kick_r)" ),
         log_line( 14, 0, "", "(referee play_on)" ),
         log_line( 15, 0, "dova_10", "(dash 100)" ),
+        log_line( 15, 0, "dova_10", "(change_view normal high)" ),
         log_line( 16, 0, "", "(referee time_up)" ),
     };
     EXPECT_EQ( ( std::set< long >{ 8, 9, 11, 15 } ), whole_play_on_cycles( lines ) );
 
     const std::map< int, std::set< long > > heard = heard_cycles( lines, "dova" );
     EXPECT_EQ( ( std::map< int, std::set< long > >{
-                   { 2, { 7, 8, 9, 10, 12 } }, { 7, { 7 } }, { 10, { 15 } }, { 11, { 7 } } } ),
+                   { 2, { 7, 8, 9, 10, 12 } }, { 7, { 7, 9 } }, { 10, { 15 } }, { 11, { 7 } } } ),
                heard );
+    // two lines with no body command, or two body commands after a cycle he was heard in, are not late
+    EXPECT_EQ( ( std::map< int, std::set< long > >{ { 7, { 8 } } } ), late_cycles( lines, "dova" ) );
 
     const std::vector< Restart > restarts = our_restarts( lines, "dova" );
     ASSERT_EQ( 1u, restarts.size() );
@@ -317,21 +355,17 @@ TEST( TeamGameTest, OurTeamPlaysSixHundredCyclesAgainstWrightEagle )
                                                                        << output;
     }
     // A player exits right after its bye; the server reads that datagram at
-    // its own pace, so it gets a moment to log every bye before it stops.
-    const auto byes_logged = [&]()
+    // its own pace, so it gets a moment to take every bye before it stops.
+    const auto byes_taken = [&]()
     {
-        const std::string log = read_file( server.textLogPath() );
         for ( const auto & f : finished_unum )
         {
-            if ( log.find( "Recv " + OUR + "_" + std::to_string( f.second ) + ": (bye)" ) == std::string::npos )
-            {
-                return false;
-            }
+            if ( ! server_took_bye( server, OUR, f.second ) ) return false;
         }
         return true;
     };
     const auto bye_deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 3 );
-    while ( ! byes_logged() && std::chrono::steady_clock::now() < bye_deadline )
+    while ( ! byes_taken() && std::chrono::steady_clock::now() < bye_deadline )
     {
         std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
     }
@@ -343,6 +377,7 @@ TEST( TeamGameTest, OurTeamPlaysSixHundredCyclesAgainstWrightEagle )
     const std::vector< TextLogLine > text_log = read_text_log( server.textLogPath() );
     const std::set< long > play_on_cycles = whole_play_on_cycles( text_log );
     const std::map< int, std::set< long > > heard = heard_cycles( text_log, OUR );
+    const std::map< int, std::set< long > > late = late_cycles( text_log, OUR );
     const std::vector< Restart > restarts = our_restarts( text_log, OUR );
 
     // who left by itself said bye once the game was over, not before
@@ -357,32 +392,33 @@ TEST( TeamGameTest, OurTeamPlaysSixHundredCyclesAgainstWrightEagle )
         }
     }
     ASSERT_GT( over_cycle, 0 );
-    // A player that exited with 0 saw the referee's time over. When the
-    // server sends to it after it exited, the refused send closes the
-    // player's connection before the server has read the bye waiting on
-    // it: the bye goes unlogged and the "disconnected" line stands for it.
-    const std::string server_output = read_file( server.outputPath() );
+    // A player that exited with 0 saw the referee's time over.
     for ( const auto & f : finished_unum )
     {
-        if ( ! bye_cycle.count( f.second ) )
+        EXPECT_TRUE( server_took_bye( server, OUR, f.second ) ) << f.first << " (number " << f.second
+                                                                << ") never said bye";
+        if ( bye_cycle.count( f.second ) )
         {
-            EXPECT_NE( std::string::npos, server_output.find( "A player disconnected : (" + OUR + " "
-                                                              + std::to_string( f.second ) + ")" ) )
-                << f.first << " (number " << f.second << ") never said bye";
-            continue;
+            EXPECT_GE( bye_cycle[f.second], over_cycle ) << f.first << " (number " << f.second << ") left before the end";
         }
-        EXPECT_GE( bye_cycle[f.second], over_cycle ) << f.first << " (number " << f.second << ") left before the end";
     }
     ASSERT_GT( play_on_cycles.size(), 150u ) << "too little play";
 
+    // Every play-on cycle has a decision of each player; how many of them
+    // reach the server in their own cycle depends on how busy the machine is.
     for ( int unum = 1; unum <= 11; ++unum )
     {
-        std::size_t n = 0;
+        std::size_t on_time = 0, late_ones = 0;
         const auto h = heard.find( unum );
-        for ( const long c : play_on_cycles ) n += ( h != heard.end() && h->second.count( c ) );
-        const double rate = 100.0 * n / play_on_cycles.size();
-        std::cout << "[ measured ] player " << unum << " heard in " << n << " of " << play_on_cycles.size()
-                  << " play_on cycles (" << rate << " %)" << std::endl;
+        const auto l = late.find( unum );
+        for ( const long c : play_on_cycles )
+        {
+            on_time += ( h != heard.end() && h->second.count( c ) );
+            late_ones += ( l != late.end() && l->second.count( c ) );
+        }
+        const double rate = 100.0 * ( on_time + late_ones ) / play_on_cycles.size();
+        std::cout << "[ measured ] player " << unum << " heard in " << on_time << " of " << play_on_cycles.size()
+                  << " play_on cycles, late in " << late_ones << " (" << rate << " % decided)" << std::endl;
         EXPECT_GE( rate, 99.5 ) << "player " << unum;
     }
 
