@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <iostream>
 #include <map>
 
@@ -34,6 +35,7 @@ protected:
     std::map< long, SelfEstimate > estimates;
     std::map< long, GlobalState > truth;
     std::function< void( MinimalAgent & ) > act;
+    std::atomic< long > quiet_cycle{ -1 };  //!< a cycle the player does not act in
 
     void start( const bool goalie )
     {
@@ -56,7 +58,7 @@ protected:
             e.face_count = wm.self().faceCount();
             e.seen = ( wm.seeTime() == wm.time() );
             estimates[wm.time().cycle()] = e;
-            if ( act ) act( a ); } );
+            if ( act && wm.time().cycle() != quiet_cycle ) act( a ); } );
     }
 
     void TearDown() override
@@ -106,15 +108,21 @@ TEST_F( ServerMoveTest, RefereeClearingTheCircleKeepsTheBody )
     // the player turns all the time, so that a wrong speed shows in the turn
     act = []( MinimalAgent & a )
     { a.doTurn( 40.0 ); };
+    // The trainer changes the mode in the middle of a cycle. A turn of that
+    // cycle was decided before; the server turns him as one standing still
+    // if it reads the turn after the referee's move, as one still moving if
+    // before. No player can tell which, so he does not turn in that cycle.
     for ( int i = 0; i < 4; ++i )
     {
         ASSERT_TRUE( trainer->waitThink() );
         ASSERT_TRUE( trainer->movePlayer( "dova", 1, 10.0, 0.0, 30.0, 0.6, 0.2 ) ) << trainer->lastError();
         ASSERT_TRUE( trainer->moveBall( 12.0, 1.0 ) ) << trainer->lastError();
+        if ( i == 3 ) quiet_cycle = trainer->latest().time + 1;
         trainer->done();
     }
     ASSERT_TRUE( trainer->waitThink() );
     const long from = trainer->latest().time;
+    ASSERT_EQ( quiet_cycle, from );
     ASSERT_TRUE( trainer->changeMode( "free_kick_r" ) ) << trainer->lastError();
     trainer->done();
     run( 12 );
