@@ -93,6 +93,13 @@ TEST( PenaltyShootOutTest, RunsToItsEnd )
             const pid_t pid = server.startClient( penalty_player_command( server, team, i == 0 ), name );
             ASSERT_GT( pid, 0 ) << server.error();
             players.emplace_back( name, pid );
+            // the server numbers players as they join: the goalie is number 1,
+            // as in a team started goalie first, so that he kicks last
+            if ( i == 0 )
+            {
+                ASSERT_TRUE( wait_for_output( server, name, "init ok", std::chrono::seconds( 60 ) ) )
+                    << read_file( server.clientOutputPath( name ) );
+            }
         }
     }
 
