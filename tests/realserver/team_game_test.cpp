@@ -296,6 +296,11 @@ TEST( TeamGameTest, OurTeamPlaysSixHundredCyclesAgainstWrightEagle )
         const pid_t pid = server.startClient( argv, name );
         ASSERT_GT( pid, 0 ) << server.error();
         ours.emplace_back( name, pid );
+        // the server numbers players as they join; the formation gives number 1 the goalie's place
+        if ( i == 1 )
+        {
+            ASSERT_TRUE( wait_for_output( server, name, "init ok", std::chrono::seconds( 60 ) ) );
+        }
         std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
     }
     ASSERT_TRUE( wait_for_text( server.clientOutputPath( "dova11" ), "init ok", std::chrono::seconds( 60 ) ) );
@@ -405,7 +410,23 @@ TEST( TeamGameTest, OurTeamPlaysSixHundredCyclesAgainstWrightEagle )
     ASSERT_GT( play_on_cycles.size(), 150u ) << "too little play";
 
     // Every play-on cycle has a decision of each player; how many of them
-    // reach the server in their own cycle depends on how busy the machine is.
+    // reach the server in their own cycle depends on how busy the machine
+    // is. A machine that keeps a process from running for a whole cycle takes
+    // that cycle from any player: their players, on the same machine, show
+    // how many it took.
+    const std::map< int, std::set< long > > their_heard = heard_cycles( text_log, THEIRS );
+    std::vector< double > their_missed;
+    for ( int unum = 1; unum <= 11; ++unum )
+    {
+        const auto h = their_heard.find( unum );
+        std::size_t n = 0;
+        for ( const long c : play_on_cycles ) n += ( h != their_heard.end() && h->second.count( c ) );
+        their_missed.push_back( static_cast< double >( play_on_cycles.size() - n ) );
+    }
+    const double machine_took = quantile( their_missed, 0.5 );
+    const double allowed = std::max( 0.005 * play_on_cycles.size(), machine_took );
+    std::cout << "[ measured ] their players not heard in a median of " << machine_took << " of "
+              << play_on_cycles.size() << " play_on cycles; ours may miss " << allowed << std::endl;
     for ( int unum = 1; unum <= 11; ++unum )
     {
         std::size_t on_time = 0, late_ones = 0;
@@ -416,10 +437,10 @@ TEST( TeamGameTest, OurTeamPlaysSixHundredCyclesAgainstWrightEagle )
             on_time += ( h != heard.end() && h->second.count( c ) );
             late_ones += ( l != late.end() && l->second.count( c ) );
         }
-        const double rate = 100.0 * ( on_time + late_ones ) / play_on_cycles.size();
+        const double missed = static_cast< double >( play_on_cycles.size() - on_time - late_ones );
         std::cout << "[ measured ] player " << unum << " heard in " << on_time << " of " << play_on_cycles.size()
-                  << " play_on cycles, late in " << late_ones << " (" << rate << " % decided)" << std::endl;
-        EXPECT_GE( rate, 99.5 ) << "player " << unum;
+                  << " play_on cycles, late in " << late_ones << ", missed " << missed << std::endl;
+        EXPECT_LE( missed, allowed ) << "player " << unum;
     }
 
     for ( const Restart & r : restarts )
