@@ -95,10 +95,11 @@ TEST( ServerModelTest, OneCycleOfTheModelIsOneCycleOfTheServer )
     std::map< long, const ModelCase * > planned;
     std::map< long, std::pair< double, double > > stamina;  //!< stamina and effort by the sense_body
     const ModelCase * running = nullptr;
+    long first_cycle = 0;  //!< of the running case: the cycle after the trainer's last move
     std::size_t next = 0;
     player.setDecision( [&]( MinimalAgent & a )
                         {
-        if ( ! running || next >= running->commands.size() ) return;
+        if ( ! running || a.world().time().cycle() < first_cycle || next >= running->commands.size() ) return;
         const BodyCommand & c = running->commands[next++];
         planned[a.world().time().cycle()] = running;
         stamina[a.world().time().cycle()] = { a.world().self().stamina(), a.world().self().effort() };
@@ -119,9 +120,13 @@ TEST( ServerModelTest, OneCycleOfTheModelIsOneCycleOfTheServer )
             ASSERT_TRUE( trainer.moveBall( c.ball.x, c.ball.y, c.ball_vel.x, c.ball_vel.y ) ) << trainer.lastError();
             if ( i == 2 )
             {
+                // a decision of this cycle, late on a busy machine, would
+                // start from the state before the move
+                const long first = trainer.latest().time + 1;
                 player.withAgent( [&]( MinimalAgent & )
                                   {
                     running = &c;
+                    first_cycle = first;
                     next = 0; } );
             }
             trainer.done();
