@@ -517,14 +517,16 @@ TEST( MainPlayer, ASlowDownFactorKeepsNeitherASilentServerNorASignalWaiting )
                                       std::chrono::milliseconds( 20000 ) ) )
             << p.out_seen;
 
-        // a signal ends it within a second; silence after the server-down
-        // limit of one second, as if no factor had come
+        // a signal ends it at once, where the factor's wait would last hours
+        // (a busy machine may take some seconds to end a sanitized process);
+        // silence after the server-down limit of one second, as if no factor
+        // had come
         const auto from = std::chrono::steady_clock::now();
         if ( c.signal )
         {
             ASSERT_EQ( 0, ::kill( p.pid, SIGTERM ) );
         }
-        const int status = p.waitFor( std::chrono::milliseconds( c.signal ? 1000 : 20000 ) );
+        const int status = p.waitFor( std::chrono::milliseconds( c.signal ? 10000 : 20000 ) );
         if ( status == -1 )
         {
             ADD_FAILURE() << "still running after "
