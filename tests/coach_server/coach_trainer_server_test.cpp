@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -200,7 +201,7 @@ public:
     TeamGraphic graphic;
     bool changed = false;
     bool said = false;
-    int tiles_sent = 0;
+    std::atomic< int > tiles_sent{ 0 };
     bool heard_player = false;
     bool saw_player = false;
     bool saw_type = false;
@@ -267,11 +268,14 @@ TEST( RealServerCoach, FollowsItsTeamChangesATypeSaysAndSendsItsLogo )
     ASSERT_TRUE( coach.start( { "--host", "127.0.0.1", "--port", std::to_string( server.onlineCoachPort() ), "--team_name",
                                 "Alpha" } ) );
     // the player speaks while the coach runs
+    bool started = false;
     for ( int i = 0; i < 100 && ( i < 10 || coach.client.isServerAlive() ); ++i )
     {
-        if ( i == 20 )
+        // the server takes a logo only before the kick-off
+        if ( ! started && ( coach.agent.tiles_sent == 2 || i == 60 ) )
         {
             referee.send( "(start)" );
+            started = true;
         }
         player.send( "(say Abc)" );
         player.read();
@@ -290,7 +294,7 @@ TEST( RealServerCoach, FollowsItsTeamChangesATypeSaysAndSendsItsLogo )
     EXPECT_TRUE( c.changed );
     EXPECT_TRUE( c.saw_type );
     EXPECT_TRUE( c.said );
-    EXPECT_EQ( 2, c.tiles_sent );
+    EXPECT_EQ( 2, c.tiles_sent.load() );
     EXPECT_EQ( 2u, c.teamGraphicOkSet().size() );
     EXPECT_TRUE( player.heardText( "(change_player_type 1 2)" ) );
     EXPECT_TRUE( player.heardText( "online_coach_left (freeform \"(mark 2 5)\"))" ) );
