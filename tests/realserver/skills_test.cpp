@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <iostream>
 #include <map>
 
@@ -436,7 +437,13 @@ TEST_F( SkillTest, SmartKickSendsTheBallToTheTargetAtTheSpeedAsked )
                   << " (asked " << c.speed << "), direction error " << angle_diff( vel.angle().degree(), want_dir )
                   << " deg" << std::endl;
         EXPECT_NEAR( c.speed, first_speed, 0.25 );
-        EXPECT_LT( angle_diff( vel.angle().degree(), want_dir ), 6.0 );
+        // The server adds to a kick a random vector of up to twice the kicker's
+        // kick_rand: so much its direction may turn, and a degree and a half
+        // for the aim of the kick table.
+        const double kick_rand = player->withAgent( []( MinimalAgent & a )
+                                                    { return a.world().self().playerType().kickRand(); } );
+        const double noise = std::asin( std::min( 1.0, 2.0 * kick_rand / first_speed ) ) * 180.0 / M_PI;
+        EXPECT_LT( angle_diff( vel.angle().degree(), want_dir ), noise + 1.5 );
         EXPECT_LE( left - start, 4 );
     }
 }
