@@ -77,9 +77,15 @@ protected:
         }
     }
 
-    //! the largest body error and where; also prints every cycle
+    /*!
+      the largest body error and where, beyond what the turns since the
+      player last saw his face may add; also prints every cycle. The server
+      spoils each turn of 40 degrees by up to player_rand of it, and while
+      the player looks for the see timing his sees give no face.
+     */
     double largestBodyError( const long from )
     {
+        const double turn_noise = dova::ServerParam::instance().playerRand() * 40.0;
         const auto all = player->withAgent( [this]( MinimalAgent & )
                                             { return estimates; } );
         double worst = 0.0;
@@ -94,7 +100,7 @@ protected:
                       << " est (" << e->second.pos.x << ", " << e->second.pos.y << ") " << e->second.body
                       << " seen " << e->second.seen << " face_count " << e->second.face_count << " err " << err
                       << std::endl;
-            worst = std::max( worst, err );
+            worst = std::max( worst, err - turn_noise * e->second.face_count );
         }
         return worst;
     }
