@@ -436,12 +436,13 @@ TEST_F( SkillTest, SmartKickSendsTheBallToTheTargetAtTheSpeedAsked )
         std::cout << "[ measured ] smart kick: " << ( left - start ) << " cycles, speed " << first_speed
                   << " (asked " << c.speed << "), direction error " << angle_diff( vel.angle().degree(), want_dir )
                   << " deg" << std::endl;
-        EXPECT_NEAR( c.speed, first_speed, 0.25 );
         // The server adds to a kick a random vector of up to twice the kicker's
-        // kick_rand: so much its direction may turn, and a degree and a half
-        // for the aim of the kick table.
+        // kick_rand: so much the speed may change beyond the 4 % the skill
+        // gives away, and so much its direction may turn, with a degree and a
+        // half for the aim of the kick table.
         const double kick_rand = player->withAgent( []( MinimalAgent & a )
                                                     { return a.world().self().playerType().kickRand(); } );
+        EXPECT_NEAR( c.speed, first_speed, 0.04 * c.speed + 2.0 * kick_rand + 0.02 );
         const double noise = std::asin( std::min( 1.0, 2.0 * kick_rand / first_speed ) ) * 180.0 / M_PI;
         EXPECT_LT( angle_diff( vel.angle().degree(), want_dir ), noise + 1.5 );
         EXPECT_LE( left - start, 4 );
