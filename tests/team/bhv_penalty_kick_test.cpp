@@ -250,6 +250,30 @@ walk_to_the_ball( const ShootOutScene & sc,
     }
     return -1;
 }
+/*!
+  the referee's calls of a shoot-out on the given side's goal up to our
+  kick: the sides kick in turn, that side first, and every kick misses;
+  the last one was taken, the others never came
+ */
+std::vector< std::string >
+missed_kicks( const char field_side,
+              const int kicks )
+{
+    const char other = ( field_side == 'l' ? 'r' : 'l' );
+    std::vector< std::string > calls = { std::string( "penalty_onfield_" ) + field_side };
+    for ( int i = 0; i < kicks; ++i )
+    {
+        const std::string side( 1, i % 2 == 0 ? field_side : other );
+        calls.push_back( "penalty_setup_" + side );
+        if ( i == kicks - 1 )
+        {
+            calls.push_back( "penalty_ready_" + side );
+            calls.push_back( "penalty_taken_" + side );
+        }
+        calls.push_back( "penalty_miss_" + side );
+    }
+    return calls;
+}
 }  // namespace
 
 TEST( PenaltyKick, ShootTargetGoesToTheSideTheGoalieLeavesAtTheSlowestSureSpeed )
@@ -484,36 +508,9 @@ TEST( PenaltyKick, GoalieBlocksAOneKickShotSidewaysOnItsLine )
 // away from the ball, never to see it again, and the kick is lost.
 TEST( PenaltyKick, TheTakerWalksToTheBallWhenItsFrameTurnsAtTheSetup )
 {
-    const std::vector< std::string > left_before = {
-        "penalty_onfield_l",
-        "penalty_setup_l",
-        "penalty_miss_l",
-        "penalty_setup_r",
-        "penalty_miss_r",
-        "penalty_setup_l",
-        "penalty_miss_l",
-        "penalty_setup_r",
-        "penalty_miss_r",
-        "penalty_setup_l",
-        "penalty_miss_l",
-        "penalty_setup_r",
-        "penalty_ready_r",
-        "penalty_taken_r",
-        "penalty_miss_r",
-    };
-    const std::vector< std::string > right_before = {
-        "penalty_onfield_r",
-        "penalty_setup_r",
-        "penalty_miss_r",
-        "penalty_setup_l",
-        "penalty_miss_l",
-        "penalty_setup_r",
-        "penalty_miss_r",
-        "penalty_setup_l",
-        "penalty_ready_l",
-        "penalty_taken_l",
-        "penalty_miss_l",
-    };
+    // the left goal: six kicks before ours; the right goal: four
+    const std::vector< std::string > left_before = missed_kicks( 'l', 6 );
+    const std::vector< std::string > right_before = missed_kicks( 'r', 4 );
     const ShootOutScene scenes[] = {
         { "the left goal, our fourth taker on the left", 'l', 8, Vector2D( -2.2, 2.1 ), Vector2D( -10.0, -30.0 ),
           Vector2D( -10.0, 0.0 ), left_before, "penalty_setup_l" },
