@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <map>
 
 namespace dova_test {
@@ -62,7 +63,8 @@ protected:
     std::unique_ptr< RcssServer > server;
     std::unique_ptr< RealPlayer > player;
     std::unique_ptr< TrainerClient > trainer;
-    std::atomic< bool > running{ false };
+    //! the first cycle the skill acts in; none before setUp has placed the scene
+    std::atomic< long > run_from{ std::numeric_limits< long >::max() };
     Skill skill;
     std::map< long, Decision > decisions;
     std::map< long, GlobalState > truth;
@@ -97,7 +99,7 @@ protected:
               d.kickable = wm.self().isKickable();
               d.self_reach = wm.interceptTable().selfReachCycle();
               a.setNeckAction( new dova::Neck_TurnToBallOrScan( 0 ) );
-              if ( running && skill )
+              if ( d.cycle >= run_from && skill )
               {
                   d.ran = true;
                   d.result = skill( a );
@@ -137,7 +139,7 @@ protected:
                 const Vector2D & ball_vel = Vector2D( 0.0, 0.0 ),
                 const int hold = HOLD_CYCLES )
     {
-        running = false;
+        run_from = std::numeric_limits< long >::max();
         long start = -1;
         for ( int i = 0; i <= hold; ++i )
         {
@@ -152,8 +154,11 @@ protected:
                 EXPECT_TRUE( trainer->moveBall( ball.x, ball.y, ball_vel.x, ball_vel.y ) ) << trainer->lastError();
                 player->withAgent( [this]( MinimalAgent & )
                                    { decisions.clear(); } );
-                running = true;
+                // The player may decide this cycle before or after the move
+                // reaches him: the skill waits for the next one, so it acts
+                // on the placed scene, and from the cycle returned.
                 start = trainer->latest().time + 1;
+                run_from = start;
             }
             trainer->done();
         }
