@@ -1,6 +1,7 @@
 // PlayerParam: the simulator's heterogeneous-player parameters, process-wide
 #include <dova/common/player_param.h>
 
+#include <dova/common/param_range.h>
 #include <dova/common/positional_param_reader.h>
 #include <dova/param/param_map.h>
 #include <dova/param/rcss_param_parser.h>
@@ -10,6 +11,7 @@
 #include <charconv>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 namespace dova {
 
@@ -49,19 +51,28 @@ bool
 PlayerParam::parse( const char * msg,
                     const double & version )
 {
-    if ( version >= 8.0 )
+    if ( version >= 8.0 && ! is_whole_param_message( msg ) )
     {
-        if ( ! is_whole_param_message( msg ) )
-        {
-            std::cerr << "***ERROR*** PlayerParam::parse(). "
-                      << "cut or unbalanced message ignored." << std::endl;
-            return false;
-        }
-        RCSSParamParser parser( msg );
-        return parser.parse( *M_param_map );
+        std::cerr << "***ERROR*** PlayerParam::parse(). "
+                  << "cut or unbalanced message ignored." << std::endl;
+        return false;
     }
 
-    return parsePositional( msg );
+    const std::vector< double > before = param_table::numbers_of( [this]( auto && visit )
+                                                                  { forEachParam( *this, visit ); } );
+    bool result = false;
+    if ( version >= 8.0 )
+    {
+        RCSSParamParser parser( msg );
+        result = parser.parse( *M_param_map );
+    }
+    else
+    {
+        result = parsePositional( msg );
+    }
+    param_table::keep_values_that_make_sense( "player_param", before, [this]( auto && visit )
+                                              { forEachParam( *this, visit ); } );
+    return result;
 }
 
 bool
@@ -143,6 +154,8 @@ void
 PlayerParam::fromRecord( const rcg::PlayerParamRecord & rec )
 {
     using namespace rcg;
+    const std::vector< double > before = param_table::numbers_of( [this]( auto && visit )
+                                                                  { forEachParam( *this, visit ); } );
     M_player_types = netShortToInt( rec.raw16( 0 ) );
     M_subs_max = netShortToInt( rec.raw16( 2 ) );
     M_pt_max = netShortToInt( rec.raw16( 4 ) );
@@ -184,6 +197,8 @@ PlayerParam::fromRecord( const rcg::PlayerParamRecord & rec )
         *later[i] = netLongToDouble( rec.raw32( 76 + 4 * i ) );
     }
     M_allow_mult_default_type = netShortToBool( rec.raw16( 112 ) );
+    param_table::keep_values_that_make_sense( "player_param record", before, [this]( auto && visit )
+                                              { forEachParam( *this, visit ); } );
 }
 
 }  // namespace dova

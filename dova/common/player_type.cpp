@@ -1,13 +1,16 @@
 // PlayerType: one heterogeneous player type and the values derived from it
 #include <dova/common/player_type.h>
 
+#include <dova/common/param_range.h>
 #include <dova/common/player_param.h>
 #include <dova/common/server_param.h>
 #include <dova/common/stamina_model.h>
 #include <dova/rcg/types.h>
 #include <dova/rcg/util.h>
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -99,6 +102,42 @@ struct Cursor {
     }
 };
 
+/*
+  The names of the fourteen announced values, in the order of the
+  positional message and of the game log's record (the first eleven).
+*/
+constexpr int VALUE_COUNT = 14;
+constexpr const char * VALUE_NAMES[VALUE_COUNT] = {
+    "player_speed_max",
+    "stamina_inc_max",
+    "player_decay",
+    "inertia_moment",
+    "dash_power_rate",
+    "player_size",
+    "kickable_margin",
+    "kick_rand",
+    "extra_stamina",
+    "effort_max",
+    "effort_min",
+    "kick_power_rate",
+    "foul_detect_probability",
+    "catchable_area_l_stretch",
+};
+
+//! sets the member unless no server can mean the value: then it keeps the
+//! one before (the default type's)
+void
+take( double & member,
+      const int index,
+      const double value,
+      const char * kind )
+{
+    if ( ! param_table::refuses_value( kind, VALUE_NAMES[index], value, member ) )
+    {
+        member = value;
+    }
+}
+
 }  // namespace
 
 PlayerType::PlayerType()
@@ -166,6 +205,23 @@ PlayerType::parseNamed( const char * msg )
     in.skipSpace();
     M_id = id;
 
+    double * const members[VALUE_COUNT] = {
+        &M_player_speed_max,
+        &M_stamina_inc_max,
+        &M_player_decay,
+        &M_inertia_moment,
+        &M_dash_power_rate,
+        &M_player_size,
+        &M_kickable_margin,
+        &M_kick_rand,
+        &M_extra_stamina,
+        &M_effort_max,
+        &M_effort_min,
+        &M_kick_power_rate,
+        &M_foul_detect_probability,
+        &M_catchable_area_l_stretch,
+    };
+
     while ( ! in.atEnd() && *in.pos != ')' )
     {
         const char * item = in.pos;
@@ -181,39 +237,14 @@ PlayerType::parseNamed( const char * msg )
         }
         in.skipSpace();
 
-        if ( word == "player_speed_max" )
-            M_player_speed_max = value;
-        else if ( word == "stamina_inc_max" )
-            M_stamina_inc_max = value;
-        else if ( word == "player_decay" )
-            M_player_decay = value;
-        else if ( word == "inertia_moment" )
-            M_inertia_moment = value;
-        else if ( word == "dash_power_rate" )
-            M_dash_power_rate = value;
-        else if ( word == "player_size" )
-            M_player_size = value;
-        else if ( word == "kickable_margin" )
-            M_kickable_margin = value;
-        else if ( word == "kick_rand" )
-            M_kick_rand = value;
-        else if ( word == "extra_stamina" )
-            M_extra_stamina = value;
-        else if ( word == "effort_max" )
-            M_effort_max = value;
-        else if ( word == "effort_min" )
-            M_effort_min = value;
-        else if ( word == "kick_power_rate" )
-            M_kick_power_rate = value;
-        else if ( word == "foul_detect_probability" )
-            M_foul_detect_probability = value;
-        else if ( word == "catchable_area_l_stretch" )
-            M_catchable_area_l_stretch = value;
-        else
+        const auto * const name = std::find( std::begin( VALUE_NAMES ), std::end( VALUE_NAMES ), word );
+        if ( name == std::end( VALUE_NAMES ) )
         {
             std::cerr << "player_type: param name error " << in.pos << std::endl;
             return;
         }
+        const int index = static_cast< int >( name - std::begin( VALUE_NAMES ) );
+        take( *members[index], index, value, "player_type" );
     }
 
     if ( in.atEnd() )
@@ -246,7 +277,7 @@ PlayerType::parsePositional( const char * msg )
     }
     M_id = id;
 
-    double * const fields[] = {
+    double * const members[VALUE_COUNT] = {
         &M_player_speed_max,
         &M_stamina_inc_max,
         &M_player_decay,
@@ -258,15 +289,19 @@ PlayerType::parsePositional( const char * msg )
         &M_extra_stamina,
         &M_effort_max,
         &M_effort_min,
+        &M_kick_power_rate,
+        &M_foul_detect_probability,
+        &M_catchable_area_l_stretch,
     };
-    for ( double * field : fields )
+
+    for ( int i = 0; i < 11; ++i )
     {
         double value = 0.0;
         if ( ! in.readNumber( value ) || ! value_ends() )
         {
             return;
         }
-        *field = value;
+        take( *members[i], i, value, "player_type" );
     }
 }
 
@@ -754,7 +789,7 @@ PlayerType::PlayerType( const rcg::PlayerTypeRecord & rec )
     using namespace rcg;
     initFromServerParam();
     M_id = netShortToInt( rec.id() );
-    double * const values[11] = {
+    double * const members[VALUE_COUNT] = {
         &M_player_speed_max,
         &M_stamina_inc_max,
         &M_player_decay,
@@ -766,18 +801,20 @@ PlayerType::PlayerType( const rcg::PlayerTypeRecord & rec )
         &M_extra_stamina,
         &M_effort_max,
         &M_effort_min,
+        &M_kick_power_rate,
+        &M_foul_detect_probability,
+        &M_catchable_area_l_stretch,
     };
     for ( int i = 0; i < 11; ++i )
     {
-        *values[i] = netLongToDouble( rec.value( i ) );
+        take( *members[i], i, netLongToDouble( rec.value( i ) ), "player_type record" );
     }
     // older logs leave the later values zero: keep the defaults then
-    double * const later[3] = { &M_kick_power_rate, &M_foul_detect_probability, &M_catchable_area_l_stretch };
-    for ( int i = 0; i < 3; ++i )
+    for ( int i = 11; i < VALUE_COUNT; ++i )
     {
-        if ( rec.value( 11 + i ) != 0 )
+        if ( rec.value( i ) != 0 )
         {
-            *later[i] = netLongToDouble( rec.value( 11 + i ) );
+            take( *members[i], i, netLongToDouble( rec.value( i ) ), "player_type record" );
         }
     }
     computeDerivedValues();

@@ -1,6 +1,7 @@
 // ServerParam: the simulator's parameters, process-wide
 #include <dova/common/server_param.h>
 
+#include <dova/common/param_range.h>
 #include <dova/common/positional_param_reader.h>
 #include <dova/rcg/types.h>
 #include <dova/rcg/util.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 namespace dova {
 
@@ -72,6 +74,8 @@ ServerParam::parse( const char * msg,
                     const double & version )
 {
     const int old_slow_down_factor = M_slow_down_factor;
+    const std::vector< double > before = param_table::numbers_of( [this]( auto && visit )
+                                                                  { forEachParam( *this, visit ); } );
 
     bool result = false;
     if ( version >= 8.0 )
@@ -91,6 +95,9 @@ ServerParam::parse( const char * msg,
     {
         result = parsePositional( msg );
     }
+
+    param_table::keep_values_that_make_sense( "server_param", before, [this]( auto && visit )
+                                              { forEachParam( *this, visit ); } );
 
     if ( M_slow_down_factor > MAX_SLOW_DOWN_FACTOR )
     {
@@ -143,14 +150,15 @@ struct RecordWriter {
     void operator()( const std::string & ) {}  // no text is in the record
 };
 
-// the decoded value is taken only when plausible for these members
+// the decoded value is taken only when plausible for these members of older
+// logs; what no server can mean is refused afterwards as in a message
 bool
 acceptsRecordValue( const char * name,
                     const double v )
 {
-    if ( std::isnan( v ) || ! name )
+    if ( ! name )
     {
-        return ! std::isnan( v );
+        return true;
     }
     const std::string n = name;
     if ( n == "ball_stuck_area" ) return std::fabs( v ) < 1000.0;
@@ -200,6 +208,8 @@ ServerParam::toRecord( rcg::ServerParamRecord & rec ) const
 void
 ServerParam::fromRecord( const rcg::ServerParamRecord & rec )
 {
+    const std::vector< double > before = param_table::numbers_of( [this]( auto && visit )
+                                                                  { forEachParam( *this, visit ); } );
     RecordReader read{ rec, 0 };
     forEachParam( *this,
                   [&]( const char *, auto & value, const int flags )
@@ -209,6 +219,8 @@ ServerParam::fromRecord( const rcg::ServerParamRecord & rec )
                           read( value );
                       }
                   } );
+    param_table::keep_values_that_make_sense( "server_param record", before, [this]( auto && visit )
+                                              { forEachParam( *this, visit ); } );
     updateDerived();
 }
 

@@ -433,7 +433,8 @@ TEST_F( ShootTest, ZeroTurnMomentFromTheServerDoesNotHang )
     F.run( s, [&]( PlayerAgent * a )
            { turning.update( a ); return true; } );
 
-    ASSERT_TRUE( SP.parse( "(server_param (maxmoment 0))", 14.0 ) );
+    // the least moment a server's message may set; 0 itself is refused
+    ASSERT_TRUE( SP.parse( "(server_param (maxmoment 1e-06))", 14.0 ) );
     ShootTargetTable frozen;
     F.run( s, [&]( PlayerAgent * a )
            { frozen.update( a ); return true; } );

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using dova::PlayerParam;
@@ -132,4 +133,56 @@ TEST_F( PlayerParamTest, PositionalForm )
     EXPECT_FALSE( pp.parse( "(player_param 1.5", 7.0 ) );
     EXPECT_EQ( pp.playerTypes(), 16 );
     EXPECT_NE( ::testing::internal::GetCapturedStderr(), "" );
+}
+
+// Every number of the message must be finite: "nan" and "inf" are refused
+// with a report and the value before stays, in both forms; any finite value,
+// whatever its sign or size, is taken.
+TEST_F( PlayerParamTest, OnlyFiniteNumbersAreTaken )
+{
+    PlayerParam & pp = PlayerParam::instance();
+    const std::string before = "(player_param 18 4 2 0.1 0.2 0.3 0.4 0.5 26 0.6 0.7 -99 0.8 0.9 1.1 1.2 1.3 -0.003 -0.004)";
+    const struct {
+        const char * value;
+        bool taken;
+    } cases[] = {
+        { "nan", false },
+        { "inf", false },
+        { "-inf", false },
+        { "0", true },
+        { "-1", true },
+        { "1e-300", true },
+        { "1e300", true },
+        { "-2147483649", true },
+    };
+    for ( const auto & c : cases )
+    {
+        for ( const double version : { 14.0, 7.0 } )
+        {
+            SCOPED_TRACE( std::string( c.value ) + " in version " + std::to_string( version ) );
+            ASSERT_TRUE( pp.parse( before.c_str(), 7.0 ) );
+            const std::string msg = ( version >= 8.0
+                                          ? "(player_param (player_types 17)(inertia_moment_delta_factor " + std::string( c.value ) + "))"
+                                          : "(player_param 17 4 2 0.1 0.2 0.3 0.4 0.5 " + std::string( c.value )
+                                                + " 0.6 0.7 -99 0.8 0.9 1.1 1.2 1.3 -0.003 -0.004)" );
+            ::testing::internal::CaptureStderr();
+            pp.parse( msg.c_str(), version );
+            const std::string err = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ( 17, pp.playerTypes() ) << "the rest of the message counts";
+            if ( c.taken )
+            {
+                EXPECT_EQ( std::strtod( c.value, nullptr ), pp.inertiaMomentDeltaFactor() );
+                EXPECT_EQ( "", err );
+            }
+            else
+            {
+                EXPECT_DOUBLE_EQ( 26.0, pp.inertiaMomentDeltaFactor() );
+                // the named form reads no "nan" or "inf" at all
+                EXPECT_NE( std::string::npos,
+                           err.find( version >= 8.0 ? "bad lexical cast"
+                                                    : "***WARNING*** player_param: inertia_moment_delta_factor " ) )
+                    << err;
+            }
+        }
+    }
 }

@@ -4,15 +4,20 @@
 #include <dova/common/player_param.h>
 #include <dova/common/server_param.h>
 #include <dova/common/stamina_model.h>
+#include <dova/rcg/types.h>
+#include <dova/rcg/util.h>
 
 #include "param_test_util.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using dova::AngleDeg;
 using dova::PlayerType;
@@ -249,7 +254,9 @@ TEST_F( PlayerTypeTest, RealTypeMessagesArriveWhole )
         ASSERT_EQ( lines.size(), 18u );
         for ( std::size_t i = 0; i < lines.size(); ++i )
         {
+            ::testing::internal::CaptureStderr();
             const PlayerType t( lines[i].c_str(), 14.0 );
+            EXPECT_EQ( "", ::testing::internal::GetCapturedStderr() );
             EXPECT_EQ( t.id(), static_cast< int >( i ) );
 
             const auto sent = param_test::items( lines[i] );
@@ -343,10 +350,13 @@ TEST_F( PlayerTypeTest, PositionalForm )
     EXPECT_DOUBLE_EQ( partial.inertiaMoment(), defaults.inertiaMoment() );
     EXPECT_EQ( PlayerType( "(player_type x 1.1)", 7.0 ).id(), -1 );
 
-    // senseless values still give answers, not undefined conversions
+    // a decay no server can mean is refused here too; the rest is read
+    ::testing::internal::CaptureStderr();
     const PlayerType absurd( "(player_type 3 1.1 50 4.45 6 0.007)", 7.0 );
-    EXPECT_EQ( absurd.dashCyclesForDistance( 1000.0 ), std::numeric_limits< int >::max() );
-    EXPECT_GE( absurd.dashCyclesToMaxSpeed( 100.0 ), 0 );
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_DOUBLE_EQ( absurd.playerDecay(), defaults.playerDecay() );
+    EXPECT_DOUBLE_EQ( absurd.inertiaMoment(), 6.0 );
+    EXPECT_NE( std::string::npos, err.find( "player_type: player_decay 4.45 " ) ) << err;
 }
 
 TEST_F( PlayerTypeTest, StaminaEstimates )
@@ -449,4 +459,126 @@ TEST_F( PlayerTypeTest, TypeSet )
 
     set.rebuildDefaultType();
     EXPECT_EQ( set.get( -1 )->id(), 0 );
+}
+
+// A type value no server can mean is reported and the type keeps the
+// default type's value for it, in both forms and from a game log's record;
+// values just inside are taken.
+TEST_F( PlayerTypeTest, ValuesNoServerCanMeanKeepTheDefaultTypesValue )
+{
+    // the names of the fourteen values in message order
+    const char * const names[] = {
+        "player_speed_max",
+        "stamina_inc_max",
+        "player_decay",
+        "inertia_moment",
+        "dash_power_rate",
+        "player_size",
+        "kickable_margin",
+        "kick_rand",
+        "extra_stamina",
+        "effort_max",
+        "effort_min",
+        "kick_power_rate",
+        "foul_detect_probability",
+        "catchable_area_l_stretch",
+    };
+    const std::vector< std::string > any = { "nan", "inf", "-inf" };
+    struct Group {
+        std::vector< int > members;
+        std::vector< std::string > refused;  //!< besides any
+        std::vector< std::string > taken;
+    };
+    const Group groups[] = {
+        // speeds and sizes: positive
+        { { 0, 5, 6 },
+          { "0", "-0", "-1", "1e-300", "1e300", "2147483648", "-2147483649" },
+          { "1e-06", "0.3", "1e+09" } },
+        // decays and probabilities: shares
+        { { 2, 12 }, { "-1", "-1e-300", "1.0001", "1e300", "2147483648" }, { "0", "1e-300", "1" } },
+        // the turn inertia: at least 0
+        { { 3 }, { "-1", "-1e-300", "1e300", "-2147483649" }, { "0", "1e-300", "1e+09" } },
+        // any finite number
+        { { 1, 4, 7, 8, 9, 10, 11, 13 }, {}, { "0", "-1", "1e-300", "1e300", "2147483648" } },
+    };
+
+    const PlayerType defaults;
+    const std::vector< double > before = values( defaults );
+    int checked = 0;
+    for ( const Group & g : groups )
+    {
+        for ( const int k : g.members )
+        {
+            std::vector< std::string > refused = any;
+            refused.insert( refused.end(), g.refused.begin(), g.refused.end() );
+            for ( const bool refuse : { true, false } )
+            {
+                for ( const std::string & value : refuse ? refused : g.taken )
+                {
+                    // the named form, and the positional one for the first eleven
+                    std::vector< std::pair< std::string, double > > forms = {
+                        { "(player_type (id 3)(" + std::string( names[k] ) + ' ' + value + "))", 14.0 },
+                    };
+                    if ( k < 11 )
+                    {
+                        std::ostringstream os;
+                        os.precision( 17 );
+                        os << "(player_type 3";
+                        for ( int i = 0; i < 11; ++i )
+                        {
+                            os << ' ';
+                            if ( i == k )
+                                os << value;
+                            else
+                                os << before[i];
+                        }
+                        os << ')';
+                        forms.emplace_back( os.str(), 7.0 );
+                    }
+                    for ( const auto & form : forms )
+                    {
+                        SCOPED_TRACE( form.first );
+                        ::testing::internal::CaptureStderr();
+                        const PlayerType t( form.first.c_str(), form.second );
+                        const std::string err = ::testing::internal::GetCapturedStderr();
+                        EXPECT_EQ( 3, t.id() );
+                        const std::vector< double > got = values( t );
+                        for ( std::size_t i = 0; i < got.size(); ++i )
+                        {
+                            if ( static_cast< int >( i ) == k && ! refuse ) continue;
+                            EXPECT_DOUBLE_EQ( before[i], got[i] ) << names[i];
+                        }
+                        if ( refuse )
+                        {
+                            EXPECT_NE( std::string::npos, err.find( "***WARNING*** player_type: " + std::string( names[k] ) + ' ' ) ) << err;
+                        }
+                        else
+                        {
+                            EXPECT_EQ( std::strtod( value.c_str(), nullptr ), got[k] );
+                            EXPECT_EQ( "", err );
+                        }
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT( checked, 200 );
+
+    // a game log's record: a decay beyond 1 and a size of 0
+    const PlayerType sane( "(player_type (id 2)(player_decay 0.5)(player_size 0.25))", 14.0 );
+    dova::rcg::PlayerTypeRecord rec;
+    sane.toRecord( rec );
+    const PlayerType from_record( rec );
+    EXPECT_DOUBLE_EQ( 0.5, from_record.playerDecay() );
+    defaults.toRecord( rec );
+    rec.setValue( 2, dova::rcg::doubleToNetLong( 1.5 ) );
+    rec.setValue( 5, dova::rcg::doubleToNetLong( 0.0 ) );
+    ::testing::internal::CaptureStderr();
+    const PlayerType refused( rec );
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_DOUBLE_EQ( defaults.playerDecay(), refused.playerDecay() );
+    EXPECT_DOUBLE_EQ( defaults.playerSize(), refused.playerSize() );
+    EXPECT_NE( std::string::npos, err.find( "player_type record: player_decay 1.5 " ) ) << err;
+    EXPECT_NE( std::string::npos, err.find( "player_type record: player_size 0 " ) ) << err;
 }

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using dova::ServerParam;
 
@@ -185,7 +188,10 @@ TEST_F( ServerParamTest, RealMessagesArriveWhole )
         param_test::RecordRestorer restore;
         const std::string msg = param_test::fixture( name );
         ServerParam & sp = ServerParam::instance();
+        ::testing::internal::CaptureStderr();
         ASSERT_TRUE( sp.parse( msg.c_str(), 14.0 ) );
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ( std::string::npos, err.find( "***WARNING***" ) ) << err;
 
         const auto sent = param_test::items( msg );
         const auto printed = param_test::items( sp.toMessageString() );
@@ -384,4 +390,164 @@ TEST_F( ServerParamTest, SlowDownFactorBeyondWhatAServerRunsWithIsIgnored )
         EXPECT_EQ( c.reported, err.find( "slow_down_factor " + std::string( c.value ) ) != std::string::npos ) << err;
         ASSERT_TRUE( sp.parse( "(server_param (half_time 300))", 14.0 ) );
     }
+}
+
+namespace {
+
+// a parameter's value as the record prints it, by name
+double
+printedValue( const std::string & name )
+{
+    for ( const auto & item : param_test::items( ServerParam::instance().toMessageString() ) )
+    {
+        if ( item.first == name ) return std::strtod( item.second.c_str(), nullptr );
+    }
+    ADD_FAILURE() << name << " not printed";
+    return 0.0;
+}
+
+// the values that no server can mean for each group of parameters, and
+// values near them that are taken
+struct RangeGroup {
+    const char * what;
+    std::vector< std::string > names;
+    std::string previous;  //!< a value taken before the hostile one
+    std::vector< std::string > refused;
+    std::vector< std::string > taken;
+};
+
+const std::vector< RangeGroup > &
+rangeGroups()
+{
+    static const std::vector< RangeGroup > groups = {
+        { "positive: turn moments, speeds, accelerations, sizes",
+          { "maxmoment", "maxneckmoment", "player_speed_max", "player_accel_max", "ball_speed_max",
+            "ball_accel_max", "player_size", "ball_size", "kickable_margin", "catchable_area_l",
+            "catchable_area_w", "goal_width" },
+          "2.5",
+          { "0", "-0", "-1", "nan", "inf", "-inf", "1e-300", "1e300", "2147483648", "-2147483649", "9.9e-07" },
+          { "1e-06", "180", "1e+09" } },
+        { "negative: the other way of the turn moments",
+          { "minmoment", "minneckmoment" },
+          "-2.5",
+          { "0", "1", "nan", "inf", "-inf", "-1e-300", "-1e300", "2147483648", "-2147483649" },
+          { "-1e-06", "-180", "-1e+09" } },
+        { "decays and probabilities: shares",
+          { "player_decay", "ball_decay", "catch_probability", "foul_detect_probability" },
+          "0.25",
+          { "-1", "-1e-300", "1.0001", "nan", "inf", "-inf", "1e300", "2147483648", "-2147483649" },
+          { "0", "1e-300", "1" } },
+        { "at least 0: the turn inertia",
+          { "inertia_moment" },
+          "2.5",
+          { "-1", "-1e-300", "nan", "inf", "-inf", "1e300", "2147483648", "-2147483649" },
+          { "0", "1e-300", "1e+09" } },
+        { "any finite number",
+          { "player_weight", "stamina_capacity", "tackle_exponent", "dash_power_rate", "wind_force" },
+          "2.5",
+          { "nan", "inf", "-inf" },
+          { "0", "-1", "1e-300", "1e300", "2147483648" } },
+    };
+    return groups;
+}
+
+// the place (from 1) of some of the parameters in the positional form
+int
+positionalPlace( const std::string & name )
+{
+    const std::pair< const char *, int > places[] = {
+        { "goal_width", 1 },
+        { "inertia_moment", 2 },
+        { "player_size", 3 },
+        { "player_decay", 4 },
+        { "player_weight", 6 },
+        { "ball_decay", 28 },
+        { "maxmoment", 40 },
+        { "minmoment", 41 },
+        { "catch_probability", 55 },
+    };
+    for ( const auto & p : places )
+    {
+        if ( name == p.first ) return p.second;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// A value no server can mean (not a number, infinite, or out of the
+// parameter's range) is reported and the one before stays; in both forms
+// the rest of the message still counts, and values just inside are taken.
+TEST_F( ServerParamTest, ValuesNoServerCanMeanAreReportedAndTheOneBeforeStays )
+{
+    ServerParam & sp = ServerParam::instance();
+    int positional_cases = 0;
+    for ( const RangeGroup & group : rangeGroups() )
+    {
+        for ( const std::string & name : group.names )
+        {
+            for ( const double version : { 14.0, 7.0 } )
+            {
+                const int place = positionalPlace( name );
+                if ( version < 8.0 && place == 0 ) continue;
+                positional_cases += ( version < 8.0 );
+                const auto message = [&]( const std::string & value )
+                {
+                    return version >= 8.0
+                               ? "(server_param (" + name + ' ' + value + ")(half_time 77))"
+                               : withValue( withValue( positionalMessage( sp ), place, value ), 70, "77" );
+                };
+                for ( const bool refused : { true, false } )
+                {
+                    for ( const std::string & value : refused ? group.refused : group.taken )
+                    {
+                        SCOPED_TRACE( std::string( group.what ) + ": " + name + ' ' + value + " in version "
+                                      + std::to_string( version ) );
+                        ASSERT_TRUE( sp.parse( ( "(server_param (half_time 300)(" + name + ' ' + group.previous + "))" ).c_str(), 14.0 ) );
+                        ASSERT_DOUBLE_EQ( std::strtod( group.previous.c_str(), nullptr ), printedValue( name ) );
+
+                        const std::string msg = message( value );
+                        ::testing::internal::CaptureStderr();
+                        sp.parse( msg.c_str(), version );
+                        const std::string err = ::testing::internal::GetCapturedStderr();
+
+                        EXPECT_EQ( sp.halfTime(), 77 ) << "the rest of the message counts";
+                        if ( refused )
+                        {
+                            EXPECT_DOUBLE_EQ( std::strtod( group.previous.c_str(), nullptr ), printedValue( name ) );
+                            // the named form reads no "nan" or "inf" at all
+                            const bool unreadable = version >= 8.0 && ! std::isfinite( std::strtod( value.c_str(), nullptr ) );
+                            const std::string report = unreadable
+                                                           ? "bad lexical cast"
+                                                           : "***WARNING*** server_param: " + name + ' ';
+                            EXPECT_NE( std::string::npos, err.find( report ) ) << err;
+                            if ( ! unreadable )
+                            {
+                                EXPECT_NE( std::string::npos, err.find( "ignored, kept " + group.previous + "\n" ) ) << err;
+                            }
+                        }
+                        else
+                        {
+                            // as printed, to six significant digits
+                            const double sent = std::strtod( value.c_str(), nullptr );
+                            EXPECT_LE( std::fabs( printedValue( name ) - sent ), 1.0e-5 * std::fabs( sent ) );
+                            EXPECT_EQ( "", err );
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ( 9, positional_cases );
+}
+
+// The derived members follow only values that were taken.
+TEST_F( ServerParamTest, ARefusedSizeLeavesTheDerivedAreas )
+{
+    ServerParam & sp = ServerParam::instance();
+    const double kickable = sp.kickableArea();
+    ::testing::internal::CaptureStderr();
+    sp.parse( "(server_param (player_size -0.3)(kickable_margin 0))", 14.0 );
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_DOUBLE_EQ( kickable, sp.kickableArea() );
 }
