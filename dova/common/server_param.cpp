@@ -24,9 +24,13 @@ namespace {
 constexpr int POSITIONAL_COUNT = DOVA_PARAM_POSITIONAL_COUNT( DOVA_SERVER_PARAMS );
 static_assert( POSITIONAL_COUNT == 103, "the positional message of the protocol" );
 
-// The server keeps its slow-down factor in 16 bits in its own parameter
-// record, so no running server announces a larger one. Taken as it comes, a
-// larger one would stretch every wait of the clients to days.
+// The player scales its waits by the slow-down factor: the client's
+// time-out (interval_msec x factor), the wait for a see after the
+// sense_body and the server-down limit. A server keeps the factor as an int
+// and runs with and announces a larger one, but then the waits stretch to
+// days: the player would never decide, and at worst notice a signal only
+// when a wait ends. 32767, the most the monitor's binary record holds, keeps
+// them within minutes; a larger factor is ignored.
 constexpr int MAX_SLOW_DOWN_FACTOR = 32767;
 
 }  // namespace

@@ -355,9 +355,10 @@ TEST_F( ServerParamTest, PositionalForm )
     EXPECT_EQ( positionalMessage( sp ), original );
 }
 
-// A slow-down factor no server announces would stretch every wait of the
-// player to days: it is reported and the one before stays.
-TEST_F( ServerParamTest, SlowDownFactorBeyondWhatAServerRunsWithIsIgnored )
+// A server may run with a slow-down factor beyond 32767, but the player's
+// waits, scaled by it, would last days: it is reported and the one before
+// stays.
+TEST_F( ServerParamTest, SlowDownFactorBeyondTheCapOfTheWaitsIsIgnored )
 {
     ServerParam & sp = ServerParam::instance();
     const struct {
