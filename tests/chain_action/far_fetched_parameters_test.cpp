@@ -55,7 +55,8 @@ TEST( FarFetchedParameters, ShortDribblesWithoutTurningPower )
         PlanScene scene;
     } cases[] = {
         { "(server_param (maxmoment 1e-06))", s },
-        { "(server_param (inertia_moment 1e9) (player_decay 1))", moving },
+        // each turn far below the rounding of the angle left: it never gets smaller
+        { "(server_param (maxmoment 1e-06) (inertia_moment 1e9) (player_decay 1))", moving },
     };
     for ( const auto & c : cases )
     {
