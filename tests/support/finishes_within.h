@@ -16,7 +16,7 @@ namespace dova_test {
 
 /*!
   \brief runs work and waits for it at most seconds. When it has not
-  returned by then, reports what on the error stream and ends the process
+  returned by then, reports what on both streams and ends the process
   with status 1: the thread cannot be stopped, and the test cannot go on
   while it runs.
  */
@@ -33,6 +33,8 @@ finishes_within( const int seconds,
                             done.set_value(); } );
     if ( finished.wait_for( std::chrono::seconds( seconds ) ) != std::future_status::ready )
     {
+        // the error stream may be captured by the test at that moment
+        std::cout << "still running after " << seconds << " s: " << what << std::endl;
         std::cerr << "still running after " << seconds << " s: " << what << std::endl;
         std::_Exit( EXIT_FAILURE );
     }
