@@ -65,7 +65,9 @@ int
 ball_steps( const double speed,
             const double dist )
 {
-    return static_cast< int >( dova::geometric_series_term_count( speed, dist, ServerParam::instance().ballDecay() ) );
+    // a count that cannot be told (not a number) counts as the longest run
+    return dova::bound_int( dova::geometric_series_term_count( speed, dist, ServerParam::instance().ballDecay() ),
+                            -1, 1000 );
 }
 
 double

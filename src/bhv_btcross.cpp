@@ -49,7 +49,9 @@ int
 ball_steps( const double speed,
             const double dist )
 {
-    return static_cast< int >( dova::geometric_series_term_count( speed, dist, ServerParam::instance().ballDecay() ) );
+    // a count that cannot be told (not a number) counts as the longest run
+    return dova::bound_int( dova::geometric_series_term_count( speed, dist, ServerParam::instance().ballDecay() ),
+                            -1, 1000 );
 }
 
 //! an opponent whose type is not known yet is taken to be of the default type

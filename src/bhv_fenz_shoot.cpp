@@ -35,7 +35,8 @@ Bhv_FenzShoot::execute( dova::PlayerAgent * agent )
     // out from the centre, upper side first; the assumed speed rises with every pair
     const double goal_x = dova::ServerParam::pitchHalfLength();
     double speed = 2.0;
-    while ( speed <= SP.ballSpeedMax() - 0.2 )
+    // one sweep passes any real ball_speed_max; one far beyond ends at the count
+    for ( int sweep = 0; sweep < 10 && speed <= SP.ballSpeedMax() - 0.2; ++sweep )
     {
         double c = 0.05;
         for ( int i = 0; i < 16; ++i )

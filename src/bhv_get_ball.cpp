@@ -179,12 +179,15 @@ Bhv_GetBall::predictSelfReachCycle( const dova::WorldModel & wm,
         double rest = std::fabs( AngleDeg::normalize( target_dir - self.body().degree() ) );
         double speed = self.vel().length();
         int turns = 0;
-        while ( rest > allowed )
+        while ( rest > allowed
+                && turns <= n )
         {
             rest -= SP.maxMoment() / ( 1.0 + type.inertiaMoment() * speed );
             speed *= decay;
             ++turns;
         }
+        // more turns than cycles: not within n, whatever turning power is left
+        if ( turns > n ) continue;
 
         double body = self.body().degree();
         double stamina_left = self.staminaModel().stamina();

@@ -40,7 +40,8 @@ namespace {
 const Vector2D OUR_GOAL( -52.5, 0.0 );
 const Vector2D THEIR_GOAL( 52.5, 0.0 );
 
-// more trial steps than any kick at a useful speed needs to reach the goal line
+// more trial steps than any kick at a useful speed needs to reach the goal
+// line, or a speed ladder to reach any real ball_speed_max
 constexpr int MAX_TRIAL_STEPS = 100;
 
 double
@@ -346,7 +347,8 @@ Bhv_PenaltyKick::getShootTarget( const dova::PlayerAgent * agent,
         const double dist = wm.ball().pos().dist( target );
         // the ball would come to rest 5 beyond the target
         double speed = std::max( 1.2, ( 1.0 - SP.ballDecay() ) * ( dist + 5.0 ) );
-        while ( true )
+        // a maximum that is not a number or far beyond any ball ends at the count
+        for ( int tries = 0; tries < MAX_TRIAL_STEPS; ++tries )
         {
             const double v = std::min( speed, SP.ballSpeedMax() );
             if ( shot_passes_goalie( wm, *goalie, target, v ) )
@@ -366,7 +368,8 @@ Bhv_PenaltyKick::getShootTarget( const dova::PlayerAgent * agent,
         }
     }
 
-    if ( best_speed > SP.ballSpeedMax() )
+    if ( ! best_target.isValid()
+         || best_speed > SP.ballSpeedMax() )
     {
         return false;
     }

@@ -417,7 +417,10 @@ Bhv_SelfPass::checkOpponents( dova::PlayerAgent * agent,
                                           : std::max( 15.0, AngleDeg::asinDeg( reach_area / dist ) ) );
             double angle = std::fabs( ( ( receive_pos - pos ).angle() - facing ).degree() );
             double speed = vel.length();
-            while ( angle > turn_thr )
+            // an opponent that turns that long is no threat; no turning
+            // power keeps it counting
+            while ( angle > turn_thr
+                    && n_turn_opp < 100 )
             {
                 angle -= SP.maxMoment() / ( 1.0 + type.inertiaMoment() * speed );
                 speed *= decay;

@@ -84,7 +84,11 @@ Bhv_SetPlayKickOff::doKick( dova::PlayerAgent * agent )
     const double ball_dir = ( to_target.lengthSquared() > 0.0 ? to_target.angle().degree() : 0.0 );
     const double reach = 0.2 + wm.self().playerType().kickableArea();
     Vector2D ball_next = ball_pos;
-    while ( wm.self().pos().dist( ball_next ) < reach )
+    // a real reach is left within a few tenths of speed; an absurd one
+    // ends at the count
+    for ( int n = 0;
+          n < 100 && wm.self().pos().dist( ball_next ) < reach;
+          ++n )
     {
         ball_speed += 0.1;
         ball_next = ball_pos + Vector2D::fromPolar( ball_speed, ball_dir );

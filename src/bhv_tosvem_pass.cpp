@@ -64,7 +64,8 @@ flight_sum( const int n )
 int
 kickable_whole( const dova::PlayerType & type )
 {
-    return static_cast< int >( type.kickableArea() );
+    // an area that is not a number or beyond the pitch still gives a count
+    return dova::bound_int( type.kickableArea(), -100, 100 );
 }
 
 //! the position count, at most cap

@@ -21,6 +21,10 @@ const dova::Vector2D GOAL_CENTER( 52.5, 0.0 );
 //! the speed of the shots that search their target
 constexpr double SHOT_SPEED = 2.7;
 
+// cycles of a ball's run worth checking, and half-metre steps across a goal
+constexpr int MAX_BALL_CYCLES = 1000;
+constexpr int MAX_GOAL_STEPS = 140;
+
 /*!
   an opponent seen lately stands in the 20-degree cone from the self to the
   target, or failing that near the target (a tenth of the shot's length)
@@ -71,7 +75,9 @@ is_path_cut( const dova::WorldModel & wm,
         const double speed = ( p->playerTypePtr()
                                    ? p->playerTypePtr()->playerSpeedMax()
                                    : SP.playerSpeedMax() );
-        for ( int j = 0; j < ball_cycles; ++j )
+        // a real ball crosses the pitch well within the cap; a decay that
+        // keeps it crawling ends there
+        for ( int j = 0; j < ball_cycles && j < MAX_BALL_CYCLES; ++j )
         {
             const dova::Vector2D ball = self_pos
                                         + dova::Vector2D::fromPolar( SP.ballSpeedMax() * ( 1.0 - std::pow( decay, j ) ) / ( 1.0 - decay ),
@@ -124,7 +130,8 @@ Bhv_VQShoot::execute( dova::PlayerAgent * agent )
     const auto mirrored = []( const dova::Vector2D & t )
     { return dova::Vector2D( t.x, -t.y ); };
 
-    int steps = static_cast< int >( ( half_goal - 1.0 ) * 2.0 );
+    // a goal wider than the pitch is no goal: the walk stays within it
+    int steps = dova::bound_int( ( half_goal - 1.0 ) * 2.0, 0, MAX_GOAL_STEPS );
     if ( std::fabs( self_pos.y ) > std::fabs( target.y ) )
     {
         if ( self_pos.y * target.y > 0.0 )
@@ -196,7 +203,7 @@ Bhv_VQShoot::execute( dova::PlayerAgent * agent )
         return true;
     }
 
-    const int close_steps = static_cast< int >( mouth_edge * 10.0 );
+    const int close_steps = dova::bound_int( mouth_edge * 10.0, 0, 10 * MAX_GOAL_STEPS );
     if ( std::fabs( self_pos.y ) > std::fabs( target.y ) )
     {
         target.y += close_inward * 0.4;

@@ -30,8 +30,11 @@ Bomtel_Kick::execute( dova::PlayerAgent * agent )
     // the first speed: back from the end speed, cycle by cycle, over the distance
     double speed = M_end_speed;
     double rest = ( M_target_point - ball_pos ).length();
-    while ( rest > 0.0
-            && speed < SP.ballSpeedMax() )
+    // a real ball gets from the slowest end speed to its maximum within a
+    // few hundred cycles; a decay that never lets it ends at the count
+    for ( int n = 0;
+          n < 1000 && rest > 0.0 && speed < SP.ballSpeedMax();
+          ++n )
     {
         speed /= SP.ballDecay();
         rest -= speed;

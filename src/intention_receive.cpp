@@ -15,6 +15,7 @@
 #include <dova/common/stamina_model.h>
 #include <dova/geom/circle_2d.h>
 #include <dova/geom/segment_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/ball_object.h>
 #include <dova/player/debug_client.h>
 #include <dova/player/intercept_table.h>
@@ -186,14 +187,17 @@ IntentionReceive::goToReceivePoint( PlayerAgent * agent,
     }
 
     const double self_dist = self_pos.dist( M_target_point );
-    // a ball that stops short of the point (-1) is met on its way as well
-    const int ball_cycles = static_cast< int >( ball_travel_cycles( wm.ball().pos().dist( M_target_point ),
-                                                                    wm.ball().vel().length() ) );
+    // a ball that stops short of the point (-1) is met on its way as well;
+    // one whose run cannot be told (not a number) never comes
+    const int ball_cycles = bound_int( ball_travel_cycles( wm.ball().pos().dist( M_target_point ),
+                                                           wm.ball().vel().length() ),
+                                       -1, 1000 );
     StaminaModel stamina = wm.self().staminaModel();
     const int self_cycles
         = std::min( FieldAnalyzer::estimateSelfReachCycles( wm, M_target_point, 0.5, 0, true, &stamina ),
-                    static_cast< int >( self_dist / SP.playerSpeedMax()
-                                        + wm.self().playerType().dashCyclesToMaxSpeed( SP.maxDashPower() ) ) );
+                    bound_int( self_dist / SP.playerSpeedMax()
+                                   + wm.self().playerType().dashCyclesToMaxSpeed( SP.maxDashPower() ),
+                               0, 1000 ) );
 
     const Vector2D ball_point = wm.ball().predictPos( self_reach );
     if ( ball_cycles < self_cycles

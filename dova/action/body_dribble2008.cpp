@@ -16,6 +16,7 @@
 #include <dova/geom/circle_2d.h>
 #include <dova/geom/line_2d.h>
 #include <dova/geom/rect_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/player_agent.h>
 
 #include <algorithm>
@@ -733,7 +734,9 @@ Body_Dribble2008::doKickDashesWithBall( PlayerAgent * agent,
         const double radius = min_radius + radius_step * ir;
         const double angle_step = 36.0 / ( 2.0 * AngleDeg::PI * radius );
         const double sweep = ( radius < kickable_area - 0.1 ? 240.0 : 160.0 );
-        const int count = static_cast< int >( std::ceil( sweep / angle_step ) ) + 1;
+        // a real radius gives a few dozen directions; an absurd size stays
+        // within a circle of one degree steps
+        const int count = bound_int( std::ceil( sweep / angle_step ), -1, 360 ) + 1;
         const double start_angle = dash_angle.degree() - ( count / 2 ) * angle_step;
 
         for ( int ia = 0; ia < count; ++ia )

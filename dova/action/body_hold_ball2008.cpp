@@ -158,9 +158,11 @@ Body_HoldBall2008::keepReverse( PlayerAgent * agent )
     const AngleDeg keep_angle = ( my_next - M_kick_target ).angle();
     const double angle_diff = std::fabs( ( keep_angle - wm.self().body() ).degree() );
 
+    // a real margin gives a handful of distances; an absurd one ends at the count
+    int tries = 0;
     for ( double d = T.playerSize() + 0.7 * T.kickableMargin() + SP.ballSize();
-          d > T.playerSize() + SP.ballSize() + 0.2;
-          d -= 0.05 )
+          d > T.playerSize() + SP.ballSize() + 0.2 && tries < 100;
+          d -= 0.05, ++tries )
     {
         const Vector2D p = my_next + Vector2D::fromPolar( d, keep_angle.degree() );
         if ( std::fabs( p.x ) > PITCH_X

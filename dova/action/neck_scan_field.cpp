@@ -198,7 +198,10 @@ Neck_ScanField::leastSeenDirection( const PlayerAgent * agent,
         end += 5.0;
     }
 
-    for ( double o = window; o <= total; o += 5.0 )
+    // the real neck range sweeps less than a circle; a wider one from the
+    // server would only go round again, so the sweep ends after two
+    int steps = 0;
+    for ( double o = window; o <= total && steps < 144; o += 5.0, ++steps )
     {
         const double centre = ( end - window * 0.5 ).degree();
         if ( sum > best_sum

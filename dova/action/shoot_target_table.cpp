@@ -29,6 +29,9 @@ const double BLOCKER_MAX_ABS_Y = 40.32 * 0.5;
 // the server) must still end; real players never need this many turns
 const int MAX_TURN_CYCLES = 100;
 
+// steps of 0.5 from 1.5 reach any real ball_speed_max long before this
+const int MAX_SPEED_TRIES = 100;
+
 //! the player's own type; the default one when it is not known
 const PlayerType &
 type_of( const AbstractPlayerObject & p )
@@ -119,7 +122,9 @@ ShootTargetTable::createShoots( const WorldModel & wm,
                                ( ball.dist( target ) + 5.0 ) * ( 1.0 - SP.ballDecay() ) } );
 
     bool last = false;
-    while ( true )
+    // the speeds rise to the maximum in a few steps; a maximum that is
+    // not a number or far beyond any ball ends at the count
+    for ( int tries = 0; tries < MAX_SPEED_TRIES; ++tries )
     {
         if ( speed > SP.ballSpeedMax() - 0.001 )
         {

@@ -103,7 +103,7 @@ ActGen_CooperativeOffsideLinePass::generate( std::vector< ChainStep > * result,
             const dova::Vector2D receive_point( line_x, lane_y );
             const double ball_dist = state.ballPos().dist( receive_point );
             const double first_speed = first_speed_for( ball_dist );
-            const int travel = static_cast< int >( dova::geometric_series_term_count( first_speed, ball_dist, decay ) );
+            const int travel = dova::bound_int( dova::geometric_series_term_count( first_speed, ball_dist, decay ), -1, 1000 );
 
             const int receiver_step = course_util::player_type( *receiver )
                                           .dashCyclesForDistance( receiver->pos().dist( receive_point ) );

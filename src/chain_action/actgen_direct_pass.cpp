@@ -148,7 +148,7 @@ ActGen_DirectPass::generate( std::vector< ChainStep > * result,
             continue;
         }
 
-        const int duration = 2 + static_cast< int >( dova::geometric_series_term_count( first_speed, dist, decay ) );
+        const int duration = 2 + dova::bound_int( dova::geometric_series_term_count( first_speed, dist, decay ), -1, 1000 );
 
         auto pass = std::make_shared< dova::Pass >( holder_unum, p->unum(), p->pos(), first_speed,
                                                     duration, 2, false, "actgenDirect" );

@@ -148,7 +148,9 @@ ClearGenerator::createClears( const dova::WorldModel & world )
         double speed = std::max( min_speed, one_kick_speed );
         int kick_count = ( one_kick_speed >= min_speed ? 1 : 2 );
 
-        while ( true )
+        // steps of 0.3 reach any real ball_speed_max in a few tries; a
+        // maximum that is not a number or far beyond any ball ends at the count
+        for ( int tries = 0; tries < 100; ++tries )
         {
             ++M_total_count;
             bool capped = false;

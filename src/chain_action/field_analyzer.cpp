@@ -696,7 +696,7 @@ FieldAnalyzer::predictBallInterceptCycle( const dova::WorldModel & wm,
                 if ( o->posCount() > 40 ) continue;
                 const dova::PlayerType & type = type_of( *o );
                 const dova::Vector2D pos = chosen_pos( *o ) + chosen_vel( *o );
-                const double kickable = static_cast< int >( type.kickableArea() ) + ( o->goalie() ? 1 : 0 );
+                const double kickable = std::trunc( type.kickableArea() ) + ( o->goalie() ? 1 : 0 );
                 int cycle = type.dashCyclesForDistance( pos.dist( ball ) - kickable ) - std::min( o->posCount(), 6 );
                 const double body = std::fabs( o->body().degree() );
                 if ( std::fabs( body - std::fabs( o->vel().angle().degree() ) ) < 20.0

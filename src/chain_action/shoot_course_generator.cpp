@@ -148,7 +148,9 @@ ShootCourseGenerator::createShoots( const dova::WorldModel & world,
 
     double speed = std::max( { 1.5, one_kick_speed, ( 5.0 + dist ) * ( 1.0 - SP.ballDecay() ) } );
     bool last = false;
-    while ( ! last )
+    // the speeds rise to the maximum in a few steps; a maximum that is
+    // not a number or far beyond any ball ends at the count
+    for ( int tries = 0; ! last && tries < 100; ++tries )
     {
         if ( speed > max_speed - 0.001 )
         {

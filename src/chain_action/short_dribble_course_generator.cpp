@@ -141,31 +141,24 @@ ShortDribbleCourseGenerator::buildCourses( const dova::WorldModel & world )
             continue;
         }
 
-        // one turn at most: a direction it cannot bring within 10 degrees is left out
+        // one turn at most: a direction it cannot bring within 10 degrees is
+        // left out. Only the first turn is tried, so no turn amount (0,
+        // negative or not a number) can keep it turning.
         double rest = std::fabs( AngleDeg::normalize( rel_angle ) );
         int n_turn = 0;
         if ( rest > 10.0 )
         {
-            double turn_speed = speed * type.playerDecay();
-            while ( true )
+            const double turn_speed = speed * type.playerDecay();
+            rest -= SP.maxMoment() / ( 1.0 + type.inertiaMoment() * turn_speed );
+            if ( rest < 0.0 )
             {
-                rest -= SP.maxMoment() / ( 1.0 + type.inertiaMoment() * turn_speed );
-                ++n_turn;
-                if ( rest < 0.0 )
-                {
-                    rest = 0.0;
-                    break;
-                }
-                if ( rest <= 10.0 )
-                {
-                    break;
-                }
-                turn_speed *= type.playerDecay();
+                rest = 0.0;
             }
-            if ( n_turn != 1 )
+            if ( ! ( rest <= 10.0 ) )
             {
                 continue;
             }
+            n_turn = 1;
         }
 
         const AngleDeg dash_angle = ( rel_angle < 180.0
@@ -403,7 +396,12 @@ ShortDribbleCourseGenerator::buildNoKickDribbles( const dova::WorldModel & world
 
         const double collide_dist = type.playerSize() + SP.ballSize() + 0.2 - 0.1 * i;
         double accel = -1.0;
-        for ( double a = max_accel; a > std::min( max_accel - 0.001, 0.3 ); a -= 0.05 )
+        // real accelerations take a few steps to 0.3; an absurd one stops
+        // at the count instead of stepping from far away
+        int tries = 0;
+        for ( double a = max_accel;
+              a > std::min( max_accel - 0.001, 0.3 ) && tries < 100;
+              a -= 0.05, ++tries )
         {
             const double d = ( self_pos + body_unit * a ).dist( ball_pos );
             if ( d < margin && d > collide_dist )

@@ -5,6 +5,7 @@
 #include "chain_action/installed_action_generator.h"
 #include "strategy.h"
 
+#include "support/finishes_within.h"
 #include "support/scene_fixture.h"
 #include "support/skill_fixture.h"
 #include "support/team_strategy.h"
@@ -567,6 +568,61 @@ TEST_F( SamplePlayerDecide, WithoutARoleThePlayerStopsInEveryModeThatMakesOne )
             EXPECT_EQ( "move", d.body_name ) << d.body;
             EXPECT_TRUE( f.client().isServerAlive() );
             EXPECT_FALSE( f.player().stoppedOnError() );
+        }
+    }
+}
+
+// Values a server may be started with that no game uses: a body that
+// hardly turns, a ball that never slows, speeds and reaches far beyond the
+// pitch. With the ball at the feet every planner runs; each must end, and
+// the player still registers a body command.
+TEST_F( SamplePlayerDecide, FarFetchedParametersStillGiveACommandInTime )
+{
+    const char * const params[] = {
+        "(server_param (maxmoment 1e-06))",
+        "(server_param (inertia_moment 1e9) (player_decay 1))",
+        "(server_param (player_decay 0))",
+        "(server_param (ball_speed_max 1e9))",
+        "(server_param (ball_decay 1))",
+        "(server_param (kickable_margin 1e9))",
+        "(server_param (dash_power_rate 1e9))",
+        "(server_param (goal_width 1e9))",
+    };
+    const Scene moving = [&]()
+    {
+        Scene s = scene( "play_on", Vector2D( 0.0, 0.0 ), 90.0, Vector2D( 0.3, 0.5 ) );
+        s.self_vel = Vector2D( 0.4, 0.3 );
+        return s;
+    }();
+    const struct {
+        const char * what;
+        Scene scene;
+    } scenes[] = {
+        { "alone before their goal", scene( "play_on", Vector2D( 40.0, 0.0 ), 0.0, Vector2D( 40.6, 0.0 ) ) },
+        { "pressed in midfield", with_player( with_player( scene( "play_on", Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.6, 0.0 ) ),
+                                                           false, 9, Vector2D( 2.5, 1.0 ), 180.0 ),
+                                              true, 10, Vector2D( 12.0, -6.0 ) ) },
+        { "pressed before our goal", with_player( scene( "play_on", Vector2D( -45.0, 5.0 ), 180.0, Vector2D( -45.6, 5.0 ) ),
+                                                  false, 9, Vector2D( -47.0, 4.0 ), 0.0 ) },
+        { "moving and facing away", moving },
+    };
+
+    for ( const char * p : params )
+    {
+        ASSERT_TRUE( dova::ServerParam::instance().parse( DEFAULT_SERVER_PARAMS.c_str(), 14.0 ) );
+        ASSERT_TRUE( dova::ServerParam::instance().parse( p, 14.0 ) ) << p;
+        ASSERT_NE( DEFAULT_SERVER_PARAMS, dova::ServerParam::instance().toMessageString() ) << "not in effect: " << p;
+        dova::PlayerTypeSet::instance().rebuildDefaultType();
+        dova::KickTable::instance().createTables();
+
+        for ( const auto & s : scenes )
+        {
+            const std::string what = std::string( p ) + ", " + s.what;
+            DecideFixture f;
+            Decision d;
+            dova_test::finishes_within( 120, what, [&]()
+                                        { d = f.decide( s.scene ); } );
+            EXPECT_NE( "", d.body ) << what;
         }
     }
 }
