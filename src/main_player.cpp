@@ -13,11 +13,12 @@ namespace {
 
 SamplePlayer agent;
 
-//! only records the signal: the client loop says goodbye on its next turn
+//! only records the signal: the client loop says goodbye on its next turn,
+//! or, when a decision does not return, an alarm ends the process
 extern "C" void
-onSignal( int )
+onSignal( int sig )
 {
-    dova::PlayerAgent::requestStop();
+    dova::PlayerAgent::onStopSignal( sig );
 }
 
 }  // namespace

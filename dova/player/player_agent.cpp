@@ -15,6 +15,8 @@
 #include <csignal>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace dova {
 
 namespace {
@@ -22,10 +24,42 @@ namespace {
 // set from the signal handler; read only by the loop's handlers
 volatile std::sig_atomic_t g_stop_signal = 0;
 
+// a stop signal armed the last-resort alarm, not yet taken back
+volatile std::sig_atomic_t g_stop_deadline_armed = 0;
+
+// The loop notices a stop within an interval, unless a decision never
+// returns: then the alarm ends the process this long after the signal.
+constexpr unsigned int STOP_DEADLINE_SECONDS = 1;
+
+// No goodbye from here: the server's address and whether the bye was sent
+// belong to the loop, which this may have interrupted halfway.
+extern "C" void
+player_agent_stop_deadline_handler( int )
+{
+    ::_exit( 1 );
+}
+
 extern "C" void
 player_agent_stop_handler( int sig )
 {
-    g_stop_signal = sig;
+    PlayerAgent::onStopSignal( sig );
+}
+
+//! takes back the alarm a stop signal armed; leaves anyone else's alone
+void
+disarm_stop_deadline()
+{
+    if ( g_stop_deadline_armed == 0 )
+    {
+        return;
+    }
+    ::alarm( 0 );
+    struct sigaction sa;
+    std::memset( &sa, 0, sizeof( sa ) );
+    sa.sa_handler = SIG_DFL;
+    sigemptyset( &sa.sa_mask );
+    sigaction( SIGALRM, &sa, nullptr );
+    g_stop_deadline_armed = 0;
 }
 
 }  // namespace
@@ -69,6 +103,28 @@ PlayerAgent::stopRequested()
 }
 
 void
+PlayerAgent::onStopSignal( const int sig )
+{
+    // only what is safe in a signal handler
+    g_stop_signal = ( sig != 0 ? sig : SIGTERM );
+    if ( g_stop_deadline_armed != 0 )
+    {
+        return;
+    }
+    struct sigaction sa;
+    std::memset( &sa, 0, sizeof( sa ) );
+    sa.sa_handler = &player_agent_stop_deadline_handler;
+    sigemptyset( &sa.sa_mask );
+    sa.sa_flags = 0;
+    if ( sigaction( SIGALRM, &sa, nullptr ) != 0 )
+    {
+        return;
+    }
+    g_stop_deadline_armed = 1;
+    ::alarm( STOP_DEADLINE_SECONDS );
+}
+
+void
 PlayerAgent::requestStop()
 {
     g_stop_signal = SIGTERM;
@@ -77,6 +133,7 @@ PlayerAgent::requestStop()
 void
 PlayerAgent::clearStopRequest()
 {
+    disarm_stop_deadline();
     g_stop_signal = 0;
 }
 
@@ -88,7 +145,9 @@ PlayerAgent::handleStopRequest()
         return false;
     }
 
-    // the handler only set the flag; the goodbye is said from here
+    // the loop is alive: the goodbye is said from here, as always, and a
+    // later signal may arm the alarm again
+    disarm_stop_deadline();
     M_impl->sendByeCommand();
     if ( M_client )
     {

@@ -121,18 +121,27 @@ public:
     void setClock( Clock clock );
 
     /*!
-      \brief installs one handler for SIGINT, SIGTERM and SIGHUP. It only
-      records the signal; the client loop's next handler call says goodbye
+      \brief installs one handler for SIGINT, SIGTERM and SIGHUP, which
+      calls onStopSignal. The client loop's next handler call says goodbye
       and ends the loop. The program then prints "Killed. Exiting..." and
       exits with status 1 (see stopRequested()).
      */
     static void installSignalHandlers();
 
+    /*!
+      \brief what a stop signal's handler does (async-signal-safe): records
+      the stop for the loop and, as a last resort, arms SIGALRM to end the
+      process with status 1 about a second later. The loop disarms it when
+      it takes the stop; only a decision that does not return lets it fire.
+     */
+    static void onStopSignal( int sig );
+
     //! a stop signal has arrived
     static bool stopRequested();
 
-    //! what the handler does; for callers that stop the agent themselves
+    //! the stop without the alarm; for callers that stop the agent themselves
     static void requestStop();
+    //! forgets the stop and takes back its alarm
     static void clearStopRequest();
 
     // what the team layer reads

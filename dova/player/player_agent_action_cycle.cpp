@@ -22,6 +22,23 @@ namespace dova {
 
 using namespace player_agent_internal;
 
+namespace {
+
+// after the goodbye (or any end of the run) the server hears nothing more,
+// however many of its messages are still being read
+void
+send_while_alive( BasicClient * client,
+                  const std::string & text )
+{
+    if ( client
+         && client->isServerAlive() )
+    {
+        client->sendText( text.c_str() );
+    }
+}
+
+}  // namespace
+
 void
 PlayerAgent::handleTimeout( const int timeout_count,
                             const int waited_msec )
@@ -216,10 +233,7 @@ PlayerAgent::Impl::sendViewMode( const ViewWidth & width,
     PlayerChangeViewCommand( width, quality, agent_.config().version() ).print( os );
     const std::string text = os.str();
 
-    if ( agent_.M_client )
-    {
-        agent_.M_client->sendText( text.c_str() );
-    }
+    send_while_alive( agent_.M_client, text );
     debugLog.addText( Logger::SYSTEM, "---- send[%s]%s", text.c_str(), tag );
 
     agent_.M_effector.incCommandCount( PlayerCommand::CHANGE_VIEW );
@@ -379,10 +393,7 @@ PlayerAgent::action()
     if ( ! text.empty() )
     {
         debugLog.addText( Logger::SYSTEM, "---- send[%s]", text.c_str() );
-        if ( M_client )
-        {
-            M_client->sendText( text.c_str() );
-        }
+        send_while_alive( M_client, text );
     }
 
     impl.last_decision_time_ = impl.current_time_;

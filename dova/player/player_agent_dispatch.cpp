@@ -42,12 +42,18 @@ PlayerAgent::handleMessage()
 
     const GameTime start_time = M_impl->current_time_;
     int counter = 0;
-    while ( M_client->receiveMessage() > 0 )
+    // a message may end the run (a goodbye, a failure): the rest is not read
+    while ( M_client->isServerAlive()
+            && M_client->receiveMessage() > 0 )
     {
         ++counter;
         parse( M_client->message().c_str() );
     }
 
+    if ( ! M_client->isServerAlive() )
+    {
+        return;
+    }
     M_impl->afterMessages( start_time, counter );
 }
 

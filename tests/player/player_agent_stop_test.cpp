@@ -1,0 +1,234 @@
+// A stop signal ends the player: through the client loop when it is alive,
+// and within a bounded time also when a decision never returns.
+//
+// The player runs as a process of its own: this test binary started afresh
+// (fork, then exec at once), running only the child test below, which the
+// environment switches on.
+
+#include "support/minimal_agent.h"
+#include "support/stand_in_server.h"
+
+#include <dova/common/basic_client.h>
+#include <dova/player/player_agent.h>
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+extern char ** environ;
+
+namespace {
+
+using dova_test::MinimalAgent;
+using dova_test::StandInServer;
+
+const char * const PORT_ENV = "DOVA_STOP_DEADLINE_TEST_PORT";
+const char * const HANG_ENV = "DOVA_STOP_DEADLINE_TEST_HANG";
+
+TEST( PlayerAgentStop, Child )
+{
+    const char * port = std::getenv( PORT_ENV );
+    if ( ! port )
+    {
+        GTEST_SKIP() << "runs only as the child of ASignalEndsThePlayerAlsoInADecisionThatNeverReturns";
+    }
+    const bool hang = ( std::getenv( HANG_ENV ) != nullptr );
+
+    // never outlive a parent that gave up on us
+    ::alarm( 30 );
+
+    dova::PlayerAgent::installSignalHandlers();
+    dova::BasicClient client;
+    MinimalAgent agent;
+    agent.on_decide = [hang]( MinimalAgent & )
+    {
+        static const char line[] = "deciding\n";
+        if ( ::write( STDOUT_FILENO, line, sizeof( line ) - 1 ) < 0 )
+        {
+            ::_exit( 3 );
+        }
+        while ( hang )
+        {
+            ::pause();
+        }
+    };
+    const std::vector< std::string > args = {
+        "--host",
+        "127.0.0.1",
+        "--port",
+        port,
+        "--team_name",
+        "T",
+        "--server_wait_seconds",
+        "20",
+    };
+    agent.initWith( &client, args );
+    client.run( &agent );
+
+    if ( dova::PlayerAgent::stopRequested() )
+    {
+        std::cout << "Killed. Exiting..." << std::endl;
+        ::_exit( 1 );
+    }
+    ::_exit( 0 );
+}
+
+// reaps the child in any case, also when an assertion leaves the test early
+struct ChildGuard {
+    pid_t pid = -1;
+    int out = -1;
+    ~ChildGuard()
+    {
+        if ( pid > 0 )
+        {
+            ::kill( pid, SIGKILL );
+            ::waitpid( pid, nullptr, 0 );
+        }
+        if ( out >= 0 ) ::close( out );
+    }
+};
+
+//! reads fd into seen until it holds text; false on time-out or end of file
+bool
+wait_for_text( const int fd,
+               std::string & seen,
+               const std::string & text,
+               const std::chrono::milliseconds timeout )
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while ( seen.find( text ) == std::string::npos )
+    {
+        const auto left = std::chrono::duration_cast< std::chrono::milliseconds >( end - std::chrono::steady_clock::now() );
+        if ( left.count() <= 0 ) return false;
+        struct pollfd pfd = { fd, POLLIN, 0 };
+        if ( ::poll( &pfd, 1, static_cast< int >( left.count() ) ) <= 0 ) continue;
+        char buf[256];
+        const ssize_t n = ::read( fd, buf, sizeof( buf ) );
+        if ( n <= 0 ) return false;
+        seen.append( buf, n );
+    }
+    return true;
+}
+
+//! the child's exit status when it exits within timeout, otherwise -1
+int
+exit_status_within( ChildGuard & child,
+                    const std::chrono::milliseconds timeout )
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for ( ;; )
+    {
+        int status = 0;
+        const pid_t r = ::waitpid( child.pid, &status, WNOHANG );
+        if ( r == child.pid )
+        {
+            child.pid = -1;
+            return WIFEXITED( status ) ? WEXITSTATUS( status ) : -1;
+        }
+        if ( r != 0 || std::chrono::steady_clock::now() >= end ) return -1;
+        ::usleep( 2000 );
+    }
+}
+
+TEST( PlayerAgentStop, ASignalEndsThePlayerAlsoInADecisionThatNeverReturns )
+{
+    struct Case {
+        const char * what;
+        bool hang;
+    };
+    const Case cases[] = {
+        // the loop takes the stop: goodbye once, the finished line, status 1
+        { "the decision returns", false },
+        // the last resort: status 1 without the loop's goodbye
+        { "the decision never returns", true },
+    };
+
+    char exe[4096];
+    const ssize_t len = ::readlink( "/proc/self/exe", exe, sizeof( exe ) - 1 );
+    ASSERT_GT( len, 0 );
+    exe[len] = '\0';
+    const std::string filter = "--gtest_filter=PlayerAgentStop.Child";
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        StandInServer server;
+        server.replyTo( "(init ", { "(init l 3 before_kick_off)" } );
+
+        // everything the child needs is made before the fork
+        const std::string port_env = std::string( PORT_ENV ) + "=" + std::to_string( server.port() );
+        const std::string hang_env = std::string( HANG_ENV ) + "=1";
+        std::vector< char * > child_argv = { exe, const_cast< char * >( filter.c_str() ), nullptr };
+        std::vector< char * > child_env;
+        for ( char ** e = environ; *e; ++e ) child_env.push_back( *e );
+        child_env.push_back( const_cast< char * >( port_env.c_str() ) );
+        if ( c.hang ) child_env.push_back( const_cast< char * >( hang_env.c_str() ) );
+        child_env.push_back( nullptr );
+
+        int out_pipe[2];
+        ASSERT_EQ( 0, ::pipe( out_pipe ) );
+
+        std::cout.flush();
+        ChildGuard child;
+        child.pid = ::fork();
+        ASSERT_NE( -1, child.pid );
+        if ( child.pid == 0 )
+        {
+            ::dup2( out_pipe[1], STDOUT_FILENO );
+            ::close( out_pipe[0] );
+            ::close( out_pipe[1] );
+            ::execve( exe, child_argv.data(), child_env.data() );
+            ::_exit( 127 );
+        }
+        ::close( out_pipe[1] );
+        child.out = out_pipe[0];
+
+        // the init, then the settings; a cycle without a see: the player
+        // decides after its wait
+        ASSERT_TRUE( server.waitForDatagrams( 0, 2, std::chrono::milliseconds( 20000 ) ) );
+        dova_test::SenseBodyValues body;
+        body.cycle = 1;
+        ASSERT_TRUE( server.send( 0, dova_test::sense_body_message( body ) ) );
+        std::string out;
+        ASSERT_TRUE( wait_for_text( child.out, out, "deciding\n", std::chrono::milliseconds( 20000 ) ) ) << out;
+        if ( ! c.hang )
+        {
+            // the decision's commands went out: the loop is alive again
+            ASSERT_TRUE( server.waitForDatagrams( 0, 3, std::chrono::milliseconds( 20000 ) ) );
+        }
+
+        ASSERT_EQ( 0, ::kill( child.pid, SIGTERM ) );
+        EXPECT_EQ( 1, exit_status_within( child, std::chrono::milliseconds( 2000 ) ) );
+
+        // the child is gone: its output ends here
+        char buf[256];
+        ssize_t n;
+        while ( ( n = ::read( child.out, buf, sizeof( buf ) ) ) > 0 ) out.append( buf, n );
+        if ( c.hang )
+        {
+            EXPECT_EQ( std::string::npos, out.find( "finished." ) ) << out;
+        }
+        else
+        {
+            EXPECT_NE( std::string::npos, out.find( "T 3: finished.\nKilled. Exiting...\n" ) ) << out;
+            ASSERT_TRUE( server.waitForDatagrams( 0, 4 ) );
+            const std::vector< std::string > texts = server.receivedTexts( 0 );
+            EXPECT_EQ( "(bye)", texts.back() );
+            int byes = 0;
+            for ( const std::string & t : texts ) byes += ( t == "(bye)" );
+            EXPECT_EQ( 1, byes );
+        }
+    }
+}
+
+}  // namespace
