@@ -215,7 +215,8 @@ TEST( PlayerAgentOptions, AValueNotTakenFailsTheStart )
         { { "--player-config" }, "No value for [--player-config]" },
         { { "--player-config", testing::TempDir() + "dova_no_such_player.conf" },
           "Failed to open config file [" + testing::TempDir() + "dova_no_such_player.conf]" },
-        { { "--player-config", tmpl }, "Parse error at line 2 name=[port] value=[60x1]" },
+        { { "--player-config", tmpl },
+          "\n***ERROR*** ConfFileParser. Parse error at line 2 name=[port] value=[60x1] [" + tmpl + "]\n" },
         { { "--port", "99999" }, "name=[port] value=[99999]" },
         { { "--reconnect", "-3" }, "name=[reconnect] value=[-3]" },
         { { "--interval_msec", "2147483647" }, "name=[interval_msec] value=[2147483647]" },
@@ -232,7 +233,12 @@ TEST( PlayerAgentOptions, AValueNotTakenFailsTheStart )
         EXPECT_FALSE( configure_with( c.args, agent, client ) );
         const std::string err = testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
-        EXPECT_NE( std::string::npos, err.find( c.report ) ) << err;
+        EXPECT_NE( std::string::npos, ( "\n" + err ).find( c.report ) ) << err;
+        if ( c.args.front() == "--player-config" )
+        {
+            // the file's report alone, not the conversion's as well
+            EXPECT_EQ( std::string::npos, err.find( "bad lexical cast" ) ) << err;
+        }
         EXPECT_FALSE( client.isServerAlive() );
         EXPECT_FALSE( agent.helpRequested() );
     }
