@@ -15,6 +15,7 @@
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/common/team_graphic.h>
+#include <dova/common/text_scan.h>
 #include <dova/common/version.h>
 #include <dova/param/cmd_line_parser.h>
 #include <dova/param/conf_file_parser.h>
@@ -235,7 +236,7 @@ CoachAgent::Impl::analyzeHear( const std::string & msg )
 
     long cycle = 0;
     char sender[128];
-    if ( std::sscanf( msg.c_str(), "(hear %ld %127s ", &cycle, sender ) != 2 )
+    if ( scan_text( msg.c_str(), "(hear %ld %127s ", &cycle, sender ) != 2 )
     {
         std::cerr << teamName() << " coach: " << M_agent.M_world.time() << " Error. failed to parse audio sender. ["
                   << msg << std::endl;
@@ -260,7 +261,7 @@ CoachAgent::Impl::analyzeReferee( const std::string & msg )
 {
     long cycle = 0;
     char mode[512];
-    if ( std::sscanf( msg.c_str(), "(hear %ld referee %511[^)]", &cycle, mode ) != 2 )
+    if ( scan_text( msg.c_str(), "(hear %ld referee %511[^)]", &cycle, mode ) != 2 )
     {
         std::cerr << teamName() << " coach: " << M_agent.M_world.time() << " ***ERROR*** Failed to scan playmode."
                   << msg << std::endl;
@@ -285,7 +286,7 @@ CoachAgent::Impl::analyzeReferee( const std::string & msg )
     {
         char side_char = '?';
         int unum = -1;
-        if ( std::sscanf( mode, format, &side_char, &unum ) != 2 )
+        if ( scan_text( mode, format, &side_char, &unum ) != 2 )
         {
             std::cerr << teamName() << " coach: " << M_agent.M_world.time() << report << msg << "]" << std::endl;
         }
@@ -334,7 +335,7 @@ CoachAgent::Impl::analyzeOk( const std::string & msg )
     {
         int x = -1;
         int y = -1;
-        if ( std::sscanf( msg.c_str(), "(ok team_graphic %d %d)", &x, &y ) == 2 && x >= 0 && y >= 0 )
+        if ( scan_text( msg.c_str(), "(ok team_graphic %d %d)", &x, &y ) == 2 && x >= 0 && y >= 0 )
         {
             M_agent.M_team_graphic_ok_set.insert( TileIndex( x, y ) );
         }
@@ -358,7 +359,7 @@ CoachAgent::Impl::analyzeOk( const std::string & msg )
     else if ( begins_with( msg, "(ok compression " ) )
     {
         int level = 0;
-        if ( std::sscanf( msg.c_str(), "(ok compression %d)", &level ) == 1 )
+        if ( scan_text( msg.c_str(), "(ok compression %d)", &level ) == 1 )
         {
             std::cout << team << " coach: " << wtime << " set compression level " << level << std::endl;
             client()->setCompressionLevel( level );
@@ -391,15 +392,18 @@ CoachAgent::Impl::analyzeChangePlayerType( const std::string & msg )
 {
     int unum = -1;
     int type = -1;
-    if ( std::sscanf( msg.c_str(), " ( ok change_player_type %d %d ) ", &unum, &type ) == 2 )
+    if ( scan_text( msg.c_str(), " ( ok change_player_type %d %d ) ", &unum, &type ) == 2 )
     {
         // the answer to our own command
     }
-    else if ( std::sscanf( msg.c_str(), " ( change_player_type %d %d ) ", &unum, &type ) == 2 )
+    else if ( scan_text( msg.c_str(), " ( change_player_type %d %d ) ", &unum, &type ) == 2 )
     {
         M_agent.M_world.changePlayerType( M_agent.M_world.ourSide(), unum, type );
     }
-    else if ( std::sscanf( msg.c_str(), " ( change_player_type %d ) ", &unum ) == 1 )
+    // the whole message: a second number that does not read is not the opponents' form
+    else if ( int end = 0;
+              scan_text( msg.c_str(), " ( change_player_type %d ) %n", &unum, &end ) == 1
+              && end > 0 )
     {
         // an opponent changed to a type the server does not tell
         M_agent.M_world.changePlayerType( M_agent.M_world.ourSide() == 1 ? -1 : 1, unum, -1 );

@@ -3,8 +3,8 @@
 
 #include <dova/common/logger.h>
 #include <dova/common/say_message_parser.h>
+#include <dova/common/text_scan.h>
 
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -90,7 +90,7 @@ CoachAudioSensor::parsePlayerMessage( const char * msg, const GameTime & current
     char team_name[32];
     int unum = -1;
     int n_read = 0;
-    if ( std::sscanf( msg, " ( hear %ld ( %7s %31s %d %n ", &cycle, sender, team_name, &unum, &n_read ) != 4
+    if ( scan_text( msg, " ( hear %ld ( %7s %31s %d %n ", &cycle, sender, team_name, &unum, &n_read ) != 4
          || sender[0] != 'p' || n_read == 0 )
     {
         std::cerr << current << " ***ERROR*** CoachAudioSensor::parsePlayerMessage()"
@@ -188,7 +188,7 @@ CoachAudioSensor::parseTrainerMessage( const char * msg, const GameTime & curren
     long cycle = 0;
     char sender[32];
     int n_read = 0;
-    if ( std::sscanf( msg, " ( hear %ld %31s %n ", &cycle, sender, &n_read ) != 2 )
+    if ( scan_text( msg, " ( hear %ld %31s %n ", &cycle, sender, &n_read ) != 2 )
     {
         std::cerr << current << " ***ERRORR*** failed to parse trainer message. [" << msg << "]" << std::endl;
         return;

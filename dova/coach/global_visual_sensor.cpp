@@ -1,6 +1,7 @@
 // CoachVisualSensor: the parser of the full-field see message
 #include <dova/coach/global_visual_sensor.h>
 
+#include <dova/common/text_scan.h>
 #include <dova/geom/angle_deg.h>
 
 #include <cmath>
@@ -168,7 +169,7 @@ CoachVisualSensor::parsePlayers( const char * msg,
         CoachPlayerObject p;
         int unum = -1;
         int n_read = 0;
-        if ( std::sscanf( msg, name_format, team_token, &unum, &n_read ) != 2 )
+        if ( scan_text( msg, name_format, team_token, &unum, &n_read ) != 2 )
         {
             VISUAL_ERROR << "***ERROR*** invalide message(3) [" << msg << "]" << std::endl;
             break;

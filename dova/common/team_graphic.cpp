@@ -1,6 +1,8 @@
 // TeamGraphic: a team's XPM logo cut into tiles of 8 x 8 pixels
 #include <dova/common/team_graphic.h>
 
+#include <dova/common/text_scan.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -289,7 +291,7 @@ TeamGraphic::parse( const char * msg )
     int x = -1;
     int y = -1;
     int n_read = 0;
-    if ( std::sscanf( msg, "(team_graphic_%c ( %d %d %n ", &side, &x, &y, &n_read ) != 3
+    if ( scan_text( msg, "(team_graphic_%c ( %d %d %n ", &side, &x, &y, &n_read ) != 3
          || ( side != 'l' && side != 'r' ) || x < 0 || y < 0 || n_read == 0 )
     {
         return false;
@@ -308,7 +310,7 @@ TeamGraphic::parse( const char * msg )
     int n_colors = 0;
     int cpp = 0;
     n_read = 0;
-    if ( std::sscanf( pos, " \" %d %d %d %d \" %n ", &width, &height, &n_colors, &cpp, &n_read ) != 4 || width != TILE
+    if ( scan_text( pos, " \" %d %d %d %d \" %n ", &width, &height, &n_colors, &cpp, &n_read ) != 4 || width != TILE
          || height != TILE || n_colors <= 0 || cpp != 1 || n_read == 0 )
     {
         std::cerr << "Illegal xpm header [" << pos << "]" << std::endl;

@@ -279,11 +279,13 @@ ConfFileParser::parseLine( ParamMap & param_map,
         return false;
     }
 
-    if ( ! param->analyze( value ) )
+    // this one message says where the value is, the conversion's own would not
+    if ( ! param->analyzeQuietly( value ) )
     {
         std::cerr << "***ERROR*** ConfFileParser. "
                   << "Parse error at line " << line_number
-                  << " name=[" << name << "] value=[" << value << "]" << std::endl;
+                  << " name=[" << name << "] value=[" << printable( value )
+                  << "] [" << M_path << "]" << std::endl;
         return false;
     }
     return true;

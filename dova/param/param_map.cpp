@@ -93,10 +93,40 @@ read_truth_word( const std::string & text )
 namespace param_detail {
 
 bool
+convert_value( const std::string & text,
+               int * value )
+{
+    return convert_number( text, value );
+}
+
+bool
+convert_value( const std::string & text,
+               double * value )
+{
+    double result = 0.0;
+    // a stream reads no "inf" or "nan", so neither do we
+    if ( ! convert_number( text, &result )
+         || ! std::isfinite( result ) )
+    {
+        return false;
+    }
+    *value = result;
+    return true;
+}
+
+bool
+convert_value( const std::string & text,
+               std::string * value )
+{
+    *value = text;
+    return true;
+}
+
+bool
 analyze_value( const std::string & text,
                int * value )
 {
-    if ( ! convert_number( text, value ) )
+    if ( ! convert_value( text, value ) )
     {
         report_bad_cast( text );
         return false;
@@ -108,15 +138,11 @@ bool
 analyze_value( const std::string & text,
                double * value )
 {
-    double result = 0.0;
-    // a stream reads no "inf" or "nan", so neither do we
-    if ( ! convert_number( text, &result )
-         || ! std::isfinite( result ) )
+    if ( ! convert_value( text, value ) )
     {
         report_bad_cast( text );
         return false;
     }
-    *value = result;
     return true;
 }
 
@@ -124,8 +150,7 @@ bool
 analyze_value( const std::string & text,
                std::string * value )
 {
-    *value = text;
-    return true;
+    return convert_value( text, value );
 }
 
 std::ostream &
@@ -175,13 +200,8 @@ ParamEntity::printFormat( std::ostream & os ) const
 
 /*-------------------------------------------------------------------*/
 bool
-ParamGeneric< bool >::analyze( const std::string & value_text )
+ParamGeneric< bool >::analyzeQuietly( const std::string & value_text )
 {
-    if ( value_text.empty() )
-    {
-        return false;
-    }
-
     switch ( read_truth_word( value_text ) )
     {
     case Truth::TRUE_WORD:
@@ -191,12 +211,26 @@ ParamGeneric< bool >::analyze( const std::string & value_text )
         *M_value_ptr = M_negate;
         return true;
     default:
-        break;
+        return false;
+    }
+}
+
+/*-------------------------------------------------------------------*/
+bool
+ParamGeneric< bool >::analyze( const std::string & value_text )
+{
+    if ( analyzeQuietly( value_text ) )
+    {
+        return true;
     }
 
-    std::cerr << DOVA_PARAM_MAP_WHERE
-              << " ***ERROR*** Unexpected value string: type bool. ["
-              << value_text << "]" << std::endl;
+    // the empty text fails without a word
+    if ( ! value_text.empty() )
+    {
+        std::cerr << DOVA_PARAM_MAP_WHERE
+                  << " ***ERROR*** Unexpected value string: type bool. ["
+                  << value_text << "]" << std::endl;
+    }
     return false;
 }
 
@@ -210,7 +244,7 @@ ParamGeneric< bool >::printValue( std::ostream & os ) const
 
 /*-------------------------------------------------------------------*/
 bool
-ParamSwitch::analyze( const std::string & value_text )
+ParamSwitch::analyzeQuietly( const std::string & value_text )
 {
     const Truth truth = ( value_text.empty()
                               ? Truth::TRUE_WORD
@@ -224,7 +258,17 @@ ParamSwitch::analyze( const std::string & value_text )
         *M_value_ptr = M_negate;
         return true;
     default:
-        break;
+        return false;
+    }
+}
+
+/*-------------------------------------------------------------------*/
+bool
+ParamSwitch::analyze( const std::string & value_text )
+{
+    if ( analyzeQuietly( value_text ) )
+    {
+        return true;
     }
 
     std::cerr << DOVA_PARAM_MAP_WHERE

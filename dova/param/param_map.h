@@ -53,6 +53,12 @@ public:
     */
     virtual bool analyze( const std::string & value_text ) = 0;
 
+    /*!
+      \brief as analyze, but a text that does not convert is not reported,
+      for a caller that reports it with where the text came from.
+    */
+    virtual bool analyzeQuietly( const std::string & value_text ) { return analyze( value_text ); }
+
     virtual std::ostream & printFormat( std::ostream & os ) const;
     virtual std::ostream & printValue( std::ostream & os ) const = 0;
 };
@@ -64,6 +70,10 @@ namespace param_detail {
 bool analyze_value( const std::string & text, int * value );
 bool analyze_value( const std::string & text, double * value );
 bool analyze_value( const std::string & text, std::string * value );
+// ... and the same without the report
+bool convert_value( const std::string & text, int * value );
+bool convert_value( const std::string & text, double * value );
+bool convert_value( const std::string & text, std::string * value );
 std::ostream & print_value( std::ostream & os, const int & value );
 std::ostream & print_value( std::ostream & os, const double & value );
 std::ostream & print_value( std::ostream & os, const std::string & value );
@@ -93,6 +103,11 @@ public:
     bool analyze( const std::string & value_text ) override
     {
         return param_detail::analyze_value( value_text, M_value_ptr );
+    }
+
+    bool analyzeQuietly( const std::string & value_text ) override
+    {
+        return param_detail::convert_value( value_text, M_value_ptr );
     }
 
     std::ostream & printValue( std::ostream & os ) const override
@@ -125,6 +140,7 @@ public:
     }
 
     bool analyze( const std::string & value_text ) override;
+    bool analyzeQuietly( const std::string & value_text ) override;
     std::ostream & printValue( std::ostream & os ) const override;
 };
 
@@ -198,6 +214,7 @@ public:
 
     bool isSwitch() const override { return true; }
     bool analyze( const std::string & value_text ) override;
+    bool analyzeQuietly( const std::string & value_text ) override;
     std::ostream & printFormat( std::ostream & os ) const override;
     std::ostream & printValue( std::ostream & os ) const override;
 };

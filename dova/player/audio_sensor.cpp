@@ -4,10 +4,12 @@
 
 #include <dova/common/logger.h>
 #include <dova/common/say_message_parser.h>
+#include <dova/common/text_scan.h>
 #include <dova/player/freeform_parser.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -53,18 +55,12 @@ read_hear_tag( const char * p )
     return std::strncmp( p, "(hear", 5 ) == 0 ? p + 5 : nullptr;
 }
 
-// An integer after optional white space, as the scanf conversion reads it.
-bool
-read_long( const char ** p, long * value )
+// An integer after optional white space, as the scanf conversion reads it,
+// but one that does not fit an int is no number but a fault.
+IntegerRead
+read_int( const char ** p, long * value )
 {
-    char * e = nullptr;
-    *value = std::strtol( *p, &e, 10 );
-    if ( e == *p )
-    {
-        return false;
-    }
-    *p = e;
-    return true;
+    return read_integer( p, INT_MIN, INT_MAX, *value );
 }
 
 // A word of at most max characters that ends before a blank (or before any
@@ -144,7 +140,7 @@ AudioSensor::parsePlayerMessage( const char * msg, const GameTime & current )
     long unum = -1;
     double dir = 0.0;
     std::string_view sender;
-    bool ok = ( p && read_long( &p, &time ) );
+    bool ok = ( p && read_int( &p, &time ) == IntegerRead::READ );
     if ( ok )
     {
         char * e = nullptr;
@@ -158,14 +154,16 @@ AudioSensor::parsePlayerMessage( const char * msg, const GameTime & current )
         sender = read_word( &p, 7, false );
         ok = ! sender.empty();
     }
-    if ( ok && ! read_long( &p, &unum ) )
+    const IntegerRead number = ( ok ? read_int( &p, &unum ) : IntegerRead::MISSING );
+    if ( ok && number == IntegerRead::MISSING )
     {
         ok = ( sender.compare( 0, 3, "opp" ) == 0 );
         unum = -1;
     }
-    else if ( ok && unum == -1 )
+    else if ( ok
+              && ( number == IntegerRead::OUT_OF_RANGE || unum == -1 ) )
     {
-        unum = 0;  // a number given as -1 is no "no number"
+        unum = 0;  // a number given as -1, or beyond an int, is no "no number"
     }
     if ( ! ok )
     {
@@ -363,7 +361,7 @@ AudioSensor::parseTrainerMessage( const char * msg, const GameTime & current )
     // (hear TIME SENDER "TEXT") or (hear TIME SENDER TEXT)
     const char * p = read_hear_tag( msg );
     long time = 0;
-    if ( ! p || ! read_long( &p, &time ) || ( p = skip_space( p ), read_word( &p, 31, true ).empty() ) )
+    if ( ! p || read_int( &p, &time ) != IntegerRead::READ || ( p = skip_space( p ), read_word( &p, 31, true ).empty() ) )
     {
         std::cerr << "***ERRORR*** failed to parse trainer message. [" << msg << "]" << std::endl;
         return;

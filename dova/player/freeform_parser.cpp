@@ -3,9 +3,9 @@
 
 #include <dova/common/logger.h>
 #include <dova/common/player_param.h>
+#include <dova/common/text_scan.h>
 #include <dova/player/world_model.h>
 
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -57,7 +57,7 @@ FreeformParser::parse( const char * msg )
     {
         int unum = 0, type = 0;
         int n_read = 0;
-        if ( std::sscanf( p, " ( %d %d ) %n", &unum, &type, &n_read ) != 2
+        if ( scan_text( p, " ( %d %d ) %n", &unum, &type, &n_read ) != 2
              || n_read == 0 )
         {
             report( " Illegal message [",
@@ -101,7 +101,7 @@ FreeformParser::parseMark( const char * msg )
     const char * rest = msg + 6;
     int way = 0;
     int n_read = 0;
-    if ( std::sscanf( rest, " (%d) %n", &way, &n_read ) < 1 )
+    if ( scan_text( rest, " (%d) %n", &way, &n_read ) < 1 )
     {
         report( " Illegal ways message [",
                 "dova/player/freeform_parser (parse) Illegal message [%s]", rest );

@@ -2,9 +2,9 @@
 #include <dova/player/mark_table.h>
 
 #include <dova/common/logger.h>
+#include <dova/common/text_scan.h>
 #include <dova/player/world_model.h>
 
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -45,7 +45,7 @@ MarkTable::parse( const char * text )
         int unum = 0, first = 0, second = 0;
         int n_read = 0;
         // the %n only counts when the closing '>' matched
-        if ( std::sscanf( p, " < %d %d %d > %n", &unum, &first, &second, &n_read ) != 3
+        if ( scan_text( p, " < %d %d %d > %n", &unum, &first, &second, &n_read ) != 3
              || n_read == 0 )
         {
             std::cerr << "***ERROR*** FreeformParser::parse()"

@@ -8,6 +8,7 @@
 #include <dova/common/player_param.h>
 #include <dova/common/player_type.h>
 #include <dova/common/server_param.h>
+#include <dova/common/text_scan.h>
 #include <dova/common/version.h>
 #include <dova/player/body_sensor.h>
 #include <dova/player/fullstate_sensor.h>
@@ -513,7 +514,7 @@ PlayerAgent::Impl::analyzeChangePlayerType( const char * msg )
 
     int unum = -1;
     int type = -1;
-    if ( std::sscanf( msg, " ( change_player_type %d %d ) ", &unum, &type ) == 2 )
+    if ( scan_text( msg, " ( change_player_type %d %d ) ", &unum, &type ) == 2 )
     {
         agent_.M_worldmodel.setTeammatePlayerType( unum, type );
         if ( fullstate_too )
@@ -521,7 +522,10 @@ PlayerAgent::Impl::analyzeChangePlayerType( const char * msg )
             agent_.M_fullstate_worldmodel.setTeammatePlayerType( unum, type );
         }
     }
-    else if ( std::sscanf( msg, " ( change_player_type %d ) ", &unum ) == 1 )
+    // the whole message: a second number that does not read is not the opponents' form
+    else if ( int end = 0;
+              scan_text( msg, " ( change_player_type %d ) %n", &unum, &end ) == 1
+              && end > 0 )
     {
         agent_.M_worldmodel.setOpponentPlayerType( unum, -1 );
         if ( fullstate_too )

@@ -6,11 +6,11 @@
 #include <dova/action/soccer_intention.h>
 #include <dova/common/basic_client.h>
 #include <dova/common/logger.h>
+#include <dova/common/text_scan.h>
 #include <dova/player/audio_sensor.h>
 #include <dova/player/say_message_builder.h>
 #include <dova/player/see_state.h>
 
-#include <cstdio>
 #include <iostream>
 
 namespace dova {
@@ -27,7 +27,7 @@ PlayerAgent::Impl::analyzeHear( const char * msg )
 
     long cycle = 0;
     char sender[128];
-    if ( std::sscanf( msg, "(hear %ld %127s ", &cycle, sender ) != 2 )
+    if ( scan_text( msg, "(hear %ld %127s ", &cycle, sender ) != 2 )
     {
         longPrefix( std::cerr ) << " ***ERRORR*** failed to parse audio sender. ["
                                 << msg << "]" << std::endl;
@@ -117,7 +117,7 @@ PlayerAgent::Impl::analyzeReferee( const char * msg )
 
     long cycle = 0;
     char mode[512];
-    if ( std::sscanf( msg, "(hear %ld referee %511[^)]", &cycle, mode ) != 2 )
+    if ( scan_text( msg, "(hear %ld referee %511[^)]", &cycle, mode ) != 2 )
     {
         longPrefix( std::cerr ) << " playmode scan error. " << msg << std::endl;
         return;
@@ -155,8 +155,8 @@ PlayerAgent::Impl::analyzeReferee( const char * msg )
         const bool yellow = starts_with( mode, "yellow_card" );
         char side_char = '?';
         int unum = -1;
-        if ( std::sscanf( mode, yellow ? "yellow_card_%c_%d" : "red_card_%c_%d",
-                          &side_char, &unum )
+        if ( scan_text( mode, yellow ? "yellow_card_%c_%d" : "red_card_%c_%d",
+                        &side_char, &unum )
              != 2 )
         {
             longPrefix( std::cerr ) << ( yellow
@@ -202,7 +202,7 @@ PlayerAgent::Impl::analyzeOk( const char * msg )
 
     int level = 0;
     if ( starts_with( msg, "(ok compression " )
-         && std::sscanf( msg, "(ok compression %d)", &level ) == 1 )
+         && scan_text( msg, "(ok compression %d)", &level ) == 1 )
     {
         longPrefix( std::cerr ) << " set compression level " << level << std::endl;
         if ( agent_.M_client )
@@ -215,7 +215,7 @@ PlayerAgent::Impl::analyzeOk( const char * msg )
     int vmin = 0;
     int vmax = 0;
     if ( starts_with( msg, "(ok clang " )
-         && std::sscanf( msg, "(ok clang (ver %d %d))", &vmin, &vmax ) == 2 )
+         && scan_text( msg, "(ok clang (ver %d %d))", &vmin, &vmax ) == 2 )
     {
         clang_min_ = vmin;
         clang_max_ = vmax;

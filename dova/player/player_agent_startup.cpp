@@ -5,12 +5,12 @@
 
 #include <dova/common/basic_client.h>
 #include <dova/common/logger.h>
+#include <dova/common/text_scan.h>
 #include <dova/param/cmd_line_parser.h>
 #include <dova/param/conf_file_parser.h>
 #include <dova/param/param_map.h>
 #include <dova/player/player_command.h>
 
-#include <cstdio>
 #include <iostream>
 #include <sstream>
 
@@ -267,12 +267,12 @@ PlayerAgent::isIntroductionAnswer( const char * msg ) const
     if ( 1 <= M_config.reconnect()
          && M_config.reconnect() <= 11 )
     {
-        if ( std::sscanf( msg, "(reconnect %c %127[A-Za-z0-9_])%n", &side, mode, &end ) != 2 )
+        if ( scan_text( msg, "(reconnect %c %127[A-Za-z0-9_])%n", &side, mode, &end ) != 2 )
         {
             return false;
         }
     }
-    else if ( std::sscanf( msg, "(init %c %d %127[A-Za-z0-9_])%n", &side, &unum, mode, &end ) != 3
+    else if ( scan_text( msg, "(init %c %d %127[A-Za-z0-9_])%n", &side, &unum, mode, &end ) != 3
               || unum < 1
               || 11 < unum )
     {
@@ -460,7 +460,7 @@ PlayerAgent::Impl::analyzeInit( const char * msg )
     if ( starts_with( msg, "(init " ) )
     {
         // a reply that does not carry all three fields is no introduction
-        if ( std::sscanf( msg, "(init %c %d %127[^)]", &side_char, &unum, mode_str ) != 3
+        if ( scan_text( msg, "(init %c %d %127[^)]", &side_char, &unum, mode_str ) != 3
              || unum < 1 || 11 < unum )
         {
             shortPrefix( std::cerr ) << "***ERROR*** Failed to parse the init reply. ["
@@ -474,7 +474,7 @@ PlayerAgent::Impl::analyzeInit( const char * msg )
     }
     else
     {
-        if ( std::sscanf( msg, "(reconnect %c %127[^)]", &side_char, mode_str ) != 2 )
+        if ( scan_text( msg, "(reconnect %c %127[^)]", &side_char, mode_str ) != 2 )
         {
             shortPrefix( std::cerr ) << "***ERROR*** Failed to parse the reconnect reply. ["
                                      << msg << "]" << std::endl;

@@ -10,6 +10,7 @@
 #include <dova/common/player_param.h>
 #include <dova/common/player_type.h>
 #include <dova/common/server_param.h>
+#include <dova/common/text_scan.h>
 #include <dova/common/version.h>
 #include <dova/param/cmd_line_parser.h>
 #include <dova/param/conf_file_parser.h>
@@ -194,10 +195,10 @@ TrainerAgent::Impl::analyzeHear( const std::string & msg )
 {
     char sender[128];
     long cycle = 0;
-    if ( std::sscanf( msg.c_str(), "(hear %ld (%127[^)]) ", &cycle, sender ) != 2
-         && std::sscanf( msg.c_str(), "(hear %ld %127s", &cycle, sender ) != 2
-         && std::sscanf( msg.c_str(), "(hear (%127[^)]) %ld", sender, &cycle ) != 2
-         && std::sscanf( msg.c_str(), "(hear %127s %ld", sender, &cycle ) != 2 )
+    if ( scan_text( msg.c_str(), "(hear %ld (%127[^)]) ", &cycle, sender ) != 2
+         && scan_text( msg.c_str(), "(hear %ld %127s", &cycle, sender ) != 2
+         && scan_text( msg.c_str(), "(hear (%127[^)]) %ld", sender, &cycle ) != 2
+         && scan_text( msg.c_str(), "(hear %127s %ld", sender, &cycle ) != 2 )
     {
         std::cerr << "trainer: " << M_current_time << " *** ERROR *** failed to parse hear sender. [" << msg
                   << std::endl;
@@ -215,8 +216,8 @@ TrainerAgent::Impl::analyzeReferee( const std::string & msg )
 {
     long cycle = 0;
     char mode[512];
-    if ( std::sscanf( msg.c_str(), "(hear %ld referee %511[^)]", &cycle, mode ) != 2
-         && std::sscanf( msg.c_str(), "(hear referee %ld %511[^)]", &cycle, mode ) != 2 )
+    if ( scan_text( msg.c_str(), "(hear %ld referee %511[^)]", &cycle, mode ) != 2
+         && scan_text( msg.c_str(), "(hear referee %ld %511[^)]", &cycle, mode ) != 2 )
     {
         std::cerr << "trainer: " << M_current_time << " playmode scan error. " << msg << std::endl;
         return;
@@ -240,7 +241,7 @@ TrainerAgent::Impl::analyzeReferee( const std::string & msg )
     {
         char side_char = '?';
         int unum = -1;
-        if ( std::sscanf( mode, format, &side_char, &unum ) != 2 )
+        if ( scan_text( mode, format, &side_char, &unum ) != 2 )
         {
             std::cerr << M_agent.M_config.teamName() << " coach: " << M_agent.M_world.time() << report << msg << "]"
                       << std::endl;
@@ -282,7 +283,7 @@ TrainerAgent::Impl::analyzeChangePlayerType( const std::string & msg )
     char team_name[32];
     int unum = -1;
     int type = -1;
-    if ( std::sscanf( msg.c_str(), " ( ok change_player_type %31[^ ] %d %d ) ", team_name, &unum, &type ) != 3
+    if ( scan_text( msg.c_str(), " ( ok change_player_type %31[^ ] %d %d ) ", team_name, &unum, &type ) != 3
          || unum < 0 || type < 0 )
     {
         std::cerr << "trainer: " << M_current_time << " ***ERROR*** parse error. " << msg << std::endl;
@@ -356,7 +357,7 @@ TrainerAgent::Impl::analyzeOk( const std::string & msg )
     else if ( begins_with( msg, "(ok compression " ) )
     {
         int level = 0;
-        if ( std::sscanf( msg.c_str(), "(ok compression %d)", &level ) == 1 )
+        if ( scan_text( msg.c_str(), "(ok compression %d)", &level ) == 1 )
         {
             std::cerr << "trainer: " << M_current_time << " set compression level " << level << std::endl;
             client()->setCompressionLevel( level );

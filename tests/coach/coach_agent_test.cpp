@@ -245,6 +245,64 @@ TEST( CoachAgent, RepliesAndChanges )
     EXPECT_NE( std::string::npos, err.find( "received unsupported Message : [(see 1" ) );
 }
 
+// A number that does not fit an int makes its message malformed: it is
+// never taken as some other number. What strtol reads in range ("+5",
+// "02") is the number.
+TEST( CoachAgent, NumbersOutOfRangeAreRefused )
+{
+    const Started fresh;
+    ASSERT_TRUE( fresh.ok );
+    for ( const std::string number : { "2147483648", "4294967297", "-4294967295", "99999999999999" } )
+    {
+        SCOPED_TRACE( number );
+        Started s;
+        ASSERT_TRUE( s.ok );
+        const GlobalWorldModel & world = s.link.agent.world();
+
+        const std::vector<std::string> messages = {
+            "(change_player_type " + number + " 2)",
+            "(change_player_type 5 " + number + ")",
+            "(change_player_type " + number + ")",
+            "(hear 0 referee yellow_card_r_" + number + ")",
+            "(ok team_graphic " + number + " 1)",
+            "(ok compression " + number + ")",
+        };
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        for ( const std::string & msg : messages )
+        {
+            ASSERT_TRUE( s.link.deliver( msg ) );
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string out = testing::internal::GetCapturedStdout();
+
+        for ( int unum = 1; unum <= 11; ++unum )
+        {
+            for ( const int side : { 1, -1 } )
+            {
+                EXPECT_EQ( fresh.link.agent.world().playerTypeId( side, unum ), world.playerTypeId( side, unum ) )
+                    << side << ' ' << unum;
+                EXPECT_FALSE( world.isYellowCarded( side, unum ) ) << side << ' ' << unum;
+            }
+        }
+        EXPECT_TRUE( s.link.agent.teamGraphicOkSet().empty() );
+        for ( std::size_t i = 0; i < 3; ++i )
+        {
+            EXPECT_NE( std::string::npos, err.find( " ***ERROR*** parse error. " + messages[i] + "\n" ) ) << err;
+        }
+        EXPECT_NE( std::string::npos, err.find( "could not parse the yellow card message [" + messages[3] + "]" ) );
+        EXPECT_NE( std::string::npos, out.find( "recv illegal message. " + messages[4] + "\n" ) ) << out;
+        EXPECT_EQ( std::string::npos, out.find( "set compression level" ) ) << out;
+    }
+
+    Started s;
+    ASSERT_TRUE( s.ok );
+    ASSERT_TRUE( s.link.deliver( "(change_player_type +5 02)" ) );
+    ASSERT_TRUE( s.link.deliver( "(hear 0 referee yellow_card_r_07)" ) );
+    EXPECT_EQ( 2, s.link.agent.world().playerTypeId( 1, 5 ) );
+    EXPECT_TRUE( s.link.agent.world().isYellowCarded( -1, 7 ) );
+}
+
 TEST( CoachAgent, OldVersionsSeeTheLongForm )
 {
     Started s( { "--version", "6" } );

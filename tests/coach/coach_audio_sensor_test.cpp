@@ -141,6 +141,12 @@ TEST( CoachAudioSensor, BadMessagesAreReportedAndChangeNothing )
         { "(hear 1 (p \"Alpha\"", "[1, 0] ***ERROR*** CoachAudioSensor::parsePlayerMessage() heard unsupported message." },
         { "(hear 1 (p \"Alpha\" 2) \"a1", "[1, 0] ***ERROR*** CoachAudioSensor::parsePlayerMessage. Illegal quated message. [\"a1]\n" },
         { "(hear 1 (p \"Alpha\" 2) a1", "[1, 0] ***ERROR*** CoachAudioSensor::parsePlayerMessage. Illegal quated message. [a1]\n" },
+        { "(hear 1 (p \"Alpha\" 4294967297) \"a1\")",
+          "[1, 0] ***ERROR*** CoachAudioSensor::parsePlayerMessage() heard unsupported message. [(hear 1 (p \"Alpha\" 4294967297) \"a1\")]\n" },
+        { "(hear 1 (p \"Alpha\" -4294967295) \"a1\")",
+          "[1, 0] ***ERROR*** CoachAudioSensor::parsePlayerMessage() heard unsupported message." },
+        { "(hear 1 (p \"Alpha\" 2147483648) \"a1\")",
+          "[1, 0] ***ERROR*** CoachAudioSensor::parsePlayerMessage() heard unsupported message." },
         { "(hear 1 (p \"Alpha\" 2) \"\")", "" },
     };
     for ( const auto & c : cases )

@@ -140,6 +140,10 @@ TEST( CoachVisualSensor, MalformedMessagesAreReportedAndKeepWhatWasRead )
           "***ERROR*** invalide message(4) [((p \"C\" 1)", 2 },
         { global( " ((p \"A\" 1) 0 0 0 0 0 0) ((p \"A\" x) 0 0 0 0 0 0)" ), "***ERROR*** invalide message(3) [((p \"A\" x)",
           1 },
+        { global( " ((p \"A\" 1) 0 0 0 0 0 0) ((p \"A\" 4294967297) 0 0 0 0 0 0)" ),
+          "***ERROR*** invalide message(3) [((p \"A\" 4294967297)", 1 },
+        { global( " ((p \"A\" 1) 0 0 0 0 0 0) ((p \"A\" -4294967295) 0 0 0 0 0 0)" ),
+          "***ERROR*** invalide message(3) [((p \"A\" -4294967295)", 1 },
         { global( " ((p \"A\" 1) 0 0 0 0 0 0) ((p \"A\" 2) 0 0 0 0 0)" ), "***ERROR*** invalide message(5) [ 0 0 0 0 0))]", 1 },
     };
     for ( const auto & c : cases )

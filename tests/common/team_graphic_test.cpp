@@ -305,6 +305,31 @@ TEST( TeamGraphic, BadServerTilesAreRefused )
         EXPECT_TRUE( g.tiles().empty() );
     }
 
+    // numbers that do not fit an int are no index and no size
+    const std::string body = good.substr( good.find( '"' ) );
+    for ( const std::string number : { "2147483648", "4294967296", "-4294967295", "99999999999999" } )
+    {
+        SCOPED_TRACE( number );
+        const std::string header = "\"8 8 " + number + " 1\"";
+        const std::string bad_header = "(team_graphic_l (0 0 " + header + body.substr( body.find( "\" " ) + 1 );
+        const struct {
+            std::string msg;
+            std::string report;
+        } numbers[] = {
+            { "(team_graphic_l (" + number + " 0 " + body, "" },
+            { "(team_graphic_l (0 " + number + " " + body, "" },
+            { bad_header, "Illegal xpm header [" + bad_header.substr( bad_header.find( '"' ) ) + "]\n" },
+        };
+        for ( const auto & c : numbers )
+        {
+            TeamGraphic g;
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE( g.parse( c.msg.c_str() ) ) << c.msg;
+            EXPECT_EQ( c.report, testing::internal::GetCapturedStderr() ) << c.msg;
+            EXPECT_TRUE( g.tiles().empty() );
+        }
+    }
+
     // every cut of a good message is refused or read whole, without a fault
     for ( std::size_t n = 0; n < good.size(); ++n )
     {

@@ -96,10 +96,10 @@ TEST_F( ConfFileParserTest, Lines )
         { "bool option takes a word", "use_communication off\n", 6000, 14.0, "none", false, false, 0, "" },
         { "bool option alone is an error",
           "use_communication\n", 6000, 14.0, "none", true, false, 1,
-          E + "Parse error at line 1 name=[use_communication] value=[]\n" },
+          E + "Parse error at line 1 name=[use_communication] value=[] [" + M_path + "]\n" },
         { "bad value keeps the old one and reading goes on",
           "# a\n# b\n# c\n# d\nport 60x\nversion 10\n", 6000, 10.0, "none", true, false, 1,
-          E + "Parse error at line 5 name=[port] value=[60x]\n" },
+          E + "Parse error at line 5 name=[port] value=[60x] [" + M_path + "]\n" },
         { "line longer than the limit is skipped",
           "port 6006\nteam_name " + std::string( dova::ConfFileParser::MAX_LINE_LENGTH, 'x' )
               + "\nversion 11\n",
@@ -134,6 +134,54 @@ TEST_F( ConfFileParserTest, Lines )
             EXPECT_NE( std::string::npos, err.find( c.report ) ) << err;
             EXPECT_EQ( err.find( "ConfFileParser." ), err.rfind( "ConfFileParser." ) ) << err;
         }
+    }
+}
+
+// A value its option cannot take is one message that names the file, the
+// line, the option and the value; the variable keeps its value.
+TEST_F( ConfFileParserTest, AValueThatDoesNotConvertIsOneMessage )
+{
+    struct Case {
+        std::string line;
+        std::string name;
+        std::string value;  // as reported
+    };
+    const Case cases[] = {
+        { "port : abc", "port", "abc" },
+        { "port = 60x", "port", "60x" },
+        { "port 2147483648", "port", "2147483648" },
+        { "port 1.5", "port", "1.5" },
+        { "port +-1", "port", "+-1" },
+        { "version x", "version", "x" },
+        { "version nan", "version", "nan" },
+        { "version 1e999", "version", "1e999" },
+        { "version 14,0", "version", "14,0" },
+        { "use_communication maybe", "use_communication", "maybe" },
+        { "use_communication ON", "use_communication", "ON" },
+        { "goalie 2", "goalie", "2" },
+        { std::string( "port \x01\x7f" ), "port", "\\x01\\x7f" },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.line );
+        write( "# options\n\n" + c.line + "\nteam_name After\n" );
+        Options opt;
+        dova::ConfFileParser parser( M_path, ":=", "" );
+
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE( parser.parse( opt.map ) );
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ( "***ERROR*** ConfFileParser. Parse error at line 3 name=[" + c.name + "] value=[" + c.value + "] ["
+                       + M_path + "]\n",
+                   err );
+        EXPECT_EQ( 1, parser.errorCount() );
+        EXPECT_EQ( 6000, opt.port );
+        EXPECT_DOUBLE_EQ( 14.0, opt.version );
+        EXPECT_TRUE( opt.use_comm );
+        EXPECT_FALSE( opt.goalie );
+        EXPECT_EQ( "After", opt.team );
     }
 }
 

@@ -253,6 +253,58 @@ TEST_F( AudioSensorTest, MalformedPlayerMessages )
     }
 }
 
+// A number that does not fit is refused where it stands, and what strtol
+// takes in range ("+1", "01") is the number it reads.
+TEST_F( AudioSensorTest, NumbersOutOfRangeAreRefused )
+{
+    struct Case {
+        const char * number;
+        int unum;  // the sender taken, or 0 for none
+    };
+    const Case cases[] = {
+        { "2147483648", 0 },
+        { "4294967297", 0 },
+        { "-4294967295", 0 },
+        { "99999999999999", 0 },
+        { "+1", 1 },
+        { "01", 1 },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.number );
+        const std::string as_unum = std::string( "(hear 11 27 our " ) + c.number + " \"A..\")";
+        const std::string as_time = std::string( "(hear " ) + c.number + " 27 our 2 \"A..\")";
+
+        std::vector<Call> got;
+        AudioSensor s;
+        s.addSayMessageParser( std::make_shared<FakeParser>( 'A', 3, &got ) );
+        testing::internal::CaptureStderr();
+        s.parsePlayerMessage( as_unum.c_str(), GameTime( 11, 0 ) );
+        const std::string unum_err = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        s.parsePlayerMessage( as_time.c_str(), GameTime( 12, 0 ) );
+        const std::string time_err = testing::internal::GetCapturedStderr();
+
+        if ( c.unum == 0 )
+        {
+            EXPECT_EQ( "***ERROR*** AudioSensor::parsePlayerMessage. illegal uniform number. [" + as_unum + "]\n",
+                       unum_err );
+            EXPECT_EQ( "***ERROR*** AudioSensor::parsePlayerMessage() heard unsupported message. [" + as_time + "]\n",
+                       time_err );
+            EXPECT_TRUE( got.empty() );
+            EXPECT_TRUE( s.teammateMessages().empty() );
+        }
+        else
+        {
+            EXPECT_EQ( "", unum_err );
+            EXPECT_EQ( "", time_err );
+            ASSERT_EQ( 2u, got.size() );
+            EXPECT_EQ( c.unum, got[0].sender );
+            EXPECT_EQ( 2, got[1].sender );
+        }
+    }
+}
+
 TEST_F( AudioSensorTest, ParserRegistration )
 {
     testing::internal::CaptureStderr();
@@ -356,6 +408,8 @@ TEST_F( AudioSensorTest, TrainerMessages )
 
     EXPECT_EQ( hear( &AudioSensor::parseTrainerMessage, "(hear x coach \"y\")", GameTime( 8, 0 ) ),
                "***ERRORR*** failed to parse trainer message. [(hear x coach \"y\")]\n" );
+    EXPECT_EQ( hear( &AudioSensor::parseTrainerMessage, "(hear 4294967297 coach \"y\")", GameTime( 8, 0 ) ),
+               "***ERRORR*** failed to parse trainer message. [(hear 4294967297 coach \"y\")]\n" );
     EXPECT_EQ( sensor.trainerMessageTime(), GameTime( 7, 0 ) );
     EXPECT_TRUE( freeform->texts.empty() );
     EXPECT_TRUE( calls.empty() );

@@ -51,6 +51,12 @@ TEST_F( FreeformTest, PlayerTypes )
         { "(player_types (1 3) (2 -2))", 20, 3, 0, 0, " Illegal player type [" },
         { "(player_types (1 2) (3 4", 20, 2, 0, 0, " Illegal message [(3 4]" },
         { "(player_types (1", 14, 0, 0, 0, " Illegal message [" },
+        // numbers that do not fit an int are malformed; strtol's "+1" and "01" are 1
+        { "(player_types (1 3) (2147483648 4))", 20, 3, 0, 0, " Illegal message [(2147483648 4))]" },
+        { "(player_types (1 3) (4294967297 4))", 20, 3, 0, 0, " Illegal message [(4294967297 4))]" },
+        { "(player_types (1 3) (2 -4294967295))", 20, 3, 0, 0, " Illegal message [(2 -4294967295))]" },
+        { "(player_types (1 3) (2 99999999999999))", 20, 3, 0, 0, " Illegal message [(2 99999999999999))]" },
+        { "(player_types (+1 01) (02 +3))", 30, 1, 3, 0, "" },
     };
 
     for ( const Case & c : cases )
@@ -106,6 +112,11 @@ TEST_F( FreeformTest, MarkMessages )
         { "(mark (0) < 2 9 10 >)", 0, 0, 0, 0, " Illegal ways unform message [" },
         { "(mark 2 5)", 0, 0, 0, 0, " Illegal ways message [2 5)]" },
         { "(mark (1) < 2 9 10 > < 2 3 4 >)", 1, 3, 4, 0, "" },
+        { "(mark (4294967297) < 2 9 10 >)", 0, 0, 0, 0, " Illegal ways message [(4294967297) < 2 9 10 >)]" },
+        { "(mark (1) < 2 2147483648 10 >)", 1, 0, 0, 0, " Illegal mark message [< 2 2147483648 10 >)]" },
+        { "(mark (1) < 2 9 -4294967295 >)", 1, 0, 0, 0, " Illegal mark message [" },
+        { "(mark (1) < 99999999999999 9 10 >)", 1, 0, 0, 0, " Illegal mark message [" },
+        { "(mark (01) < +2 09 010 > < 03 +11 0 >)", 1, 9, 10, 11, "" },
     };
 
     for ( const Case & c : cases )

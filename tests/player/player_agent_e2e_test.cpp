@@ -396,6 +396,7 @@ TEST( PlayerAgentE2E, StrangersBeforeTheAnswerChangeNothing )
     };
     const Case cases[] = {
         { {}, { "(junk)", "(reconnect l play_on)", "(init r 9 play_on", "(init r 12 play_on)", "(error no_more_team)" }, "(init l 3 before_kick_off)", 3 },
+        { {}, { "(init l 4294967297 play_on)", "(init r 2147483648 play_on)" }, "(init l 3 before_kick_off)", 3 },
         { { "--reconnect", "5" }, { "(init r 9 play_on)", "(reconnect r)", "(hear 0 referee time_over)" }, "(reconnect l before_kick_off)", 5 },
     };
 

@@ -215,7 +215,8 @@ TEST( PlayerAgentOptions, AValueNotTakenFailsTheStart )
         { { "--player-config" }, "No value for [--player-config]" },
         { { "--player-config", testing::TempDir() + "dova_no_such_player.conf" },
           "Failed to open config file [" + testing::TempDir() + "dova_no_such_player.conf]" },
-        { { "--player-config", tmpl }, "Parse error at line 2 name=[port] value=[60x1]" },
+        { { "--player-config", tmpl },
+          "\n***ERROR*** ConfFileParser. Parse error at line 2 name=[port] value=[60x1] [" + tmpl + "]\n" },
         { { "--port", "99999" }, "name=[port] value=[99999]" },
         { { "--reconnect", "-3" }, "name=[reconnect] value=[-3]" },
         { { "--interval_msec", "2147483647" }, "name=[interval_msec] value=[2147483647]" },
@@ -232,7 +233,12 @@ TEST( PlayerAgentOptions, AValueNotTakenFailsTheStart )
         EXPECT_FALSE( configure_with( c.args, agent, client ) );
         const std::string err = testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
-        EXPECT_NE( std::string::npos, err.find( c.report ) ) << err;
+        EXPECT_NE( std::string::npos, ( "\n" + err ).find( c.report ) ) << err;
+        if ( c.args.front() == "--player-config" )
+        {
+            // the file's report alone, not the conversion's as well
+            EXPECT_EQ( std::string::npos, err.find( "bad lexical cast" ) ) << err;
+        }
         EXPECT_FALSE( client.isServerAlive() );
         EXPECT_FALSE( agent.helpRequested() );
     }
@@ -390,6 +396,13 @@ TEST( PlayerAgentInit, OnlyAWholeAnswerToWhatWasSentIsTheAnswer )
         { "(init x 1 play_on)", false, false },
         { "(init l 0 play_on)", false, false },
         { "(init l 12 play_on)", false, false },
+        // numbers that do not fit an int are no number; strtol's "+1" and "01" are 1
+        { "(init l 2147483648 play_on)", false, false },
+        { "(init l 4294967297 play_on)", false, false },
+        { "(init l -4294967295 play_on)", false, false },
+        { "(init l 99999999999999 play_on)", false, false },
+        { "(init l +1 play_on)", true, false },
+        { "(init l 01 play_on)", true, false },
         { "(init l 1 play on)", false, false },
         { "(init l 1 )", false, false },
         { "(reconnect l)", false, false },
@@ -585,6 +598,48 @@ TEST( PlayerAgentDispatch, ChangePlayerType )
                testing::internal::GetCapturedStderr().find( " ***ERROR*** Failed to analyze change_player_type" ) );
 }
 
+// A number that does not fit an int makes the message malformed: no
+// teammate, and no opponent read from its first number alone.
+TEST( PlayerAgentDispatch, ChangePlayerTypeNumbersOutOfRange )
+{
+    struct Case {
+        const char * msg;
+        int teammate5;
+        int opponent5;
+        bool error;
+    };
+    const Case cases[] = {
+        { "(change_player_type 5 2147483648)", 0, 0, true },
+        { "(change_player_type 5 4294967297)", 0, 0, true },
+        { "(change_player_type 5 -4294967295)", 0, 0, true },
+        { "(change_player_type 5 99999999999999)", 0, 0, true },
+        { "(change_player_type 4294967297 3)", 0, 0, true },
+        { "(change_player_type 4294967297)", 0, 0, true },
+        { "(change_player_type 5 x)", 0, 0, true },
+        { "(change_player_type +5 01)", 1, 0, false },
+        { "(change_player_type 05)", 0, -1, false },
+    };
+    const OfflineAgent fresh;
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.msg );
+        OfflineAgent o;
+        testing::internal::CaptureStderr();
+        o.agent.parse( c.msg );
+        const std::string err = testing::internal::GetCapturedStderr();
+        for ( int unum = 1; unum <= 11; ++unum )
+        {
+            EXPECT_EQ( unum == 5 ? c.teammate5 : fresh.agent.world().teammatePlayerType( unum ),
+                       o.agent.world().teammatePlayerType( unum ) )
+                << unum;
+            EXPECT_EQ( unum == 5 ? c.opponent5 : fresh.agent.world().opponentPlayerType( unum ),
+                       o.agent.world().opponentPlayerType( unum ) )
+                << unum;
+        }
+        EXPECT_EQ( c.error, err.find( " ***ERROR*** Failed to analyze change_player_type" ) != std::string::npos ) << err;
+    }
+}
+
 /*-------------------------------------------------------------------*/
 // hear messages and replies
 
@@ -613,6 +668,24 @@ TEST( PlayerAgentHear, RefereePlayModesCardsAndTraining )
     o.agent.parse( "(hear 2 referee yellow_card_x)" );
     EXPECT_NE( std::string::npos,
                testing::internal::GetCapturedStderr().find( " could not parse the yellow card message [(hear 2 referee yellow_card_x)]" ) );
+
+    // a player number that does not fit an int is no player's
+    for ( const char * card : { "yellow_card_l_4294967297", "red_card_r_2147483648", "red_card_l_-4294967295",
+                                "yellow_card_r_99999999999999" } )
+    {
+        SCOPED_TRACE( card );
+        const std::string msg = std::string( "(hear 2 referee " ) + card + ")";
+        testing::internal::CaptureStderr();
+        o.agent.parse( msg.c_str() );
+        EXPECT_NE( std::string::npos, testing::internal::GetCapturedStderr().find( " could not parse the " ) );
+        for ( int unum = 1; unum <= 11; ++unum )
+        {
+            EXPECT_EQ( unum == 4 ? dova::RED : dova::NO_CARD, o.agent.world().teammateCard( unum ) ) << unum;
+            EXPECT_EQ( unum == 9 ? dova::YELLOW : dova::NO_CARD, o.agent.world().opponentCard( unum ) ) << unum;
+        }
+    }
+    o.agent.parse( "(hear 2 referee yellow_card_r_+01)" );
+    EXPECT_EQ( dova::YELLOW, o.agent.world().opponentCard( 1 ) );
 
     o.agent.parse( "(hear 3 referee training)" );
     EXPECT_EQ( GameTime( 3, 0 ), o.agent.world().trainingTime() );
@@ -672,12 +745,17 @@ TEST( PlayerAgentHear, OkErrorAndWarningReplies )
     o.agent.parse( "(ok clang (ver 7 8))" );
     o.agent.parse( "(ok look)" );
     o.agent.parse( "(ok clang (ver x))" );
+    o.agent.parse( "(ok compression 4294967297)" );
+    o.agent.parse( "(ok clang (ver 7 2147483648))" );
     o.agent.parse( "(error unknown_command)" );
     o.agent.parse( "(warning no_such_team_or_already_have_coach)" );
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE( std::string::npos, err.find( " set compression level 3" ) );
     EXPECT_NE( std::string::npos, err.find( "T 7: [0, 0] recv unsupported or illegal ok message [(ok look)]" ) ) << err;
     EXPECT_NE( std::string::npos, err.find( "recv unsupported or illegal ok message [(ok clang (ver x))]" ) );
+    EXPECT_NE( std::string::npos, err.find( "recv unsupported or illegal ok message [(ok compression 4294967297)]" ) );
+    EXPECT_NE( std::string::npos, err.find( "recv unsupported or illegal ok message [(ok clang (ver 7 2147483648))]" ) );
+    EXPECT_EQ( std::string::npos, err.find( " set compression level 1\n" ) );
     EXPECT_EQ( std::string::npos, err.find( "[(ok clang (ver 7 8))]" ) );
     EXPECT_NE( std::string::npos, err.find( " recv error message [(error unknown_command)]" ) );
     EXPECT_NE( std::string::npos, err.find( "recv warning message [(warning no_such_team_or_already_have_coach)]" ) );

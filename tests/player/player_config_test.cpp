@@ -219,7 +219,10 @@ TEST_F( PlayerConfigFile, LinesNotTakenAreReported )
         { "\n\nport7999\n", 6000, "DUNKAR_base", false, 0, W + "3 name=[port7999] [" },
         { "-p 7999\n", 6000, "DUNKAR_base", false, 0, W + "1 name=[-p] [" },
         { "\x1b[2J\xc3\n", 6000, "DUNKAR_base", false, 0, W + "1 name=[\\x1b[2J\\xc3] [" },
-        { "port 80x\n", 6000, "DUNKAR_base", false, 1, E + "Parse error at line 1 name=[port] value=[80x]" },
+        { "port 80x\n", 6000, "DUNKAR_base", false, 1, E + "Parse error at line 1 name=[port] value=[80x] [" },
+        { "port abc\n", 6000, "DUNKAR_base", false, 1, E + "Parse error at line 1 name=[port] value=[abc] [" },
+        { "# keeper\ngoalie maybe\n", 6000, "DUNKAR_base", false, 1,
+          E + "Parse error at line 2 name=[goalie] value=[maybe] [" },
     };
 
     for ( const Case & c : cases )
@@ -245,11 +248,10 @@ TEST_F( PlayerConfigFile, LinesNotTakenAreReported )
         }
         else
         {
-            EXPECT_NE( std::string::npos, err.find( c.report ) ) << err;
-            if ( c.report.find( "Parse error" ) == std::string::npos )
-            {
-                EXPECT_EQ( c.report.size(), err.find( M_path + "]\n" ) ) << err;
-            }
+            // the one message, and nothing before it
+            EXPECT_EQ( 0u, err.find( c.report ) ) << err;
+            EXPECT_EQ( c.report.size(), err.find( M_path + "]\n" ) ) << err;
+            EXPECT_EQ( err.size(), c.report.size() + M_path.size() + 2 ) << err;
         }
     }
 }

@@ -448,7 +448,7 @@ TEST( MainPlayer, AnOptionValueNotTakenEndsWithOneBeforeConnecting )
         { { "--player-config" }, "No value for [--player-config]" },
         { { "--player-config", testing::TempDir() + "dova_no_such_player.conf" },
           "Failed to open config file [" + testing::TempDir() + "dova_no_such_player.conf]" },
-        { { "--player-config", conf }, "Parse error at line 3 name=[port] value=[60x1]" },
+        { { "--player-config", conf }, "Parse error at line 3 name=[port] value=[60x1] [" + conf + "]\n" },
     };
 
     for ( const Case & c : cases )
@@ -465,6 +465,11 @@ TEST( MainPlayer, AnOptionValueNotTakenEndsWithOneBeforeConnecting )
 
         EXPECT_EQ( 1, status ) << err;
         EXPECT_NE( std::string::npos, err.find( c.report ) ) << err;
+        if ( c.args.size() > 1 && c.args[1] == conf )
+        {
+            // the file's report alone, not the conversion's as well
+            EXPECT_EQ( std::string::npos, err.find( "bad lexical cast" ) ) << err;
+        }
         EXPECT_EQ( 0u, server.clientCount() );
     }
     std::remove( conf.c_str() );

@@ -358,6 +358,44 @@ TEST( TrainerAgent, RepliesOfARealServer )
     EXPECT_NE( std::string::npos, err.find( "trainer: [0, 0] recv (error out_of_range_player_type)\n" ) );
 }
 
+// A number that does not fit an int makes its message malformed: it is
+// never taken as some other number.
+TEST( TrainerAgent, NumbersOutOfRangeAreRefused )
+{
+    for ( const std::string number : { "2147483648", "4294967297", "-4294967295", "99999999999999" } )
+    {
+        SCOPED_TRACE( number );
+        Started s;
+        ASSERT_TRUE( s.ok );
+        coach_test::setPlayerParam( "(player_types 18)" );
+        const GlobalWorldModel & world = s.link.agent.world();
+        const int type_before = world.playerTypeId( 1, 1 );
+
+        const std::vector<std::string> messages = {
+            "(ok change_player_type Alpha 1 " + number + ")",
+            "(ok change_player_type Alpha " + number + " 3)",
+            "(hear referee 100 yellow_card_l_" + number + ")",
+        };
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        for ( const std::string & msg : messages )
+        {
+            ASSERT_TRUE( s.link.deliver( msg ) );
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+
+        EXPECT_NE( std::string::npos, err.find( " ***ERROR*** parse error. " + messages[0] + "\n" ) ) << err;
+        EXPECT_NE( std::string::npos, err.find( " ***ERROR*** parse error. " + messages[1] + "\n" ) ) << err;
+        EXPECT_NE( std::string::npos, err.find( "could not parse the yellow card message [" + messages[2] + "]" ) ) << err;
+        EXPECT_EQ( type_before, world.playerTypeId( 1, 1 ) );
+        for ( int unum = 1; unum <= 11; ++unum )
+        {
+            EXPECT_FALSE( world.isYellowCarded( 1, unum ) ) << unum;
+        }
+    }
+}
+
 TEST( TrainerAgent, FollowsACapturedSession )
 {
     coach_test::ParamRestorer restore;
