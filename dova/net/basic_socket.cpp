@@ -52,16 +52,19 @@ struct AddrImpl {
 
         // A peer on a loopback address is this machine, and the server there
         // may answer from another of them (a host name that resolves to
-        // 127.0.1.1 is answered from 127.0.0.1). Loopback senders can only be
-        // this machine; a foreign host's other addresses cannot be told
-        // apart from other hosts, so only its own address counts.
+        // 127.0.1.1, or 0.0.0.0, is answered from 127.0.0.1). Loopback
+        // senders can only be this machine; a foreign host's other addresses
+        // cannot be told apart from other hosts, so only its own address
+        // counts.
         return is_loopback( peer_addr.sin_addr )
                && is_loopback( from.sin_addr );
     }
 
+    //! 127.0.0.0/8, or 0.0.0.0, which as a destination means this host
     static bool is_loopback( const struct in_addr & a )
     {
-        return ( ntohl( a.s_addr ) >> 24 ) == 127;
+        return ( ntohl( a.s_addr ) >> 24 ) == 127
+               || a.s_addr == htonl( INADDR_ANY );
     }
 };
 

@@ -158,6 +158,8 @@ TEST( UDPSocketTest, TheServersHostIsItsAddressOrThisMachinesLoopback )
         { "127.0.0.1", "127.0.0.2", true },
         { "127.0.1.1", "127.0.0.1", true },
         { "localhost", "127.0.0.2", true },
+        // as a destination, 0.0.0.0 is this host
+        { "0.0.0.0", "127.0.0.1", true },
         // a foreign host's other addresses cannot be told from other hosts
         { "192.0.2.1", "127.0.0.1", false },
     };

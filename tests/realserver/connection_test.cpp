@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -222,7 +223,8 @@ unusable_loopback_address( const char * address )
 
 // The server answers from the address the player's datagram came from
 // (127.0.0.1), which need not be the one the player was given, as with a
-// machine's own name on Debian and Ubuntu (127.0.1.1).
+// machine's own name on Debian and Ubuntu (127.0.1.1) or with 0.0.0.0, this
+// host.
 class HostTest
     : public ::testing::TestWithParam< const char * > {
 };
@@ -275,10 +277,12 @@ TEST_P( HostTest, APlayerGivenAnotherNameOfThisMachineJoinsAndPlays )
     EXPECT_EQ( 15, commands ) << "the player did not play each cycle";
 }
 
-INSTANTIATE_TEST_SUITE_P( Hosts, HostTest, ::testing::Values( "127.0.1.1", "localhost" ),
+INSTANTIATE_TEST_SUITE_P( Hosts, HostTest, ::testing::Values( "127.0.1.1", "localhost", "0.0.0.0" ),
                           []( const ::testing::TestParamInfo< const char * > & info )
                           {
-                              return info.param[0] == 'l' ? std::string( "localhost" ) : std::string( "loopback_127_0_1_1" );
+                              std::string name = info.param;
+                              std::replace( name.begin(), name.end(), '.', '_' );
+                              return name;
                           } );
 
 }  // namespace
