@@ -15,16 +15,12 @@
 
 using namespace dova;
 
-namespace {
-
 int
-free_say_length( const PlayerAgent * agent )
+SampleCommunication::freeSayLength( const PlayerAgent * agent )
 {
     // say_msg_size comes from the server; below zero there is no room either
     return std::max( 0, ServerParam::instance().sayMsgSize() ) - agent->effector().getSayMessageLength();
 }
-
-}  // namespace
 
 SampleCommunication::SampleCommunication()
     : M_current_sender_unum( -1 )
@@ -113,7 +109,7 @@ SampleCommunication::rotateSender( PlayerAgent * agent )
 bool
 SampleCommunication::sayRecovery( PlayerAgent * agent )
 {
-    if ( free_say_length( agent ) <= 1 )
+    if ( freeSayLength( agent ) <= 1 )
     {
         return false;
     }
@@ -130,7 +126,7 @@ SampleCommunication::sayStamina( PlayerAgent * agent )
     {
         return false;
     }
-    if ( free_say_length( agent ) <= 1 )
+    if ( freeSayLength( agent ) <= 1 )
     {
         return false;
     }

@@ -70,6 +70,9 @@ public:
     bool goalieSeesManyPlayers( dova::PlayerAgent * agent );
 
 private:
+    //! the characters still free in this cycle's say message
+    static int freeSayLength( const dova::PlayerAgent * agent );
+
     //! records the send time of a report's entry number (1-11 ours, 12-22 theirs)
     void setEntrySendTime( const dova::WorldModel & world,
                            const int number );

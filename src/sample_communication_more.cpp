@@ -14,13 +14,6 @@ using namespace dova;
 
 namespace {
 
-int
-free_say_length( const PlayerAgent * agent )
-{
-    // say_msg_size comes from the server; below zero there is no room either
-    return std::max( 0, ServerParam::instance().sayMsgSize() ) - agent->effector().getSayMessageLength();
-}
-
 Vector2D
 next_pos( const AbstractPlayerObject & p )
 {
@@ -67,7 +60,7 @@ SampleCommunication::goalieSeesManyPlayers( PlayerAgent * agent )
 bool
 SampleCommunication::sayGoalie( PlayerAgent * agent )
 {
-    if ( free_say_length( agent ) < 5 || ! shouldSayOpponentGoalie( agent ) ) return false;
+    if ( freeSayLength( agent ) < 5 || ! shouldSayOpponentGoalie( agent ) ) return false;
 
     const WorldModel & wm = agent->world();
     const PlayerObject * goalie = wm.theirGoalie();
@@ -83,7 +76,7 @@ SampleCommunication::sayBall( PlayerAgent * agent )
 {
     const WorldModel & wm = agent->world();
     const ActionEffector & effector = agent->effector();
-    const int free_len = free_say_length( agent );
+    const int free_len = freeSayLength( agent );
 
     if ( free_len < 6 ) return false;
     if ( wm.ball().seenPosCount() > 0 || wm.ball().seenVelCount() > 1 ) return false;
@@ -173,7 +166,7 @@ SampleCommunication::sayBall( PlayerAgent * agent )
 bool
 SampleCommunication::sayTwoOpponents( PlayerAgent * agent )
 {
-    if ( free_say_length( agent ) < 7 ) return false;
+    if ( freeSayLength( agent ) < 7 ) return false;
 
     const WorldModel & wm = agent->world();
     const std::vector< const PlayerObject * > opps = fresh_opponents( wm, M_opponent_send_time );
@@ -191,7 +184,7 @@ SampleCommunication::sayTwoOpponents( PlayerAgent * agent )
 bool
 SampleCommunication::sayThreeOpponents( PlayerAgent * agent )
 {
-    if ( free_say_length( agent ) < 10 ) return false;
+    if ( freeSayLength( agent ) < 10 ) return false;
 
     const WorldModel & wm = agent->world();
     const std::vector< const PlayerObject * > opps = fresh_opponents( wm, M_opponent_send_time );
@@ -211,7 +204,7 @@ SampleCommunication::sayOpponent( PlayerAgent * agent )
 {
     if ( sayThreeOpponents( agent ) ) return true;
     if ( sayTwoOpponents( agent ) ) return true;
-    if ( free_say_length( agent ) < 5 ) return false;
+    if ( freeSayLength( agent ) < 5 ) return false;
 
     const WorldModel & wm = agent->world();
     const InterceptTable & table = wm.interceptTable();
@@ -243,7 +236,7 @@ bool
 SampleCommunication::sayPlayers( PlayerAgent * agent )
 {
     const WorldModel & wm = agent->world();
-    const int free_len = free_say_length( agent );
+    const int free_len = freeSayLength( agent );
     if ( free_len < 4 ) return false;
 
     const long cycle = static_cast< long >( wm.time().cycle() );
@@ -381,7 +374,7 @@ bool
 SampleCommunication::sayDefenseLine( PlayerAgent * agent )
 {
     const WorldModel & wm = agent->world();
-    if ( free_say_length( agent ) < 2 ) return false;
+    if ( freeSayLength( agent ) < 2 ) return false;
     if ( std::fabs( wm.self().pos().x - wm.ourDefenseLineX() ) > 40.0 ) return false;
     if ( wm.seeTime() != wm.time() ) return false;
     if ( ! wm.self().goalie() ) return false;
@@ -401,7 +394,7 @@ SampleCommunication::sayOffsideLine( PlayerAgent * agent )
     const WorldModel & wm = agent->world();
     const InterceptTable & table = wm.interceptTable();
     if ( agent->effector().getSayMessageLength() == 0 ) return false;
-    if ( free_say_length( agent ) < 2 ) return false;
+    if ( freeSayLength( agent ) < 2 ) return false;
     if ( wm.offsideLineX() < 10.0 ) return false;
     if ( wm.seeTime() != wm.time() ) return false;
     if ( wm.offsideLineCount() > 1 ) return false;
@@ -425,7 +418,7 @@ SampleCommunication::saySelf( PlayerAgent * agent )
 {
     const WorldModel & wm = agent->world();
     const InterceptTable & table = wm.interceptTable();
-    if ( free_say_length( agent ) < 5 ) return false;
+    if ( freeSayLength( agent ) < 5 ) return false;
     if ( wm.ball().distFromSelf() > 35.0 ) return false;
     if ( M_teammate_send_time[wm.self().unum()].cycle() >= wm.time().cycle() ) return false;
     if ( table.opponentReachCycle() < table.selfReachCycle()
@@ -471,7 +464,7 @@ SampleCommunication::sayIntercept( PlayerAgent * agent )
     const WorldModel & wm = agent->world();
     const ActionEffector & effector = agent->effector();
     const InterceptTable & table = wm.interceptTable();
-    if ( free_say_length( agent ) < 3 ) return false;
+    if ( freeSayLength( agent ) < 3 ) return false;
     if ( wm.gameMode().type() != GameMode::PlayOn ) return false;
     if ( wm.ball().posCount() != 0 || wm.ball().velCount() != 0 ) return false;
 

@@ -15,13 +15,6 @@ using namespace dova;
 
 namespace {
 
-int
-free_say_length( const PlayerAgent * agent )
-{
-    // say_msg_size comes from the server; below zero there is no room either
-    return std::max( 0, ServerParam::instance().sayMsgSize() ) - agent->effector().getSayMessageLength();
-}
-
 Vector2D
 next_pos( const AbstractPlayerObject & p )
 {
@@ -364,7 +357,7 @@ SampleCommunication::sayBallAndPlayers( PlayerAgent * agent )
         ball_vel = Vector2D( 0.0, 0.0 );
     }
 
-    const int free_len = free_say_length( agent );
+    const int free_len = freeSayLength( agent );
 
     if ( ball && ! pair )
     {

@@ -2,6 +2,7 @@
 #include <dova/common/basic_client.h>
 
 #include <dova/common/soccer_agent.h>
+#include <dova/common/write_error.h>
 #include <dova/net/udp_socket.h>
 
 #include <sys/select.h>
@@ -83,12 +84,6 @@ offline_line_fault( const char * line,
         return "the message is cut";
     }
     return nullptr;
-}
-
-const char *
-error_text( const int error )
-{
-    return error != 0 ? std::strerror( error ) : "write error";
 }
 
 }  // namespace
@@ -554,7 +549,7 @@ BasicClient::checkOfflineLog()
 
     const int error = errno;
     std::cerr << "***ERROR*** BasicClient: Failed to write the offline client log file ["
-              << M_offline_out_path << "]: " << error_text( error )
+              << M_offline_out_path << "]: " << write_error_text( error )
               << ". Nothing more is written to it." << std::endl;
     // a log with a hole in it would replay a game that never was
     M_offline_out.close();

@@ -2,13 +2,13 @@
 #include <dova/common/logger.h>
 
 #include <dova/common/game_time.h>
+#include <dova/common/write_error.h>
 #include <dova/geom/sector_2d.h>
 
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdarg>
-#include <cstring>
 #include <iostream>
 
 namespace dova {
@@ -109,7 +109,7 @@ Logger::dropFailedFile( const int error )
 {
     // a log with a hole in it would mislead more than one that stops
     std::cerr << "***ERROR*** Logger::flush() Failed to write the debug log file ["
-              << M_path << "]: " << ( error != 0 ? std::strerror( error ) : "write error" )
+              << M_path << "]: " << write_error_text( error )
               << ". Nothing more is written to it." << std::endl;
     std::fclose( M_fout );
     M_fout = nullptr;
@@ -133,7 +133,7 @@ Logger::close()
          && std::fclose( M_fout ) != 0 )
     {
         std::cerr << "***ERROR*** Logger::close() Failed to write the debug log file ["
-                  << M_path << "]: " << std::strerror( errno ) << std::endl;
+                  << M_path << "]: " << write_error_text( errno ) << std::endl;
     }
     M_fout = nullptr;
     M_write_failed = false;

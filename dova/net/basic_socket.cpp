@@ -20,6 +20,7 @@ struct AddrImpl {
     struct sockaddr_in peer_addr;
     int socket_type;
     struct sockaddr_in last_from;  //!< the sender of the last datagram returned
+    struct in_addr reply_from;  //!< where the peer's host answers from the port given
     bool peer_resolved;  //!< true once setAddr found the peer's host
     bool peer_answered;  //!< a datagram from the peer has been returned
     bool peer_locked;  //!< only the peer's current address and port are heard
@@ -37,6 +38,7 @@ struct AddrImpl {
     {
         std::memset( &peer_addr, 0, sizeof( peer_addr ) );
         std::memset( &last_from, 0, sizeof( last_from ) );
+        std::memset( &reply_from, 0, sizeof( reply_from ) );
         peer_resolved = false;
         peer_answered = false;
         peer_locked = false;
@@ -52,16 +54,19 @@ struct AddrImpl {
 
         // A peer on a loopback address is this machine, and the server there
         // may answer from another of them (a host name that resolves to
-        // 127.0.1.1 is answered from 127.0.0.1). Loopback senders can only be
-        // this machine; a foreign host's other addresses cannot be told
-        // apart from other hosts, so only its own address counts.
+        // 127.0.1.1, or 0.0.0.0, is answered from 127.0.0.1). Loopback
+        // senders can only be this machine; a foreign host's other addresses
+        // cannot be told apart from other hosts, so only its own address
+        // counts.
         return is_loopback( peer_addr.sin_addr )
                && is_loopback( from.sin_addr );
     }
 
+    //! 127.0.0.0/8, or 0.0.0.0, which as a destination means this host
     static bool is_loopback( const struct in_addr & a )
     {
-        return ( ntohl( a.s_addr ) >> 24 ) == 127;
+        return ( ntohl( a.s_addr ) >> 24 ) == 127
+               || a.s_addr == htonl( INADDR_ANY );
     }
 };
 
@@ -168,8 +173,37 @@ BasicSocket::setAddr( const char * hostname,
     M_addr->peer_addr.sin_addr.s_addr
         = reinterpret_cast< struct sockaddr_in * >( res->ai_addr )->sin_addr.s_addr;
     M_addr->peer_resolved = true;
+    M_addr->reply_from = M_addr->peer_addr.sin_addr;
 
     ::freeaddrinfo( res );
+
+    // A server on this machine bound to all its addresses answers from the
+    // one our datagrams come from, which need not be the one given (127.0.1.1
+    // and 0.0.0.0 are reached from 127.0.0.1): the kernel tells which without
+    // anything being sent.
+    if ( AddrImpl::is_loopback( M_addr->peer_addr.sin_addr ) )
+    {
+        const int probe = ::socket( AF_INET, SOCK_DGRAM, 0 );
+        struct sockaddr_in local;
+        std::memset( &local, 0, sizeof( local ) );
+        socklen_t local_size = sizeof( local );
+        if ( probe != -1
+             && ::connect( probe,
+                           reinterpret_cast< const struct sockaddr * >( &M_addr->peer_addr ),
+                           sizeof( M_addr->peer_addr ) )
+                    == 0
+             && ::getsockname( probe, reinterpret_cast< struct sockaddr * >( &local ), &local_size ) == 0
+             && local_size == sizeof( local )
+             && local.sin_family == AF_INET
+             && AddrImpl::is_loopback( local.sin_addr ) )
+        {
+            M_addr->reply_from = local.sin_addr;
+        }
+        if ( probe != -1 )
+        {
+            ::close( probe );
+        }
+    }
     return true;
 }
 
@@ -238,9 +272,13 @@ BasicSocket::isPeerLocked() const
 bool
 BasicSocket::fromPeerPort() const
 {
+    // Another socket on this machine may use the port number on another
+    // loopback address: the port alone does not make the sender the peer.
     return M_addr->peer_resolved
            && M_addr->peer_answered
-           && M_addr->last_from.sin_port == M_addr->peer_addr.sin_port;
+           && M_addr->last_from.sin_port == M_addr->peer_addr.sin_port
+           && ( M_addr->last_from.sin_addr.s_addr == M_addr->peer_addr.sin_addr.s_addr
+                || M_addr->last_from.sin_addr.s_addr == M_addr->reply_from.s_addr );
 }
 
 int

@@ -67,7 +67,13 @@ public:
     //! the peer has been locked
     bool isPeerLocked() const;
 
-    //! the last datagram accepted came from the peer's port
+    /*!
+      \brief the last datagram accepted came from the port the peer was
+      given, at the address given or at the one the peer's host answers
+      from: for a host on a loopback address, the address this machine's
+      datagrams to it come from (where a server there bound to all its
+      addresses answers from), otherwise the address given.
+     */
     bool fromPeerPort() const;
 
     //! datagrams refused because they came from another host or port than the peer

@@ -2,6 +2,7 @@
 #include <dova/player/debug_client.h>
 
 #include <dova/common/audio_memory.h>
+#include <dova/common/write_error.h>
 #include <dova/net/udp_socket.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/say_message_builder.h>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -456,7 +456,7 @@ DebugClient::write( const long cycle )
         {
             const int error = errno;
             std::cerr << "***ERROR*** DebugClient::write() Failed to write the debug server log file ["
-                      << M_offline_path << "]: " << ( error != 0 ? std::strerror( error ) : "write error" )
+                      << M_offline_path << "]: " << write_error_text( error )
                       << ". Nothing more is written to it." << std::endl;
             M_offline_file.close();
             M_write_failed = true;

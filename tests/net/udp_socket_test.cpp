@@ -158,6 +158,8 @@ TEST( UDPSocketTest, TheServersHostIsItsAddressOrThisMachinesLoopback )
         { "127.0.0.1", "127.0.0.2", true },
         { "127.0.1.1", "127.0.0.1", true },
         { "localhost", "127.0.0.2", true },
+        // as a destination, 0.0.0.0 is this host
+        { "0.0.0.0", "127.0.0.1", true },
         // a foreign host's other addresses cannot be told from other hosts
         { "192.0.2.1", "127.0.0.1", false },
     };
@@ -190,6 +192,51 @@ TEST( UDPSocketTest, TheServersHostIsItsAddressOrThisMachinesLoopback )
         stranger.sendTo( local_port( s ), "(see 1)" );
         EXPECT_EQ( receive_soon( s, buf, sizeof( buf ) ), 0 );
         EXPECT_EQ( s.droppedCount(), 1u );
+    }
+}
+
+// Before the answer, the port the introduction went to counts only at the
+// server's address: the one given, or the one a server on this machine bound
+// to all its addresses answers from (127.0.0.1, whatever loopback name or
+// 0.0.0.0 it was reached by). Another loopback address with the same port
+// number is someone else.
+TEST( UDPSocketTest, ThePeersPortCountsOnlyAtTheServersAddress )
+{
+    struct Case {
+        const char * given;
+        const char * sender;
+        bool on_given_port;
+        bool from_peer_port;
+    };
+    const Case cases[] = {
+        { "127.0.0.1", "127.0.0.1", true, true },
+        { "localhost", "127.0.0.1", true, true },
+        { "127.0.1.1", "127.0.0.1", true, true },
+        { "0.0.0.0", "127.0.0.1", true, true },
+        // a server bound to the address given alone
+        { "127.0.0.2", "127.0.0.2", true, true },
+        { "127.0.0.1", "127.0.0.2", true, false },
+        { "127.0.1.1", "127.0.0.2", true, false },
+        { "0.0.0.0", "127.0.0.2", true, false },
+        { "127.0.0.1", "127.0.0.1", false, false },
+    };
+
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( std::string( c.given ) + ( c.on_given_port ? " from its port at " : " from another port at " )
+                      + c.sender );
+        Peer sender( c.sender );
+        Peer elsewhere( c.sender );
+        dova::UDPSocket s( c.given, c.on_given_port ? sender.port() : elsewhere.port() );
+        ASSERT_NE( s.fd(), -1 );
+        EXPECT_FALSE( s.fromPeerPort() ) << "nothing came yet";
+
+        const std::string refusal = "(error no_more_team_or_player_or_goalie)";
+        sender.sendTo( local_port( s ), refusal );
+        char buf[128] = {};
+        ASSERT_EQ( receive_soon( s, buf, sizeof( buf ) ), static_cast< int >( refusal.size() ) )
+            << "a loopback sender is heard";
+        EXPECT_EQ( c.from_peer_port, s.fromPeerPort() );
     }
 }
 

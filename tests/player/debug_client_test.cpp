@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,15 +54,19 @@ protected:
 
     void SetUp() override
     {
-        char tmpl[] = "/tmp/dova_debug_client_XXXXXX";
-        ASSERT_NE( nullptr, ::mkdtemp( tmpl ) );
+        std::string tmpl = testing::TempDir() + "dova_debug_client_XXXXXX";
+        ASSERT_NE( nullptr, ::mkdtemp( &tmpl[0] ) );
         M_dir = tmpl;
         o.agent.replayMessage( FULLSTATE );
     }
 
     void TearDown() override
     {
-        std::system( ( "rm -rf " + M_dir ).c_str() );
+        if ( ! M_dir.empty() )
+        {
+            std::error_code ec;
+            std::filesystem::remove_all( M_dir, ec );
+        }
     }
 
     DebugClient & dc() { return o.agent.debugClient(); }

@@ -384,7 +384,8 @@ TEST( PlayerAgentE2E, MidGameRepliesAndStrangersChangeNothing )
 
 // Before the server answers, a stranger on its host can neither take the
 // player over nor end it: not with an answer to what was not asked, nor a
-// cut one, nor an error, nor anything else. The server's own answer, after
+// cut one, nor an error (not even from the server's port number on another
+// loopback address), nor anything else. The server's own answer, after
 // them, counts.
 TEST( PlayerAgentE2E, StrangersBeforeTheAnswerChangeNothing )
 {
@@ -393,18 +394,21 @@ TEST( PlayerAgentE2E, StrangersBeforeTheAnswerChangeNothing )
         std::vector< std::string > fakes;
         std::string reply;
         int unum;
+        const char * stranger_address = "127.0.0.1";
+        bool on_server_port = false;
     };
     const Case cases[] = {
         { {}, { "(junk)", "(reconnect l play_on)", "(init r 9 play_on", "(init r 12 play_on)", "(error no_more_team)" }, "(init l 3 before_kick_off)", 3 },
         { {}, { "(init l 4294967297 play_on)", "(init r 2147483648 play_on)" }, "(init l 3 before_kick_off)", 3 },
         { { "--reconnect", "5" }, { "(init r 9 play_on)", "(reconnect r)", "(hear 0 referee time_over)" }, "(reconnect l before_kick_off)", 5 },
+        { {}, { "(error no_more_team_or_player_or_goalie)" }, "(init l 4 before_kick_off)", 4, "127.0.0.2", true },
     };
 
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.reply );
         StandInServer server;  // answers when told
-        dova_test::LocalStranger stranger;
+        dova_test::LocalStranger stranger( c.stranger_address, c.on_server_port ? server.port() : 0 );
 
         RunningAgent r;
         ASSERT_TRUE( r.start( server, c.args ) );

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -194,8 +195,8 @@ TEST( Replay, CutAndCorruptedLinesNeverStopIt )
  */
 TEST( Replay, ALogIsJudgedByWhatItHolds )
 {
-    char tmpl[] = "/tmp/dova_replay_judged_XXXXXX";
-    ASSERT_NE( nullptr, ::mkdtemp( tmpl ) );
+    std::string tmpl = testing::TempDir() + "dova_replay_judged_XXXXXX";
+    ASSERT_NE( nullptr, ::mkdtemp( &tmpl[0] ) );
     const std::string dir = tmpl;
     const std::string path = dir + "/T-3.ocl";
 
@@ -246,8 +247,7 @@ TEST( Replay, ALogIsJudgedByWhatItHolds )
         EXPECT_EQ( c.normal_end, err.find( "Nothing to replay" ) == std::string::npos ) << err;
     }
 
-    std::remove( path.c_str() );
-    ::rmdir( tmpl );
+    std::filesystem::remove_all( dir );
 }
 
 TEST( Replay, TheProgramRunsARecording )

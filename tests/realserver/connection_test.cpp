@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -222,7 +223,8 @@ unusable_loopback_address( const char * address )
 
 // The server answers from the address the player's datagram came from
 // (127.0.0.1), which need not be the one the player was given, as with a
-// machine's own name on Debian and Ubuntu (127.0.1.1).
+// machine's own name on Debian and Ubuntu (127.0.1.1) or with 0.0.0.0, this
+// host.
 class HostTest
     : public ::testing::TestWithParam< const char * > {
 };
@@ -275,11 +277,65 @@ TEST_P( HostTest, APlayerGivenAnotherNameOfThisMachineJoinsAndPlays )
     EXPECT_EQ( 15, commands ) << "the player did not play each cycle";
 }
 
-INSTANTIATE_TEST_SUITE_P( Hosts, HostTest, ::testing::Values( "127.0.1.1", "localhost" ),
+INSTANTIATE_TEST_SUITE_P( Hosts, HostTest, ::testing::Values( "127.0.1.1", "localhost", "0.0.0.0" ),
                           []( const ::testing::TestParamInfo< const char * > & info )
                           {
-                              return info.param[0] == 'l' ? std::string( "localhost" ) : std::string( "loopback_127_0_1_1" );
+                              std::string name = info.param;
+                              std::replace( name.begin(), name.end(), '.', '_' );
+                              return name;
                           } );
+
+// The server refuses from the port the init went to, at the address the
+// player's datagram came from: whatever name of this machine the player was
+// given, the refusal is his and ends him at once with the server's words.
+TEST( HostRefusalTest, APlayerGivenAnyNameOfThisMachineTakesTheRefusal )
+{
+    DOVA_REQUIRE_RCSS_SERVER();
+    char machine[256] = {};
+    ASSERT_EQ( 0, ::gethostname( machine, sizeof( machine ) - 1 ) );
+
+    RcssServer server;
+    ASSERT_TRUE( server.start() ) << server.error();
+
+    const std::string hosts[] = { "127.0.0.1", "127.0.1.1", "localhost", "0.0.0.0", machine };
+    for ( const std::string & host : hosts )
+    {
+        SCOPED_TRACE( host );
+        const std::string unusable = unusable_loopback_address( host.c_str() );
+        if ( ! unusable.empty() )
+        {
+            ADD_FAILURE() << host << " cannot be used on this machine: " << unusable;
+            continue;
+        }
+
+        // a refusal not taken would keep the player a minute
+        const std::vector< std::string > argv = { DOVA_PLAYER_PROGRAM,
+                                                  "--host",
+                                                  host,
+                                                  "--port",
+                                                  std::to_string( server.port() ),
+                                                  "--team_name",
+                                                  "ABCDEFGHIJKLMNOP",
+                                                  "--config_dir",
+                                                  DOVA_SOURCE_DIR "/conf/formations",
+                                                  "--server_wait_seconds",
+                                                  "60" };
+        const std::string name = "refused_" + std::to_string( &host - hosts );
+        const pid_t player = server.startClient( argv, name );
+        ASSERT_GT( player, 0 ) << server.error();
+
+        int status = 0;
+        const bool ended = server.waitClient( player, std::chrono::seconds( 20 ), &status );
+        const std::string output = read_file( server.clientOutputPath( name ) );
+        ASSERT_TRUE( ended ) << output;
+        EXPECT_TRUE( WIFEXITED( status ) && WEXITSTATUS( status ) == 1 ) << status << "\n"
+                                                                         << output;
+        EXPECT_NE( std::string::npos,
+                   output.find( "the server refused the player. (error illegal_teamname_or_too_long_teamname)" ) )
+            << output;
+        EXPECT_EQ( std::string::npos, output.find( "server down??" ) ) << output;
+    }
+}
 
 }  // namespace
 }  // namespace dova_test

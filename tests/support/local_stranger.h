@@ -1,4 +1,4 @@
-// LocalStranger: a datagram socket on 127.0.0.1 that is not the server
+// LocalStranger: a datagram socket on a loopback address that is not the server
 #ifndef DOVA_TESTS_SUPPORT_LOCAL_STRANGER_H
 #define DOVA_TESTS_SUPPORT_LOCAL_STRANGER_H
 
@@ -9,23 +9,27 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 namespace dova_test {
 
 /*!
-  \brief another socket on the server's host (127.0.0.1), standing for
-  whoever can reach a client's port there: it sends texts with their NUL
-  and counts what reaches it.
+  \brief another socket on the server's host, standing for whoever can
+  reach a client's port there: it sends texts with their NUL and counts
+  what reaches it. It sits on 127.0.0.1 and a free port unless told another
+  loopback address and port (say, the server's port number).
  */
 class LocalStranger {
 public:
-    LocalStranger()
+    explicit LocalStranger( const char * address = "127.0.0.1",
+                            const int port = 0 )
         : M_fd( ::socket( AF_INET, SOCK_DGRAM, 0 ) )
     {
-        struct sockaddr_in a = loopback( 0 );
-        EXPECT_EQ( ::bind( M_fd, reinterpret_cast< sockaddr * >( &a ), sizeof( a ) ), 0 );
+        struct sockaddr_in a = loopback( port, address );
+        EXPECT_EQ( ::bind( M_fd, reinterpret_cast< sockaddr * >( &a ), sizeof( a ) ), 0 )
+            << address << ":" << port << ": " << std::strerror( errno );
     }
 
     ~LocalStranger() { ::close( M_fd ); }
@@ -60,13 +64,14 @@ public:
 private:
     int M_fd;
 
-    static struct sockaddr_in loopback( int port )
+    static struct sockaddr_in loopback( int port,
+                                        const char * address = "127.0.0.1" )
     {
         struct sockaddr_in a;
         std::memset( &a, 0, sizeof( a ) );
         a.sin_family = AF_INET;
         a.sin_port = htons( static_cast< uint16_t >( port ) );
-        ::inet_pton( AF_INET, "127.0.0.1", &a.sin_addr );
+        EXPECT_EQ( ::inet_pton( AF_INET, address, &a.sin_addr ), 1 ) << address;
         return a;
     }
 };
