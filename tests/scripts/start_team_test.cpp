@@ -25,12 +25,13 @@ namespace {
 const std::string SCRIPT = std::string( DOVA_SOURCE_DIR ) + "/scripts/start-team";
 
 /*
-  The stand-in records its arguments, one line per start, and exits with
-  GOALIE_STATUS when started as the goalie, FIELD_STATUS otherwise; with
-  HANG set it waits for a stop signal and then exits with 1, as the player
-  does.
+  The stand-in records its pid and its arguments, one line per start, and
+  exits with GOALIE_STATUS when started as the goalie, FIELD_STATUS
+  otherwise; with HANG set it waits for a stop signal and then exits with 1,
+  as the player does.
  */
 const char * const STAND_IN = R"(#!/bin/sh
+echo $$ >> "$STUB_DIR/started"
 echo "$*" >> "$STUB_DIR/calls"
 if [ -n "${HANG:-}" ]; then
   trap 'exit 1' TERM INT
@@ -43,6 +44,26 @@ case " $* " in
   *" --goalie "*) [ -z "${GOALIE_DELAY:-}" ] || sleep "$GOALIE_DELAY"; exit "${GOALIE_STATUS:-0}" ;;
 esac
 exit "${FIELD_STATUS:-0}"
+)";
+
+/*
+  Stand-ins for the install and the build, found first on the PATH: with
+  HANG_IN=install the package query, with HANG_IN=build the build command
+  starts a helper process, marks itself up and waits for a stop signal
+  (ending on its own when its caller is gone, or after half a minute).
+ */
+const char * const HANGING_TOOL = R"(#!/bin/sh
+case "$HANG_IN $(basename "$0") $*" in
+  "install dpkg-query"* | "build cmake --build"*)
+    sleep 30 &
+    echo $! > "$STUB_DIR/helper"
+    echo $$ > "$STUB_DIR/tool"
+    i=0
+    while [ $i -lt 600 ] && kill -0 "$PPID" 2>/dev/null; do sleep 0.05; i=$((i + 1)); done
+    exit 2 ;;
+  *" dpkg-query"*) echo "install ok installed" ;;
+esac
+exit 0
 )";
 
 std::string
@@ -62,6 +83,39 @@ lines_of( const std::string & text )
     std::string line;
     while ( std::getline( in, line ) ) lines.push_back( line );
     return lines;
+}
+
+//! whether the process is gone (a zombie no one reaps counts as gone)
+bool
+gone( const pid_t pid )
+{
+    std::ifstream stat( "/proc/" + std::to_string( pid ) + "/stat" );
+    std::string text;
+    if ( ! std::getline( stat, text ) ) return true;
+    const std::size_t end = text.rfind( ')' );
+    return end != std::string::npos && text.compare( end, 4, ") Z " ) == 0;
+}
+
+//! whether every process of pids is gone within a few seconds
+bool
+all_gone( const std::vector< pid_t > & pids )
+{
+    for ( int i = 0; i < 300; ++i )
+    {
+        bool all = true;
+        for ( const pid_t p : pids ) all = all && gone( p );
+        if ( all ) return true;
+        std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+    }
+    return false;
+}
+
+std::vector< pid_t >
+pids_in( const std::string & text )
+{
+    std::vector< pid_t > pids;
+    for ( const std::string & line : lines_of( text ) ) pids.push_back( std::atoi( line.c_str() ) );
+    return pids;
 }
 
 class StartTeam
@@ -94,12 +148,20 @@ protected:
     pid_t start( const std::vector< std::string > & args,
                  const std::vector< std::string > & env )
     {
-        std::remove( ( M_dir + "/calls" ).c_str() );
+        for ( const char * name : { "/calls", "/started" } ) std::remove( ( M_dir + name ).c_str() );
         std::vector< std::string > all_args = { SCRIPT };
         all_args.insert( all_args.end(), args.begin(), args.end() );
-        std::vector< std::string > all_env = { "DOVA_START_TEAM_PLAYER=" + player(), "STUB_DIR=" + M_dir };
-        all_env.insert( all_env.end(), env.begin(), env.end() );
-        for ( char ** e = environ; *e; ++e ) all_env.push_back( *e );
+        // a setting in env replaces the stand-in's and the process's own
+        std::vector< std::string > all_env = env;
+        std::vector< std::string > more = { "DOVA_START_TEAM_PLAYER=" + player(), "STUB_DIR=" + M_dir };
+        for ( char ** e = environ; *e; ++e ) more.push_back( *e );
+        for ( const std::string & m : more )
+        {
+            const std::string name = m.substr( 0, m.find( '=' ) + 1 );
+            bool set = false;
+            for ( const std::string & e : env ) set = set || e.compare( 0, name.size(), name ) == 0;
+            if ( ! set ) all_env.push_back( m );
+        }
 
         std::vector< char * > argv;
         for ( std::string & a : all_args ) argv.push_back( &a[0] );
@@ -117,6 +179,10 @@ protected:
             const int e = ::open( err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644 );
             ::dup2( o, STDOUT_FILENO );
             ::dup2( e, STDERR_FILENO );
+            // a group of its own, as a terminal's foreground job, which
+            // takes Ctrl-C even when this process was started ignoring it
+            ::setpgid( 0, 0 );
+            ::signal( SIGINT, SIG_DFL );
             ::alarm( 60 );  // never outlive a test that gave up
             ::execve( argv[0], argv.data(), envp.data() );
             ::_exit( 127 );
@@ -239,33 +305,112 @@ TEST_F( StartTeam, NoPlayersStartNothing )
 // A stop signal reaches every player; the script ends when they have.
 TEST_F( StartTeam, AStopSignalStopsEveryPlayer )
 {
-    const pid_t pid = start( { "-n", "3" }, { "HANG=1" } );
-    ASSERT_GT( pid, 0 );
-
-    // each player writes its pid into a file "up.<pid>" once it runs
-    std::vector< pid_t > players;
-    for ( int i = 0; i < 2000 && players.size() < 3; ++i )
+    for ( const int sig : { -SIGINT, SIGTERM } )
     {
-        std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
-        players.clear();
-        if ( DIR * dir = ::opendir( M_dir.c_str() ) )
+        SCOPED_TRACE( sig );
+        for ( const std::string & up : lines_of( read_file( M_dir + "/started" ) ) ) std::remove( ( M_dir + "/up." + up ).c_str() );
+        const pid_t pid = start( { "-n", "3" }, { "HANG=1" } );
+        ASSERT_GT( pid, 0 );
+
+        // each player writes its pid into a file "up.<pid>" once it runs
+        std::vector< pid_t > players;
+        for ( int i = 0; i < 2000 && players.size() < 3; ++i )
         {
-            while ( const dirent * entry = ::readdir( dir ) )
+            std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+            players.clear();
+            if ( DIR * dir = ::opendir( M_dir.c_str() ) )
             {
-                const std::string name = entry->d_name;
-                if ( name.compare( 0, 3, "up." ) == 0 ) players.push_back( std::atoi( name.c_str() + 3 ) );
+                while ( const dirent * entry = ::readdir( dir ) )
+                {
+                    const std::string name = entry->d_name;
+                    if ( name.compare( 0, 3, "up." ) == 0 ) players.push_back( std::atoi( name.c_str() + 3 ) );
+                }
+                ::closedir( dir );
             }
-            ::closedir( dir );
+        }
+        ASSERT_EQ( 3u, players.size() );
+
+        ASSERT_EQ( 0, sig < 0 ? ::kill( -pid, -sig ) : ::kill( pid, sig ) );
+        EXPECT_EQ( 1, finish( pid ) );
+        EXPECT_EQ( 0u, errors().find( "start-team: player 1 exited with status 1\n" ) ) << errors();
+        for ( const pid_t p : players )
+        {
+            EXPECT_NE( 0, ::kill( p, 0 ) ) << p;
         }
     }
-    ASSERT_EQ( 3u, players.size() );
+}
 
-    ASSERT_EQ( 0, ::kill( pid, SIGTERM ) );
-    EXPECT_EQ( 1, finish( pid ) );
-    EXPECT_EQ( 0u, errors().find( "start-team: player 1 exited with status 1\n" ) ) << errors();
-    for ( const pid_t p : players )
+// A stop signal while the players are being started ends the launch: no
+// further player starts, and every one started is stopped. A Ctrl-C in a
+// terminal reaches the script's whole process group.
+TEST_F( StartTeam, AStopSignalDuringTheLaunchStopsTheTeam )
+{
+    for ( const int sig : { -SIGINT, SIGTERM } )
     {
-        EXPECT_NE( 0, ::kill( p, 0 ) ) << p;
+        SCOPED_TRACE( sig );
+        const pid_t pid = start( {}, { "HANG=1" } );
+        ASSERT_GT( pid, 0 );
+        for ( int i = 0; i < 2000 && pids_in( read_file( M_dir + "/started" ) ).size() < 2; ++i )
+        {
+            std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+        }
+        ASSERT_EQ( 0, sig < 0 ? ::kill( -pid, -sig ) : ::kill( pid, sig ) );
+        EXPECT_EQ( 1, finish( pid ) ) << errors();
+
+        const std::vector< pid_t > players = pids_in( read_file( M_dir + "/started" ) );
+        ASSERT_GE( players.size(), 2u );
+        EXPECT_LT( players.size(), 11u );
+        EXPECT_TRUE( all_gone( players ) );
+        // each player started is waited for and its status reported; one more
+        // may have been stopped before it could record itself
+        const std::vector< std::string > reports = lines_of( errors() );
+        EXPECT_GE( reports.size(), players.size() ) << errors();
+        EXPECT_LE( reports.size(), players.size() + 1 ) << errors();
+        for ( const std::string & report : reports )
+        {
+            EXPECT_EQ( 0u, report.find( "start-team: player " ) ) << report;
+        }
+        EXPECT_EQ( 0u, errors().find( "start-team: player 1 exited with status 1\n" ) ) << errors();
+    }
+}
+
+// A stop signal during the install or the build ends it, with everything
+// it started, and nothing is started after it.
+TEST_F( StartTeam, AStopSignalDuringTheBuildStopsIt )
+{
+    const std::string bin = M_dir + "/bin";
+    ASSERT_EQ( 0, ::mkdir( bin.c_str(), 0755 ) );
+    for ( const char * tool : { "/dpkg-query", "/cmake" } )
+    {
+        std::ofstream( bin + tool ) << HANGING_TOOL;
+        ASSERT_EQ( 0, ::chmod( ( bin + tool ).c_str(), 0755 ) );
+    }
+    const char * const path = std::getenv( "PATH" );
+
+    for ( const char * step : { "install", "build" } )
+    {
+        SCOPED_TRACE( step );
+        for ( const char * name : { "/tool", "/helper" } ) std::remove( ( M_dir + name ).c_str() );
+        const pid_t pid = start( {},
+                                 { std::string( "HANG_IN=" ) + step,
+                                   "DOVA_START_TEAM_PLAYER=",
+                                   "DOVA_RELEASE_BUILD_DIR=" + M_dir + "/build",
+                                   "PATH=" + bin + ":" + ( path ? path : "/usr/bin:/bin" ) } );
+        ASSERT_GT( pid, 0 );
+        std::vector< pid_t > tool;
+        for ( int i = 0; i < 2000 && tool.empty(); ++i )
+        {
+            std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+            tool = pids_in( read_file( M_dir + "/tool" ) );
+        }
+        const std::vector< pid_t > helper = pids_in( read_file( M_dir + "/helper" ) );
+        ASSERT_EQ( 1u, tool.size() );
+        ASSERT_EQ( 1u, helper.size() );
+
+        ASSERT_EQ( 0, ::kill( pid, SIGTERM ) );
+        EXPECT_EQ( 128 + SIGTERM, finish( pid ) ) << errors();
+        EXPECT_TRUE( all_gone( { tool.front(), helper.front() } ) );
+        EXPECT_EQ( "", calls() );
     }
 }
 
