@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,21 +29,38 @@ const std::string SCRIPT = std::string( DOVA_SOURCE_DIR ) + "/scripts/start-team
   The stand-in records its pid and its arguments, one line per start, and
   exits with GOALIE_STATUS when started as the goalie, FIELD_STATUS
   otherwise; with HANG set it waits for a stop signal and then exits with 1,
-  as the player does.
+  as the player does. With JOIN set, the goalie says after JOIN seconds that
+  the server took it, as the player does; the file "goalie_done" marks that
+  the goalie joined or ended, and a field player started before it is
+  listed in "early".
  */
 const char * const STAND_IN = R"(#!/bin/sh
 echo $$ >> "$STUB_DIR/started"
 echo "$*" >> "$STUB_DIR/calls"
+[ -z "${HANG:-}" ] || trap 'exit 1' TERM INT
+case " $* " in
+  *" --goalie "*)
+    goalie=1
+    if [ -n "${JOIN:-}" ]; then
+      # in short steps, so that a stop signal is taken at once
+      n=$(awk -v s="$JOIN" 'BEGIN { print int( s * 20 ) }')
+      while [ "$n" -gt 0 ]; do sleep 0.05; n=$((n - 1)); done
+      : > "$STUB_DIR/goalie_done"
+      echo "Alpha: init ok.  unum: 1 side: l" >&2
+    fi ;;
+  *) [ -e "$STUB_DIR/goalie_done" ] || echo $$ >> "$STUB_DIR/early" ;;
+esac
 if [ -n "${HANG:-}" ]; then
-  trap 'exit 1' TERM INT
   : > "$STUB_DIR/up.$$"
   # and ends with the script, should that not stop it
   while kill -0 "$PPID" 2>/dev/null; do sleep 0.05; done
   exit 2
 fi
-case " $* " in
-  *" --goalie "*) [ -z "${GOALIE_DELAY:-}" ] || sleep "$GOALIE_DELAY"; exit "${GOALIE_STATUS:-0}" ;;
-esac
+if [ -n "${goalie:-}" ]; then
+  [ -z "${GOALIE_DELAY:-}" ] || sleep "$GOALIE_DELAY"
+  : > "$STUB_DIR/goalie_done"
+  exit "${GOALIE_STATUS:-0}"
+fi
 exit "${FIELD_STATUS:-0}"
 )";
 
@@ -144,11 +162,55 @@ protected:
     std::string calls() const { return read_file( M_dir + "/calls" ); }
     std::string errors() const { return read_file( M_dir + "/err" ); }
 
+    //! the script's own lines on the standard error
+    std::string reports() const
+    {
+        std::string text;
+        for ( const std::string & line : lines_of( errors() ) )
+        {
+            if ( line.compare( 0, 12, "start-team: " ) == 0 ) text += line + "\n";
+        }
+        return text;
+    }
+
+    //! the pids of the stand-ins marked up, waiting until there are count
+    std::vector< pid_t > players_up( const std::size_t count ) const
+    {
+        std::vector< pid_t > players;
+        for ( int i = 0; i < 3000 && players.size() < count; ++i )
+        {
+            std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+            players.clear();
+            if ( DIR * dir = ::opendir( M_dir.c_str() ) )
+            {
+                while ( const dirent * entry = ::readdir( dir ) )
+                {
+                    const std::string name = entry->d_name;
+                    if ( name.compare( 0, 3, "up." ) == 0 ) players.push_back( std::atoi( name.c_str() + 3 ) );
+                }
+                ::closedir( dir );
+            }
+        }
+        return players;
+    }
+
+    //! removes the marks of the stand-ins of an earlier start
+    void clear_up_marks()
+    {
+        for ( const pid_t p : pids_in( read_file( M_dir + "/started" ) ) )
+        {
+            std::remove( ( M_dir + "/up." + std::to_string( p ) ).c_str() );
+        }
+    }
+
     //! starts the script with args and the stand-in settings in env
     pid_t start( const std::vector< std::string > & args,
                  const std::vector< std::string > & env )
     {
-        for ( const char * name : { "/calls", "/started" } ) std::remove( ( M_dir + name ).c_str() );
+        for ( const char * name : { "/calls", "/started", "/goalie_done", "/early" } )
+        {
+            std::remove( ( M_dir + name ).c_str() );
+        }
         std::vector< std::string > all_args = { SCRIPT };
         all_args.insert( all_args.end(), args.begin(), args.end() );
         // a setting in env replaces the stand-in's and the process's own
@@ -308,36 +370,72 @@ TEST_F( StartTeam, AStopSignalStopsEveryPlayer )
     for ( const int sig : { -SIGINT, SIGTERM } )
     {
         SCOPED_TRACE( sig );
-        for ( const std::string & up : lines_of( read_file( M_dir + "/started" ) ) ) std::remove( ( M_dir + "/up." + up ).c_str() );
-        const pid_t pid = start( { "-n", "3" }, { "HANG=1" } );
+        clear_up_marks();
+        const pid_t pid = start( { "-n", "3" }, { "HANG=1", "JOIN=0" } );
         ASSERT_GT( pid, 0 );
 
         // each player writes its pid into a file "up.<pid>" once it runs
-        std::vector< pid_t > players;
-        for ( int i = 0; i < 2000 && players.size() < 3; ++i )
-        {
-            std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
-            players.clear();
-            if ( DIR * dir = ::opendir( M_dir.c_str() ) )
-            {
-                while ( const dirent * entry = ::readdir( dir ) )
-                {
-                    const std::string name = entry->d_name;
-                    if ( name.compare( 0, 3, "up." ) == 0 ) players.push_back( std::atoi( name.c_str() + 3 ) );
-                }
-                ::closedir( dir );
-            }
-        }
+        const std::vector< pid_t > players = players_up( 3 );
         ASSERT_EQ( 3u, players.size() );
 
         ASSERT_EQ( 0, sig < 0 ? ::kill( -pid, -sig ) : ::kill( pid, sig ) );
         EXPECT_EQ( 1, finish( pid ) );
-        EXPECT_EQ( 0u, errors().find( "start-team: player 1 exited with status 1\n" ) ) << errors();
+        EXPECT_EQ( 0u, reports().find( "start-team: player 1 exited with status 1\n" ) ) << errors();
         for ( const pid_t p : players )
         {
             EXPECT_NE( 0, ::kill( p, 0 ) ) << p;
         }
     }
+}
+
+// The field players start only once the server took the goalie (or the
+// goalie ended, or a bounded wait passed), so that the goalie is number 1;
+// the goalie's reports come through.
+TEST_F( StartTeam, TheFieldPlayersWaitForTheGoalie )
+{
+    struct Case {
+        const char * what;
+        std::vector< std::string > env;
+        int status;
+    };
+    const Case cases[] = {
+        { "the goalie joins late", { "JOIN=1.5" }, 0 },
+        { "the goalie joins late and plays on", { "JOIN=1", "HANG=1" }, 1 },
+        { "the goalie ends without joining", { "GOALIE_DELAY=1.5", "GOALIE_STATUS=3" }, 3 },
+    };
+    for ( const Case & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        const pid_t pid = start( { "-n", "4" }, c.env );
+        ASSERT_GT( pid, 0 );
+        if ( std::find( c.env.begin(), c.env.end(), "HANG=1" ) != c.env.end() )
+        {
+            ASSERT_EQ( 4u, players_up( 4 ).size() );
+            ASSERT_EQ( 0, ::kill( pid, SIGTERM ) );
+        }
+        EXPECT_EQ( c.status, finish( pid ) ) << errors();
+        EXPECT_EQ( 4u, lines_of( calls() ).size() );
+        EXPECT_EQ( "", read_file( M_dir + "/early" ) );
+        const bool joins = ( c.env.front().compare( 0, 5, "JOIN=" ) == 0 );
+        EXPECT_EQ( joins, errors().find( "Alpha: init ok.  unum: 1 side: l\n" ) != std::string::npos ) << errors();
+    }
+}
+
+// A goalie that neither joins nor ends holds the field players back for ten
+// seconds at most.
+TEST_F( StartTeam, TheWaitForTheGoalieIsBounded )
+{
+    const auto begin = std::chrono::steady_clock::now();
+    const pid_t pid = start( { "-n", "2" }, { "HANG=1" } );
+    ASSERT_GT( pid, 0 );
+    ASSERT_EQ( 2u, players_up( 2 ).size() );
+    const double waited = std::chrono::duration< double >( std::chrono::steady_clock::now() - begin ).count();
+    ASSERT_EQ( 0, ::kill( pid, SIGTERM ) );
+    EXPECT_EQ( 1, finish( pid ) );
+    EXPECT_EQ( std::to_string( pids_in( read_file( M_dir + "/started" ) ).back() ) + "\n",
+               read_file( M_dir + "/early" ) );
+    EXPECT_GE( waited, 9.5 );
+    EXPECT_LE( waited, 25.0 );
 }
 
 // A stop signal while the players are being started ends the launch: no
@@ -348,7 +446,7 @@ TEST_F( StartTeam, AStopSignalDuringTheLaunchStopsTheTeam )
     for ( const int sig : { -SIGINT, SIGTERM } )
     {
         SCOPED_TRACE( sig );
-        const pid_t pid = start( {}, { "HANG=1" } );
+        const pid_t pid = start( {}, { "HANG=1", "JOIN=0" } );
         ASSERT_GT( pid, 0 );
         for ( int i = 0; i < 2000 && pids_in( read_file( M_dir + "/started" ) ).size() < 2; ++i )
         {
@@ -363,15 +461,34 @@ TEST_F( StartTeam, AStopSignalDuringTheLaunchStopsTheTeam )
         EXPECT_TRUE( all_gone( players ) );
         // each player started is waited for and its status reported; one more
         // may have been stopped before it could record itself
-        const std::vector< std::string > reports = lines_of( errors() );
-        EXPECT_GE( reports.size(), players.size() ) << errors();
-        EXPECT_LE( reports.size(), players.size() + 1 ) << errors();
-        for ( const std::string & report : reports )
+        const std::vector< std::string > stops = lines_of( reports() );
+        EXPECT_GE( stops.size(), players.size() ) << errors();
+        EXPECT_LE( stops.size(), players.size() + 1 ) << errors();
+        for ( const std::string & stop : stops )
         {
-            EXPECT_EQ( 0u, report.find( "start-team: player " ) ) << report;
+            EXPECT_EQ( 0u, stop.find( "start-team: player " ) ) << stop;
         }
-        EXPECT_EQ( 0u, errors().find( "start-team: player 1 exited with status 1\n" ) ) << errors();
+        EXPECT_EQ( 0u, reports().find( "start-team: player 1 exited with status 1\n" ) ) << errors();
     }
+}
+
+// A stop signal while the script waits for the goalie starts no field
+// player.
+TEST_F( StartTeam, AStopSignalWhileWaitingForTheGoalieStopsIt )
+{
+    const pid_t pid = start( {}, { "HANG=1", "JOIN=30" } );
+    ASSERT_GT( pid, 0 );
+    for ( int i = 0; i < 2000 && pids_in( read_file( M_dir + "/started" ) ).empty(); ++i )
+    {
+        std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+    }
+    std::this_thread::sleep_for( std::chrono::milliseconds( 300 ) );
+    ASSERT_EQ( 0, ::kill( pid, SIGTERM ) );
+    EXPECT_EQ( 1, finish( pid ) ) << errors();
+    const std::vector< pid_t > players = pids_in( read_file( M_dir + "/started" ) );
+    EXPECT_EQ( 1u, players.size() );
+    EXPECT_TRUE( all_gone( players ) );
+    EXPECT_EQ( "start-team: player 1 exited with status 1\n", errors() );
 }
 
 // A stop signal during the install or the build ends it, with everything
