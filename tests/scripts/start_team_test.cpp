@@ -346,6 +346,23 @@ TEST_F( StartTeam, WrongOptionsStopBeforeAnythingStarts )
         { { "-n", "" }, "start-team: -n takes a number of players from 0 to 11, not []\n" },
         { { "-n", "3 " }, "start-team: -n takes a number of players from 0 to 11, not [3 ]\n" },
         { { "--port", "6000" }, "start-team: unknown argument: --port\n" },
+        { { "-p", "abc" }, "start-team: -p takes a port from 1 to 65535, not [abc]\n" },
+        { { "-p", "0" }, "start-team: -p takes a port from 1 to 65535, not [0]\n" },
+        { { "-p", "65536" }, "start-team: -p takes a port from 1 to 65535, not [65536]\n" },
+        { { "-p", "99999999999999999999" }, "start-team: -p takes a port from 1 to 65535, not [99999999999999999999]\n" },
+        { { "-p", "-1" }, "start-team: -p takes a port from 1 to 65535, not [-1]\n" },
+        { { "-p", "08" }, "start-team: -p takes a port from 1 to 65535, not [08]\n" },
+        { { "-p", "6000 " }, "start-team: -p takes a port from 1 to 65535, not [6000 ]\n" },
+        { { "-p", "" }, "start-team: -p takes a port from 1 to 65535, not []\n" },
+        { { "-h", "" }, "start-team: -h takes a server host, not []\n" },
+        { { "-t", "bad name!" },
+          "start-team: -t takes a team name of 1 to 15 letters, digits, '-' or '_', not [bad name!]\n" },
+        { { "-t", "" }, "start-team: -t takes a team name of 1 to 15 letters, digits, '-' or '_', not []\n" },
+        { { "-t", "abcdefghijklmnop" },
+          "start-team: -t takes a team name of 1 to 15 letters, digits, '-' or '_', not [abcdefghijklmnop]\n" },
+        { { "-t", "a+b" }, "start-team: -t takes a team name of 1 to 15 letters, digits, '-' or '_', not [a+b]\n" },
+        { { "-t", "caf\xc3\xa9" },
+          "start-team: -t takes a team name of 1 to 15 letters, digits, '-' or '_', not [caf\xc3\xa9]\n" },
     };
 
     for ( const Case & c : cases )
@@ -354,6 +371,27 @@ TEST_F( StartTeam, WrongOptionsStopBeforeAnythingStarts )
         EXPECT_EQ( 2, run( c.args ) );
         EXPECT_EQ( c.report + USAGE, errors() );
         EXPECT_EQ( "", calls() );
+    }
+}
+
+// The edges of what the options take start the team.
+TEST_F( StartTeam, OptionsAtTheirLimitsAreTaken )
+{
+    const std::vector< std::string > cases[] = {
+        { "-p", "1", "-t", "abcdefghijklmno" },
+        { "-p", "65535", "-t", "A-z_09" },
+        { "-h", "::1", "-t", "x" },
+    };
+    for ( const std::vector< std::string > & args : cases )
+    {
+        SCOPED_TRACE( args[1] + " " + args[3] );
+        std::vector< std::string > with_count = args;
+        with_count.insert( with_count.end(), { "-n", "1" } );
+        EXPECT_EQ( 0, run( with_count ) ) << errors();
+        const std::string call = calls();
+        EXPECT_NE( std::string::npos, call.find( args[0] == "-p" ? " --port " + args[1] + " " : "--host " + args[1] + " " ) )
+            << call;
+        EXPECT_NE( std::string::npos, call.find( " --team_name " + args[3] + " " ) ) << call;
     }
 }
 
