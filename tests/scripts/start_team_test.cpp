@@ -395,6 +395,19 @@ TEST_F( StartTeam, OptionsAtTheirLimitsAreTaken )
     }
 }
 
+TEST_F( StartTeam, HelpPrintsTheUsage )
+{
+    for ( const std::vector< std::string > & args :
+          { std::vector< std::string >{ "--help" }, std::vector< std::string >{ "-n", "3", "--help" } } )
+    {
+        SCOPED_TRACE( args.front() );
+        EXPECT_EQ( 0, run( args ) );
+        EXPECT_EQ( USAGE, read_file( M_dir + "/out" ) );
+        EXPECT_EQ( "", errors() );
+        EXPECT_EQ( "", calls() );
+    }
+}
+
 TEST_F( StartTeam, NoPlayersStartNothing )
 {
     EXPECT_EQ( 0, run( { "-n", "0" } ) );
