@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -299,11 +300,15 @@ struct InterceptCase {
     double body;
     Vector2D ball;
     Vector2D vel;
-    int late;  //!< how many cycles after the prediction he may reach it, on a short run
+    int spread;  //!< how many cycles his arrival may differ from the prediction, on a short run
 };
 
 TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
 {
+    // Over 360 chases (90 of each case, on a machine loaded by some 40
+    // other processes) the judged predictions were off by -1..+2 cycles on
+    // the short runs, -4..+5 with the turn and -3..+4 running away: each
+    // allowance keeps a cycle or more beyond that.
     const InterceptCase cases[] = {
         { Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 15.0, 0.0 ), Vector2D( -1.5, 0.0 ), 3 },  // coming straight
         { Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 10.0, 8.0 ), Vector2D( -1.2, -1.2 ), 3 },  // crossing in front
@@ -335,28 +340,6 @@ TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
         const long start = setUp( c.self, c.body, c.ball, c.vel, 10 );
         run( 40 );
 
-        // The prediction of the first decision that knew the rolling ball:
-        // seen in that cycle, where it was and as fast as it was. The trainer
-        // gives the ball its speed unseen, and the first estimates of it are
-        // off by up to a tenth, which shifts a long chase by several cycles
-        // either way: that is the estimate's error, not the table's.
-        long predicted = -1, predicted_at = -1;
-        for ( const auto & d : allDecisions() )
-        {
-            const auto t = truth.find( d.first );
-            if ( d.first < start || t == truth.end() || d.second.self_reach < 0 || d.second.ball_pos_count != 0 )
-            {
-                continue;
-            }
-            const Vector2D true_vel( t->second.ball.vx, t->second.ball.vy );
-            if ( d.second.ball_vel.dist( true_vel ) < 0.05 && d.second.ball_pos.dist( ballOf( t->second ) ) < 0.5 )
-            {
-                predicted = d.first + d.second.self_reach;
-                predicted_at = d.first;
-                break;
-            }
-        }
-
         long kickable = -1;
         for ( const auto & t : truth )
         {
@@ -366,29 +349,59 @@ TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
                 break;
             }
         }
-        // sooner is no fault; later than the case allows is. On a long run
-        // the server's dash noise, up to a tenth of his speed each cycle,
-        // bends his path now and then, and each correcting turn costs a cycle.
-        const long allowed = c.late + ( predicted - predicted_at ) / 10;
-        if ( kickable < 0 || ( predicted >= 0 && kickable - predicted > allowed ) )
+
+        // The prediction judged is that of the first decision that saw the
+        // rolling ball in its cycle, where it was and as fast as it was.
+        // The trainer gives the ball its speed unseen: until the player sees
+        // it, he thinks it still or slow, and predicts a chase up to 9
+        // cycles too long. A seen distance is quantised to some 5 % and its
+        // change with it, so the error allowed grows with the distance.
+        long predicted = -1, predicted_at = -1;
+        for ( const auto & d : allDecisions() )
+        {
+            const auto t = truth.find( d.first );
+            if ( d.first < start || t == truth.end() || d.second.ball_pos_count != 0 )
+            {
+                continue;
+            }
+            const Vector2D true_ball = ballOf( t->second );
+            const Vector2D true_vel( t->second.ball.vx, t->second.ball.vy );
+            const double dist = selfOf( t->second ).dist( true_ball );
+            if ( d.second.ball_pos.dist( true_ball ) < 0.3 + 0.1 * dist
+                 && d.second.ball_vel.dist( true_vel ) < 0.05 + 0.02 * dist )
+            {
+                predicted = d.first + d.second.self_reach;
+                predicted_at = d.first;
+                break;
+            }
+        }
+
+        // On a long run the server's dash noise, up to a tenth of his speed
+        // each cycle, bends his path now and then, and each correcting turn
+        // costs a cycle; the prediction's margins may bring him sooner.
+        const long allowed = c.spread + ( predicted - predicted_at ) / 10;
+        const long deviation = kickable - predicted;
+        // the judged decision sees at least half of the chase before him
+        const bool judged_early = ( predicted_at - start ) * 2 <= kickable - start;
+        if ( kickable < 0 || predicted < 0 || ! judged_early || std::labs( deviation ) > allowed )
         {
             traceBall( start );
         }
         EXPECT_GE( kickable, 0 ) << "never reached the ball";
-        if ( kickable < 0 )
+        EXPECT_TRUE( kickable < 0 || predicted >= 0 )
+            << "no decision of the " << ( kickable - start )
+            << "-cycle chase saw the rolling ball where and as fast as it was";
+        if ( kickable < 0 || predicted < 0 )
         {
-            continue;
-        }
-        if ( predicted < 0 )
-        {
-            std::cout << "[ measured ] intercept: kickable " << ( kickable - start )
-                      << " cycles after the start; the ball's velocity was never known" << std::endl;
             continue;
         }
         std::cout << "[ measured ] intercept: kickable " << ( kickable - start )
                   << " cycles after the start, predicted " << ( predicted - start ) << " in cycle "
-                  << ( predicted_at - start ) << " (deviation " << ( kickable - predicted ) << ")" << std::endl;
-        EXPECT_LE( kickable - predicted, allowed );
+                  << ( predicted_at - start ) << " (deviation " << deviation << ")" << std::endl;
+        EXPECT_TRUE( judged_early ) << "the prediction was judged only from cycle " << ( predicted_at - start )
+                                    << " of a " << ( kickable - start ) << "-cycle chase";
+        EXPECT_GE( deviation, -allowed ) << "sooner than predicted";
+        EXPECT_LE( deviation, allowed ) << "later than predicted";
     }
 }
 
