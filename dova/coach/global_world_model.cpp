@@ -27,6 +27,18 @@ valid_unum( const int unum )
     return 1 <= unum && unum <= 11;
 }
 
+// The type lists are sized by the numbers of a player_param message. A real
+// server announces 18 types with a pt_max of 1 to 3; these bounds, far above
+// that, keep an absurd message from costing gigabytes or minutes.
+constexpr int MAX_TYPE_IDS = 1000;
+constexpr int MAX_COPIES_PER_TYPE = 100;
+
+int
+type_id_count()
+{
+    return std::clamp( PlayerParam::instance().playerTypes(), 0, MAX_TYPE_IDS );
+}
+
 }  // namespace
 
 GlobalWorldModel::GlobalWorldModel()
@@ -80,13 +92,14 @@ GlobalWorldModel::setPlayerParam()
 
     // a later player_param message replaces the list, it does not add to it
     M_available_player_types.clear();
+    const int copies = std::clamp( param.ptMax(), 0, MAX_COPIES_PER_TYPE );
     if ( ! param.allowMultDefaultType() )
     {
-        M_available_player_types.insert( M_available_player_types.end(), std::max( 0, param.ptMax() ), 0 );
+        M_available_player_types.insert( M_available_player_types.end(), copies, 0 );
     }
-    for ( int id = 1; id < param.playerTypes(); ++id )
+    for ( int id = 1; id < type_id_count(); ++id )
     {
-        M_available_player_types.insert( M_available_player_types.end(), std::max( 0, param.ptMax() ), id );
+        M_available_player_types.insert( M_available_player_types.end(), copies, id );
     }
 
     // the counts must cover every type before the first change arrives
@@ -170,7 +183,7 @@ GlobalWorldModel::recountUsedTypes( const int side )
 {
     const int * types = ( side == 1 ? M_player_type_left : M_player_type_right );
     std::vector<int> & used = ( side == 1 ? M_player_type_used_count_left : M_player_type_used_count_right );
-    used.assign( std::max( 0, PlayerParam::instance().playerTypes() ), 0 );
+    used.assign( type_id_count(), 0 );
     for ( int i = 0; i < 11; ++i )
     {
         if ( types[i] != -1 && 0 <= types[i] && types[i] < static_cast<int>( used.size() ) )

@@ -167,6 +167,28 @@ TEST( GlobalWorldModel, SubstitutionsAndTheTypesStillAvailable )
     EXPECT_EQ( "L coach: over the substitution max.\n", testing::internal::GetCapturedStderr() );
 }
 
+// counts that no server announces make short lists, not gigabytes
+TEST( GlobalWorldModel, AbsurdTypeCountsKeepTheListsSmall )
+{
+    Model m;
+    m.world.setTeamName( 1, "L" );
+    coach_test::setPlayerParam( "(player_types 2147483647)(pt_max 2147483647)(allow_mult_default_type 0)" );
+    m.world.setPlayerParam();
+    // 1000 type ids, 100 entries of each
+    ASSERT_EQ( 100000u, m.world.availablePlayerTypes().size() );
+    EXPECT_EQ( 0, m.world.availablePlayerTypes().front() );
+    EXPECT_EQ( 999, m.world.availablePlayerTypes().back() );
+
+    // a type beyond the counted ones cannot be taken; one within can
+    EXPECT_TRUE( m.world.canSubstitute( 2, 999 ) );
+    EXPECT_FALSE( m.world.canSubstitute( 2, 1000 ) );
+
+    coach_test::setPlayerParam( "(player_types -5)(pt_max -5)" );
+    m.world.setPlayerParam();
+    EXPECT_TRUE( m.world.availablePlayerTypes().empty() );
+    EXPECT_FALSE( m.world.canSubstitute( 2, 1 ) );
+}
+
 TEST( GlobalWorldModel, BadValuesAreReported )
 {
     Model m;
