@@ -417,7 +417,7 @@ TEST_F( ShootTest, KickerInTheGoalMouthShootsPastHimself )
 // A server that tells a turn moment of 0 leaves no player able to turn: the
 // reach checks still end, and a player facing away from the ball blocks
 // fewer shots than one that can turn.
-TEST_F( ShootTest, ZeroTurnMomentFromTheServerDoesNotHang )
+TEST_F( ShootTest, ATinyTurnMomentFromTheServerDoesNotHang )
 {
     Scene s = kicker_before_goal();
     ScenePlayer opp;

@@ -488,7 +488,7 @@ TEST( MainPlayer, AnOptionValueNotTakenEndsWithOneBeforeConnecting )
 }
 
 /*
-  A slow-down factor no server runs with is reported and changes nothing:
+  A slow-down factor beyond the cap of the waits is reported and changes nothing:
   a silent server is still found out. Whatever the player waits for, also
   the long waits of a server slowed for real, a signal ends it at once.
  */
@@ -502,8 +502,8 @@ TEST( MainPlayer, ASlowDownFactorKeepsNeitherASilentServerNorASignalWaiting )
         bool factor_reported;
     };
     const Case cases[] = {
-        { "a factor no server runs with, then silence", "100000", false, "T 3: waited 1 seconds. server down??", true },
-        { "a factor no server runs with, then a signal", "2147483647", true, "Killed. Exiting...", true },
+        { "a factor beyond the cap, then silence", "100000", false, "T 3: waited 1 seconds. server down??", true },
+        { "a factor beyond the cap, then a signal", "2147483647", true, "Killed. Exiting...", true },
         { "a server slowed by 10000, then a signal", "10000", true, "Killed. Exiting...", false },
     };
 
