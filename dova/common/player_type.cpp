@@ -107,6 +107,7 @@ struct Cursor {
   positional message and of the game log's record (the first eleven).
 */
 constexpr int VALUE_COUNT = 14;
+
 constexpr const char * VALUE_NAMES[VALUE_COUNT] = {
     "player_speed_max",
     "stamina_inc_max",
@@ -123,6 +124,13 @@ constexpr const char * VALUE_NAMES[VALUE_COUNT] = {
     "foul_detect_probability",
     "catchable_area_l_stretch",
 };
+
+// the members of those values, in the same order, as a member function sees them
+#define DOVA_PLAYER_TYPE_VALUE_MEMBERS                                                          \
+    &M_player_speed_max, &M_stamina_inc_max, &M_player_decay, &M_inertia_moment,                \
+        &M_dash_power_rate, &M_player_size, &M_kickable_margin, &M_kick_rand, &M_extra_stamina, \
+        &M_effort_max, &M_effort_min, &M_kick_power_rate, &M_foul_detect_probability,           \
+        &M_catchable_area_l_stretch
 
 //! sets the member unless no server can mean the value: then it keeps the
 //! one before (the default type's)
@@ -205,22 +213,7 @@ PlayerType::parseNamed( const char * msg )
     in.skipSpace();
     M_id = id;
 
-    double * const members[VALUE_COUNT] = {
-        &M_player_speed_max,
-        &M_stamina_inc_max,
-        &M_player_decay,
-        &M_inertia_moment,
-        &M_dash_power_rate,
-        &M_player_size,
-        &M_kickable_margin,
-        &M_kick_rand,
-        &M_extra_stamina,
-        &M_effort_max,
-        &M_effort_min,
-        &M_kick_power_rate,
-        &M_foul_detect_probability,
-        &M_catchable_area_l_stretch,
-    };
+    double * const members[VALUE_COUNT] = { DOVA_PLAYER_TYPE_VALUE_MEMBERS };
 
     while ( ! in.atEnd() && *in.pos != ')' )
     {
@@ -277,22 +270,7 @@ PlayerType::parsePositional( const char * msg )
     }
     M_id = id;
 
-    double * const members[VALUE_COUNT] = {
-        &M_player_speed_max,
-        &M_stamina_inc_max,
-        &M_player_decay,
-        &M_inertia_moment,
-        &M_dash_power_rate,
-        &M_player_size,
-        &M_kickable_margin,
-        &M_kick_rand,
-        &M_extra_stamina,
-        &M_effort_max,
-        &M_effort_min,
-        &M_kick_power_rate,
-        &M_foul_detect_probability,
-        &M_catchable_area_l_stretch,
-    };
+    double * const members[VALUE_COUNT] = { DOVA_PLAYER_TYPE_VALUE_MEMBERS };
 
     for ( int i = 0; i < 11; ++i )
     {
@@ -789,22 +767,7 @@ PlayerType::PlayerType( const rcg::PlayerTypeRecord & rec )
     using namespace rcg;
     initFromServerParam();
     M_id = netShortToInt( rec.id() );
-    double * const members[VALUE_COUNT] = {
-        &M_player_speed_max,
-        &M_stamina_inc_max,
-        &M_player_decay,
-        &M_inertia_moment,
-        &M_dash_power_rate,
-        &M_player_size,
-        &M_kickable_margin,
-        &M_kick_rand,
-        &M_extra_stamina,
-        &M_effort_max,
-        &M_effort_min,
-        &M_kick_power_rate,
-        &M_foul_detect_probability,
-        &M_catchable_area_l_stretch,
-    };
+    double * const members[VALUE_COUNT] = { DOVA_PLAYER_TYPE_VALUE_MEMBERS };
     for ( int i = 0; i < 11; ++i )
     {
         take( *members[i], i, netLongToDouble( rec.value( i ) ), "player_type record" );

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -24,7 +23,6 @@
 #include <thread>
 #include <vector>
 
-extern char ** environ;
 
 namespace {
 
@@ -478,119 +476,6 @@ TEST( PlayerAgentE2E, ARefusalEndsThePlayerAtOnce )
         // a refused player is no one to say goodbye for
         EXPECT_EQ( 1u, server.received( 0 ).size() );
     }
-}
-
-// A stop signal: the handler only sets a flag; the loop says goodbye once,
-// and the program prints the notice and exits with status 1.
-//
-// The player runs as a program of its own: this test binary started afresh
-// (fork, then exec at once: a fork of a threaded process may do nothing
-// else), running only the test below, which the environment switches on.
-const char * const CHILD_ENV = "DOVA_STOP_TEST_PORT";
-
-TEST( PlayerAgentE2E, StopSignalChild )
-{
-    const char * port = std::getenv( CHILD_ENV );
-    if ( ! port )
-    {
-        GTEST_SKIP() << "runs only as the child of StopSignalSaysGoodbyeOnceAndExitsWithOne";
-    }
-
-    // never outlive a parent that gave up on us
-    ::alarm( 30 );
-
-    dova::PlayerAgent::installSignalHandlers();
-    dova::BasicClient client;
-    MinimalAgent agent;
-    const std::vector< std::string > args = {
-        "--host",
-        "127.0.0.1",
-        "--port",
-        port,
-        "--team_name",
-        "T",
-        "--server_wait_seconds",
-        "20",
-    };
-    agent.initWith( &client, args );
-    client.run( &agent );
-
-    if ( dova::PlayerAgent::stopRequested() )
-    {
-        std::cout << "Killed. Exiting..." << std::endl;
-        ::_exit( 1 );
-    }
-    ::_exit( 0 );
-}
-
-// reaps the child in any case, also when an assertion leaves the test early
-struct ChildGuard {
-    pid_t pid = -1;
-    ~ChildGuard()
-    {
-        if ( pid > 0 )
-        {
-            ::kill( pid, SIGKILL );
-            ::waitpid( pid, nullptr, 0 );
-        }
-    }
-};
-
-TEST( PlayerAgentE2E, StopSignalSaysGoodbyeOnceAndExitsWithOne )
-{
-    StandInServer server;
-    server.replyTo( "(init ", { "(init l 3 before_kick_off)" } );
-
-    // everything the child needs is made before the fork
-    char exe[4096];
-    const ssize_t len = ::readlink( "/proc/self/exe", exe, sizeof( exe ) - 1 );
-    ASSERT_GT( len, 0 );
-    exe[len] = '\0';
-    const std::string filter = "--gtest_filter=PlayerAgentE2E.StopSignalChild";
-    const std::string env = std::string( CHILD_ENV ) + "=" + std::to_string( server.port() );
-    std::vector< char * > child_argv = { exe, const_cast< char * >( filter.c_str() ), nullptr };
-    std::vector< char * > child_env;
-    for ( char ** e = environ; *e; ++e ) child_env.push_back( *e );
-    child_env.push_back( const_cast< char * >( env.c_str() ) );
-    child_env.push_back( nullptr );
-
-    int out_pipe[2];
-    ASSERT_EQ( 0, ::pipe( out_pipe ) );
-
-    std::cout.flush();
-    ChildGuard child;
-    child.pid = ::fork();
-    ASSERT_NE( -1, child.pid );
-    if ( child.pid == 0 )
-    {
-        ::dup2( out_pipe[1], STDOUT_FILENO );
-        ::close( out_pipe[0] );
-        ::close( out_pipe[1] );
-        ::execve( exe, child_argv.data(), child_env.data() );
-        ::_exit( 127 );
-    }
-
-    ::close( out_pipe[1] );
-    ASSERT_TRUE( server.waitForDatagrams( 0, 2, std::chrono::milliseconds( 20000 ) ) );
-    ASSERT_EQ( 0, ::kill( child.pid, SIGTERM ) );
-
-    int status = 0;
-    ASSERT_EQ( child.pid, ::waitpid( child.pid, &status, 0 ) );
-    child.pid = -1;
-    ASSERT_TRUE( WIFEXITED( status ) );
-    EXPECT_EQ( 1, WEXITSTATUS( status ) );
-
-    std::string out;
-    char buf[256];
-    ssize_t n;
-    while ( ( n = ::read( out_pipe[0], buf, sizeof( buf ) ) ) > 0 ) out.append( buf, n );
-    ::close( out_pipe[0] );
-    EXPECT_NE( std::string::npos, out.find( "T 3: finished.\nKilled. Exiting...\n" ) ) << out;
-
-    ASSERT_TRUE( server.waitForDatagrams( 0, 3 ) );
-    const std::vector< std::string > texts = server.receivedTexts( 0 );
-    EXPECT_EQ( 3u, texts.size() );
-    EXPECT_EQ( "(bye)", texts.back() );
 }
 
 }  // namespace

@@ -144,13 +144,15 @@ TEST( PlayerAgentStop, ASignalEndsThePlayerAlsoInADecisionThatNeverReturns )
 {
     struct Case {
         const char * what;
+        bool decide;  //!< a cycle is played before the signal
         bool hang;
     };
     const Case cases[] = {
         // the loop takes the stop: goodbye once, the finished line, status 1
-        { "the decision returns", false },
+        { "waiting for the server", false, false },
+        { "the decision returns", true, false },
         // the last resort: status 1 without the loop's goodbye
-        { "the decision never returns", true },
+        { "the decision never returns", true, true },
     };
 
     char exe[4096];
@@ -196,12 +198,15 @@ TEST( PlayerAgentStop, ASignalEndsThePlayerAlsoInADecisionThatNeverReturns )
         // the init, then the settings; a cycle without a see: the player
         // decides after its wait
         ASSERT_TRUE( server.waitForDatagrams( 0, 2, std::chrono::milliseconds( 20000 ) ) );
-        dova_test::SenseBodyValues body;
-        body.cycle = 1;
-        ASSERT_TRUE( server.send( 0, dova_test::sense_body_message( body ) ) );
         std::string out;
-        ASSERT_TRUE( wait_for_text( child.out, out, "deciding\n", std::chrono::milliseconds( 20000 ) ) ) << out;
-        if ( ! c.hang )
+        if ( c.decide )
+        {
+            dova_test::SenseBodyValues body;
+            body.cycle = 1;
+            ASSERT_TRUE( server.send( 0, dova_test::sense_body_message( body ) ) );
+            ASSERT_TRUE( wait_for_text( child.out, out, "deciding\n", std::chrono::milliseconds( 20000 ) ) ) << out;
+        }
+        if ( c.decide && ! c.hang )
         {
             // the decision's commands went out: the loop is alive again
             ASSERT_TRUE( server.waitForDatagrams( 0, 3, std::chrono::milliseconds( 20000 ) ) );
@@ -221,8 +226,13 @@ TEST( PlayerAgentStop, ASignalEndsThePlayerAlsoInADecisionThatNeverReturns )
         else
         {
             EXPECT_NE( std::string::npos, out.find( "T 3: finished.\nKilled. Exiting...\n" ) ) << out;
-            ASSERT_TRUE( server.waitForDatagrams( 0, 4 ) );
+            // the init, the settings, the decision's commands if any, the bye
+            ASSERT_TRUE( server.waitForDatagrams( 0, c.decide ? 4 : 3 ) );
             const std::vector< std::string > texts = server.receivedTexts( 0 );
+            if ( ! c.decide )
+            {
+                EXPECT_EQ( 3u, texts.size() );
+            }
             EXPECT_EQ( "(bye)", texts.back() );
             int byes = 0;
             for ( const std::string & t : texts ) byes += ( t == "(bye)" );
