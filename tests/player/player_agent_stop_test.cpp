@@ -5,6 +5,7 @@
 // (fork, then exec at once), running only the child test below, which the
 // environment switches on.
 
+#include "support/child_process.h"
 #include "support/minimal_agent.h"
 #include "support/stand_in_server.h"
 
@@ -83,17 +84,11 @@ TEST( PlayerAgentStop, Child )
     ::_exit( 0 );
 }
 
-// reaps the child in any case, also when an assertion leaves the test early
-struct ChildGuard {
-    pid_t pid = -1;
+// the child and the read end of its standard output
+struct ChildGuard : dova_test::ChildProcess {
     int out = -1;
     ~ChildGuard()
     {
-        if ( pid > 0 )
-        {
-            ::kill( pid, SIGKILL );
-            ::waitpid( pid, nullptr, 0 );
-        }
         if ( out >= 0 ) ::close( out );
     }
 };
@@ -118,26 +113,6 @@ wait_for_text( const int fd,
         seen.append( buf, n );
     }
     return true;
-}
-
-//! the child's exit status when it exits within timeout, otherwise -1
-int
-exit_status_within( ChildGuard & child,
-                    const std::chrono::milliseconds timeout )
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for ( ;; )
-    {
-        int status = 0;
-        const pid_t r = ::waitpid( child.pid, &status, WNOHANG );
-        if ( r == child.pid )
-        {
-            child.pid = -1;
-            return WIFEXITED( status ) ? WEXITSTATUS( status ) : -1;
-        }
-        if ( r != 0 || std::chrono::steady_clock::now() >= end ) return -1;
-        ::usleep( 2000 );
-    }
 }
 
 TEST( PlayerAgentStop, ASignalEndsThePlayerAlsoInADecisionThatNeverReturns )
@@ -213,7 +188,7 @@ TEST( PlayerAgentStop, ASignalEndsThePlayerAlsoInADecisionThatNeverReturns )
         }
 
         ASSERT_EQ( 0, ::kill( child.pid, SIGTERM ) );
-        EXPECT_EQ( 1, exit_status_within( child, std::chrono::milliseconds( 2000 ) ) );
+        EXPECT_EQ( 1, child.waitFor( std::chrono::milliseconds( 2000 ) ) );
 
         // the child is gone: its output ends here
         char buf[256];

@@ -1,6 +1,7 @@
 // The whole player against server values no server can mean: in play_on
 // with the ball at its feet it keeps sending a body command every cycle,
 // and the game's end still ends it.
+#include "support/child_process.h"
 #include "support/stand_in_server.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,7 @@ const std::string CORPUS_DIR = std::string( DOVA_SOURCE_DIR ) + "/fuzz/corpus/pl
 constexpr std::chrono::seconds CYCLE_LIMIT{ 20 };
 
 //! the player program as a child whose output goes to files
-struct Player {
-    pid_t pid = -1;
+struct Player : dova_test::ChildProcess {
     std::string out_path;
     std::string err_path;
 
@@ -56,33 +56,6 @@ struct Player {
             ::alarm( 300 );
             ::execv( argv[0], argv.data() );
             ::_exit( 127 );
-        }
-    }
-
-    ~Player()
-    {
-        if ( pid > 0 )
-        {
-            ::kill( pid, SIGKILL );
-            ::waitpid( pid, nullptr, 0 );
-        }
-    }
-
-    //! the exit status, or -1 when it did not exit normally within the limit
-    int waitFor( const std::chrono::milliseconds limit )
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        for ( ;; )
-        {
-            int status = 0;
-            const pid_t r = ::waitpid( pid, &status, WNOHANG );
-            if ( r == pid )
-            {
-                pid = -1;
-                return WIFEXITED( status ) ? WEXITSTATUS( status ) : -1;
-            }
-            if ( r != 0 || std::chrono::steady_clock::now() >= end ) return -1;
-            std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
         }
     }
 

@@ -1,5 +1,6 @@
 // The player program says goodbye last: once "(bye)" is sent, nothing follows it,
 // also while the server goes on sending.
+#include "support/child_process.h"
 #include "support/stand_in_server.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,7 @@ fixture_lines( const std::string & prefix )
 }
 
 //! a started player with its output thrown away; killed when left running
-struct Player {
-    pid_t pid = -1;
-
+struct Player : dova_test::ChildProcess {
     explicit Player( const std::vector< std::string > & args )
     {
         std::vector< std::string > all = { DOVA_PLAYER_PROGRAM };
@@ -59,24 +58,6 @@ struct Player {
             ::execv( argv[0], argv.data() );
             ::_exit( 127 );
         }
-    }
-
-    ~Player()
-    {
-        if ( pid > 0 )
-        {
-            ::kill( pid, SIGKILL );
-            ::waitpid( pid, nullptr, 0 );
-        }
-    }
-
-    //! the exit status, or -1 when it did not exit normally
-    int wait()
-    {
-        int status = 0;
-        if ( ::waitpid( pid, &status, 0 ) != pid ) return -1;
-        pid = -1;
-        return WIFEXITED( status ) ? WEXITSTATUS( status ) : -1;
     }
 };
 

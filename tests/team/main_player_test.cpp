@@ -1,5 +1,6 @@
 // The player program as a process: its help, its warnings, and its exit status
 // after a game played to its end, after each kind of failure and on a signal.
+#include "support/child_process.h"
 #include "support/stand_in_server.h"
 #include "support/test_text.h"
 
@@ -24,51 +25,15 @@ using dova_test::StandInServer;
 namespace {
 
 //! a started player: its pid and the read ends of its standard streams
-struct PlayerProcess {
-    pid_t pid = -1;
+struct PlayerProcess : dova_test::ChildProcess {
     int out = -1;
     int err = -1;
     std::string out_seen;
 
     ~PlayerProcess()
     {
-        if ( pid > 0 )
-        {
-            ::kill( pid, SIGKILL );
-            ::waitpid( pid, nullptr, 0 );
-        }
         if ( out >= 0 ) ::close( out );
         if ( err >= 0 ) ::close( err );
-    }
-
-    //! waits for the end; the exit status, or -1 when it did not exit normally
-    int wait()
-    {
-        int status = 0;
-        if ( ::waitpid( pid, &status, 0 ) != pid ) return -1;
-        pid = -1;
-        return WIFEXITED( status ) ? WEXITSTATUS( status ) : -1;
-    }
-
-    /*!
-      waits at most timeout for the end: the exit status, or -1 when it did
-      not exit normally in time
-     */
-    int waitFor( const std::chrono::milliseconds timeout )
-    {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        for ( ;; )
-        {
-            int status = 0;
-            const pid_t r = ::waitpid( pid, &status, WNOHANG );
-            if ( r == pid )
-            {
-                pid = -1;
-                return WIFEXITED( status ) ? WEXITSTATUS( status ) : -1;
-            }
-            if ( r != 0 || std::chrono::steady_clock::now() >= end ) return -1;
-            ::usleep( 2000 );
-        }
     }
 
     //! waits until the standard output holds the text; what was read stays in output()
