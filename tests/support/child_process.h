@@ -7,8 +7,27 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace dova_test {
+
+//! a program and its arguments as execv takes them, made before the fork
+struct ArgList {
+    std::vector< std::string > words;
+    std::vector< char * > argv;
+
+    ArgList( const std::string & program,
+             const std::vector< std::string > & args )
+        : words( 1, program )
+    {
+        words.insert( words.end(), args.begin(), args.end() );
+        for ( std::string & w : words ) argv.push_back( const_cast< char * >( w.c_str() ) );
+        argv.push_back( nullptr );
+    }
+    ArgList( const ArgList & ) = delete;
+    ArgList & operator=( const ArgList & ) = delete;
+};
 
 struct ChildProcess {
     pid_t pid = -1;

@@ -38,11 +38,7 @@ struct Player : dova_test::ChildProcess {
         : out_path( testing::TempDir() + name + ".out" ),
           err_path( testing::TempDir() + name + ".err" )
     {
-        std::vector< std::string > all = { DOVA_PLAYER_PROGRAM };
-        all.insert( all.end(), args.begin(), args.end() );
-        std::vector< char * > argv;
-        for ( std::string & a : all ) argv.push_back( const_cast< char * >( a.c_str() ) );
-        argv.push_back( nullptr );
+        dova_test::ArgList command( DOVA_PLAYER_PROGRAM, args );
 
         pid = ::fork();
         if ( pid == 0 )
@@ -54,7 +50,7 @@ struct Player : dova_test::ChildProcess {
             // a player that hangs ignores the signals it handles; the test's
             // own limits come first
             ::alarm( 300 );
-            ::execv( argv[0], argv.data() );
+            ::execv( command.argv[0], command.argv.data() );
             ::_exit( 127 );
         }
     }

@@ -42,11 +42,7 @@ fixture_lines( const std::string & prefix )
 struct Player : dova_test::ChildProcess {
     explicit Player( const std::vector< std::string > & args )
     {
-        std::vector< std::string > all = { DOVA_PLAYER_PROGRAM };
-        all.insert( all.end(), args.begin(), args.end() );
-        std::vector< char * > argv;
-        for ( std::string & a : all ) argv.push_back( const_cast< char * >( a.c_str() ) );
-        argv.push_back( nullptr );
+        dova_test::ArgList command( DOVA_PLAYER_PROGRAM, args );
 
         pid = ::fork();
         if ( pid == 0 )
@@ -55,7 +51,7 @@ struct Player : dova_test::ChildProcess {
             ::dup2( null, STDOUT_FILENO );
             ::dup2( null, STDERR_FILENO );
             ::alarm( 60 );  // never outlive a test that gave up
-            ::execv( argv[0], argv.data() );
+            ::execv( command.argv[0], command.argv.data() );
             ::_exit( 127 );
         }
     }
