@@ -24,6 +24,10 @@ namespace {
 // set from the signal handler; read only by the loop's handlers
 volatile std::sig_atomic_t g_stop_signal = 0;
 
+// the loop took the stop and said goodbye: what is left is the finishing,
+// which later signals must not cut short
+volatile std::sig_atomic_t g_stop_taken = 0;
+
 // a stop signal armed the last-resort alarm, not yet taken back
 volatile std::sig_atomic_t g_stop_deadline_armed = 0;
 
@@ -107,7 +111,9 @@ PlayerAgent::onStopSignal( const int sig )
 {
     // only what is safe in a signal handler
     g_stop_signal = ( sig != 0 ? sig : SIGTERM );
-    if ( g_stop_deadline_armed != 0 )
+    // once the loop took the stop only the finishing is left: no deadline
+    if ( g_stop_taken != 0
+         || g_stop_deadline_armed != 0 )
     {
         return;
     }
@@ -135,6 +141,7 @@ PlayerAgent::clearStopRequest()
 {
     disarm_stop_deadline();
     g_stop_signal = 0;
+    g_stop_taken = 0;
 }
 
 bool
@@ -145,8 +152,9 @@ PlayerAgent::handleStopRequest()
         return false;
     }
 
-    // the loop is alive: the goodbye is said from here, as always, and a
-    // later signal may arm the alarm again
+    // the loop is alive: the goodbye is said from here, as always; a later
+    // signal is only recorded, so that it cannot cut the finishing short
+    g_stop_taken = 1;
     disarm_stop_deadline();
     M_impl->sendByeCommand();
     if ( M_client )

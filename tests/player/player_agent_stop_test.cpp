@@ -1,11 +1,13 @@
 // A stop signal ends the player: through the client loop when it is alive,
-// and within a bounded time also when a decision never returns.
+// and within a bounded time also when a decision never returns. Once the loop
+// took the stop, further signals let the player finish.
 //
 // The player runs as a process of its own: this test binary started afresh
 // (fork, then exec at once), running only the child test below, which the
 // environment switches on.
 
 #include "support/child_process.h"
+#include "support/in_temp_dir.h"
 #include "support/minimal_agent.h"
 #include "support/stand_in_server.h"
 
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char ** environ;
@@ -35,6 +38,59 @@ using dova_test::StandInServer;
 
 const char * const PORT_ENV = "DOVA_STOP_DEADLINE_TEST_PORT";
 const char * const HANG_ENV = "DOVA_STOP_DEADLINE_TEST_HANG";
+const char * const SLOW_FINISH_ENV = "DOVA_STOP_DEADLINE_TEST_SLOW_FINISH";
+
+// longer than the last resort's second after a signal that follows the stop
+constexpr std::chrono::milliseconds SLOW_FINISH( 2000 );
+const std::string LAST_RECORD = "(hear 1 referee play_on)";
+
+void
+say( const char * line )
+{
+    if ( ::write( STDOUT_FILENO, line, std::strlen( line ) ) < 0 )
+    {
+        ::_exit( 3 );
+    }
+}
+
+//! tells when the referee's play on came; finishes slowly once the loop took the stop
+class StopTestAgent
+    : public MinimalAgent {
+public:
+    bool slow_finish = false;
+
+    void handleMessage() override
+    {
+        MinimalAgent::handleMessage();
+        if ( ! M_playing
+             && gameMode().type() == dova::GameMode::PlayOn )
+        {
+            M_playing = true;
+            say( "playing\n" );
+        }
+    }
+
+protected:
+    bool handleStopRequest() override
+    {
+        if ( ! dova::PlayerAgent::handleStopRequest() )
+        {
+            return false;
+        }
+        // as a sanitized build or big logs make it: the loop's end, the log
+        // flushes and the exit handler come late
+        if ( slow_finish && ! M_slept )
+        {
+            M_slept = true;
+            std::this_thread::sleep_for( SLOW_FINISH );
+        }
+        return true;
+    }
+
+private:
+    bool M_playing = false;
+    bool M_slept = false;
+};
 
 TEST( PlayerAgentStop, Child )
 {
@@ -44,26 +100,24 @@ TEST( PlayerAgentStop, Child )
         GTEST_SKIP() << "runs only as the child of ASignalEndsThePlayerAlsoInADecisionThatNeverReturns";
     }
     const bool hang = ( std::getenv( HANG_ENV ) != nullptr );
+    const bool slow_finish = ( std::getenv( SLOW_FINISH_ENV ) != nullptr );
 
     // never outlive a parent that gave up on us
     ::alarm( 30 );
 
     dova::PlayerAgent::installSignalHandlers();
     dova::BasicClient client;
-    MinimalAgent agent;
+    StopTestAgent agent;
+    agent.slow_finish = slow_finish;
     agent.on_decide = [hang]( MinimalAgent & )
     {
-        static const char line[] = "deciding\n";
-        if ( ::write( STDOUT_FILENO, line, sizeof( line ) - 1 ) < 0 )
-        {
-            ::_exit( 3 );
-        }
+        say( "deciding\n" );
         while ( hang )
         {
             ::pause();
         }
     };
-    const std::vector< std::string > args = {
+    std::vector< std::string > args = {
         "--host",
         "127.0.0.1",
         "--port",
@@ -73,9 +127,13 @@ TEST( PlayerAgentStop, Child )
         "--server_wait_seconds",
         "20",
     };
+    if ( slow_finish )
+    {
+        // into the test's own folder, the working one
+        args.insert( args.end(), { "--offline_logging", "--log_dir", "." } );
+    }
     agent.initWith( &client, args );
     client.run( &agent );
-
     if ( dova::PlayerAgent::stopRequested() )
     {
         std::cout << "Killed. Exiting..." << std::endl;
@@ -115,19 +173,31 @@ wait_for_text( const int fd,
     return true;
 }
 
+bool
+ends_with( const std::string & s,
+           const std::string & tail )
+{
+    return s.size() >= tail.size()
+           && s.compare( s.size() - tail.size(), tail.size(), tail ) == 0;
+}
+
 TEST( PlayerAgentStop, ASignalEndsThePlayerAlsoInADecisionThatNeverReturns )
 {
     struct Case {
         const char * what;
         bool decide;  //!< a cycle is played before the signal
         bool hang;
+        bool slow_finish;  //!< writes an offline log, finishes slowly, signalled on
+        std::chrono::milliseconds limit;  //!< the end comes within this after the last signal
     };
     const Case cases[] = {
         // the loop takes the stop: goodbye once, the finished line, status 1
-        { "waiting for the server", false, false },
-        { "the decision returns", true, false },
+        { "waiting for the server", false, false, false, std::chrono::milliseconds( 2000 ) },
+        { "the decision returns", true, false, false, std::chrono::milliseconds( 2000 ) },
         // the last resort: status 1 without the loop's goodbye
-        { "the decision never returns", true, true },
+        { "the decision never returns", true, true, false, std::chrono::milliseconds( 2000 ) },
+        // signals after the stop was taken do not cut the finishing short
+        { "the finishing is slow and the signal goes on", true, false, true, std::chrono::milliseconds( 5000 ) },
     };
 
     char exe[4096];
@@ -139,17 +209,21 @@ TEST( PlayerAgentStop, ASignalEndsThePlayerAlsoInADecisionThatNeverReturns )
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.what );
+        // the child's offline log, if any, goes here
+        dova_test::InTempDir dir( "dova_player_stop_", "T-3.ocl" );
         StandInServer server;
         server.replyTo( "(init ", { "(init l 3 before_kick_off)" } );
 
         // everything the child needs is made before the fork
         const std::string port_env = std::string( PORT_ENV ) + "=" + std::to_string( server.port() );
         const std::string hang_env = std::string( HANG_ENV ) + "=1";
+        const std::string slow_env = std::string( SLOW_FINISH_ENV ) + "=1";
         std::vector< char * > child_argv = { exe, const_cast< char * >( filter.c_str() ), nullptr };
         std::vector< char * > child_env;
         for ( char ** e = environ; *e; ++e ) child_env.push_back( *e );
         child_env.push_back( const_cast< char * >( port_env.c_str() ) );
         if ( c.hang ) child_env.push_back( const_cast< char * >( hang_env.c_str() ) );
+        if ( c.slow_finish ) child_env.push_back( const_cast< char * >( slow_env.c_str() ) );
         child_env.push_back( nullptr );
 
         int out_pipe[2];
@@ -186,9 +260,35 @@ TEST( PlayerAgentStop, ASignalEndsThePlayerAlsoInADecisionThatNeverReturns )
             // the decision's commands went out: the loop is alive again
             ASSERT_TRUE( server.waitForDatagrams( 0, 3, std::chrono::milliseconds( 20000 ) ) );
         }
+        if ( c.slow_finish )
+        {
+            // a last record after the last flush of the log
+            ASSERT_TRUE( server.send( 0, LAST_RECORD ) );
+            ASSERT_TRUE( wait_for_text( child.out, out, "playing\n", std::chrono::milliseconds( 20000 ) ) ) << out;
+        }
 
         ASSERT_EQ( 0, ::kill( child.pid, SIGTERM ) );
-        EXPECT_EQ( 1, child.waitFor( std::chrono::milliseconds( 2000 ) ) );
+        int status = -1;
+        int repeats = 0;
+        if ( c.slow_finish )
+        {
+            // as scripts/start-team does to a player still alive, for 3 s
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 3 );
+            while ( std::chrono::steady_clock::now() < end )
+            {
+                status = child.waitFor( std::chrono::milliseconds( 250 ) );
+                if ( child.pid < 0 ) break;
+                ASSERT_EQ( 0, ::kill( child.pid, SIGTERM ) );
+                ++repeats;
+            }
+            // the signals went on well past a second of the finishing
+            EXPECT_GE( repeats, 6 );
+        }
+        if ( child.pid > 0 )
+        {
+            status = child.waitFor( c.limit );
+        }
+        EXPECT_EQ( 1, status );
 
         // the child is gone: its output ends here
         char buf[256];
@@ -212,6 +312,13 @@ TEST( PlayerAgentStop, ASignalEndsThePlayerAlsoInADecisionThatNeverReturns )
             int byes = 0;
             for ( const std::string & t : texts ) byes += ( t == "(bye)" );
             EXPECT_EQ( 1, byes );
+        }
+        if ( c.slow_finish )
+        {
+            // whole up to the record that came last
+            const std::string log = dir.fileText();
+            EXPECT_EQ( 0u, log.find( "(init l 3 before_kick_off)\n" ) ) << log;
+            EXPECT_TRUE( ends_with( log, "\n" + LAST_RECORD + "\n" ) ) << log;
         }
     }
 }
