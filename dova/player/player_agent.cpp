@@ -12,9 +12,13 @@
 #include <dova/player/see_state.h>
 #include <dova/player/visual_sensor.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 
+#include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace dova {
@@ -24,8 +28,18 @@ namespace {
 // set from the signal handler; read only by the loop's handlers
 volatile std::sig_atomic_t g_stop_signal = 0;
 
+// the loop took the stop and said goodbye: what is left is the finishing,
+// which later signals must not cut short
+volatile std::sig_atomic_t g_stop_taken = 0;
+
 // a stop signal armed the last-resort alarm, not yet taken back
 volatile std::sig_atomic_t g_stop_deadline_armed = 0;
+
+// what the alarm was before the stop armed it; written before the flag
+// above is set, read only while it is
+struct sigaction g_saved_alarm_action;
+unsigned int g_saved_alarm_seconds = 0;
+struct timespec g_armed_at;
 
 // The loop notices a stop within an interval, unless a decision never
 // returns: then the alarm ends the process this long after the signal.
@@ -45,7 +59,12 @@ player_agent_stop_handler( int sig )
     PlayerAgent::onStopSignal( sig );
 }
 
-//! takes back the alarm a stop signal armed; leaves anyone else's alone
+/*!
+  \brief takes back the alarm a stop signal armed and puts back the action
+  and the pending alarm that were there before it. alarm() tells whole
+  seconds, rounded: a caller's alarm comes within half a second of its
+  time, at once when it fell due meanwhile; only its first expiry is kept.
+ */
 void
 disarm_stop_deadline()
 {
@@ -54,12 +73,28 @@ disarm_stop_deadline()
         return;
     }
     ::alarm( 0 );
-    struct sigaction sa;
-    std::memset( &sa, 0, sizeof( sa ) );
-    sa.sa_handler = SIG_DFL;
-    sigemptyset( &sa.sa_mask );
-    sigaction( SIGALRM, &sa, nullptr );
+    std::atomic_signal_fence( std::memory_order_seq_cst );
+    sigaction( SIGALRM, &g_saved_alarm_action, nullptr );
+    const unsigned int saved_seconds = g_saved_alarm_seconds;
+    const struct timespec armed_at = g_armed_at;
+    std::atomic_signal_fence( std::memory_order_seq_cst );
     g_stop_deadline_armed = 0;
+
+    if ( saved_seconds == 0 )
+    {
+        return;
+    }
+    struct timespec now;
+    clock_gettime( CLOCK_MONOTONIC, &now );
+    const long long elapsed_usec = ( now.tv_sec - armed_at.tv_sec ) * 1000000LL
+                                   + ( now.tv_nsec - armed_at.tv_nsec ) / 1000;
+    // setitimer shares alarm()'s timer and keeps the fraction of a second
+    const long long left_usec = std::max( 1LL, saved_seconds * 1000000LL - elapsed_usec );
+    struct itimerval timer;
+    std::memset( &timer, 0, sizeof( timer ) );
+    timer.it_value.tv_sec = static_cast< time_t >( left_usec / 1000000 );
+    timer.it_value.tv_usec = static_cast< suseconds_t >( left_usec % 1000000 );
+    setitimer( ITIMER_REAL, &timer, nullptr );
 }
 
 }  // namespace
@@ -107,7 +142,9 @@ PlayerAgent::onStopSignal( const int sig )
 {
     // only what is safe in a signal handler
     g_stop_signal = ( sig != 0 ? sig : SIGTERM );
-    if ( g_stop_deadline_armed != 0 )
+    // once the loop took the stop only the finishing is left: no deadline
+    if ( g_stop_taken != 0
+         || g_stop_deadline_armed != 0 )
     {
         return;
     }
@@ -116,12 +153,14 @@ PlayerAgent::onStopSignal( const int sig )
     sa.sa_handler = &player_agent_stop_deadline_handler;
     sigemptyset( &sa.sa_mask );
     sa.sa_flags = 0;
-    if ( sigaction( SIGALRM, &sa, nullptr ) != 0 )
+    if ( sigaction( SIGALRM, &sa, &g_saved_alarm_action ) != 0 )
     {
         return;
     }
+    clock_gettime( CLOCK_MONOTONIC, &g_armed_at );
+    g_saved_alarm_seconds = ::alarm( STOP_DEADLINE_SECONDS );
+    std::atomic_signal_fence( std::memory_order_seq_cst );
     g_stop_deadline_armed = 1;
-    ::alarm( STOP_DEADLINE_SECONDS );
 }
 
 void
@@ -135,6 +174,7 @@ PlayerAgent::clearStopRequest()
 {
     disarm_stop_deadline();
     g_stop_signal = 0;
+    g_stop_taken = 0;
 }
 
 bool
@@ -145,8 +185,9 @@ PlayerAgent::handleStopRequest()
         return false;
     }
 
-    // the loop is alive: the goodbye is said from here, as always, and a
-    // later signal may arm the alarm again
+    // the loop is alive: the goodbye is said from here, as always; a later
+    // signal is only recorded, so that it cannot cut the finishing short
+    g_stop_taken = 1;
     disarm_stop_deadline();
     M_impl->sendByeCommand();
     if ( M_client )

@@ -132,7 +132,10 @@ public:
       \brief what a stop signal's handler does (async-signal-safe): records
       the stop for the loop and, as a last resort, arms SIGALRM to end the
       process with status 1 about a second later. The loop disarms it when
-      it takes the stop; only a decision that does not return lets it fire.
+      it takes the stop, putting back the SIGALRM action and pending alarm
+      that were there before; only a decision that does not return lets it
+      fire. A signal after the loop took the stop is only recorded: the
+      finishing (goodbye, log flushes, "finished.") is not cut short.
      */
     static void onStopSignal( int sig );
 

@@ -1,11 +1,14 @@
 // A stop signal ends the player: through the client loop when it is alive,
-// and within a bounded time also when a decision never returns.
+// and within a bounded time also when a decision never returns. Once the loop
+// took the stop, further signals let the player finish, and the caller's own
+// SIGALRM action and alarm outlive the stop.
 //
 // The player runs as a process of its own: this test binary started afresh
 // (fork, then exec at once), running only the child test below, which the
 // environment switches on.
 
 #include "support/child_process.h"
+#include "support/in_temp_dir.h"
 #include "support/minimal_agent.h"
 #include "support/stand_in_server.h"
 
@@ -16,6 +19,7 @@
 
 #include <poll.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +28,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char ** environ;
@@ -35,6 +40,81 @@ using dova_test::StandInServer;
 
 const char * const PORT_ENV = "DOVA_STOP_DEADLINE_TEST_PORT";
 const char * const HANG_ENV = "DOVA_STOP_DEADLINE_TEST_HANG";
+const char * const SLOW_FINISH_ENV = "DOVA_STOP_DEADLINE_TEST_SLOW_FINISH";
+const char * const CALLER_ALARM_ENV = "DOVA_STOP_DEADLINE_TEST_CALLER_ALARM";
+
+// longer than the last resort's second after a signal that follows the stop
+constexpr std::chrono::milliseconds SLOW_FINISH( 2000 );
+// the caller's own alarm, set when the child decides
+constexpr unsigned int CALLER_ALARM_SECONDS = 3;
+const std::string LAST_RECORD = "(hear 1 referee play_on)";
+
+volatile std::sig_atomic_t g_caller_alarm_came = 0;
+bool g_caller_alarm_armed = false;
+struct timespec g_caller_alarm_set;
+struct timespec g_caller_alarm_at;
+
+extern "C" void
+on_caller_alarm( int )
+{
+    clock_gettime( CLOCK_MONOTONIC, &g_caller_alarm_at );
+    g_caller_alarm_came = 1;
+}
+
+long
+msec_between( const struct timespec & from,
+              const struct timespec & to )
+{
+    return ( to.tv_sec - from.tv_sec ) * 1000L + ( to.tv_nsec - from.tv_nsec ) / 1000000L;
+}
+
+void
+say( const char * line )
+{
+    if ( ::write( STDOUT_FILENO, line, std::strlen( line ) ) < 0 )
+    {
+        ::_exit( 3 );
+    }
+}
+
+//! tells when the referee's play on came; finishes slowly once the loop took the stop
+class StopTestAgent
+    : public MinimalAgent {
+public:
+    bool slow_finish = false;
+
+    void handleMessage() override
+    {
+        MinimalAgent::handleMessage();
+        if ( ! M_playing
+             && gameMode().type() == dova::GameMode::PlayOn )
+        {
+            M_playing = true;
+            say( "playing\n" );
+        }
+    }
+
+protected:
+    bool handleStopRequest() override
+    {
+        if ( ! dova::PlayerAgent::handleStopRequest() )
+        {
+            return false;
+        }
+        // as a sanitized build or big logs make it: the loop's end, the log
+        // flushes and the exit handler come late
+        if ( slow_finish && ! M_slept )
+        {
+            M_slept = true;
+            std::this_thread::sleep_for( SLOW_FINISH );
+        }
+        return true;
+    }
+
+private:
+    bool M_playing = false;
+    bool M_slept = false;
+};
 
 TEST( PlayerAgentStop, Child )
 {
@@ -44,26 +124,40 @@ TEST( PlayerAgentStop, Child )
         GTEST_SKIP() << "runs only as the child of ASignalEndsThePlayerAlsoInADecisionThatNeverReturns";
     }
     const bool hang = ( std::getenv( HANG_ENV ) != nullptr );
+    const bool slow_finish = ( std::getenv( SLOW_FINISH_ENV ) != nullptr );
+    const bool caller_alarm = ( std::getenv( CALLER_ALARM_ENV ) != nullptr );
 
     // never outlive a parent that gave up on us
     ::alarm( 30 );
 
+    if ( caller_alarm )
+    {
+        struct sigaction sa;
+        std::memset( &sa, 0, sizeof( sa ) );
+        sa.sa_handler = &on_caller_alarm;
+        sigemptyset( &sa.sa_mask );
+        ASSERT_EQ( 0, sigaction( SIGALRM, &sa, nullptr ) );
+    }
+
     dova::PlayerAgent::installSignalHandlers();
     dova::BasicClient client;
-    MinimalAgent agent;
-    agent.on_decide = [hang]( MinimalAgent & )
+    StopTestAgent agent;
+    agent.slow_finish = slow_finish;
+    agent.on_decide = [hang, caller_alarm]( MinimalAgent & )
     {
-        static const char line[] = "deciding\n";
-        if ( ::write( STDOUT_FILENO, line, sizeof( line ) - 1 ) < 0 )
+        say( "deciding\n" );
+        if ( caller_alarm && ! g_caller_alarm_armed )
         {
-            ::_exit( 3 );
+            g_caller_alarm_armed = true;
+            clock_gettime( CLOCK_MONOTONIC, &g_caller_alarm_set );
+            ::alarm( CALLER_ALARM_SECONDS );
         }
         while ( hang )
         {
             ::pause();
         }
     };
-    const std::vector< std::string > args = {
+    std::vector< std::string > args = {
         "--host",
         "127.0.0.1",
         "--port",
@@ -73,12 +167,41 @@ TEST( PlayerAgentStop, Child )
         "--server_wait_seconds",
         "20",
     };
+    if ( slow_finish )
+    {
+        // into the test's own folder, the working one
+        args.insert( args.end(), { "--offline_logging", "--log_dir", "." } );
+    }
     agent.initWith( &client, args );
     client.run( &agent );
+    const bool caller_alarm_early = ( g_caller_alarm_came != 0 );
+
+    if ( caller_alarm )
+    {
+        // waits by the clock: the alarm is the caller's
+        struct timespec now;
+        do
+        {
+            ::usleep( 10000 );
+            clock_gettime( CLOCK_MONOTONIC, &now );
+        } while ( g_caller_alarm_came == 0
+                  && msec_between( g_caller_alarm_set, now ) < 2000L * CALLER_ALARM_SECONDS );
+    }
 
     if ( dova::PlayerAgent::stopRequested() )
     {
         std::cout << "Killed. Exiting..." << std::endl;
+        if ( caller_alarm )
+        {
+            std::cout << "caller's alarm: "
+                      << ( caller_alarm_early    ? "before the end of the loop"
+                           : g_caller_alarm_came ? "came after "
+                                                       + std::to_string( msec_between( g_caller_alarm_set,
+                                                                                       g_caller_alarm_at ) )
+                                                       + " ms"
+                                                 : "never came" )
+                      << std::endl;
+        }
         ::_exit( 1 );
     }
     ::_exit( 0 );
@@ -115,19 +238,34 @@ wait_for_text( const int fd,
     return true;
 }
 
+bool
+ends_with( const std::string & s,
+           const std::string & tail )
+{
+    return s.size() >= tail.size()
+           && s.compare( s.size() - tail.size(), tail.size(), tail ) == 0;
+}
+
 TEST( PlayerAgentStop, ASignalEndsThePlayerAlsoInADecisionThatNeverReturns )
 {
     struct Case {
         const char * what;
         bool decide;  //!< a cycle is played before the signal
         bool hang;
+        bool slow_finish;  //!< writes an offline log, finishes slowly, signalled on
+        bool caller_alarm;  //!< has its own SIGALRM action and pending alarm
+        std::chrono::milliseconds limit;  //!< the end comes within this after the last signal
     };
     const Case cases[] = {
         // the loop takes the stop: goodbye once, the finished line, status 1
-        { "waiting for the server", false, false },
-        { "the decision returns", true, false },
+        { "waiting for the server", false, false, false, false, std::chrono::milliseconds( 2000 ) },
+        { "the decision returns", true, false, false, false, std::chrono::milliseconds( 2000 ) },
         // the last resort: status 1 without the loop's goodbye
-        { "the decision never returns", true, true },
+        { "the decision never returns", true, true, false, false, std::chrono::milliseconds( 2000 ) },
+        // signals after the stop was taken do not cut the finishing short
+        { "the finishing is slow and the signal goes on", true, false, true, false, std::chrono::milliseconds( 5000 ) },
+        // the stop takes back its alarm, not the caller's
+        { "the caller's alarm is pending", true, false, false, true, std::chrono::milliseconds( 5000 ) },
     };
 
     char exe[4096];
@@ -139,17 +277,23 @@ TEST( PlayerAgentStop, ASignalEndsThePlayerAlsoInADecisionThatNeverReturns )
     for ( const Case & c : cases )
     {
         SCOPED_TRACE( c.what );
+        // the child's offline log, if any, goes here
+        dova_test::InTempDir dir( "dova_player_stop_", "T-3.ocl" );
         StandInServer server;
         server.replyTo( "(init ", { "(init l 3 before_kick_off)" } );
 
         // everything the child needs is made before the fork
         const std::string port_env = std::string( PORT_ENV ) + "=" + std::to_string( server.port() );
         const std::string hang_env = std::string( HANG_ENV ) + "=1";
+        const std::string slow_env = std::string( SLOW_FINISH_ENV ) + "=1";
+        const std::string alarm_env = std::string( CALLER_ALARM_ENV ) + "=1";
         std::vector< char * > child_argv = { exe, const_cast< char * >( filter.c_str() ), nullptr };
         std::vector< char * > child_env;
         for ( char ** e = environ; *e; ++e ) child_env.push_back( *e );
         child_env.push_back( const_cast< char * >( port_env.c_str() ) );
         if ( c.hang ) child_env.push_back( const_cast< char * >( hang_env.c_str() ) );
+        if ( c.slow_finish ) child_env.push_back( const_cast< char * >( slow_env.c_str() ) );
+        if ( c.caller_alarm ) child_env.push_back( const_cast< char * >( alarm_env.c_str() ) );
         child_env.push_back( nullptr );
 
         int out_pipe[2];
@@ -186,9 +330,35 @@ TEST( PlayerAgentStop, ASignalEndsThePlayerAlsoInADecisionThatNeverReturns )
             // the decision's commands went out: the loop is alive again
             ASSERT_TRUE( server.waitForDatagrams( 0, 3, std::chrono::milliseconds( 20000 ) ) );
         }
+        if ( c.slow_finish )
+        {
+            // a last record after the last flush of the log
+            ASSERT_TRUE( server.send( 0, LAST_RECORD ) );
+            ASSERT_TRUE( wait_for_text( child.out, out, "playing\n", std::chrono::milliseconds( 20000 ) ) ) << out;
+        }
 
         ASSERT_EQ( 0, ::kill( child.pid, SIGTERM ) );
-        EXPECT_EQ( 1, child.waitFor( std::chrono::milliseconds( 2000 ) ) );
+        int status = -1;
+        int repeats = 0;
+        if ( c.slow_finish )
+        {
+            // as scripts/start-team does to a player still alive, for 3 s
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 3 );
+            while ( std::chrono::steady_clock::now() < end )
+            {
+                status = child.waitFor( std::chrono::milliseconds( 250 ) );
+                if ( child.pid < 0 ) break;
+                ASSERT_EQ( 0, ::kill( child.pid, SIGTERM ) );
+                ++repeats;
+            }
+            // the signals went on well past a second of the finishing
+            EXPECT_GE( repeats, 6 );
+        }
+        if ( child.pid > 0 )
+        {
+            status = child.waitFor( c.limit );
+        }
+        EXPECT_EQ( 1, status );
 
         // the child is gone: its output ends here
         char buf[256];
@@ -212,6 +382,25 @@ TEST( PlayerAgentStop, ASignalEndsThePlayerAlsoInADecisionThatNeverReturns )
             int byes = 0;
             for ( const std::string & t : texts ) byes += ( t == "(bye)" );
             EXPECT_EQ( 1, byes );
+        }
+        if ( c.slow_finish )
+        {
+            // whole up to the record that came last
+            const std::string log = dir.fileText();
+            EXPECT_EQ( 0u, log.find( "(init l 3 before_kick_off)\n" ) ) << log;
+            EXPECT_TRUE( ends_with( log, "\n" + LAST_RECORD + "\n" ) ) << log;
+        }
+        if ( c.caller_alarm )
+        {
+            // the caller's handler runs when its alarm comes: alarm() tells
+            // whole seconds, rounded, so within half a second of its time,
+            // plus 100 ms for the delivery
+            const std::string came = "caller's alarm: came after ";
+            const std::size_t at = out.find( came );
+            ASSERT_NE( std::string::npos, at ) << out;
+            const long msec = std::atol( out.c_str() + at + came.size() );
+            EXPECT_GE( msec, 1000L * CALLER_ALARM_SECONDS - 500 ) << out;
+            EXPECT_LE( msec, 1000L * CALLER_ALARM_SECONDS + 600 ) << out;
         }
     }
 }
