@@ -516,10 +516,14 @@ protected:
 
 TEST_F( GoalieSkillTest, GoalieCatchesAShotAtHisGoal )
 {
+    // He catches when the library judges that the catch it sends takes the
+    // ball (the server bounds its direction) and the server's ban on a
+    // catch after the last one has passed; otherwise he goes for the ball.
     skill = []( MinimalAgent & a )
     {
         const dova::WorldModel & wm = a.world();
-        if ( wm.self().catchProbability() > 0.0 && wm.time().cycle() > wm.self().catchTime().cycle() + 2 )
+        const int ban = dova::ServerParam::instance().catchBanCycle();
+        if ( wm.self().catchProbability() > 0.0 && wm.time().cycle() >= wm.self().catchTime().cycle() + ban )
         {
             return a.doCatch();
         }
