@@ -499,7 +499,9 @@ Bhv_PenaltyKick::goalieTakenStep( dova::PlayerAgent * agent )
     // inside the penalty area less 1 on its field sides
     if ( wm.ball().distFromSelf() < SP.catchableArea() - 0.05
          && -52.5 <= ball.x && ball.x <= -37.0
-         && std::fabs( ball.y ) <= 19.16 )
+         && std::fabs( ball.y ) <= 19.16
+         // a catch the server's direction bounds keep from the ball is missed
+         && wm.self().catchProbability() > 0.0 )
     {
         dova::debugLog.addText( dova::Logger::TEAM,
                                 "src/bhv_penalty_kick: goalie try to catch" );

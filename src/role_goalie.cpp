@@ -45,7 +45,9 @@ should_catch( const dova::PlayerAgent & agent )
            && ! wm.existKickableTeammate()
            // never a back pass
            && wm.lastKickerSide() == their_side
-           && wm.ball().distFromSelf() < sp.catchableArea() - CATCH_DIST_MARGIN;
+           && wm.ball().distFromSelf() < sp.catchableArea() - CATCH_DIST_MARGIN
+           // the server bounds the catch's direction: a ball it cannot turn to is missed
+           && wm.self().catchProbability() > 0.0;
 }
 
 }  // namespace

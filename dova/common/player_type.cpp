@@ -544,6 +544,69 @@ PlayerType::getCatchProbability( double dist ) const
            * ( 1.0 - ( along - ( catch_l - stretch ) ) / ( 2.0 * stretch ) );
 }
 
+double
+PlayerType::catchProbabilityFor( const Vector2D & ball_rel,
+                                 const double dir ) const
+{
+    const ServerParam & SP = ServerParam::instance();
+    const double catch_l = SP.catchableAreaL();
+    const double stretch = ( M_catchable_area_l_stretch - 1.0 ) * catch_l;
+    const double l_min = catch_l - stretch;
+    const double l_max = catch_l + stretch;
+    const double half_w = SP.catchableAreaW() * 0.5;
+    const double prob = SP.catchProbability();
+
+    const Vector2D p = ball_rel.rotatedBy( -dir );
+    if ( ! ( 0.0 <= p.x && p.x <= l_max && -half_w <= p.y && p.y <= half_w ) )
+    {
+        return 0.0;
+    }
+    if ( p.x <= l_min )
+    {
+        return prob;
+    }
+    // beyond l_min only when the stretched length exceeds it
+    return std::min( std::max( 0.0, prob - prob * ( p.x - l_min ) / ( l_max - l_min ) ), 1.0 );
+}
+
+double
+PlayerType::catchDirFor( const Vector2D & ball_rel ) const
+{
+    const ServerParam & SP = ServerParam::instance();
+    const double l = SP.catchableAreaL();
+    const double half_w = SP.catchableAreaW() * 0.5;
+    const double diagonal = AngleDeg::atan2Deg( half_w, l );
+    const double ball_dir = ball_rel.angle().degree();
+
+    // Either way the ball lies on a diagonal of the area of the unstretched
+    // length. The directions that hold a ball within its reach form at most
+    // two intervals, one holding each of these, repeated every turn; a
+    // direction bounded into an interval that meets the bounds stays in it.
+    // The bounds may lie anywhere: each is tried in the turns nearest them.
+    const double low = SP.catchDirection( -std::numeric_limits< double >::max() );
+    const double high = SP.catchDirection( std::numeric_limits< double >::max() );
+    const double middle = 0.5 * ( low + high );
+    const double toward[] = { AngleDeg::normalize( ball_dir + diagonal ),
+                              AngleDeg::normalize( ball_dir - diagonal ) };
+    double best_dir = SP.catchDirection( toward[0] );
+    double best_prob = catchProbabilityFor( ball_rel, best_dir );
+    for ( const double t : toward )
+    {
+        const double nearest = t + 360.0 * std::round( ( middle - t ) / 360.0 );
+        for ( const double shift : { 0.0, 360.0, -360.0 } )
+        {
+            const double dir = SP.catchDirection( nearest + shift );
+            const double prob = catchProbabilityFor( ball_rel, dir );
+            if ( prob > best_prob )
+            {
+                best_dir = dir;
+                best_prob = prob;
+            }
+        }
+    }
+    return best_dir;
+}
+
 void
 PlayerType::staminaAfterWaits( const ServerParam & param,
                                const int n,

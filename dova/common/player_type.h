@@ -184,6 +184,25 @@ public:
 
     double getCatchProbability( double dist ) const;
 
+    /*!
+      \brief the probability that a catch takes the ball, by the server's
+      rule: the catch area (its length stretched by the type) turned to dir
+      must hold the ball.
+      \param ball_rel the ball relative to the self, the body facing +x
+      \param dir the catch direction relative to the body, as the server
+             bounds it (ServerParam::catchDirection)
+    */
+    double catchProbabilityFor( const Vector2D & ball_rel,
+                                const double dir ) const;
+
+    /*!
+      \brief the catch direction relative to the body, bounded as the server
+      bounds it, that best takes a ball at ball_rel: toward the ball turned
+      by the catch area's diagonal, the other way when the bounds leave the
+      ball outside.
+    */
+    double catchDirFor( const Vector2D & ball_rel ) const;
+
     //! n cycles without dashing, on caller-owned values
     void staminaAfterWaits( const ServerParam & param,
                             const int n,

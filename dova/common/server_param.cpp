@@ -73,6 +73,14 @@ ServerParam::updateDerived()
                                  M_player_speed_max );
 }
 
+double
+ServerParam::catchDirection( const double dir ) const
+{
+    // the server's own order of the bounds: min( max( low, dir ), high )
+    const double d = std::min( std::max( M_min_catch_angle, dir ), M_max_catch_angle );
+    return std::min( std::max( M_minmoment, d ), M_maxmoment );
+}
+
 bool
 ServerParam::parse( const char * msg,
                     const double & version )

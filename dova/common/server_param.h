@@ -225,6 +225,8 @@ namespace dova {
     X( bool, golden_goal, goldenGoal, true, NAMED ) \
     X( double, min_catch_probability, minCatchProbability, 0.0, NAMED ) \
     X( double, reliable_catch_area_l, reliableCatchAreaL, 0.0, NAMED ) \
+    X( double, max_catch_angle, maxCatchAngle, 90.0, NAMED ) \
+    X( double, min_catch_angle, minCatchAngle, -90.0, NAMED ) \
     X( double, catchable_area, catchableArea, 0.0, DERIVED ) \
     X( double, real_speed_max, realSpeedMax, 0.0, DERIVED )
 // clang-format on
@@ -336,6 +338,14 @@ public:
         }
         return std::min( r, 1.0 );
     }
+
+    /*!
+      \brief the direction relative to the body that the server gives a
+      catch sent with dir: bounded to [min_catch_angle, max_catch_angle],
+      then to [minmoment, maxmoment], each the upper bound when the lower
+      lies above it. Bounding it again changes nothing.
+    */
+    double catchDirection( const double dir ) const;
 
     //! the registered members in the form of the server's message
     std::string toMessageString() const;

@@ -424,24 +424,20 @@ ActionEffector::setMove( const double x,
 void
 ActionEffector::setCatch()
 {
-    const ServerParam & SP = ServerParam::instance();
     const WorldModel & wm = M_agent.world();
 
-    const double l = SP.catchableAreaL();
-    const double half_w = SP.catchableAreaW() * 0.5;
-    const double diagonal = ( l == 0.0 && half_w == 0.0
-                                  ? 0.0
-                                  : AngleDeg::atan2Deg( half_w, l ) );
-
     const AngleDeg ball_dir = wm.ball().angleFromSelf() - wm.self().body();
-    const AngleDeg catch_dir = ball_dir + diagonal;
+    const Vector2D ball_rel = Vector2D::fromPolar( wm.ball().distFromSelf(), ball_dir.degree() );
+    // the direction the server will use: it bounds what it is sent
+    const double catch_dir = wm.self().playerType().catchDirFor( ball_rel );
 
     debugLog.addText( Logger::ACTION,
-                      "dova/player/action_effector (setCatch) register catch. ball_dir=%.1f diagonal=%.1f catch_dir=%.1f global=%.1f",
-                      ball_dir.degree(), diagonal, catch_dir.degree(),
-                      ( wm.self().body() + catch_dir ).degree() );
+                      "dova/player/action_effector (setCatch) register catch. ball_dir=%.1f catch_dir=%.1f global=%.1f prob=%.3f",
+                      ball_dir.degree(), catch_dir,
+                      ( wm.self().body() + catch_dir ).degree(),
+                      wm.self().playerType().catchProbabilityFor( ball_rel, catch_dir ) );
 
-    M_command_body.reset( new PlayerCatchCommand( catch_dir.degree() ) );
+    M_command_body.reset( new PlayerCatchCommand( catch_dir ) );
 }
 
 void

@@ -536,7 +536,8 @@ SelfObject::updateBallInfo( const BallObject & ball )
 
     const Vector2D rel = ( ball.pos() - M_pos ).rotatedBy( -M_body.degree() );
 
-    M_catch_probability = type.getCatchProbability( rel.length() );
+    // the catch the agent would send, as the server bounds its direction
+    M_catch_probability = type.catchProbabilityFor( rel, type.catchDirFor( rel ) );
 
     const double tackle_dist = ( rel.x > 0.0 ? SP.tackleDist() : SP.tackleBackDist() );
     if ( tackle_dist > 1.0e-5 )

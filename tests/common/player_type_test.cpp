@@ -8,6 +8,7 @@
 #include <dova/rcg/util.h>
 
 #include "param_test_util.h"
+#include "support/server_model.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,100 @@ TEST_F( PlayerTypeTest, CatchProbability )
     EXPECT_DOUBLE_EQ( s.reliableCatchableDist(), 0.0 );
     EXPECT_DOUBLE_EQ( s.reliableCatchableDist( 0.9 ), 0.0 );
     EXPECT_NEAR( s.getCatchProbability( 1.0 ), 0.8, 1.0e-12 );
+}
+
+// The server bounds a catch's direction (to [-90, 90] by default) and takes
+// the ball only inside the catch area turned to the bounded direction.
+TEST_F( PlayerTypeTest, CatchDirectionIsOneTheServerTakesAndHoldsTheBall )
+{
+    const double diagonal = std::atan2( 0.5, 2.0 ) * 180.0 / M_PI;
+    const PlayerType t;
+    const PlayerType stretched( "(player_type (id 3)(catchable_area_l_stretch 1.3))", 14.0 );
+    const struct {
+        const char * what;
+        const PlayerType * type;
+        double ball_dir;  //!< relative to the body
+        double ball_dist;
+        double dir;
+        double prob;
+    } cases[] = {
+        { "ahead: toward the ball turned by the diagonal", &t, 0.0, 1.0, diagonal, 1.0 },
+        { "to the right", &t, -90.0, 1.5, -90.0 + diagonal, 1.0 },
+        { "a little behind on the left, within the bound's reach", &t, 100.0, 1.9, 90.0, 1.0 },
+        { "behind on the right, close", &t, -167.8, 0.41, -90.0, 1.0 },
+        { "behind on the left", &t, 150.0, 1.0, 90.0, 0.0 },
+        { "straight behind", &t, 180.0, 1.0, -90.0, 0.0 },
+        // turned by the diagonal it is bounded past the area's end: the other way holds it
+        { "ahead on the left, at the edge of reach", &t, 80.0, 2.05, 80.0 - diagonal, 1.0 },
+        // the stretched area: the chance of the catch sent, along its length
+        { "stretched: ahead", &stretched, 0.0, 1.5, diagonal,
+          1.0 - ( 1.5 * std::cos( diagonal * M_PI / 180.0 ) - 1.4 ) / 1.2 },
+    };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        const Vector2D rel = Vector2D::fromPolar( c.ball_dist, c.ball_dir );
+        const double dir = c.type->catchDirFor( rel );
+        EXPECT_NEAR( dir, c.dir, 1.0e-9 );
+        EXPECT_NEAR( c.type->catchProbabilityFor( rel, dir ), c.prob, 1.0e-9 );
+
+        // the server's rule, as the test model has it
+        dova_test::Scene scene;
+        scene.ball_pos = rel;
+        const dova_test::ServerModel server( scene, c.type );
+        EXPECT_NEAR( server.catchProbability( dir ), c.prob, 1.0e-9 );
+    }
+}
+
+// Whatever bounds a server announces: when some direction within them
+// takes the ball, the one chosen does, and the server uses it unchanged.
+TEST_F( PlayerTypeTest, CatchDirectionTakesTheBallWheneverSomeDirectionDoes )
+{
+    ServerParam & sp = ServerParam::instance();
+    const PlayerType t;
+    const char * bounds[] = {
+        "(min_catch_angle -90)(max_catch_angle 90)",
+        "(min_catch_angle -45)(max_catch_angle 60)",
+        "(min_catch_angle 30)(max_catch_angle -30)",
+        "(min_catch_angle -270)(max_catch_angle 270)",
+        "(min_catch_angle 200)(max_catch_angle 300)",
+        "(min_catch_angle -180)(max_catch_angle 170)",
+        // a turn of the body beyond half a turn lets the catch go there too
+        "(min_catch_angle 500)(max_catch_angle 700)(minmoment -720)(maxmoment 720)",
+    };
+    for ( const char * b : bounds )
+    {
+        SCOPED_TRACE( b );
+        ASSERT_TRUE( sp.parse( ( std::string( "(server_param " ) + b + ")" ).c_str(), 19.0 ) );
+        int held = 0, missed = 0;
+        for ( const double dist : { 0.3, 0.8, 1.5, 1.95, 2.05, 2.2 } )
+        {
+            for ( double ball_dir = -180.0; ball_dir < 180.0; ball_dir += 10.0 )
+            {
+                dova_test::Scene scene;
+                scene.ball_pos = Vector2D::fromPolar( dist, ball_dir );
+                const dova_test::ServerModel server( scene, &t );
+
+                bool some = false;
+                for ( double d = -1080.0; d <= 1080.0 && ! some; d += 1.0 )
+                {
+                    some = server.catchProbability( d ) > 0.0;
+                }
+                const double dir = t.catchDirFor( scene.ball_pos );
+                const double prob = t.catchProbabilityFor( scene.ball_pos, dir );
+                EXPECT_DOUBLE_EQ( sp.catchDirection( dir ), dir ) << dist << " m at " << ball_dir;
+                EXPECT_DOUBLE_EQ( server.catchProbability( dir ), prob ) << dist << " m at " << ball_dir;
+                if ( some )
+                {
+                    EXPECT_DOUBLE_EQ( prob, 1.0 ) << dist << " m at " << ball_dir;
+                }
+                ( prob > 0.0 ? held : missed ) += 1;
+            }
+        }
+        // the sweep meets both kinds of ball
+        EXPECT_GT( held, 0 );
+        EXPECT_GT( missed, 0 );
+    }
 }
 
 TEST_F( PlayerTypeTest, RealTypeMessagesArriveWhole )

@@ -95,7 +95,7 @@ TEST_F( ServerParamTest, DefaultsAndDerivedValues )
     const ServerParam & sp = ServerParam::instance();
     const std::string defaults = sp.toMessageString();
     const auto pairs = param_test::items( defaults );
-    ASSERT_EQ( pairs.size(), 194u );
+    ASSERT_EQ( pairs.size(), 196u );
 
     // the record may hold another test's restored values; compare on defaults
     const struct {
@@ -114,6 +114,8 @@ TEST_F( ServerParamTest, DefaultsAndDerivedValues )
         { sp.dashAngleStep(), 180.0, "dash_angle_step" },
         { sp.playerSpeedMaxMin(), 0.8, "player_speed_max_min" },
         { sp.reliableCatchAreaL(), 0.0, "reliable_catch_area_l" },
+        { sp.maxCatchAngle(), 90.0, "max_catch_angle" },
+        { sp.minCatchAngle(), -90.0, "min_catch_angle" },
         { static_cast< double >( sp.halfTime() ), 300.0, "half_time" },
         { static_cast< double >( sp.maxMonitors() ), -1.0, "max_monitors" },
         { static_cast< double >( sp.positionalInt() ), 300.0, "positional_int" },
@@ -178,6 +180,50 @@ TEST_F( ServerParamTest, DashDirectionRate )
     EXPECT_DOUBLE_EQ( sp.dashDirectionRate( 90.0 ), 1.0 );
     ASSERT_TRUE( sp.parse( "(server_param (side_dash_rate 0))", 14.0 ) );
     EXPECT_DOUBLE_EQ( sp.dashDirectionRate( 90.0 ), 0.00001 );
+}
+
+// The server bounds a catch's direction to [min_catch_angle,
+// max_catch_angle] as min( max( low, dir ), high ), then to the moments.
+TEST_F( ServerParamTest, CatchDirectionIsBoundedAsTheServerBoundsIt )
+{
+    ServerParam & sp = ServerParam::instance();
+    const struct {
+        const char * announced;  //!< items of a server_param message; "" for the defaults
+        double dir;
+        double expected;
+    } cases[] = {
+        { "", 45.0, 45.0 },
+        { "", -153.747, -90.0 },  // the ball behind him
+        { "", 120.0, 90.0 },
+        { "", 90.0, 90.0 },
+        { "(min_catch_angle -45)(max_catch_angle 60)", -60.0, -45.0 },
+        { "(min_catch_angle -45)(max_catch_angle 60)", 75.0, 60.0 },
+        { "(min_catch_angle -45)(max_catch_angle 60)", 10.0, 10.0 },
+        // the lower bound above the upper: always the upper
+        { "(min_catch_angle 30)(max_catch_angle -30)", 0.0, -30.0 },
+        { "(min_catch_angle 30)(max_catch_angle -30)", 100.0, -30.0 },
+        { "(min_catch_angle 30)(max_catch_angle -30)", -100.0, -30.0 },
+        // bounds beyond half a turn: the moments bound what is left
+        { "(min_catch_angle -270)(max_catch_angle 270)", 200.0, 180.0 },
+        { "(min_catch_angle -270)(max_catch_angle 270)", -179.0, -179.0 },
+        { "(min_catch_angle 200)(max_catch_angle 300)", 0.0, 180.0 },
+        { "(min_catch_angle -1e9)(max_catch_angle 1e9)(maxmoment 60)(minmoment -30)", 80.0, 60.0 },
+        { "(min_catch_angle -1e9)(max_catch_angle 1e9)(maxmoment 60)(minmoment -30)", -80.0, -30.0 },
+    };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( std::string( c.announced ) + " dir " + std::to_string( c.dir ) );
+        param_test::RecordRestorer restore;
+        if ( *c.announced )
+        {
+            ::testing::internal::CaptureStderr();
+            ASSERT_TRUE( sp.parse( ( std::string( "(server_param " ) + c.announced + ")" ).c_str(), 19.0 ) );
+            EXPECT_EQ( ::testing::internal::GetCapturedStderr(), "" ) << "every value is taken";
+        }
+        EXPECT_DOUBLE_EQ( sp.catchDirection( c.dir ), c.expected );
+        // what the server is sent bounded, it leaves as it is
+        EXPECT_DOUBLE_EQ( sp.catchDirection( sp.catchDirection( c.dir ) ), c.expected );
+    }
 }
 
 TEST_F( ServerParamTest, RealMessagesArriveWhole )

@@ -1,5 +1,6 @@
 // Tests of ActionEffector
 #include "support/minimal_agent.h"
+#include "support/skill_test_util.h"
 
 #include <dova/common/player_type.h>
 #include <dova/common/server_param.h>
@@ -233,6 +234,47 @@ TEST_F( EffectorTest, GoalieCatchMoveStaysInsideThePenaltyArea )
     EXPECT_EQ( std::string::npos, err.find( "penalty area(1)" ) );
     EXPECT_NE( std::string::npos, err.find( " Must move to a place within penalty area(2) (0, 0)" ) ) << err;
     EXPECT_EQ( std::string::npos, err.find( "penalty area(3)" ) );
+}
+
+// The server bounds a catch's direction; the command carries the bounded
+// one, toward the ball turned by the catch area's diagonal where it may.
+TEST( EffectorCatch, IsSentInTheDirectionTheServerUses )
+{
+    const double diagonal = std::atan2( 0.5, 2.0 ) * 180.0 / M_PI;
+    const struct {
+        const char * what;
+        const char * announced;  //!< server_param items; "" for the defaults
+        double body;
+        Vector2D ball;  //!< from the goalie
+        double dir;
+    } cases[] = {
+        { "ahead", "", 0.0, Vector2D( 1.0, 0.0 ), diagonal },
+        { "ahead, the body turned", "", 90.0, Vector2D( 0.0, 1.5 ), diagonal },
+        { "behind on the right", "", 0.0, Vector2D::fromPolar( 0.45, -120.0 ), -90.0 },
+        { "behind on the left, out of reach of any catch", "", 0.0, Vector2D::fromPolar( 1.0, 150.0 ), 90.0 },
+        { "narrower bounds", "(min_catch_angle -10)(max_catch_angle 10)", 0.0, Vector2D( 1.0, 0.0 ), 10.0 },
+        { "the lower bound above the upper", "(min_catch_angle 30)(max_catch_angle -30)", 0.0,
+          Vector2D( 1.0, 0.0 ), -30.0 },
+    };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        dova_test::ServerParamRestorer restore;
+        if ( *c.announced )
+        {
+            ASSERT_TRUE( ServerParam::instance().parse( ( std::string( "(server_param " ) + c.announced + ")" ).c_str(),
+                                                        19.0 ) );
+        }
+        dova_test::SkillFixture f( true );
+        dova_test::Scene scene;
+        scene.self_pos = Vector2D( -48.0, 0.0 );
+        scene.self_body = c.body;
+        scene.ball_pos = scene.self_pos + c.ball;
+        f.run( scene, []( dova::PlayerAgent * a )
+               { return a->doCatch(); } );
+        ASSERT_EQ( "catch", f.command.name );
+        EXPECT_NEAR( c.dir, f.command.dir, 1.0e-4 );
+    }
 }
 
 TEST_F( EffectorTest, MoveOutsideThePitchOrIntoTheirHalf )

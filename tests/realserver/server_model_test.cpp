@@ -8,6 +8,7 @@
 #include "support/server_model.h"
 
 #include <dova/common/player_type.h>
+#include <dova/common/server_param.h>
 
 
 #include <gtest/gtest.h>
@@ -207,6 +208,121 @@ TEST( ServerModelTest, OneCycleOfTheModelIsOneCycleOfTheServer )
     EXPECT_LT( worst_self, 0.02 );
     EXPECT_LT( worst_body, 1.0 );
     EXPECT_LT( worst_ball, 0.05 );
+}
+
+// The goalie's catch: the server bounds its direction and takes the ball
+// only inside the catch area turned there; the model says the same of each
+// catch the server received.
+TEST( ServerModelTest, TheModelsCatchIsTheServers )
+{
+    DOVA_REQUIRE_RCSS_SERVER();
+    RcssServer server( { "server::synch_mode=true", "server::synch_micro_sleep=200", "server::coach=true",
+                         "server::player_rand=0", "server::ball_rand=0" } );
+    ASSERT_TRUE( server.start() ) << server.error();
+    RealPlayer player( server.port(), { "--team_name", "dova", "--version", "14", "--goalie" } );
+    ASSERT_TRUE( player.start() ) << player.error();
+    TrainerClient trainer( server.coachPort() );
+    ASSERT_TRUE( trainer.connect() ) << trainer.lastError();
+    ASSERT_TRUE( trainer.eyeOn() ) << trainer.lastError();
+
+    // the catch area's length as this server announces it (1.2 in version 19)
+    const double l = player.withAgent( []( MinimalAgent & )
+                                       { return dova::ServerParam::instance().catchableAreaL(); } );
+    const Vector2D goalie( -45.0, 0.0 );
+    const struct {
+        const char * what;
+        double body;
+        double ball_dir;  //!< relative to the body
+        double ball_dist;
+    } cases[] = {
+        { "ahead", 0.0, 0.0, 0.8 * l },
+        { "behind on the right, close", 30.0, -120.0, 0.5 },
+        { "a little behind on the left", 0.0, 100.0, 0.9 * l },
+        { "behind on the left", 0.0, 150.0, 1.0 },
+        { "beside on the left, past the bound's reach", 0.0, 120.0, l },
+    };
+
+    long catch_cycle = -1;  //!< the cycle the player catches in
+    player.setDecision( [&]( MinimalAgent & a )
+                        {
+        if ( a.world().time().cycle() == catch_cycle ) a.doCatch(); } );
+
+    std::map< long, GlobalState > truth;
+    std::map< long, const char * > planned;
+    for ( const auto & c : cases )
+    {
+        ASSERT_TRUE( trainer.waitThink() ) << trainer.lastError();
+        ASSERT_TRUE( trainer.changeMode( "play_on" ) ) << trainer.lastError();
+        trainer.done();
+        // the ban of the last catch passes while he looks at the new scene
+        for ( int i = 0; i < 6; ++i )
+        {
+            ASSERT_TRUE( trainer.waitThink() ) << trainer.lastError();
+            const Vector2D ball = goalie + Vector2D::fromPolar( c.ball_dist, c.body + c.ball_dir );
+            ASSERT_TRUE( trainer.movePlayer( "dova", 1, goalie.x, goalie.y, c.body ) ) << trainer.lastError();
+            ASSERT_TRUE( trainer.moveBall( ball.x, ball.y ) ) << trainer.lastError();
+            if ( i == 5 )
+            {
+                const long at = trainer.latest().time + 1;
+                player.withAgent( [&]( MinimalAgent & )
+                                  { catch_cycle = at; } );
+                planned[at] = c.what;
+            }
+            trainer.done();
+        }
+        for ( int i = 0; i < 3; ++i )
+        {
+            ASSERT_TRUE( trainer.waitThink() ) << trainer.lastError();
+            truth[trainer.latest().time] = trainer.latest();
+            trainer.done();
+        }
+    }
+    player.stop();
+    server.stop();
+
+    std::map< long, double > sent;
+    std::map< long, bool > caught;
+    for ( const TextLogLine & l : read_text_log( server.textLogPath() ) )
+    {
+        double dir = 0.0;
+        const std::size_t at = l.message.find( "(catch " );
+        if ( l.sender == "dova_1" && at != std::string::npos
+             && std::sscanf( l.message.c_str() + at, "(catch %lf)", &dir ) == 1 )
+        {
+            sent[l.cycle] = dir;
+        }
+        if ( l.sender.empty() && l.message.find( "goalie_catch_ball_l" ) != std::string::npos )
+        {
+            caught[l.cycle] = true;
+        }
+    }
+
+    int held = 0, missed = 0;
+    for ( const auto & p : planned )
+    {
+        SCOPED_TRACE( p.second );
+        const auto from = truth.find( p.first );
+        const auto dir = sent.find( p.first );
+        ASSERT_NE( from, truth.end() );
+        ASSERT_NE( dir, sent.end() ) << "no catch sent at " << p.first << " in " << server.textLogPath();
+        const GlobalPlayer * g = from->second.player( "dova", 1 );
+        ASSERT_TRUE( g );
+        Scene scene;
+        scene.self_pos = Vector2D( g->x, g->y );
+        scene.self_body = g->body;
+        scene.ball_pos = Vector2D( from->second.ball.x, from->second.ball.y );
+        const ServerModel model( scene, dova::PlayerTypeSet::instance().get( 0 ) );
+        const bool model_takes = model.catchProbability( dir->second ) > 0.0;
+        std::cout << "[ measured ] catch " << dir->second << " of a ball at "
+                  << ( scene.ball_pos - scene.self_pos ).rotatedBy( -scene.self_body ) << ": server "
+                  << ( caught.count( p.first ) ? "caught" : "missed" ) << ", model " << model.catchProbability( dir->second )
+                  << std::endl;
+        EXPECT_EQ( model_takes, caught.count( p.first ) > 0 );
+        ( model_takes ? held : missed ) += 1;
+    }
+    // both outcomes were put to the server
+    EXPECT_GT( held, 0 );
+    EXPECT_GT( missed, 0 );
 }
 
 }  // namespace

@@ -295,6 +295,105 @@ TEST_F( SkillTest, GoToPointArrivesWhenItPredicts )
 
 // ---------------------------------------------------------------------------
 
+/*!
+  The intercept prediction a chase is judged by: that of the first decision
+  from start that saw the rolling ball in its cycle, where it was and as
+  fast as it was, and predicted a reach. The intercept table gives 1000 when
+  it finds none, and a decision of no table leaves -1: neither is a
+  prediction. A cycle of -1 when no decision is judged.
+ */
+struct JudgedPrediction {
+    long at = -1;  //!< the decision's cycle
+    long reach = -1;  //!< the cycle it predicted the ball in reach
+};
+
+JudgedPrediction
+judged_prediction( const std::map< long, Decision > & decisions,
+                   const std::map< long, GlobalState > & truth,
+                   const long start )
+{
+    constexpr int NO_REACH = 1000;
+    for ( const auto & d : decisions )
+    {
+        const auto t = truth.find( d.first );
+        if ( d.first < start || t == truth.end() || d.second.ball_pos_count != 0
+             || d.second.self_reach < 0 || d.second.self_reach >= NO_REACH )
+        {
+            continue;
+        }
+        // A seen distance is quantised to some 5 % and its change with it,
+        // so the error allowed grows with the distance.
+        const GlobalPlayer * self = t->second.player( "dova", 1 );
+        const Vector2D true_ball( t->second.ball.x, t->second.ball.y );
+        const Vector2D true_vel( t->second.ball.vx, t->second.ball.vy );
+        const double dist = ( self ? Vector2D( self->x, self->y ).dist( true_ball ) : 0.0 );
+        if ( self && d.second.ball_pos.dist( true_ball ) < 0.3 + 0.1 * dist
+             && d.second.ball_vel.dist( true_vel ) < 0.05 + 0.02 * dist )
+        {
+            return { d.first, d.first + d.second.self_reach };
+        }
+    }
+    return {};
+}
+
+// The decision judged, from a stated record of decisions and of the truth.
+TEST( InterceptJudgement, IsTheFirstThatSawTheRollingBallAndPredictedAReach )
+{
+    GlobalState state;
+    state.ball.x = 10.0;
+    state.ball.vx = -1.0;
+    GlobalPlayer self;
+    self.team = "dova";
+    self.unum = 1;
+    state.players = { self };
+
+    //! a decision that saw the ball where and as fast as it was, predicting reach
+    const auto saw = []( const int reach )
+    {
+        Decision d;
+        d.ball_pos = Vector2D( 10.0, 0.0 );
+        d.ball_vel = Vector2D( -1.0, 0.0 );
+        d.ball_pos_count = 0;
+        d.self_reach = reach;
+        return d;
+    };
+    Decision unseen = saw( 5 );
+    unseen.ball_pos_count = 1;
+    Decision still = saw( 5 );
+    still.ball_vel = Vector2D( 0.0, 0.0 );
+
+    const struct {
+        const char * what;
+        std::vector< Decision > decisions;  //!< from the start on, one a cycle
+        long at;  //!< from the start; -1: none judged
+        long reach;
+    } cases[] = {
+        { "the first", { saw( 6 ), saw( 4 ) }, 0, 6 },
+        { "no reach found, then one", { saw( 1000 ), saw( 6 ) }, 1, 7 },
+        { "no table, then a reach", { saw( -1 ), saw( 6 ) }, 1, 7 },
+        { "unseen, thought still, then seen", { unseen, still, saw( 3 ) }, 2, 5 },
+        { "no prediction at all", { saw( 1000 ), saw( -1 ), unseen }, -1, -1 },
+    };
+    const long start = 100;
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        std::map< long, Decision > decisions;
+        std::map< long, GlobalState > truth;
+        // a decision before the start is never judged
+        decisions[start - 1] = saw( 2 );
+        truth[start - 1] = state;
+        for ( std::size_t i = 0; i < c.decisions.size(); ++i )
+        {
+            decisions[start + static_cast< long >( i )] = c.decisions[i];
+            truth[start + static_cast< long >( i )] = state;
+        }
+        const JudgedPrediction j = judged_prediction( decisions, truth, start );
+        EXPECT_EQ( c.at < 0 ? -1 : start + c.at, j.at );
+        EXPECT_EQ( c.at < 0 ? -1 : start + c.reach, j.reach );
+    }
+}
+
 struct InterceptCase {
     Vector2D self;
     double body;
@@ -350,31 +449,13 @@ TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
             }
         }
 
-        // The prediction judged is that of the first decision that saw the
-        // rolling ball in its cycle, where it was and as fast as it was.
         // The trainer gives the ball its speed unseen: until the player sees
         // it, he thinks it still or slow, and predicts a chase up to 9
-        // cycles too long. A seen distance is quantised to some 5 % and its
-        // change with it, so the error allowed grows with the distance.
-        long predicted = -1, predicted_at = -1;
-        for ( const auto & d : allDecisions() )
-        {
-            const auto t = truth.find( d.first );
-            if ( d.first < start || t == truth.end() || d.second.ball_pos_count != 0 )
-            {
-                continue;
-            }
-            const Vector2D true_ball = ballOf( t->second );
-            const Vector2D true_vel( t->second.ball.vx, t->second.ball.vy );
-            const double dist = selfOf( t->second ).dist( true_ball );
-            if ( d.second.ball_pos.dist( true_ball ) < 0.3 + 0.1 * dist
-                 && d.second.ball_vel.dist( true_vel ) < 0.05 + 0.02 * dist )
-            {
-                predicted = d.first + d.second.self_reach;
-                predicted_at = d.first;
-                break;
-            }
-        }
+        // cycles too long; the prediction judged is that of the first
+        // decision that saw it as it was.
+        const JudgedPrediction judged = judged_prediction( allDecisions(), truth, start );
+        const long predicted = judged.reach;
+        const long predicted_at = judged.at;
 
         // On a long run the server's dash noise, up to a tenth of his speed
         // each cycle, bends his path now and then, and each correcting turn
@@ -390,7 +471,7 @@ TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
         EXPECT_GE( kickable, 0 ) << "never reached the ball";
         EXPECT_TRUE( kickable < 0 || predicted >= 0 )
             << "no decision of the " << ( kickable - start )
-            << "-cycle chase saw the rolling ball where and as fast as it was";
+            << "-cycle chase saw the rolling ball where and as fast as it was and predicted a reach";
         if ( kickable < 0 || predicted < 0 )
         {
             continue;
@@ -516,10 +597,14 @@ protected:
 
 TEST_F( GoalieSkillTest, GoalieCatchesAShotAtHisGoal )
 {
+    // He catches when the library judges that the catch it sends takes the
+    // ball (the server bounds its direction) and the server's ban on a
+    // catch after the last one has passed; otherwise he goes for the ball.
     skill = []( MinimalAgent & a )
     {
         const dova::WorldModel & wm = a.world();
-        if ( wm.self().catchProbability() > 0.0 && wm.time().cycle() > wm.self().catchTime().cycle() + 2 )
+        const int ban = dova::ServerParam::instance().catchBanCycle();
+        if ( wm.self().catchProbability() > 0.0 && wm.time().cycle() >= wm.self().catchTime().cycle() + ban )
         {
             return a.doCatch();
         }

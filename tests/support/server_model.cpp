@@ -122,6 +122,58 @@ ServerModel::turn( const double moment )
                                      + m / ( 1.0 + type().inertiaMoment() * self_vel.length() ) );
 }
 
+double
+ServerModel::boundedCatchDir( const double dir )
+{
+    const ServerParam & SP = ServerParam::instance();
+    const double d = std::min( std::max( SP.minCatchAngle(), dir ), SP.maxCatchAngle() );
+    return std::min( std::max( SP.minMoment(), d ), SP.maxMoment() );
+}
+
+double
+ServerModel::catchProbability( const double dir ) const
+{
+    const ServerParam & SP = ServerParam::instance();
+    const double delta = SP.catchableAreaL() * ( type().catchableAreaLStretch() - 1.0 );
+    const double l_max = SP.catchableAreaL() + delta;
+    const double l_min = SP.catchableAreaL() - delta;
+    const double half_w = SP.catchableAreaW() * 0.5;
+
+    const Vector2D rel = ( ball_pos - self_pos ).rotatedBy( -( self_body + boundedCatchDir( dir ) ) );
+    const auto holds = [&]( const double l )
+    { return 0.0 <= rel.x && rel.x <= l && -half_w <= rel.y && rel.y <= half_w; };
+    if ( ! holds( l_max ) ) return 0.0;
+    if ( holds( l_min ) ) return SP.catchProbability();
+    return clamp( SP.catchProbability() * ( 1.0 - ( rel.x - l_min ) / ( l_max - l_min ) ), 0.0, 1.0 );
+}
+
+void
+ServerModel::goalieCatch( const double dir )
+{
+    if ( catch_ban > 0 )
+    {
+        return;
+    }
+    catch_ban = ServerParam::instance().catchBanCycle();
+    // only a sure catch is taken; the server's draw of a lesser chance, and
+    // the punch of a miss, are not modelled
+    if ( catchProbability( dir ) < 1.0 )
+    {
+        return;
+    }
+    const ServerParam & SP = ServerParam::instance();
+    const Vector2D rel = ball_pos - self_pos;
+    const double dist = rel.length();
+    if ( dist > 0.0 )
+    {
+        self_pos += rel * ( ( dist - SP.ballSize() - type().playerSize() ) / dist );
+        self_body = rel.angle().degree();
+    }
+    self_vel = Vector2D();
+    ball_vel = Vector2D();
+    caught = true;
+}
+
 Vector2D
 ServerModel::step( const BodyCommand & c )
 {
@@ -139,6 +191,10 @@ ServerModel::step( const BodyCommand & c )
     {
         turn( c.power );
     }
+    else if ( c.name == "catch" )
+    {
+        goalieCatch( c.dir );
+    }
 
     if ( ! dashed )
     {
@@ -155,6 +211,10 @@ ServerModel::step( const BodyCommand & c )
     ball_vel *= SP.ballDecay();
     self_pos += self_vel;
     self_vel *= type().playerDecay();
+    if ( catch_ban > 0 )
+    {
+        --catch_ban;
+    }
     return kicked;
 }
 

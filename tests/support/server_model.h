@@ -17,9 +17,10 @@ namespace dova_test {
   \brief the server's movement rules without noise, for the self and the
   ball of a scene: what a registered command really does to them.
 
-  One step applies the command (kick, dash or turn; anything else only
-  lets time pass), then self and ball move by their velocity, which decays.
-  Collisions and the other players are not modelled.
+  One step applies the command (kick, dash, turn or a goalie's catch;
+  anything else only lets time pass), then self and ball move by their
+  velocity, which decays. Collisions and the other players are not
+  modelled.
  */
 class ServerModel {
 public:
@@ -31,6 +32,8 @@ public:
     double recovery = 1.0;
     dova::Vector2D ball_pos;
     dova::Vector2D ball_vel;
+    int catch_ban = 0;  //!< cycles before the server takes a catch again
+    bool caught = false;  //!< a catch took the ball
 
     //! the self has the given player type, or the default player type
     explicit ServerModel( const Scene & scene,
@@ -48,6 +51,21 @@ public:
     //! the kick rate of the ball's place relative to the self
     double kickRate() const;
 
+    /*!
+      \brief the direction relative to the body the server gives a catch
+      sent with dir: within [min_catch_angle, max_catch_angle], then within
+      [minmoment, maxmoment], the upper bound winning when the lower lies
+      above it
+     */
+    static double boundedCatchDir( const double dir );
+
+    /*!
+      \brief the chance that a catch sent with dir takes the ball now: the
+      catch area (catchable_area_l stretched by the type, catchable_area_w
+      wide) turned to the bounded direction must hold the ball
+     */
+    double catchProbability( const double dir ) const;
+
     //! writes the state back, so that the next cycle of a fixture sees it
     void toScene( Scene & scene ) const;
 
@@ -61,6 +79,7 @@ private:
     void dash( const double power,
                const double dir );
     void turn( const double moment );
+    void goalieCatch( const double dir );
 };
 
 }  // namespace dova_test

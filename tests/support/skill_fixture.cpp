@@ -102,6 +102,12 @@ read_body_command( const dova::ActionEffector & effector )
     }
     if ( n >= 2 ) c.power = a;
     if ( n >= 3 ) c.dir = b;
+    // a catch's one value is its direction
+    if ( c.name == "catch" )
+    {
+        c.dir = c.power;
+        c.power = 0.0;
+    }
     return c;
 }
 

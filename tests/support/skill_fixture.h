@@ -78,7 +78,7 @@ std::string scene_fullstate_message( const long cycle,
 struct BodyCommand {
     std::string name;  //!< "kick", "turn", ...; empty when none
     double power = 0.0;  //!< kick power, or the turn moment
-    double dir = 0.0;  //!< kick direction relative to the body
+    double dir = 0.0;  //!< kick or catch direction relative to the body
 };
 
 //! the neck, view and arm commands the cycle sent

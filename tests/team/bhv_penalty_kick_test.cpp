@@ -425,6 +425,55 @@ TEST( PenaltyKick, EachPlayerPlaysItsPart )
     EXPECT_NE( f.error_text.find( "Current playmode is NOT a Penalty Shootout???" ), std::string::npos );
 }
 
+// The server bounds the catch's direction relative to the body: the goalie
+// catches in a direction it keeps, and clears a ball behind him that no
+// bounded catch takes.
+TEST( PenaltyKick, GoalieCatchesOnlyABallTheBoundedCatchTakes )
+{
+    const Vector2D goalie_pos( -45.0, 0.0 );
+    const struct {
+        const char * what;
+        double ball_dir;  //!< relative to the body, which faces +x
+        double ball_dist;
+        const char * command;
+    } cases[] = {
+        { "ahead", 0.0, 0.5, "catch" },
+        { "behind on the right, close", -120.0, 0.45, "catch" },
+        { "behind on the left", 150.0, 1.0, "kick" },
+    };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        SkillFixture f( true );
+        for ( const char * mode : { "penalty_setup_r", "penalty_taken_r" } )
+        {
+            Scene s = dova_test::ballScene( goalie_pos, 0.0,
+                                            goalie_pos + Vector2D::fromPolar( c.ball_dist, c.ball_dir ) );
+            s.play_mode = mode;
+            f.run( s, []( dova::PlayerAgent * a )
+                   { return Bhv_PenaltyKick().execute( a ); } );
+        }
+        ASSERT_EQ( f.command.name, c.command );
+        dova_test::Scene now;
+        now.self_pos = goalie_pos;
+        now.ball_pos = goalie_pos + Vector2D::fromPolar( c.ball_dist, c.ball_dir );
+        const dova_test::ServerModel server( now );
+        if ( f.command.name == "catch" )
+        {
+            EXPECT_GE( f.command.dir, dova::ServerParam::instance().minCatchAngle() );
+            EXPECT_LE( f.command.dir, dova::ServerParam::instance().maxCatchAngle() );
+            EXPECT_EQ( 1.0, server.catchProbability( f.command.dir ) );
+        }
+        else
+        {
+            for ( double dir = -180.0; dir <= 180.0; dir += 0.5 )
+            {
+                ASSERT_EQ( 0.0, server.catchProbability( dir ) ) << dir;
+            }
+        }
+    }
+}
+
 TEST( PenaltyKick, WaitersLineUpNearTheCentreAndTheGoalieWaitsInFrontOfItsGoal )
 {
     const double wait_x = -52.5 + dova::ServerParam::instance().penMaxGoalieDistX() - 0.1;

@@ -5,8 +5,10 @@
 #include "role_keepaway_keeper.h"
 #include "role_keepaway_taker.h"
 #include "bhv_goalie_basic_move.h"
+#include "bhv_goalie_chase_ball.h"
 #include "chain_action/bhv_chain_action.h"
 #include "strategy.h"
+#include "support/server_model.h"
 
 #include <dova/action/basic_actions.h>
 #include <dova/action/body_clear_ball2009.h>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +76,20 @@ bool
 is_catch( const Sent & s )
 {
     return s.body.rfind( "(catch", 0 ) == 0;
+}
+
+//! the body command of a decision's text, as the server reads it
+dova_test::BodyCommand
+body_command( const std::string & text )
+{
+    double a = 0.0, b = 0.0;
+    const char * t = text.c_str();
+    if ( std::sscanf( t, "(dash %lf %lf)", &a, &b ) == 2 ) return { "dash", a, b };
+    if ( std::sscanf( t, "(dash %lf)", &a ) == 1 ) return { "dash", a, 0.0 };
+    if ( std::sscanf( t, "(kick %lf %lf)", &a, &b ) == 2 ) return { "kick", a, b };
+    if ( std::sscanf( t, "(turn %lf)", &a ) == 1 ) return { "turn", a, 0.0 };
+    if ( std::sscanf( t, "(catch %lf)", &a ) == 1 ) return { "catch", 0.0, a };
+    return {};
 }
 
 //! the clearing direction in the scene
@@ -144,6 +161,130 @@ TEST( GoalieRole, CatchesOnlyWhenEveryConditionHolds )
         c.change( rs );
         const Sent s = decide_once( rs, role_decision< RoleGoalie >() );
         EXPECT_EQ( c.catches, is_catch( s ) ) << c.what << ": " << s;
+    }
+}
+
+// The server bounds the catch's direction (to [-90, 90] relative to the
+// body by default) and takes the ball only within the catch area turned
+// there: a ball behind the goalie is caught only close to his side.
+TEST( GoalieRole, CatchesOnlyABallTheBoundedCatchTakes )
+{
+    enum Path {
+        CATCH,
+        KICK,
+        MOVE
+    };
+    const struct {
+        const char * what;
+        double body;
+        double ball_dir;  //!< relative to the body
+        double ball_dist;
+        const char * announced;  //!< server_param items; "" for the defaults
+        Path path;
+    } cases[] = {
+        { "in front", 0.0, 0.0, 1.2, "", CATCH },
+        { "in front, the body turned", 60.0, -20.0, 1.6, "", CATCH },
+        { "beside on the left", 0.0, 90.0, 1.5, "", CATCH },
+        { "beside on the right", 0.0, -90.0, 1.5, "", CATCH },
+        { "a little behind on the left", 0.0, 100.0, 1.9, "", CATCH },
+        { "behind on the right, close", -30.0, -120.0, 0.45, "", CATCH },
+        { "the shot that got behind him", 0.0, -167.8, 0.41, "", CATCH },
+        // the kick and the move are what he does when he cannot catch
+        { "behind on the left", 0.0, 150.0, 1.0, "", KICK },
+        { "straight behind", 0.0, 180.0, 0.9, "", KICK },
+        { "behind on the right, farther", 0.0, -160.0, 1.6, "", MOVE },
+        { "beside, narrower bounds announced", 0.0, 90.0, 1.5, "(min_catch_angle -45)(max_catch_angle 45)", MOVE },
+    };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        dova_test::ServerParamRestorer restore;
+        if ( *c.announced )
+        {
+            ASSERT_TRUE( dova::ServerParam::instance().parse(
+                ( std::string( "(server_param " ) + c.announced + ")" ).c_str(), 19.0 ) );
+        }
+        RoleScene rs = catch_scene();
+        rs.scene.self_body = c.body;
+        rs.scene.ball_pos = rs.scene.self_pos + Vector2D::fromPolar( c.ball_dist, c.body + c.ball_dir );
+        const Sent s = decide_once( rs, role_decision< RoleGoalie >() );
+        const dova_test::ServerModel server( rs.scene );
+
+        if ( c.path == CATCH )
+        {
+            double dir = 1000.0;
+            ASSERT_EQ( 1, std::sscanf( s.body.c_str(), "(catch %lf)", &dir ) ) << s;
+            // the server uses the direction sent, and it takes the ball
+            EXPECT_GE( dir, dova::ServerParam::instance().minCatchAngle() ) << s;
+            EXPECT_LE( dir, dova::ServerParam::instance().maxCatchAngle() ) << s;
+            EXPECT_EQ( 1.0, server.catchProbability( dir ) ) << s;
+            continue;
+        }
+
+        // no catch the server bounds could take it
+        for ( double dir = -180.0; dir <= 180.0; dir += 0.5 )
+        {
+            ASSERT_EQ( 0.0, server.catchProbability( dir ) ) << dir;
+        }
+        RoleScene no_catch = rs;
+        no_catch.mode_before = "free_kick_l";  // ours: never caught
+        const Sent expected = ( c.path == KICK
+                                    ? decide_once( no_catch, role_decision< RoleGoalie >() )
+                                    : decide_once( rs, []( dova::PlayerAgent * a )
+                                                   {
+                                                       if ( Bhv_GoalieChaseBall::shouldChase( a ) )
+                                                           Bhv_GoalieChaseBall().execute( a );
+                                                       else
+                                                           Bhv_GoalieBasicMove().execute( a ); } ) );
+        EXPECT_FALSE( is_catch( expected ) ) << expected;
+        EXPECT_EQ( expected, s );
+    }
+}
+
+// Shots at our goal, stepped through the server's rules: the goalie's
+// every catch takes the ball, and he holds it before it crosses the line.
+TEST( GoalieRole, CatchesAShotAtHisGoal )
+{
+    const struct {
+        const char * what;
+        Vector2D self;
+        double body;
+        Vector2D ball;
+        Vector2D ball_vel;
+    } cases[] = {
+        { "at him from the front", Vector2D( -48.0, 0.0 ), 0.0, Vector2D( -30.0, 6.0 ), Vector2D( -2.0, -0.5 ) },
+        { "past him into the near corner", Vector2D( -48.0, 0.0 ), 0.0, Vector2D( -36.0, 9.0 ), Vector2D( -1.6, -0.6 ) },
+        // it comes within reach behind his side, where no catch takes it yet
+        { "at his back", Vector2D( -48.0, 0.0 ), 170.0, Vector2D( -38.0, 1.0 ), Vector2D( -1.2, -0.05 ) },
+    };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        dova_test::reset_role_states();
+        RoleScene rs = catch_scene();
+        rs.scene.self_pos = c.self;
+        rs.scene.self_body = c.body;
+        rs.scene.ball_pos = c.ball;
+        rs.scene.ball_vel = c.ball_vel;
+        dova_test::RolePlayer goalie( rs );
+        dova_test::ServerModel server( rs.scene );
+        int catches = 0;
+        for ( int cycle = 0; cycle < 40 && ! server.caught && server.ball_pos.x > -52.5; ++cycle )
+        {
+            server.toScene( rs.scene );
+            goalie.decide( rs.scene, role_decision< RoleGoalie >() );
+            const dova_test::BodyCommand command = body_command( goalie.sent.body );
+            if ( command.name == "catch" )
+            {
+                ++catches;
+                EXPECT_EQ( 0, server.catch_ban ) << "cycle " << cycle << ": " << goalie.sent;
+                EXPECT_EQ( 1.0, server.catchProbability( command.dir ) ) << "cycle " << cycle << ": " << goalie.sent;
+                // the direction sent is the one the server uses
+                EXPECT_EQ( server.boundedCatchDir( command.dir ), command.dir ) << "cycle " << cycle << ": " << goalie.sent;
+            }
+            server.step( command );
+        }
+        EXPECT_TRUE( server.caught ) << catches << " catches; the ball at " << server.ball_pos;
     }
 }
 
