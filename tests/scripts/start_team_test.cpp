@@ -28,16 +28,24 @@ const std::string SCRIPT = std::string( DOVA_SOURCE_DIR ) + "/scripts/start-team
 /*
   The stand-in records its pid and its arguments, one line per start, and
   exits with GOALIE_STATUS when started as the goalie, FIELD_STATUS
-  otherwise; with HANG set it waits for a stop signal and then exits with 1,
-  as the player does. With JOIN set, the goalie says after JOIN seconds that
-  the server took it, as the player does; the file "goalie_done" marks that
-  the goalie joined or ended, and a field player started before it is
-  listed in "early".
+  otherwise; with HANG set it waits for a stop signal and then exits with
+  STOP_STATUS, 1 by default, as the player does; with HANG=bare it takes no
+  stop signal, which ends it, as a player that has not yet set its handlers.
+  With JOIN set, the goalie says after JOIN seconds that the server took it,
+  as the player does; the file "goalie_done" marks that the goalie joined or
+  ended, and a field player started before it is listed in "early".
  */
 const char * const STAND_IN = R"(#!/bin/sh
+# the first stop is taken, as the player does: the group's signal and the
+# script's may both come; before it is listed, so that a listed stand-in
+# takes a stop
+stop() {
+  trap '' TERM INT
+  exit "${STOP_STATUS:-1}"
+}
+case "${HANG:-}" in "" | bare) ;; *) trap stop TERM INT ;; esac
 echo $$ >> "$STUB_DIR/started"
 echo "$*" >> "$STUB_DIR/calls"
-[ -z "${HANG:-}" ] || trap 'exit 1' TERM INT
 case " $* " in
   *" --goalie "*)
     goalie=1
@@ -415,23 +423,58 @@ TEST_F( StartTeam, NoPlayersStartNothing )
     EXPECT_EQ( "", errors() );
 }
 
-// A stop signal reaches every player; the script ends when they have.
+//! what the script says of three players that exited with status
+std::string
+three_failed( const int status )
+{
+    std::string text;
+    for ( int i = 1; i <= 3; ++i )
+    {
+        text += "start-team: player " + std::to_string( i ) + " exited with status " + std::to_string( status ) + "\n";
+    }
+    return text;
+}
+
+// A stop signal reaches every player; the script ends when they have, with
+// the first failed player's status, or 128 plus the signal's number when
+// none failed. A negative signal goes to the script's whole group, as a
+// Ctrl-C in a terminal does.
 TEST_F( StartTeam, AStopSignalStopsEveryPlayer )
 {
-    for ( const int sig : { -SIGINT, SIGTERM } )
+    struct Case {
+        int sig;
+        std::vector< std::string > env;
+        int status;
+        std::string reports;
+    };
+    const Case cases[] = {
+        { -SIGINT, { "HANG=1", "JOIN=0" }, 1, three_failed( 1 ) },
+        { SIGTERM, { "HANG=1", "JOIN=0" }, 1, three_failed( 1 ) },
+        // players that the stop ends by a signal: the script's SIGTERM, as
+        // a background job ignores Ctrl-C
+        { -SIGINT, { "HANG=bare", "JOIN=0" }, 128 + SIGTERM, three_failed( 128 + SIGTERM ) },
+        { SIGTERM, { "HANG=bare", "JOIN=0" }, 128 + SIGTERM, three_failed( 128 + SIGTERM ) },
+        // players that end normally on a stop, as the signal reaches the
+        // script: each status must be kept
+        { -SIGTERM, { "HANG=1", "JOIN=0", "STOP_STATUS=0" }, 128 + SIGTERM, "" },
+    };
+    for ( const Case & c : cases )
     {
-        SCOPED_TRACE( sig );
+        SCOPED_TRACE( c.sig );
+        SCOPED_TRACE( c.env.front() );
         clear_up_marks();
-        const pid_t pid = start( { "-n", "3" }, { "HANG=1", "JOIN=0" } );
+        const pid_t pid = start( { "-n", "3" }, c.env );
         ASSERT_GT( pid, 0 );
 
         // each player writes its pid into a file "up.<pid>" once it runs
         const std::vector< pid_t > players = players_up( 3 );
         ASSERT_EQ( 3u, players.size() );
+        // the launch ends 0.1 s after the last start
+        std::this_thread::sleep_for( std::chrono::milliseconds( 300 ) );
 
-        ASSERT_EQ( 0, sig < 0 ? ::kill( -pid, -sig ) : ::kill( pid, sig ) );
-        EXPECT_EQ( 1, finish( pid ) );
-        EXPECT_EQ( 0u, reports().find( "start-team: player 1 exited with status 1\n" ) ) << errors();
+        ASSERT_EQ( 0, c.sig < 0 ? ::kill( -pid, -c.sig ) : ::kill( pid, c.sig ) );
+        EXPECT_EQ( c.status, finish( pid ) ) << errors();
+        EXPECT_EQ( c.reports, reports() ) << errors();
         for ( const pid_t p : players )
         {
             EXPECT_NE( 0, ::kill( p, 0 ) ) << p;
