@@ -28,23 +28,36 @@ const std::string SCRIPT = std::string( DOVA_SOURCE_DIR ) + "/scripts/start-team
 /*
   The stand-in records its pid and its arguments, one line per start, and
   exits with GOALIE_STATUS when started as the goalie, FIELD_STATUS
-  otherwise; with HANG set it waits for a stop signal and then exits with 1,
-  as the player does. With JOIN set, the goalie says after JOIN seconds that
-  the server took it, as the player does; the file "goalie_done" marks that
-  the goalie joined or ended, and a field player started before it is
-  listed in "early".
+  otherwise; with HANG set it waits for a stop signal (INT, TERM or HUP)
+  and then exits with STOP_STATUS, 1 by default, as the player does, saying
+  first "Killed. Exiting..." on its standard error with LAST_WORDS set;
+  with HANG=bare it takes no stop signal, which ends it, as a player that
+  has not yet set its handlers.
+  With JOIN set, the goalie says after JOIN seconds that the server took it,
+  as the player does; the file "goalie_done" marks that the goalie joined or
+  ended, and a field player started before it is listed in "early".
  */
 const char * const STAND_IN = R"(#!/bin/sh
+# the first stop is taken, as the player does: the group's signal and the
+# script's may both come; before it is listed, so that a listed stand-in
+# takes a stop
+stop() {
+  trap '' TERM INT HUP
+  [ -z "${LAST_WORDS:-}" ] || echo "Killed. Exiting..." >&2
+  exit "${STOP_STATUS:-1}"
+}
+case "${HANG:-}" in "" | bare) ;; *) trap stop TERM INT HUP ;; esac
 echo $$ >> "$STUB_DIR/started"
 echo "$*" >> "$STUB_DIR/calls"
-[ -z "${HANG:-}" ] || trap 'exit 1' TERM INT
+# a hangup of the group leaves the sleep be, so that no shell reports it
+nap() { (trap '' HUP; exec sleep 0.05) & wait $!; }
 case " $* " in
   *" --goalie "*)
     goalie=1
     if [ -n "${JOIN:-}" ]; then
       # in short steps, so that a stop signal is taken at once
       n=$(awk -v s="$JOIN" 'BEGIN { print int( s * 20 ) }')
-      while [ "$n" -gt 0 ]; do sleep 0.05; n=$((n - 1)); done
+      while [ "$n" -gt 0 ]; do nap; n=$((n - 1)); done
       : > "$STUB_DIR/goalie_done"
       echo "Alpha: init ok.  unum: 1 side: l" >&2
     fi ;;
@@ -53,7 +66,7 @@ esac
 if [ -n "${HANG:-}" ]; then
   : > "$STUB_DIR/up.$$"
   # and ends with the script, should that not stop it
-  while kill -0 "$PPID" 2>/dev/null; do sleep 0.05; done
+  while kill -0 "$PPID" 2>/dev/null; do nap; done
   exit 2
 fi
 if [ -n "${goalie:-}" ]; then
@@ -128,6 +141,14 @@ all_gone( const std::vector< pid_t > & pids )
     return false;
 }
 
+//! sends sig to the script, or -sig to its whole group as a terminal does
+//! (Ctrl-C, or a hangup when it closes)
+int
+send_signal( const pid_t script, const int sig )
+{
+    return sig < 0 ? ::kill( -script, -sig ) : ::kill( script, sig );
+}
+
 std::vector< pid_t >
 pids_in( const std::string & text )
 {
@@ -171,6 +192,22 @@ protected:
             if ( line.compare( 0, 12, "start-team: " ) == 0 ) text += line + "\n";
         }
         return text;
+    }
+
+    //! how many last words of stopped stand-ins are on the standard error,
+    //! waiting a few seconds until there are count: the goalie's pass
+    //! through a helper of the script that may end after it
+    std::size_t last_words( const std::size_t count ) const
+    {
+        std::size_t said = 0;
+        for ( int i = 0; i < 300; ++i )
+        {
+            const std::vector< std::string > lines = lines_of( errors() );
+            said = static_cast< std::size_t >( std::count( lines.begin(), lines.end(), "Killed. Exiting..." ) );
+            if ( said >= count ) break;
+            std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+        }
+        return said;
     }
 
     //! the pids of the stand-ins marked up, waiting until there are count
@@ -242,9 +279,11 @@ protected:
             ::dup2( o, STDOUT_FILENO );
             ::dup2( e, STDERR_FILENO );
             // a group of its own, as a terminal's foreground job, which
-            // takes Ctrl-C even when this process was started ignoring it
+            // takes Ctrl-C and a hangup even when this process was started
+            // ignoring them
             ::setpgid( 0, 0 );
             ::signal( SIGINT, SIG_DFL );
+            ::signal( SIGHUP, SIG_DFL );
             ::alarm( 60 );  // never outlive a test that gave up
             ::execve( argv[0], argv.data(), envp.data() );
             ::_exit( 127 );
@@ -415,23 +454,63 @@ TEST_F( StartTeam, NoPlayersStartNothing )
     EXPECT_EQ( "", errors() );
 }
 
-// A stop signal reaches every player; the script ends when they have.
+//! what the script says of three players that exited with status
+std::string
+three_failed( const int status )
+{
+    std::string text;
+    for ( int i = 1; i <= 3; ++i )
+    {
+        text += "start-team: player " + std::to_string( i ) + " exited with status " + std::to_string( status ) + "\n";
+    }
+    return text;
+}
+
+// A stop signal reaches every player; the script ends when they have, with
+// the first failed player's status, or 128 plus the signal's number when
+// none failed. A negative signal goes to the script's whole group, as a
+// terminal sends Ctrl-C and, when it closes, a hangup.
 TEST_F( StartTeam, AStopSignalStopsEveryPlayer )
 {
-    for ( const int sig : { -SIGINT, SIGTERM } )
+    struct Case {
+        int sig;
+        std::vector< std::string > env;
+        int status;
+        std::string reports;
+        std::size_t last_words;  //!< the players' and the goalie's too
+    };
+    const Case cases[] = {
+        { -SIGINT, { "HANG=1", "JOIN=0" }, 1, three_failed( 1 ), 0 },
+        { SIGTERM, { "HANG=1", "JOIN=0" }, 1, three_failed( 1 ), 0 },
+        // players that the stop ends by a signal: the script's SIGTERM, as
+        // a background job ignores Ctrl-C
+        { -SIGINT, { "HANG=bare", "JOIN=0" }, 128 + SIGTERM, three_failed( 128 + SIGTERM ), 0 },
+        { SIGTERM, { "HANG=bare", "JOIN=0" }, 128 + SIGTERM, three_failed( 128 + SIGTERM ), 0 },
+        { -SIGHUP, { "HANG=bare", "JOIN=0" }, 128 + SIGHUP, three_failed( 128 + SIGHUP ), 0 },
+        // players that end normally on a stop, as the signal reaches the
+        // script: each status must be kept
+        { -SIGTERM, { "HANG=1", "JOIN=0", "STOP_STATUS=0" }, 128 + SIGTERM, "", 0 },
+        { SIGHUP, { "HANG=1", "JOIN=0", "STOP_STATUS=0", "LAST_WORDS=1" }, 128 + SIGHUP, "", 3 },
+        { -SIGHUP, { "HANG=1", "JOIN=0", "STOP_STATUS=0", "LAST_WORDS=1" }, 128 + SIGHUP, "", 3 },
+    };
+    for ( const Case & c : cases )
     {
-        SCOPED_TRACE( sig );
+        SCOPED_TRACE( c.sig );
+        SCOPED_TRACE( c.env.front() );
         clear_up_marks();
-        const pid_t pid = start( { "-n", "3" }, { "HANG=1", "JOIN=0" } );
+        const pid_t pid = start( { "-n", "3" }, c.env );
         ASSERT_GT( pid, 0 );
 
         // each player writes its pid into a file "up.<pid>" once it runs
         const std::vector< pid_t > players = players_up( 3 );
         ASSERT_EQ( 3u, players.size() );
+        // the launch ends 0.1 s after the last start
+        std::this_thread::sleep_for( std::chrono::milliseconds( 300 ) );
 
-        ASSERT_EQ( 0, sig < 0 ? ::kill( -pid, -sig ) : ::kill( pid, sig ) );
-        EXPECT_EQ( 1, finish( pid ) );
-        EXPECT_EQ( 0u, reports().find( "start-team: player 1 exited with status 1\n" ) ) << errors();
+        ASSERT_EQ( 0, send_signal( pid, c.sig ) );
+        EXPECT_EQ( c.status, finish( pid ) ) << errors();
+        EXPECT_EQ( c.reports, reports() ) << errors();
+        EXPECT_EQ( c.last_words, last_words( c.last_words ) ) << errors();
         for ( const pid_t p : players )
         {
             EXPECT_NE( 0, ::kill( p, 0 ) ) << p;
@@ -491,19 +570,25 @@ TEST_F( StartTeam, TheWaitForTheGoalieIsBounded )
 
 // A stop signal while the players are being started ends the launch: no
 // further player starts, and every one started is stopped. A Ctrl-C in a
-// terminal reaches the script's whole process group.
+// terminal, and a hangup when it closes, reach the script's whole process
+// group. The players fail on a stop, as the player does, so that the status
+// is the goalie's: one forked just as the stop came may end before it can
+// take it, with another status. The goalie's last words after a hangup must
+// not end it (a broken pipe).
 TEST_F( StartTeam, AStopSignalDuringTheLaunchStopsTheTeam )
 {
-    for ( const int sig : { -SIGINT, SIGTERM } )
+    for ( const int sig : { -SIGINT, SIGTERM, SIGHUP, -SIGHUP } )
     {
         SCOPED_TRACE( sig );
-        const pid_t pid = start( {}, { "HANG=1", "JOIN=0" } );
+        std::vector< std::string > env = { "HANG=1", "JOIN=0" };
+        if ( std::abs( sig ) == SIGHUP ) env.push_back( "LAST_WORDS=1" );
+        const pid_t pid = start( {}, env );
         ASSERT_GT( pid, 0 );
         for ( int i = 0; i < 2000 && pids_in( read_file( M_dir + "/started" ) ).size() < 2; ++i )
         {
             std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
         }
-        ASSERT_EQ( 0, sig < 0 ? ::kill( -pid, -sig ) : ::kill( pid, sig ) );
+        ASSERT_EQ( 0, send_signal( pid, sig ) );
         EXPECT_EQ( 1, finish( pid ) ) << errors();
 
         const std::vector< pid_t > players = pids_in( read_file( M_dir + "/started" ) );
@@ -524,26 +609,44 @@ TEST_F( StartTeam, AStopSignalDuringTheLaunchStopsTheTeam )
 }
 
 // A stop signal while the script waits for the goalie starts no field
-// player.
+// player; the goalie's last words pass through the script.
 TEST_F( StartTeam, AStopSignalWhileWaitingForTheGoalieStopsIt )
 {
-    const pid_t pid = start( {}, { "HANG=1", "JOIN=30" } );
-    ASSERT_GT( pid, 0 );
-    for ( int i = 0; i < 2000 && pids_in( read_file( M_dir + "/started" ) ).empty(); ++i )
+    struct Case {
+        int sig;
+        std::vector< std::string > env;
+        int status;
+        std::size_t last_words;
+        std::string errors;
+    };
+    const Case cases[] = {
+        { SIGTERM, { "HANG=1", "JOIN=30" }, 1, 0, "start-team: player 1 exited with status 1\n" },
+        { SIGHUP, { "HANG=1", "JOIN=30", "STOP_STATUS=0", "LAST_WORDS=1" }, 128 + SIGHUP, 1, "Killed. Exiting...\n" },
+        { -SIGHUP, { "HANG=1", "JOIN=30", "STOP_STATUS=0", "LAST_WORDS=1" }, 128 + SIGHUP, 1, "Killed. Exiting...\n" },
+    };
+    for ( const Case & c : cases )
     {
-        std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+        SCOPED_TRACE( c.sig );
+        const pid_t pid = start( {}, c.env );
+        ASSERT_GT( pid, 0 );
+        for ( int i = 0; i < 2000 && pids_in( read_file( M_dir + "/started" ) ).empty(); ++i )
+        {
+            std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+        }
+        std::this_thread::sleep_for( std::chrono::milliseconds( 300 ) );
+        ASSERT_EQ( 0, send_signal( pid, c.sig ) );
+        EXPECT_EQ( c.status, finish( pid ) ) << errors();
+        const std::vector< pid_t > players = pids_in( read_file( M_dir + "/started" ) );
+        EXPECT_EQ( 1u, players.size() );
+        EXPECT_TRUE( all_gone( players ) );
+        EXPECT_EQ( c.last_words, last_words( c.last_words ) );
+        EXPECT_EQ( c.errors, errors() );
     }
-    std::this_thread::sleep_for( std::chrono::milliseconds( 300 ) );
-    ASSERT_EQ( 0, ::kill( pid, SIGTERM ) );
-    EXPECT_EQ( 1, finish( pid ) ) << errors();
-    const std::vector< pid_t > players = pids_in( read_file( M_dir + "/started" ) );
-    EXPECT_EQ( 1u, players.size() );
-    EXPECT_TRUE( all_gone( players ) );
-    EXPECT_EQ( "start-team: player 1 exited with status 1\n", errors() );
 }
 
 // A stop signal during the install or the build ends it, with everything
-// it started, and nothing is started after it.
+// it started, and nothing is started after it. The step runs in a group of
+// its own, which a hangup of the script's group does not reach.
 TEST_F( StartTeam, AStopSignalDuringTheBuildStopsIt )
 {
     const std::string bin = M_dir + "/bin";
@@ -557,28 +660,31 @@ TEST_F( StartTeam, AStopSignalDuringTheBuildStopsIt )
 
     for ( const char * step : { "install", "build" } )
     {
-        SCOPED_TRACE( step );
-        for ( const char * name : { "/tool", "/helper" } ) std::remove( ( M_dir + name ).c_str() );
-        const pid_t pid = start( {},
-                                 { std::string( "HANG_IN=" ) + step,
-                                   "DOVA_START_TEAM_PLAYER=",
-                                   "DOVA_RELEASE_BUILD_DIR=" + M_dir + "/build",
-                                   "PATH=" + bin + ":" + ( path ? path : "/usr/bin:/bin" ) } );
-        ASSERT_GT( pid, 0 );
-        std::vector< pid_t > tool;
-        for ( int i = 0; i < 2000 && tool.empty(); ++i )
+        for ( const int sig : { SIGTERM, SIGHUP, -SIGHUP } )
         {
-            std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
-            tool = pids_in( read_file( M_dir + "/tool" ) );
-        }
-        const std::vector< pid_t > helper = pids_in( read_file( M_dir + "/helper" ) );
-        ASSERT_EQ( 1u, tool.size() );
-        ASSERT_EQ( 1u, helper.size() );
+            SCOPED_TRACE( std::string( step ) + " " + std::to_string( sig ) );
+            for ( const char * name : { "/tool", "/helper" } ) std::remove( ( M_dir + name ).c_str() );
+            const pid_t pid = start( {},
+                                     { std::string( "HANG_IN=" ) + step,
+                                       "DOVA_START_TEAM_PLAYER=",
+                                       "DOVA_RELEASE_BUILD_DIR=" + M_dir + "/build",
+                                       "PATH=" + bin + ":" + ( path ? path : "/usr/bin:/bin" ) } );
+            ASSERT_GT( pid, 0 );
+            std::vector< pid_t > tool;
+            for ( int i = 0; i < 2000 && tool.empty(); ++i )
+            {
+                std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+                tool = pids_in( read_file( M_dir + "/tool" ) );
+            }
+            const std::vector< pid_t > helper = pids_in( read_file( M_dir + "/helper" ) );
+            ASSERT_EQ( 1u, tool.size() );
+            ASSERT_EQ( 1u, helper.size() );
 
-        ASSERT_EQ( 0, ::kill( pid, SIGTERM ) );
-        EXPECT_EQ( 128 + SIGTERM, finish( pid ) ) << errors();
-        EXPECT_TRUE( all_gone( { tool.front(), helper.front() } ) );
-        EXPECT_EQ( "", calls() );
+            ASSERT_EQ( 0, send_signal( pid, sig ) );
+            EXPECT_EQ( 128 + std::abs( sig ), finish( pid ) ) << errors();
+            EXPECT_TRUE( all_gone( { tool.front(), helper.front() } ) );
+            EXPECT_EQ( "", calls() );
+        }
     }
 }
 
