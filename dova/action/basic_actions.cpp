@@ -349,8 +349,12 @@ Neck_TurnToBall::execute( PlayerAgent * agent )
 
     int left_sum = 0;
     int right_sum = 0;
-    wm.getDirConf( next_body + left_rel, next_view_width, nullptr, &left_sum, nullptr );
-    wm.getDirConf( next_body + right_rel, next_view_width, nullptr, &right_sum, nullptr );
+    // a cone of no width sees no direction to compare
+    if ( next_view_width > 0.0 )
+    {
+        wm.getDirConf( next_body + left_rel, next_view_width, nullptr, &left_sum, nullptr );
+        wm.getDirConf( next_body + right_rel, next_view_width, nullptr, &right_sum, nullptr );
+    }
 
     debugLog.addText( Logger::ACTION,
                       "%s: (Neck_TurnToBall) angle_buf=%.0f  left_rel=%.0f right_rel=%.0f left_sum=%d  right_sum=%d",
