@@ -8,6 +8,7 @@
 #include <dova/common/time_stamp.h>
 #include <dova/geom/circle_2d.h>
 #include <dova/geom/ray_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/world_model.h>
 
 #include <cerrno>
@@ -967,7 +968,7 @@ KickTable::checkReleaseAt( const Vector2D & target,
         }
 
         const double decay = o.type->playerDecay();
-        Vector2D q = o.pos + o.vel * ( ( 1.0 - std::pow( decay, n_cycle ) ) / ( 1.0 - decay ) );
+        Vector2D q = inertia_point_after( o.pos, o.vel, n_cycle, decay );
         if ( ! q.isValid() || ! std::isfinite( q.x ) || ! std::isfinite( q.y ) )
         {
             q = o.pos + o.vel;
