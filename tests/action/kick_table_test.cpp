@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -264,6 +265,35 @@ TEST( KickTableBuildTest, RebuildsOnlyForNewGeometry )
     }
     EXPECT_TRUE( kt.createTables() );
     EXPECT_NEAR( kt.stateList()[4].pos.x, 0.595, 1.0e-9 );
+}
+
+TEST( KickTableBuildTest, TablesUnderWhichNoKickMovesTheBallAreEmptyUntilOneDoes )
+{
+    rebuild_default_tables();
+    KickTable & kt = KickTable::instance();
+    ASSERT_FALSE( kt.table( 0 ).empty() );
+    {
+        ServerParamRestorer restore;
+        ASSERT_TRUE( ServerParam::instance().parse( "(server_param (kick_power_rate 0))", 14.0 ) );
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE( kt.createTables() );
+        EXPECT_TRUE( kt.createTables() );  // built already: no second report
+        const std::string reports = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ( 1, std::count( reports.begin(), reports.end(), '\n' ) ) << reports;
+        ASSERT_EQ( static_cast< std::size_t >( KickTable::NUM_STATE ), kt.stateList().size() );
+        EXPECT_EQ( 0.0, KickTable::maxKickAccel( kt.stateList()[0].kick_rate ) );
+        for ( int k = 0; k < KickTable::DEST_DIR_DIVS; ++k )
+        {
+            EXPECT_TRUE( kt.table( k ).empty() ) << k;
+        }
+    }
+    // the same geometry, but kicks move the ball again
+    EXPECT_TRUE( kt.createTables() );
+    EXPECT_LT( 0.0, KickTable::maxKickAccel( kt.stateList()[0].kick_rate ) );
+    for ( int k = 0; k < KickTable::DEST_DIR_DIVS; ++k )
+    {
+        EXPECT_FALSE( kt.table( k ).empty() ) << k;
+    }
 }
 
 TEST( KickTableFileTest, WrittenFileReadsBackToTheSameTable )

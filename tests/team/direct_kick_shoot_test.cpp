@@ -89,6 +89,25 @@ TEST_F( DirectKickShootTest, BomtelKickReachesTheTargetWithTheEndSpeed )
     }
 }
 
+// A kick that cannot move the ball (a largest power or kick power rate of 0
+// or below): no kick, and not a word.
+TEST_F( DirectKickShootTest, BomtelKickSendsNothingWhereNoKickMovesTheBall )
+{
+    for ( const char * p : { "(server_param (kick_power_rate -0.027))",
+                             "(server_param (maxpower 0))",
+                             "(server_param (maxpower -100))" } )
+    {
+        dova_test::ServerParamRestorer restore;
+        ASSERT_TRUE( ServerParam::instance().parse( p, 14.0 ) ) << p;
+        dova_test::SkillFixture f;
+        f.run( kicker_at( Vector2D( 0.0, 0.0 ) ), []( PlayerAgent * a )
+               { return Bomtel_Kick( Vector2D( 40.0, 10.0 ), 2.5 ).execute( a ); } );
+        EXPECT_FALSE( f.result ) << p;
+        EXPECT_EQ( "", f.command.name ) << p;
+        EXPECT_EQ( "", f.error_text ) << p;
+    }
+}
+
 // More than full power is needed: with the ball seen in this cycle the
 // strongest kick along the line; with the ball not seen, nothing but a line
 // on the standard output.
