@@ -1,7 +1,6 @@
 // BallMoveModel: a freely rolling ball in closed form, and its reach-time solver
 #include "ball_move_model.h"
 
-#include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/soccer_math.h>
 #include <dova/player/player_agent.h>
@@ -16,15 +15,6 @@ constexpr double UNREACHABLE = 1000.0;
 constexpr double GAP_TOLERANCE = 0.05;
 constexpr int MAX_ITERATION = 20;
 constexpr int MAX_STEP_CYCLE = 100;
-
-//! ln(ball_decay), taken once from the parameters the first model is built with
-double
-log_ball_decay()
-{
-    static dova::FirstUseValue< double > s_log_decay;
-    return s_log_decay.get( []()
-                            { return std::log( dova::ServerParam::instance().ballDecay() ); } );
-}
 
 double
 sign_of( const double x )
@@ -41,8 +31,8 @@ BallMoveModel::BallMoveModel( const dova::Vector2D & start_point,
       M_first_speed( first_speed ),
       M_direction( direction ),
       M_decay( dova::ServerParam::instance().ballDecay() ),
-      M_total_distance( first_speed / ( 1.0 - M_decay ) ),
-      M_rate_constant( -first_speed * log_ball_decay() / ( 1.0 - M_decay ) )
+      M_total_distance( dova::geometric_series_total( first_speed, M_decay ) ),
+      M_rate_constant( dova::geometric_series_rate( first_speed, M_decay ) )
 {
 }
 
@@ -55,7 +45,7 @@ BallMoveModel::BallMoveModel( const dova::Vector2D & start_point,
 double
 BallMoveModel::travelDistance( const double t ) const
 {
-    return M_total_distance * ( 1.0 - std::pow( M_decay, t ) );
+    return M_first_speed * dova::geometric_series_sum( M_decay, t );
 }
 
 dova::Vector2D
@@ -127,7 +117,7 @@ BallMoveModel::reachTime( const dova::Vector2D & player_pos,
     for ( int i = 0; i < MAX_ITERATION; ++i )
     {
         const double decay_t = std::pow( M_decay, t );
-        const double travel = M_total_distance * ( 1.0 - decay_t );
+        const double travel = travelDistance( t );
         const double dist = std::hypot( travel - along, lateral );
         gap = dist - player_speed * t - reach_radius;
         // a player on the ball's point has no distance slope

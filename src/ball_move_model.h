@@ -12,7 +12,9 @@ class PlayerAgent;
 
 /*!
   \brief a ball rolling freely along a straight line, in closed form: after
-  a (real-valued) time t it has travelled totalDistance() × (1 − decay^t).
+  a (real-valued) time t it has travelled totalDistance() × (1 − decay^t);
+  with a decay of 1 it never stops (the total is infinite) and travels
+  firstSpeed() × t.
  */
 class BallMoveModel {
 private:

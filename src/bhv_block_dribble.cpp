@@ -9,6 +9,7 @@
 #include <dova/action/neck_turn_to_player_or_scan.h>
 #include <dova/common/player_type.h>
 #include <dova/common/server_param.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/intercept_table.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
@@ -72,9 +73,8 @@ Bhv_BlockDribble::execute( dova::PlayerAgent * agent )
     for ( int i = 1; i <= 10; ++i )
     {
         const int n = i + opp_min;
-        const Vector2D drib_pos = start + drib_vel * ( ( 1.0 - std::pow( ball_decay, i ) ) / ( 1.0 - ball_decay ) );
-        const Vector2D self_inertia = wm.self().pos()
-                                      + wm.self().vel() * ( ( 1.0 - std::pow( player_decay, n ) ) / ( 1.0 - player_decay ) );
+        const Vector2D drib_pos = dova::inertia_point_after( start, drib_vel, i, ball_decay );
+        const Vector2D self_inertia = dova::inertia_point_after( wm.self().pos(), wm.self().vel(), n, player_decay );
         const double dist = drib_pos.dist( self_inertia );
 
         const double turn_thr = ( dist <= control_radius

@@ -186,7 +186,7 @@ Bhv_BreakawayThroughPass::selectPass( dova::PlayerAgent * agent,
         double speed = 0.0;
         for ( int k = first_k; k < first_k + 10; ++k )
         {
-            speed = ball_dist * ( 1.0 - decay ) / ( 1.0 - std::pow( decay, k ) );
+            speed = dova::geometric_series_first_term( ball_dist, decay, k );
             if ( speed < SP.ballSpeedMax()
                  && speed * std::pow( decay, k ) < 1.5 )
             {

@@ -18,6 +18,7 @@
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/circle_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/debug_client.h>
 #include <dova/player/intercept_table.h>
 #include <dova/player/player_agent.h>
@@ -306,10 +307,8 @@ Bhv_DangerMove::doGoToPoint( dova::PlayerAgent * agent,
     const int reach = std::min( wm.interceptTable().teammateReachCycle(),
                                 wm.interceptTable().opponentReachCycle() );
     const Vector2D ball_at = wm.ball().predictPos( reach );
-    const double rest = 1.0 - wm.self().playerType().playerDecay();
-    const Vector2D self_at = ( std::fabs( rest ) <= 1.0e-6
-                                   ? wm.self().pos() + wm.self().vel()
-                                   : wm.self().pos() + wm.self().vel() / rest );
+    const Vector2D self_at = dova::inertia_final_point( wm.self().pos(), wm.self().vel(),
+                                                        wm.self().playerType().playerDecay() );
     double angle = dova::AngleDeg::normalize( ( ball_at - self_at ).angle().degree() + 90.0 );
     if ( ( ball_at.x >= -47.0 && std::fabs( angle ) < 90.0 )
          || ( ball_at.x < -47.0 && std::fabs( angle ) > 90.0 ) )

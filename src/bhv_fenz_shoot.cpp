@@ -7,6 +7,7 @@
 
 #include <dova/common/player_type.h>
 #include <dova/common/server_param.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/player_predicate.h>
 #include <dova/player/world_model.h>
@@ -108,22 +109,11 @@ Bhv_FenzShoot::checkShootPoint( const dova::PlayerAgent * agent,
     // the ball's cycles to the target
     const double decay = SP.ballDecay();
     const double dist = target.dist( ball_pos );
-    double ball_step = 1000.0;
-    if ( first_speed > 1.0e-10 && decay > 1.0e-10 )
+    double ball_step = dova::geometric_series_term_count( first_speed, dist, decay );
+    if ( ball_step < 0.0 )
     {
-        if ( dist <= 1.0e-10 )
-        {
-            ball_step = 0.0;
-        }
-        else
-        {
-            const double r = 1.0 + ( decay - 1.0 ) * dist / first_speed;
-            if ( r > 1.0e-10 )
-            {
-                ball_step = std::log( r ) / std::log( decay );
-                if ( ball_step == -1.0 ) ball_step = 1000.0;
-            }
-        }
+        // it never gets there
+        ball_step = 1000.0;
     }
 
     return min_reach - 1.0 > ball_step;

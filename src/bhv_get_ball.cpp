@@ -9,6 +9,7 @@
 #include <dova/common/player_type.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/region_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/intercept_table.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
@@ -27,15 +28,6 @@ type_of( const dova::AbstractPlayerObject & p )
 {
     const dova::PlayerType * type = p.playerTypePtr();
     return ( type ? *type : *dova::PlayerTypeSet::instance().get( -1 ) );
-}
-
-//! the sum of decay^0 ... decay^(n-1): how far one unit of speed carries in n cycles
-double
-inertia_sum( const double decay,
-             const int n )
-{
-    if ( std::fabs( 1.0 - decay ) < 1.0e-6 ) return n;
-    return ( 1.0 - std::pow( decay, n ) ) / ( 1.0 - decay );
 }
 
 //! the centre of our half the owner runs toward, by where the ball will be
@@ -119,7 +111,7 @@ Bhv_GetBall::findGetBallPoint( const dova::WorldModel & wm,
     // where the owner traps the ball, or drifts to when it has it already
     const Vector2D trap = ( opp_min != 0
                                 ? wm.ball().predictPos( opp_min )
-                                : owner->pos() + owner->vel() * inertia_sum( owner_type.playerDecay(), 10 ) );
+                                : dova::inertia_point_after( owner->pos(), owner->vel(), 10, owner_type.playerDecay() ) );
 
     Vector2D unit = center - trap;
     const double length = unit.length();
@@ -167,7 +159,7 @@ Bhv_GetBall::predictSelfReachCycle( const dova::WorldModel & wm,
 
     for ( int n = 0; n < 25; ++n )
     {
-        const Vector2D inertia_pos = self.pos() + self.vel() * inertia_sum( decay, n );
+        const Vector2D inertia_pos = dova::inertia_point_after( self.pos(), self.vel(), n, decay );
         double dist = target.dist( inertia_pos );
         if ( dist - dist_thr > n * type.realSpeedMax() ) continue;
 

@@ -52,12 +52,7 @@ stop_position( const dova::WorldModel & wm )
     {
         return Vector2D::INVALID;
     }
-    const double keep = 1.0 - type->playerDecay();
-    if ( std::fabs( keep ) <= 1.0e-6 )
-    {
-        return wm.self().pos() + wm.self().vel();
-    }
-    return wm.self().pos() + wm.self().vel() / keep;
+    return dova::inertia_final_point( wm.self().pos(), wm.self().vel(), type->playerDecay() );
 }
 
 //! cycles until the ball's coming position: now when somebody holds it, else when the first of either side gets it
@@ -116,8 +111,7 @@ move_point_for( const dova::WorldModel & wm,
     Vector2D p = base;
     if ( ! wm.existKickableOpponent() )
     {
-        const double decay = SP.ballDecay();
-        p = base + ball.vel() * ( ( 1.0 - std::pow( decay, line_cycles ) ) / ( 1.0 - decay ) );
+        p = dova::inertia_point_after( base, ball.vel(), line_cycles, SP.ballDecay() );
     }
     p.x = std::max( p.x, -59.4 );
 

@@ -11,6 +11,7 @@
 #include <dova/common/player_type.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/line_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/intercept_table.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
@@ -140,9 +141,7 @@ Bhv_GoalieChaseBall::isBallHeadingToGoal( const dova::PlayerAgent * agent )
     }
     const double goal_y = ball.pos().y - std::tan( dir.degree() * AngleDeg::DEG2RAD ) * ( ball.pos().x + 52.5 );
 
-    const double keep = 1.0 - SP.ballDecay();
-    const double stop_x = ball.pos().x
-                          + ( std::fabs( keep ) <= 1.0e-6 ? ball.vel().x : ball.vel().x / keep );
+    const double stop_x = dova::inertia_final_point( ball.pos(), ball.vel(), SP.ballDecay() ).x;
 
     // the stop point carries the direction of travel too
     return std::fabs( goal_y ) < half_goal + 2.0

@@ -318,6 +318,11 @@ pass_speed( const dova::WorldModel & wm,
         // too far for any kick: as fast as the ball goes
         return SP.ballSpeedMax();
     }
+    if ( SP.ballDecay() <= 0.0 )
+    {
+        // a ball that stops after one step: the pass is that step
+        return std::min( SP.ballSpeedMax(), wm.self().pos().dist( receiver.pos() ) );
+    }
     const double kickable = wm.ourPlayerType( receiver.unum() ).kickableArea();
     return std::min( SP.ballSpeedMax(),
                      1.5 * kickable * std::pow( 1.0 / SP.ballDecay(), std::floor( n ) - 1.0 ) );
@@ -461,10 +466,10 @@ Bhv_GoalieFreeKick::kickSpeedForDistance( const double distance )
     const double decay = SP.ballDecay();
     for ( int k = 1; k <= 10; ++k )
     {
-        if ( distance <= SP.ballSpeedMax() * ( 1.0 - std::pow( decay, k ) ) / ( 1.0 - decay ) )
+        if ( distance <= SP.ballSpeedMax() * dova::geometric_series_sum( decay, k ) )
         {
             // the speed that covers it a cycle later than a full-speed kick
-            return distance * ( 1.0 - decay ) / ( 1.0 - std::pow( decay, k + 1 ) );
+            return dova::geometric_series_first_term( distance, decay, k + 1 );
         }
     }
     return SP.ballSpeedMax();

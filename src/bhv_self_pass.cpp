@@ -15,6 +15,7 @@
 #include <dova/geom/ray_2d.h>
 #include <dova/geom/rect_2d.h>
 #include <dova/geom/sector_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
 
@@ -44,8 +45,7 @@ first_speed( const Vector2D & ball_pos,
              const Vector2D & point,
              const int n )
 {
-    const double decay = ServerParam::instance().ballDecay();
-    return ( 1.0 - decay ) * ball_pos.dist( point ) / ( 1.0 - std::pow( decay, n ) );
+    return dova::geometric_series_first_term( ball_pos.dist( point ), ServerParam::instance().ballDecay(), n );
 }
 
 }  // namespace
@@ -203,9 +203,7 @@ Bhv_SelfPass::doKickTurnDashes( dova::PlayerAgent * agent,
     const dova::PlayerType & type = wm.self().playerType();
 
     const double decay = type.playerDecay();
-    const Vector2D stop_point = ( std::fabs( 1.0 - decay ) <= 1.0e-6
-                                      ? wm.self().pos() + wm.self().vel()
-                                      : wm.self().pos() + wm.self().vel() / ( 1.0 - decay ) );
+    const Vector2D stop_point = dova::inertia_final_point( wm.self().pos(), wm.self().vel(), decay );
 
     const AngleDeg dash_dir = ( point - stop_point ).angle();
     const double turn = std::fabs( ( dash_dir - wm.self().body() ).degree() );
@@ -389,7 +387,7 @@ Bhv_SelfPass::checkOpponents( dova::PlayerAgent * agent,
 
         const double decay = type.playerDecay();
         const Vector2D pos = ( vel_count <= 1
-                                   ? base + vel * ( ( 1.0 - std::pow( decay, n_step ) ) / ( 1.0 - decay ) )
+                                   ? dova::inertia_point_after( base, vel, n_step, decay )
                                    : base + vel );
 
         const double dist = receive_pos.dist( pos );

@@ -16,6 +16,7 @@
 #include <dova/common/server_param.h>
 #include <dova/geom/circle_2d.h>
 #include <dova/geom/segment_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/say_message_builder.h>
@@ -261,21 +262,12 @@ Bhv_SetPlayIndirectFreeKick::doKicToShooter( dova::PlayerAgent * agent )
     const double max_accel = max_ball_accel( wm );
 
     // no cycle count exists for a ball already there or beyond a full kick's reach
-    if ( dist <= 1.0e-10
-         || max_accel <= 1.0e-10
-         || decay <= 1.0e-10
-         || decay >= 1.0 )
+    const double cycles = std::ceil( dova::geometric_series_term_count( max_accel, dist, decay ) );
+    if ( ! ( cycles >= 1.0 ) )
     {
         return false;
     }
-    const double rest = 1.0 - ( 1.0 - decay ) * dist / max_accel;
-    if ( rest <= 1.0e-10 )
-    {
-        return false;
-    }
-
-    const double cycles = std::ceil( std::log( rest ) / std::log( decay ) );
-    double ball_speed = dist * ( 1.0 - decay ) / ( 1.0 - std::pow( decay, cycles ) );
+    double ball_speed = dova::geometric_series_first_term( dist, decay, dova::bound_int( cycles, 1, 1000 ) );
     ball_speed = std::min( max_accel, ball_speed );
 
     dova::Body_KickOneStep( target, ball_speed, false ).execute( agent );

@@ -80,7 +80,7 @@ is_path_cut( const dova::WorldModel & wm,
         for ( int j = 0; j < ball_cycles && j < MAX_BALL_CYCLES; ++j )
         {
             const dova::Vector2D ball = self_pos
-                                        + dova::Vector2D::fromPolar( SP.ballSpeedMax() * ( 1.0 - std::pow( decay, j ) ) / ( 1.0 - decay ),
+                                        + dova::Vector2D::fromPolar( SP.ballSpeedMax() * dova::geometric_series_sum( decay, j ),
                                                                      dir );
             if ( ball.dist( p->pos() ) < j * speed )
             {

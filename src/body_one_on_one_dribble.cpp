@@ -9,6 +9,7 @@
 #include <dova/action/neck_turn_to_low_conf_teammate.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/polygon_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
 
@@ -147,8 +148,7 @@ Body_OneOnOneDribble::execute( dova::PlayerAgent * agent )
 
     // at the offside line: one kick ahead and the dashes after it
     const double decay = SP.ballDecay();
-    const double first_speed = wm.ball().pos().dist( target ) * ( 1.0 - decay )
-                               / ( 1.0 - std::pow( decay, dash_count ) );
+    const double first_speed = dova::geometric_series_first_term( wm.ball().pos().dist( target ), decay, dash_count );
     if ( ! dova::Body_SmartKick( target, first_speed, first_speed * 0.99, 1 ).execute( agent ) )
     {
         return false;

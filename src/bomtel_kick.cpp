@@ -15,7 +15,10 @@ Bomtel_Kick::execute( dova::PlayerAgent * agent )
     const dova::WorldModel & wm = agent->world();
     const dova::ServerParam & SP = dova::ServerParam::instance();
 
-    if ( ! wm.self().isKickable() )
+    // a kick that cannot move the ball is none
+    const double max_accel = SP.maxPower() * wm.self().kickRate();
+    if ( ! wm.self().isKickable()
+         || ! ( max_accel > 0.0 ) )
     {
         return false;
     }
@@ -59,7 +62,7 @@ Bomtel_Kick::execute( dova::PlayerAgent * agent )
 
     // the strongest kick that keeps the ball on the line to the target
     const dova::Vector2D next_ball = ball_pos + ball_vel;
-    const dova::Circle2D reach( next_ball, SP.maxPower() * wm.self().kickRate() );
+    const dova::Circle2D reach( next_ball, max_accel );
     dova::Vector2D sol1, sol2;
     const int n = reach.intersection( dova::Line2D( ball_pos, M_target_point ), &sol1, &sol2 );
     if ( n < 1 )

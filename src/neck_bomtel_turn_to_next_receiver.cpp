@@ -155,8 +155,12 @@ Neck_BomtelTurnToNextReceiver::execute( dova::PlayerAgent * agent )
     {
         int lower_sum = 0;
         int upper_sum = 0;
-        wm.getDirConf( AngleDeg( lower ), 2.0 * half_view, nullptr, &lower_sum, nullptr );
-        wm.getDirConf( AngleDeg( upper ), 2.0 * half_view, nullptr, &upper_sum, nullptr );
+        // a cone of no width sees no direction to compare
+        if ( half_view > 0.0 )
+        {
+            wm.getDirConf( AngleDeg( lower ), 2.0 * half_view, nullptr, &lower_sum, nullptr );
+            wm.getDirConf( AngleDeg( upper ), 2.0 * half_view, nullptr, &upper_sum, nullptr );
+        }
         look = ( lower_sum < upper_sum   ? lower
                  : upper_sum < lower_sum ? upper
                                          : aim_dir );

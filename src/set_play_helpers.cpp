@@ -69,7 +69,7 @@ set_play_pass_speed( const Vector2D & ball_pos,
     }
     else
     {
-        speed = dist * ( 1.0 - decay ) / ( 1.0 - std::pow( decay, n ) );
+        speed = dova::geometric_series_first_term( dist, decay, n );
     }
     return std::min( speed, max_ball_speed );
 }

@@ -3,6 +3,7 @@
 #define SET_PLAY_HELPERS_H
 
 #include <dova/common/player_type.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/geom/vector_2d.h>
 #include <dova/player/abstract_player_object.h>
 #include <dova/player/player_agent.h>
@@ -38,12 +39,7 @@ inertia_end_point( const dova::AbstractPlayerObject & p )
     const dova::PlayerType * ptype = p.playerTypePtr();
     if ( ! ptype ) ptype = dova::PlayerTypeSet::instance().get( -1 );
 
-    const double rest = 1.0 - ptype->playerDecay();
-    if ( std::fabs( rest ) <= 1.0e-6 )
-    {
-        return p.pos() + p.vel();
-    }
-    return p.pos() + p.vel() / rest;
+    return dova::inertia_final_point( p.pos(), p.vel(), ptype->playerDecay() );
 }
 
 //! the capacity counts as used up between 0 and 1e-5; negative means no limit

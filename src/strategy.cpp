@@ -7,6 +7,7 @@
 #include <dova/common/server_param.h>
 #include <dova/formation/formation_dt.h>
 #include <dova/formation/formation_static.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/param/cmd_line_parser.h>
 #include <dova/param/param_map.h>
 #include <dova/player/intercept_table.h>
@@ -188,12 +189,7 @@ Strategy::WorldState::ballPredictPos( const int n ) const
         return ball_pos;
     }
 
-    const double decay = dova::ServerParam::instance().ballDecay();
-    if ( std::fabs( 1.0 - decay ) <= 1.0e-6 )
-    {
-        return ball_pos + ball_vel * n;
-    }
-    return ball_pos + ball_vel * ( ( 1.0 - std::pow( decay, n ) ) / ( 1.0 - decay ) );
+    return dova::inertia_point_after( ball_pos, ball_vel, n, dova::ServerParam::instance().ballDecay() );
 }
 
 //

@@ -7,6 +7,7 @@
 #include <dova/common/logger.h>
 #include <dova/common/player_type.h>
 #include <dova/common/server_param.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/abstract_player_object.h>
 #include <dova/player/player_agent.h>
 
@@ -60,8 +61,7 @@ Body_TurnToPoint::execute( PlayerAgent * agent )
     }
 
     const double decay = wm.self().playerType().playerDecay();
-    const Vector2D my_pos = wm.self().pos()
-                            + wm.self().vel() * ( ( 1.0 - std::pow( decay, M_cycle ) ) / ( 1.0 - decay ) );
+    const Vector2D my_pos = inertia_point_after( wm.self().pos(), wm.self().vel(), M_cycle, decay );
 
     const AngleDeg moment = ( M_point - my_pos ).angle() - wm.self().body();
     agent->doTurn( moment );
@@ -349,8 +349,12 @@ Neck_TurnToBall::execute( PlayerAgent * agent )
 
     int left_sum = 0;
     int right_sum = 0;
-    wm.getDirConf( next_body + left_rel, next_view_width, nullptr, &left_sum, nullptr );
-    wm.getDirConf( next_body + right_rel, next_view_width, nullptr, &right_sum, nullptr );
+    // a cone of no width sees no direction to compare
+    if ( next_view_width > 0.0 )
+    {
+        wm.getDirConf( next_body + left_rel, next_view_width, nullptr, &left_sum, nullptr );
+        wm.getDirConf( next_body + right_rel, next_view_width, nullptr, &right_sum, nullptr );
+    }
 
     debugLog.addText( Logger::ACTION,
                       "%s: (Neck_TurnToBall) angle_buf=%.0f  left_rel=%.0f right_rel=%.0f left_sum=%d  right_sum=%d",

@@ -66,20 +66,12 @@ dash_dir_of( const WorldModel & wm,
                  : wm.self().body() - 180.0 );
 }
 
-double
-inertia_sum( const int n,
-             const double decay )
-{
-    if ( std::fabs( 1.0 - decay ) <= 1.0e-10 ) return static_cast< double >( n );
-    return ( 1.0 - std::pow( decay, n ) ) / ( 1.0 - decay );
-}
-
 //! the ball velocity that carries the ball over move in n cycles
 Vector2D
 first_ball_vel( const Vector2D & move,
                 const int n )
 {
-    const double sum = inertia_sum( n, ServerParam::instance().ballDecay() );
+    const double sum = geometric_series_sum( ServerParam::instance().ballDecay(), n );
     return ( std::fabs( sum ) <= 1.0e-6 ? move : move / sum );
 }
 
@@ -123,9 +115,7 @@ Vector2D
 Body_Dribble2008::selfStopPoint( const WorldModel & wm )
 {
     const double decay = wm.self().playerType().playerDecay();
-    return ( std::fabs( 1.0 - decay ) <= 1.0e-6
-                 ? wm.self().pos() + wm.self().vel()
-                 : wm.self().pos() + wm.self().vel() / ( 1.0 - decay ) );
+    return inertia_final_point( wm.self().pos(), wm.self().vel(), decay );
 }
 
 double
@@ -1018,7 +1008,7 @@ Body_Dribble2008::doKickTurnsDash( PlayerAgent * agent,
     }
 
     const double keep_dist = ptype.kickableArea() * 0.7;
-    const Vector2D my_move = wm.self().vel() * inertia_sum( n_turn + 1, ptype.playerDecay() );
+    const Vector2D my_move = wm.self().vel() * geometric_series_sum( ptype.playerDecay(), n_turn + 1 );
 
     const PlayerObject * opp = first_usable_from_ball( wm );
     if ( opp
@@ -1102,7 +1092,7 @@ Body_Dribble2008::chooseKeepAngle( const WorldModel & wm,
             if ( ! usable( *opp ) ) continue;
 
             const PlayerType & otype = type_of( *opp );
-            const Vector2D opp_pos = opp->pos() + opp->vel() * inertia_sum( reach_cycles, otype.playerDecay() );
+            const Vector2D opp_pos = opp->pos() + opp->vel() * geometric_series_sum( otype.playerDecay(), reach_cycles );
             const std::vector< double > & dash_table = otype.dashDistanceTable();
             const double dash_dist = ( dash_table.empty()
                                            ? otype.realSpeedMax() * reach_cycles
@@ -1199,7 +1189,7 @@ Body_Dribble2008::doKickTurnsDashes( PlayerAgent * agent,
             const int vel_count = std::min( opp->velCount(), opp->seenVelCount() );
 
             const Vector2D opp_pred = ( opp->velCount() <= 1
-                                            ? opp_pos + opp_vel * inertia_sum( step, otype.playerDecay() )
+                                            ? opp_pos + opp_vel * geometric_series_sum( otype.playerDecay(), step )
                                             : opp_pos + opp_vel );
             const double dist = ball_trap.dist( opp_pred );
 

@@ -11,6 +11,7 @@
 #include <dova/geom/ray_2d.h>
 #include <dova/geom/rect_2d.h>
 #include <dova/geom/sector_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/player_agent.h>
 
 #include <algorithm>
@@ -311,9 +312,7 @@ Body_Dribble2008::doAvoidKick( PlayerAgent * agent,
     debugLog.addText( Logger::DRIBBLE, LOG_PREFIX "doAvoidKick" );
     const Vector2D avoid_point = Vector2D::fromPolar( 2.0, avoid_angle.degree() );
     const double decay = ptype.playerDecay();
-    const Vector2D drift = ( std::fabs( 1.0 - decay ) <= 1.0e-6
-                                 ? wm.self().vel()
-                                 : wm.self().vel() / ( 1.0 - decay ) );
+    const Vector2D drift = inertia_final_point( Vector2D( 0.0, 0.0 ), wm.self().vel(), decay );
     const AngleDeg turn_angle = ( avoid_point - drift ).angle();
     const double angle_off = std::fabs( ( turn_angle - wm.self().body() ).degree() );
 

@@ -8,32 +8,13 @@
 #include <dova/geom/angle_deg.h>
 #include <dova/geom/circle_2d.h>
 #include <dova/geom/segment_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/player_agent.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace dova {
-
-namespace {
-
-//! the distance factor of n cycles of free motion: 1 + d + ... + d^(n-1)
-double
-inertia_sum( const int n,
-             const double decay )
-{
-    if ( n <= 0 )
-    {
-        return 0.0;
-    }
-    if ( std::fabs( 1.0 - decay ) <= 1.0e-6 )
-    {
-        return static_cast< double >( n );
-    }
-    return ( 1.0 - std::pow( decay, n ) ) / ( 1.0 - decay );
-}
-
-}  // namespace
 
 DashDirCandidates::DashDirCandidates()
     : M_dirs(),
@@ -190,7 +171,7 @@ Body_GoToPoint2010::tryOmniDash( PlayerAgent * agent )
         const Vector2D unit = Vector2D::fromPolar( 1.0, dir );
 
         StaminaModel stamina = self.staminaModel();
-        Vector2D move = self_vel * inertia_sum( M_cycle, decay );
+        Vector2D move = self_vel * geometric_series_sum( decay, M_cycle );
         Vector2D vel = self_vel;
         double first_power = -65535.0;
         int count = 0;
@@ -199,7 +180,7 @@ Body_GoToPoint2010::tryOmniDash( PlayerAgent * agent )
         {
             const Vector2D diff = target - move;
             const double r = diff.x * unit.x + diff.y * unit.y;
-            const double speed = r / inertia_sum( M_cycle - i, decay );
+            const double speed = r / geometric_series_sum( decay, M_cycle - i );
             if ( speed < 0.01 )
             {
                 break;
@@ -368,7 +349,7 @@ Body_GoToPoint2010::planDash( const PlayerAgent * agent,
     }
     else
     {
-        v = rel.x / inertia_sum( M_cycle, ptype.playerDecay() );
+        v = rel.x / geometric_series_sum( ptype.playerDecay(), M_cycle );
     }
 
     v = std::min( std::max( v, -ptype.playerSpeedMax() ), ptype.playerSpeedMax() );

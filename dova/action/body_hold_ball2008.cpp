@@ -8,6 +8,7 @@
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/circle_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/player_agent.h>
 
 #include <algorithm>
@@ -234,9 +235,7 @@ Body_HoldBall2008::turnToPoint( PlayerAgent * agent )
     }
 
     const double decay = T.playerDecay();
-    const Vector2D final_point = ( std::fabs( 1.0 - decay ) > 1.0e-6
-                                       ? wm.self().pos() + wm.self().vel() / ( 1.0 - decay )
-                                       : wm.self().pos() + wm.self().vel() );
+    const Vector2D final_point = inertia_final_point( wm.self().pos(), wm.self().vel(), decay );
     if ( std::fabs( ( ( face_point - final_point ).angle() - wm.self().body() ).degree() ) < 5.0 )
     {
         debugLog.addText( Logger::ACTION,

@@ -46,7 +46,8 @@ double
 ball_reach_distance( const double rate )
 {
     const ServerParam & SP = ServerParam::instance();
-    return rate * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() );
+    // a ball that never slows reaches any distance
+    return rate * geometric_series_total( SP.ballSpeedMax(), SP.ballDecay() );
 }
 
 double

@@ -26,6 +26,12 @@ Body_SmartKick::execute( PlayerAgent * agent )
         return false;
     }
 
+    // a kick that cannot move the ball is no kick: not even the hold's
+    if ( ! ( KickTable::maxKickAccel( wm.self().kickRate() ) > 0.0 ) )
+    {
+        return false;
+    }
+
     if ( ! wm.ball().velValid() )
     {
         return Body_StopBall().execute( agent );

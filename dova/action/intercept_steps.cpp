@@ -7,6 +7,7 @@
 #include <dova/common/player_type.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/angle_deg.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/intercept_table.h>
 #include <dova/player/player_agent.h>
 
@@ -213,7 +214,7 @@ InterceptSteps::dash( PlayerAgent * agent,
          && std::fabs( x ) < dash_rate * SP.maxDashPower() * 0.8 + T.kickableArea() )
     {
         const double d = T.playerDecay();
-        double speed = x * ( 1.0 - d ) / ( 1.0 - std::pow( d, n ) );
+        double speed = geometric_series_first_term( x, d, n );
         speed = std::max( -T.playerSpeedMax(), std::min( T.playerSpeedMax(), speed ) );
 
         const double along = wm.self().vel().rotatedBy( -wm.self().body().degree() ).x;
@@ -309,8 +310,7 @@ InterceptSteps::waitTurn( PlayerAgent * agent,
     // the ball's offset across the direction the self will face
     const double face_angle = ( face - my_point ).angle().degree();
     const Vector2D offset = ( ball_point - my_point ).rotatedBy( -face_angle );
-    const double ball_move = ( 1.0 - std::pow( SP.ballDecay(), n ) ) * wm.ball().vel().length()
-                             / ( 1.0 - SP.ballDecay() );
+    const double ball_move = geometric_series_sum( SP.ballDecay(), n ) * wm.ball().vel().length();
     if ( std::fabs( offset.y ) > T.kickableArea() - ball_move * SP.ballRand() - 0.2 )
     {
         return false;

@@ -8,6 +8,7 @@
 #include <dova/common/time_stamp.h>
 #include <dova/geom/circle_2d.h>
 #include <dova/geom/ray_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/world_model.h>
 
 #include <cerrno>
@@ -45,9 +46,7 @@ max_velocity_on_ray( const Ray2D & ray,
 {
     const ServerParam & SP = ServerParam::instance();
 
-    const double max_accel = std::min( SP.ballAccelMax(),
-                                       SP.maxPower() * kick_rate );
-    const Circle2D reachable( ball_vel, max_accel );
+    const Circle2D reachable( ball_vel, KickTable::maxKickAccel( kick_rate ) );
 
     Vector2D p1, p2;
     const int n = reachable.intersection( ray, &p1, &p2 );
@@ -386,6 +385,7 @@ KickTable::KickTable()
     : M_player_size( 0.0 ),
       M_kickable_margin( 0.0 ),
       M_ball_size( 0.0 ),
+      M_powerless( false ),
       M_current_state(),
       M_candidates(),
       M_update_time( -1, 0 )
@@ -406,6 +406,15 @@ KickTable::instance()
 {
     static KickTable s_instance;
     return s_instance;
+}
+
+double
+KickTable::maxKickAccel( const double kick_rate )
+{
+    const ServerParam & SP = ServerParam::instance();
+    const double accel = std::min( SP.ballAccelMax(), SP.maxPower() * kick_rate );
+    // below 0 (or not a number) no kick changes the ball's velocity
+    return accel > 0.0 ? accel : 0.0;
 }
 
 Vector2D
@@ -492,10 +501,13 @@ KickTable::createTables()
 {
     const PlayerType player_type;  // the default type of the current parameters
     const double ball_size = ServerParam::instance().ballSize();
+    // every state's kick rate has the sign of the kick power rate
+    const bool powerless = ! ( maxKickAccel( player_type.kickPowerRate() ) > 0.0 );
 
     if ( std::fabs( M_player_size - player_type.playerSize() ) < 1.0e-10
          && std::fabs( M_kickable_margin - player_type.kickableMargin() ) < 1.0e-10
-         && std::fabs( M_ball_size - ball_size ) < 1.0e-10 )
+         && std::fabs( M_ball_size - ball_size ) < 1.0e-10
+         && M_powerless == powerless )
     {
         return true;
     }
@@ -503,8 +515,22 @@ KickTable::createTables()
     M_player_size = player_type.playerSize();
     M_kickable_margin = player_type.kickableMargin();
     M_ball_size = ball_size;
+    M_powerless = powerless;
 
     makeStates( player_type );
+
+    if ( powerless )
+    {
+        // no path to plan; the planner finds none and fails
+        for ( Table & t : M_tables )
+        {
+            t.clear();
+        }
+        std::cerr << "***WARNING*** kick table: no kick moves the ball (maxpower "
+                  << ServerParam::instance().maxPower() << ", kick_power_rate "
+                  << player_type.kickPowerRate() << "). the tables are empty" << std::endl;
+        return true;
+    }
 
     TimeStamp start;
     start.SetCurrent();
@@ -615,6 +641,7 @@ KickTable::read( const std::string & file_path )
     M_player_size = player_size;
     M_kickable_margin = kickable_margin;
     M_ball_size = ball_size;
+    M_powerless = false;
 
     std::cerr << "read kick table ... ok" << std::endl;
     return true;
@@ -682,6 +709,11 @@ KickTable::simulate( const WorldModel & world,
     M_candidates.clear();
 
     updateState( world );
+    if ( ! ( maxKickAccel( M_current_state.kick_rate ) > 0.0 ) )
+    {
+        debugLog.addText( Logger::KICK, "dova/action/kick_table: (simulate) no kick moves the ball" );
+        return false;
+    }
     checkSelfCollision( world, target, fs );
     checkRelease( target, fs );
 
@@ -732,6 +764,7 @@ KickTable::resetState()
     M_player_size = 0.0;
     M_kickable_margin = 0.0;
     M_ball_size = 0.0;
+    M_powerless = false;
     M_state_list.clear();
     for ( Table & t : M_tables )
     {
@@ -967,7 +1000,7 @@ KickTable::checkReleaseAt( const Vector2D & target,
         }
 
         const double decay = o.type->playerDecay();
-        Vector2D q = o.pos + o.vel * ( ( 1.0 - std::pow( decay, n_cycle ) ) / ( 1.0 - decay ) );
+        Vector2D q = inertia_point_after( o.pos, o.vel, n_cycle, decay );
         if ( ! q.isValid() || ! std::isfinite( q.x ) || ! std::isfinite( q.y ) )
         {
             q = o.pos + o.vel;

@@ -118,6 +118,8 @@ private:
     double M_player_size;
     double M_kickable_margin;
     double M_ball_size;
+    //! built for parameters under which no kick moves the ball: every table empty
+    bool M_powerless;
 
     std::vector< State > M_state_list;
     std::array< Table, DEST_DIR_DIVS > M_tables;
@@ -138,7 +140,9 @@ public:
 
     /*!
       \brief builds the states and the 72 direction tables for the default
-      player type of the current server parameters.
+      player type of the current server parameters. Where no kick moves the
+      ball (a largest power or kick power rate of 0 or below) the tables
+      stay empty, after one line on the error stream.
       \return true when the tables are built or already fit the parameters
      */
     bool createTables();
@@ -146,6 +150,13 @@ public:
     //! fills one direction table, best paths first
     void createTable( const double angle,
                       Table & table );
+
+    /*!
+      \brief the largest change of the ball's velocity one kick at
+      kick_rate gives: within [0, ball_accel_max], 0 when the kick rate or
+      the largest power is not above 0.
+     */
+    static double maxKickAccel( const double kick_rate );
 
     /*!
       \brief the fastest ball velocity in dir that one kick can give a ball
@@ -168,7 +179,8 @@ public:
 
     /*!
       \brief plans up to max_step kicks that send the ball toward target at
-      first_speed.
+      first_speed; no plan (false, result untouched) when the self's kick
+      cannot move the ball.
       \param allowable_speed the lowest speed a single kick may give and
              still count as acceptable
       \return true when the best sequence (in result) reaches first_speed

@@ -5,6 +5,7 @@
 #include <dova/common/game_time.h>
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/player_agent.h>
 
 #include <cmath>
@@ -185,7 +186,8 @@ Neck_ScanField::leastSeenDirection( const PlayerAgent * agent,
     int best_sum = 0;
 
     const double window = view_width - 7.5;
-    const int n = static_cast< int >( std::rint( window / 5.0 ) );
+    // the window holds a 5-degree count per step of the cone, a circle at most
+    const int n = bound_int( std::rint( window / 5.0 ), 0, 72 );
 
     std::deque< int > counts;
     int sum = 0;

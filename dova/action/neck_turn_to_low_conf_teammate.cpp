@@ -160,7 +160,7 @@ Neck_TurnToLowConfTeammate::execute( PlayerAgent * agent )
                           "%s: changed target angle to max player count. player_angle=%.0f -> %.0f",
                           PATH, player_angle.degree(), target_angle.degree() );
     }
-    else
+    else if ( view_width > 0.0 )  // a cone of no width sees no direction to compare
     {
         int left_sum = 0;
         int right_sum = 0;

@@ -5,6 +5,7 @@
 #include <dova/common/player_param.h>
 #include <dova/common/server_param.h>
 #include <dova/common/stamina_model.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/rcg/types.h>
 #include <dova/rcg/util.h>
 
@@ -299,7 +300,7 @@ PlayerType::computeDerivedValues()
                                       + std::pow( catch_half_w, 2 ) );
 
     double accel = SP.maxDashPower() * M_dash_power_rate * M_effort_max;
-    M_real_speed_max = std::min( accel / ( 1.0 - M_player_decay ), M_player_speed_max );
+    M_real_speed_max = std::min( geometric_series_total( accel, M_player_decay ), M_player_speed_max );
 
     M_player_speed_max2 = M_player_speed_max * M_player_speed_max;
     M_real_speed_max2 = M_real_speed_max * M_real_speed_max;
@@ -408,9 +409,8 @@ PlayerType::dashCyclesToMaxSpeed( const double & dash_power ) const
     }
 
     const double decay = M_player_decay;
-    const double speed = std::min( M_player_speed_max, accel / ( 1.0 - decay ) );
-    const double n = std::ceil( std::log( 1.0 - ( speed - 0.01 ) * ( 1.0 - decay ) / accel )
-                                / std::log( decay ) );
+    const double speed = std::min( M_player_speed_max, geometric_series_total( accel, decay ) );
+    const double n = std::ceil( geometric_series_term_count( accel, speed - 0.01, decay ) );
     if ( ! ( n > 0.0 ) )
     {
         return 0;

@@ -7,6 +7,7 @@
 #include <dova/rcg/util.h>
 #include <dova/param/param_map.h>
 #include <dova/param/rcss_param_parser.h>
+#include <dova/geom/soccer_math.h>
 
 #include <algorithm>
 #include <charconv>
@@ -68,8 +69,8 @@ ServerParam::updateDerived()
     M_catchable_area = std::sqrt( std::pow( M_catchable_area_l, 2 )
                                   + std::pow( M_catchable_area_w * 0.5, 2 ) );
     M_control_radius_width = M_control_radius - M_player_size;
-    M_real_speed_max = std::min( M_max_dash_power * M_dash_power_rate * M_effort_init
-                                     / ( 1.0 - M_player_decay ),
+    M_real_speed_max = std::min( geometric_series_total( M_max_dash_power * M_dash_power_rate * M_effort_init,
+                                                         M_player_decay ),
                                  M_player_speed_max );
 }
 

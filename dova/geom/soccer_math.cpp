@@ -1,31 +1,77 @@
 // The free motion formulas: where a decaying body is after n cycles, and the geometric series
 #include <dova/geom/soccer_math.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dova {
 
 namespace {
 
-double
-int_pow( double base,
-         long long n )
-{
-    if ( n < 0 )
-    {
-        return 1.0 / int_pow( base, -n );
-    }
-    double result = 1.0;
-    while ( n > 0 )
-    {
-        if ( n & 1 ) result *= base;
-        base *= base;
-        n >>= 1;
-    }
-    return result;
-}
+// within it of 1 a decay counts as 1: the closed forms would divide by
+// (nearly) nothing
+constexpr double DECAY_ONE_MARGIN = 1.0e-6;
 
 }  // namespace
+
+double
+geometric_series_sum( const double ratio,
+                      const double n )
+{
+    if ( ! ( n > 0.0 ) )
+    {
+        return 0.0;
+    }
+    if ( std::fabs( 1.0 - ratio ) <= DECAY_ONE_MARGIN )
+    {
+        return n;
+    }
+    return ( 1.0 - std::pow( ratio, n ) ) / ( 1.0 - ratio );
+}
+
+double
+geometric_series_first_term( const double sum,
+                             const double ratio,
+                             const int n )
+{
+    const int terms = std::max( n, 1 );
+    if ( std::fabs( 1.0 - ratio ) <= DECAY_ONE_MARGIN )
+    {
+        return sum / terms;
+    }
+    return sum * ( 1.0 - ratio ) / ( 1.0 - std::pow( ratio, terms ) );
+}
+
+double
+geometric_series_total( const double first,
+                        const double ratio )
+{
+    if ( ratio >= 1.0 )
+    {
+        if ( first == 0.0 )
+        {
+            return 0.0;
+        }
+        return std::copysign( std::numeric_limits< double >::infinity(), first );
+    }
+    return first / ( 1.0 - ratio );
+}
+
+double
+geometric_series_rate( const double first,
+                       const double ratio )
+{
+    if ( std::fabs( 1.0 - ratio ) <= DECAY_ONE_MARGIN )
+    {
+        return first;
+    }
+    if ( ratio <= 0.0 )
+    {
+        return 0.0;
+    }
+    return -first * std::log( ratio ) / ( 1.0 - ratio );
+}
 
 Vector2D
 inertia_point_after( const Vector2D & position,
@@ -33,13 +79,19 @@ inertia_point_after( const Vector2D & position,
                      const int cycles,
                      const double decay )
 {
-    // decay 1 keeps the speed: the closed form would divide 0 by 0
-    if ( decay == 1.0 )
+    return position + velocity * geometric_series_sum( decay, cycles );
+}
+
+Vector2D
+inertia_final_point( const Vector2D & position,
+                     const Vector2D & velocity,
+                     const double decay )
+{
+    if ( std::fabs( 1.0 - decay ) <= DECAY_ONE_MARGIN )
     {
-        return position + velocity * static_cast< double >( cycles );
+        return position + velocity;
     }
-    return position
-           + velocity * ( ( 1.0 - int_pow( decay, cycles ) ) / ( 1.0 - decay ) );
+    return position + velocity / ( 1.0 - decay );
 }
 
 double
@@ -49,11 +101,16 @@ geometric_series_term_count( const double first_term,
 {
     if ( first_term <= 1.0e-10 ) return -1.0;
     if ( sum < 0.0 ) return -1.0;
-    if ( ratio <= 1.0e-10 ) return -1.0;
     if ( sum <= 1.0e-10 ) return 0.0;
 
+    // ratio 0: the first term is all there is
+    if ( ratio <= 1.0e-10 )
+    {
+        return sum <= first_term ? sum / first_term : -1.0;
+    }
+
     // ratio 1: every term equals the first; ln(ratio) would be 0
-    if ( ratio == 1.0 )
+    if ( std::fabs( 1.0 - ratio ) <= DECAY_ONE_MARGIN )
     {
         return sum / first_term;
     }
@@ -75,8 +132,10 @@ geometric_series_first_term_from_last( const double last_term,
     }
 
     // a ratio of 0 or below has no series of decaying speeds (1 / ratio
-    // would divide by zero); answer like a series that cannot be built
-    if ( ratio <= 0.0 )
+    // would divide by zero); answer like a series that cannot be built.
+    // Ratio 1: every term equals the last (log(1) / log(1) is 0 / 0)
+    if ( ratio <= 0.0
+         || std::fabs( 1.0 - ratio ) <= DECAY_ONE_MARGIN )
     {
         return last_term;
     }

@@ -3,6 +3,7 @@
 
 #include <dova/common/player_type.h>
 #include <dova/common/server_param.h>
+#include <dova/geom/soccer_math.h>
 
 #include <cmath>
 
@@ -93,12 +94,7 @@ AbstractPlayerObject::predictPos( const int n ) const
     {
         return Vector2D::INVALID;
     }
-    const double d = M_player_type->playerDecay();
-    // without decay the n steps simply add up
-    const double k = ( std::fabs( 1.0 - d ) <= 1.0e-6
-                           ? static_cast< double >( n )
-                           : ( 1.0 - std::pow( d, n ) ) / ( 1.0 - d ) );
-    return M_pos + M_vel * k;
+    return inertia_point_after( M_pos, M_vel, n, M_player_type->playerDecay() );
 }
 
 Vector2D
@@ -108,12 +104,7 @@ AbstractPlayerObject::stopPos() const
     {
         return Vector2D::INVALID;
     }
-    const double d = M_player_type->playerDecay();
-    if ( std::fabs( 1.0 - d ) <= 1.0e-6 )
-    {
-        return M_pos + M_vel;
-    }
-    return M_pos + M_vel / ( 1.0 - d );
+    return inertia_final_point( M_pos, M_vel, M_player_type->playerDecay() );
 }
 
 }  // namespace dova

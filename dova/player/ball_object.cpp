@@ -6,6 +6,7 @@
 #include <dova/common/player_type.h>
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/self_object.h>
 
@@ -22,18 +23,6 @@ void
 inc_count( int & count )
 {
     count = std::min( count + 1, COUNT_MAX );
-}
-
-// sum of decay^i for i < n: the share of the first velocity travelled in n cycles
-double
-travel_rate( const double decay,
-             const int n )
-{
-    if ( std::fabs( 1.0 - decay ) <= 1.0e-6 )
-    {
-        return static_cast< double >( n );
-    }
-    return ( 1.0 - std::pow( decay, n ) ) / ( 1.0 - decay );
 }
 
 constexpr int DEFAULT_POS_COUNT_THR = 10;
@@ -503,43 +492,20 @@ BallObject::pushHistory()
 Vector2D
 BallObject::predictMove( const int n ) const
 {
-    return M_state.vel * travel_rate( ServerParam::instance().ballDecay(), n );
+    return M_state.vel * geometric_series_sum( ServerParam::instance().ballDecay(), n );
 }
 
 Vector2D
 BallObject::stopPos() const
 {
-    const double decay = ServerParam::instance().ballDecay();
-    if ( std::fabs( 1.0 - decay ) <= 1.0e-6 )
-    {
-        return M_state.pos + M_state.vel;
-    }
-    return M_state.pos + M_state.vel / ( 1.0 - decay );
+    return inertia_final_point( M_state.pos, M_state.vel, ServerParam::instance().ballDecay() );
 }
 
 double
 ball_travel_cycles( const double & dist,
                     const double & first_speed )
 {
-    const double decay = ServerParam::instance().ballDecay();
-    if ( first_speed <= 1.0e-10
-         || dist < 0.0
-         || decay <= 1.0e-10 )
-    {
-        return -1.0;
-    }
-
-    if ( dist <= 1.0e-10 )
-    {
-        return 0.0;
-    }
-
-    const double c = 1.0 - dist * ( 1.0 - decay ) / first_speed;
-    if ( c <= 1.0e-10 )
-    {
-        return -1.0;
-    }
-    return std::log( c ) / std::log( decay );
+    return geometric_series_term_count( first_speed, dist, ServerParam::instance().ballDecay() );
 }
 
 }  // namespace dova

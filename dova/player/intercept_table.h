@@ -8,6 +8,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/game_time.h>
 #include <dova/common/stamina_model.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/geom/vector_2d.h>
 
 #include <cmath>
@@ -74,10 +75,7 @@ struct InterceptWorld {
         {
             return ball.pos;
         }
-        const double k = ( std::fabs( 1.0 - decay ) < 1.0e-6
-                               ? static_cast< double >( n )
-                               : ( 1.0 - std::pow( decay, n ) ) / ( 1.0 - decay ) );
-        return ball.pos + ball.vel * k;
+        return inertia_point_after( ball.pos, ball.vel, n, decay );
     }
 };
 

@@ -68,11 +68,7 @@ PlayerReachPredictor::inertiaPoint( const Base & base,
                                     const PlayerType & type,
                                     const int n ) const
 {
-    const double d = type.playerDecay();
-    const double k = ( std::fabs( 1.0 - d ) < 1.0e-6
-                           ? static_cast< double >( n )
-                           : ( 1.0 - std::pow( d, n ) ) / ( 1.0 - d ) );
-    return base.pos + base.vel * k;
+    return inertia_point_after( base.pos, base.vel, n, type.playerDecay() );
 }
 
 double

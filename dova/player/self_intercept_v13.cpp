@@ -9,6 +9,7 @@
 #include <dova/common/server_param.h>
 #include <dova/geom/angle_deg.h>
 #include <dova/geom/segment_2d.h>
+#include <dova/geom/soccer_math.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,18 +37,6 @@ inline bool
 capacity_is_empty( const double & capacity )
 {
     return 0.0 <= capacity && capacity <= 1.0e-5;
-}
-
-//! sum of d^k for k = 0..n-1
-inline double
-decay_sum( const double & d,
-           const int n )
-{
-    if ( std::fabs( 1.0 - d ) < 1.0e-6 )
-    {
-        return static_cast< double >( n );
-    }
-    return ( 1.0 - std::pow( d, n ) ) / ( 1.0 - d );
 }
 
 //! the server's dash direction for a raw sweep value
@@ -145,7 +134,7 @@ SelfInterceptV13::selfInertiaPoint( const int n ) const
         return Vector2D::INVALID;
     }
     return M_world.self.pos
-           + M_world.self.vel * decay_sum( type().playerDecay(), n );
+           + M_world.self.vel * geometric_series_sum( type().playerDecay(), n );
 }
 
 Vector2D
@@ -699,7 +688,7 @@ SelfInterceptV13::nearDashRun( const int cycle,
         const int r = n_dash + 1 - k;
         const double rate = stamina.effort() * T.dashPowerRate();
 
-        double needed = ( inner_product( ball_pos - pos, unit ) * ( 1.0 - d ) / ( 1.0 - std::pow( d, r ) )
+        double needed = ( geometric_series_first_term( inner_product( ball_pos - pos, unit ), d, r )
                           - inner_product( vel, unit ) )
                         / rate;
         if ( back_dash )
@@ -797,7 +786,7 @@ SelfInterceptV13::nearSideDash( const int cycle,
                          }
 
                          const int n = cycle - n_side;
-                         const Vector2D inertia = pos + vel * decay_sum( d, n );
+                         const Vector2D inertia = pos + vel * geometric_series_sum( d, n );
                          if ( inner_product( ball_pos - inertia, body_unit ) < 0.0 )
                          {
                              return;
@@ -807,7 +796,7 @@ SelfInterceptV13::nearSideDash( const int cycle,
                          {
                              const double rate = stamina.effort() * T.dashPowerRate();
                              const double needed
-                                 = ( inner_product( ball_pos - pos, body_unit ) * ( 1.0 - d ) / ( 1.0 - std::pow( d, r ) )
+                                 = ( geometric_series_first_term( inner_product( ball_pos - pos, body_unit ), d, r )
                                      - inner_product( vel, body_unit ) )
                                    / rate;
                              const double available = ( save_recovery
@@ -876,7 +865,7 @@ SelfInterceptV13::sideDashRun( const int cycle,
     for ( int i = 1; i <= n_side; ++i )
     {
         const int j = cycle - i + 1;
-        const double needed_speed = ( 1.0 - d ) * line_dist( pos ) / ( 1.0 - std::pow( d, j ) )
+        const double needed_speed = geometric_series_first_term( line_dist( pos ), d, j )
                                     - inner_product( vel, unit );
         if ( std::fabs( needed_speed ) < 0.01 )
         {
@@ -899,7 +888,7 @@ SelfInterceptV13::sideDashRun( const int cycle,
         vel *= d;
         stamina.applyDash( T, power );
 
-        if ( line_dist( pos + vel * decay_sum( d, j - 1 ) ) < control_area - 0.15 )
+        if ( line_dist( pos + vel * geometric_series_sum( d, j - 1 ) ) < control_area - 0.15 )
         {
             return i;
         }
@@ -1128,7 +1117,7 @@ SelfInterceptV13::farDashRun( const int n_turn,
     stamina.applyWaits( T, n_turn );
     const double effort_after_turns = stamina.effort();
 
-    const Vector2D drift = ( M_world.self.vel * decay_sum( d, n_turn ) ).rotatedBy( -dash_angle );
+    const Vector2D drift = ( M_world.self.vel * geometric_series_sum( d, n_turn ) ).rotatedBy( -dash_angle );
     double move_x = drift.x;
     double move_y = drift.y;
     const Vector2D vel0 = ( M_world.self.vel * std::pow( d, n_turn ) ).rotatedBy( -dash_angle );

@@ -4,6 +4,7 @@
 #include <dova/common/server_param.h>
 #include <dova/player/see_state.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 
@@ -86,6 +87,24 @@ ViewWidth::parse( const char * msg )
     return ViewWidth( ILLEGAL );
 }
 
+namespace {
+
+/*
+  a cone never covers more than the whole circle, nor less than nothing;
+  parameters that give no number (steps of 0) give no cone
+*/
+double
+bounded_view_angle( const double angle )
+{
+    if ( ! ( angle > 0.0 ) )
+    {
+        return 0.0;
+    }
+    return std::min( angle, 360.0 );
+}
+
+}  // namespace
+
 double
 ViewWidth::viewAngle( const ViewWidth & width )
 {
@@ -99,9 +118,9 @@ ViewWidth::viewAngle( const ViewWidth & width )
                             / static_cast< double >( param.sendStep() );
         switch ( width.type() )
         {
-        case NARROW: return visible_angle * rate;
-        case NORMAL: return ( visible_angle + visible_angle ) * rate;
-        case WIDE: return ( 3.0 * visible_angle ) * rate;
+        case NARROW: return bounded_view_angle( visible_angle * rate );
+        case NORMAL: return bounded_view_angle( ( visible_angle + visible_angle ) * rate );
+        case WIDE: return bounded_view_angle( ( 3.0 * visible_angle ) * rate );
         default: break;
         }
     }
@@ -109,16 +128,16 @@ ViewWidth::viewAngle( const ViewWidth & width )
     {
         switch ( width.type() )
         {
-        case NORMAL: return visible_angle;
-        case WIDE: return visible_angle + visible_angle;
-        case NARROW: return 0.5 * visible_angle;
+        case NORMAL: return bounded_view_angle( visible_angle );
+        case WIDE: return bounded_view_angle( visible_angle + visible_angle );
+        case NARROW: return bounded_view_angle( 0.5 * visible_angle );
         default: break;
         }
     }
 
     std::cerr << DOVA_VIEW_MODE_SOURCE ":" << __LINE__
               << "Unknown View Width" << std::endl;
-    return visible_angle;
+    return bounded_view_angle( visible_angle );
 }
 
 std::string

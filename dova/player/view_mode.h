@@ -49,7 +49,8 @@ public:
     //! the width the text begins with; ILLEGAL (after a report) for none
     static ViewWidth parse( const char * msg );
 
-    //! the view cone angle of the width in degrees (server parameters, synch_see mode)
+    //! the view cone angle of the width in degrees (server parameters,
+    //! synch_see mode), within [0, 360]
     static double viewAngle( const ViewWidth & width );
 };
 

@@ -8,6 +8,7 @@
 #include <dova/common/player_type.h>
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/world_model.h>
 
 #include <cmath>
@@ -106,8 +107,7 @@ ActGen_SimpleDribble::generate( std::vector< ChainStep > * result,
                 continue;
             }
 
-            const double first_speed = state.ballPos().dist( target ) * ( 1.0 - decay )
-                                       / ( 1.0 - std::pow( decay, duration ) );
+            const double first_speed = dova::geometric_series_first_term( state.ballPos().dist( target ), decay, duration );
 
             auto dribble = std::make_shared< dova::Dribble >( holder_unum, target, first_speed,
                                                               1, 1, dash_count, "actgenDribble" );

@@ -11,6 +11,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
 
@@ -138,7 +139,7 @@ Bhv_FroceCross::buildCross( const dova::WorldModel & world,
             int step = 0;
             for ( int k = std::max( n_dash, 2 ); k <= MAX_STEP; ++k )
             {
-                const double v = ( 1.0 - decay ) * ball_move_dist / ( 1.0 - course_util::decay_pow( decay, k ) );
+                const double v = dova::geometric_series_first_term( ball_move_dist, decay, k );
                 if ( v < min_first_speed )
                 {
                     break;

@@ -9,6 +9,7 @@
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/line_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
 
@@ -38,7 +39,7 @@ Bhv_FroceLeadPass::buildLeadPass( const dova::WorldModel & world,
     static const double s_our_goal_dist_thr2 = std::pow( 16.0, 2 );
     static dova::FirstUseValue< double > s_max_pass_dist;
     const double max_pass_dist = s_max_pass_dist.get( [&]()
-                                                      { return 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+                                                      { return 0.8 * dova::geometric_series_total( SP.ballSpeedMax(), SP.ballDecay() ); } );
     static dova::FirstUseValue< double > s_max_receive_speed_cap;
     const double max_receive_speed_cap = s_max_receive_speed_cap.get( [&]()
                                                                       { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 4 ); } );

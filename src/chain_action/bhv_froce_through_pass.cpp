@@ -52,7 +52,7 @@ Bhv_FroceThroughPass::buildThroughPass( const dova::WorldModel & world,
     const ServerParam & SP = ServerParam::instance();
     static dova::FirstUseValue< double > s_max_pass_dist;
     const double max_pass_dist = s_max_pass_dist.get( [&]()
-                                                      { return 0.9 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+                                                      { return 0.9 * dova::geometric_series_total( SP.ballSpeedMax(), SP.ballDecay() ); } );
     static dova::FirstUseValue< double > s_max_receive_speed_cap;
     const double max_receive_speed_cap = s_max_receive_speed_cap.get( [&]()
                                                                       { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 6 ); } );
@@ -153,13 +153,10 @@ Bhv_FroceThroughPass::buildThroughPass( const dova::WorldModel & world,
 
             int full_speed_cycles = 0;
             {
-                const double rate = 1.0 - ( 1.0 - ball_decay ) * ball_move_dist / SP.ballSpeedMax();
-                if ( SP.ballSpeedMax() > 1.0e-10
-                     && ball_move_dist > 1.0e-10
-                     && ball_decay > 1.0e-10
-                     && rate > 1.0e-10 )
+                const double count = dova::geometric_series_term_count( SP.ballSpeedMax(), ball_move_dist, ball_decay );
+                if ( count > 0.0 )
                 {
-                    full_speed_cycles = dova::bound_int( std::ceil( std::log( rate ) / std::log( ball_decay ) ) + 1.0e-10, 0, 1000 );
+                    full_speed_cycles = dova::bound_int( std::ceil( count ) + 1.0e-10, 0, 1000 );
                 }
             }
             const int first_step = ( full_speed_cycles > 6
@@ -170,7 +167,7 @@ Bhv_FroceThroughPass::buildThroughPass( const dova::WorldModel & world,
             double first_speed = 0.0;
             for ( int k = first_step; k <= first_step + 3; ++k )
             {
-                const double speed = ( 1.0 - ball_decay ) * ball_move_dist / ( 1.0 - std::pow( ball_decay, k ) );
+                const double speed = dova::geometric_series_first_term( ball_move_dist, ball_decay, k );
                 if ( speed < min_first_speed ) break;
                 if ( speed > max_first_speed ) continue;
 

@@ -14,6 +14,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/logger.h>
 #include <dova/common/server_param.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
 
@@ -382,8 +383,7 @@ IntentionNormalDribble::doTurn( dova::PlayerAgent * agent )
     const dova::WorldModel & wm = agent->world();
     const double decay = wm.self().playerType().playerDecay();
     const int n = M_turn_step + M_dash_step;
-    const Vector2D self_pos = wm.self().pos()
-                              + wm.self().vel() * ( ( 1.0 - std::pow( decay, n ) ) / ( 1.0 - decay ) );
+    const Vector2D self_pos = dova::inertia_point_after( wm.self().pos(), wm.self().vel(), n, decay );
 
     const Vector2D to_target = M_target_point - self_pos;
     const double rel = ( to_target.angle() - wm.self().body() ).degree();

@@ -38,10 +38,11 @@ ball_target( const Vector2D & ball_pos,
              const ClearKick & kick )
 {
     const double decay = ServerParam::instance().ballDecay();
-    const double travel = ( kick.step > 1000
-                                ? kick.speed / ( 1.0 - decay )
-                                : kick.speed * course_util::travel_factor( decay, kick.step ) );
-    return ball_pos + Vector2D::fromPolar( travel, kick.dir );
+    if ( kick.step > 1000 )
+    {
+        return dova::inertia_final_point( ball_pos, Vector2D::fromPolar( kick.speed, kick.dir ), decay );
+    }
+    return ball_pos + Vector2D::fromPolar( kick.speed * course_util::travel_factor( decay, kick.step ), kick.dir );
 }
 
 void

@@ -45,15 +45,13 @@ chosen_vel( const dova::AbstractPlayerObject & p )
     return p.velCount() < p.seenVelCount() ? p.vel() : p.seenVel();
 }
 
-//! where the motion dies out: pos + vel / (1 - decay)
+//! where the motion dies out: pos + vel / (1 - decay); see dova::inertia_final_point
 inline dova::Vector2D
 stop_point( const dova::Vector2D & pos,
             const dova::Vector2D & vel,
             const double decay )
 {
-    return std::fabs( 1.0 - decay ) <= 1.0e-6
-               ? pos + vel
-               : pos + vel / ( 1.0 - decay );
+    return dova::inertia_final_point( pos, vel, decay );
 }
 
 /*!
@@ -102,9 +100,7 @@ inline double
 travel_factor( const double decay,
                const int n )
 {
-    return std::fabs( 1.0 - decay ) <= 1.0e-6
-               ? static_cast< double >( n )
-               : ( 1.0 - decay_pow( decay, n ) ) / ( 1.0 - decay );
+    return dova::geometric_series_sum( decay, n );
 }
 
 /*!
@@ -138,18 +134,12 @@ full_speed_steps( const double dist,
                   const int min_step )
 {
     const dova::ServerParam & SP = dova::ServerParam::instance();
-    const double speed_max = SP.ballSpeedMax();
-    const double decay = SP.ballDecay();
-    if ( speed_max <= 1.0e-10 || dist < 0.0 || decay <= 1.0e-10 || dist <= 1.0e-10 )
+    const double count = dova::geometric_series_term_count( SP.ballSpeedMax(), dist, SP.ballDecay() );
+    if ( count < 0.0 )
     {
         return min_step;
     }
-    const double rest = 1.0 - dist * ( 1.0 - decay ) / speed_max;
-    if ( rest <= 1.0e-10 )
-    {
-        return min_step;
-    }
-    const int n = dova::bound_int( std::ceil( std::log( rest ) / std::log( decay ) ) + 1.0e-10, 0, 1000 );
+    const int n = dova::bound_int( std::ceil( count ) + 1.0e-10, 0, 1000 );
     return std::max( n, min_step );
 }
 

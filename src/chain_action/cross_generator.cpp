@@ -305,7 +305,7 @@ CrossGenerator::buildCross( const dova::WorldModel & world,
             for ( int k = std::max( n_dash, 2 ); k <= 12; ++k )
             {
                 ++M_total_count;
-                const double v = ( 1.0 - decay ) * ball_move_dist / ( 1.0 - course_util::decay_pow( decay, k ) );
+                const double v = dova::geometric_series_first_term( ball_move_dist, decay, k );
                 if ( v < min_first_speed )
                 {
                     break;

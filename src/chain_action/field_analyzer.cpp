@@ -99,20 +99,6 @@ chosen_vel( const dova::AbstractPlayerObject & p )
     return p.velCount() < p.seenVelCount() ? p.vel() : p.seenVel();
 }
 
-//! position + vel * (1 - decay^n) / (1 - decay)
-dova::Vector2D
-inertia_point( const dova::Vector2D & pos,
-               const dova::Vector2D & vel,
-               const int n,
-               const double decay )
-{
-    if ( std::fabs( 1.0 - decay ) <= 1.0e-6 )
-    {
-        return pos + vel * n;
-    }
-    return pos + vel * ( ( 1.0 - std::pow( decay, n ) ) / ( 1.0 - decay ) );
-}
-
 }  // namespace
 
 /*-------------------------------------------------------------------*/
@@ -502,9 +488,7 @@ FieldAnalyzer::estimatePlayerReachCycles( const dova::AbstractPlayerObject & pla
     const double decay = type.playerDecay();
     const double speed = std::pow( decay, start_cycle ) * vel.length();
 
-    const dova::Vector2D stop = ( std::fabs( 1.0 - decay ) <= 1.0e-6
-                                      ? pos + vel
-                                      : pos + vel / ( 1.0 - decay ) );
+    const dova::Vector2D stop = dova::inertia_final_point( pos, vel, decay );
     const double move = target_point.dist( stop );
 
     const bool body_known = ( body_count_thr >= player.bodyCount() );
@@ -523,7 +507,7 @@ FieldAnalyzer::estimatePlayerReachCycles( const dova::AbstractPlayerObject & pla
 
     for ( int i = start_cycle; i <= 6; ++i )
     {
-        const dova::Vector2D inertia = inertia_point( pos, vel, i, decay );
+        const dova::Vector2D inertia = dova::inertia_point_after( pos, vel, i, decay );
         const double dist = target_point.dist( inertia ) + extra_distance;
         if ( dist < tolerance )
         {
@@ -575,7 +559,7 @@ FieldAnalyzer::estimateSelfReachCycles( const dova::WorldModel & wm,
     const dova::PlayerType & type = *self.playerTypePtr();
     const double decay = type.playerDecay();
     const auto self_pos = [&]( const int i )
-    { return inertia_point( self.pos(), self.vel(), i, decay ); };
+    { return dova::inertia_point_after( self.pos(), self.vel(), i, decay ); };
 
     if ( tolerance * tolerance > self_pos( start_cycle ).distSquared( target_point ) )
     {
@@ -777,13 +761,14 @@ FieldAnalyzer::estimateReachCyclesToBall( const dova::Vector2D & ball_pos,
             along = std::copysign( std::fabs( along ) + speed, along );
     }
 
-    const double travel_rate = ball_speed / ( 1.0 - decay );
+    // a ball that never slows travels ball_speed a unit of time
+    const double rate = dova::geometric_series_rate( ball_speed, decay );
     double t = 0.0;
     double f = 0.0;
     for ( int step = 0; step < 20; ++step )
     {
         const double decay_t = std::pow( decay, t );
-        const double w = travel_rate * ( 1.0 - decay_t );
+        const double w = ball_speed * dova::geometric_series_sum( decay, t );
         const double c = std::sqrt( ( w - along ) * ( w - along ) + across * across );
         f = c - speed * t - radius;
         if ( std::fabs( f ) < 0.05 )
@@ -791,7 +776,7 @@ FieldAnalyzer::estimateReachCyclesToBall( const dova::Vector2D & ball_pos,
             break;
         }
         const double slope = ( c > 0.0
-                                   ? -ball_speed * std::log( decay ) / ( 1.0 - decay ) * decay_t * ( w - along ) / c
+                                   ? rate * decay_t * ( w - along ) / c
                                    : 0.0 )
                              - speed;
         if ( ( along > w && slope != 0.0 )
@@ -836,7 +821,7 @@ FieldAnalyzer::estimateReachCyclesToBallPath( const dova::Vector2D & ball_pos,
         return 10000;
     }
 
-    while ( std::pow( radius + speed * n, 2 ) <= player_pos.distSquared( inertia_point( ball_pos, ball_vel, n, decay ) ) )
+    while ( std::pow( radius + speed * n, 2 ) <= player_pos.distSquared( dova::inertia_point_after( ball_pos, ball_vel, n, decay ) ) )
     {
         ++n;
         if ( n >= 100 )

@@ -10,6 +10,7 @@
 #include <dova/common/game_mode.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/sector_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/action_effector.h>
 #include <dova/player/player_agent.h>
 #include <dova/player/world_model.h>
@@ -129,7 +130,7 @@ ball_speed_search( const double dist,
     BallTravel travel;
     for ( int step = min_step; step <= max_step; ++step )
     {
-        const double first_speed = dist * ( 1.0 - decay ) / ( 1.0 - course_util::decay_pow( decay, step ) );
+        const double first_speed = dova::geometric_series_first_term( dist, decay, step );
         if ( first_speed < min_first_speed )
         {
             break;

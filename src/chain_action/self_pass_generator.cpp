@@ -14,6 +14,7 @@
 #include <dova/common/stamina_model.h>
 #include <dova/common/time_stamp.h>
 #include <dova/geom/sector_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/world_model.h>
 
 #include <algorithm>
@@ -214,8 +215,8 @@ SelfPassGenerator::buildCourses( const dova::WorldModel & world )
             }
 
             // the ball gets there in the cycle the player does
-            const double first_speed = ( 1.0 - decay ) * receive_point.dist( ball_pos )
-                                       / ( 1.0 - course_util::decay_pow( decay, n_turn + 1 + n_dash ) );
+            const double first_speed = dova::geometric_series_first_term( receive_point.dist( ball_pos ), decay,
+                                                                          n_turn + 1 + n_dash );
             CooperativeAction::Ptr pass = std::make_shared< dova::Dribble >( self.unum(),
                                                                              receive_point,
                                                                              first_speed,
@@ -305,7 +306,7 @@ SelfPassGenerator::canKickToTarget( const dova::WorldModel & world,
     const AngleDeg angle = ( receive_point - ball_pos ).angle();
     const double dist = receive_point.dist( ball_pos );
     const int step = n_turn + n_dash + 1;
-    const double first_speed = ( 1.0 - decay ) * dist / ( 1.0 - course_util::decay_pow( decay, step ) );
+    const double first_speed = dova::geometric_series_first_term( dist, decay, step );
 
     const Vector2D max_vel = dova::KickTable::maxOneKickVelocity( angle, self.kickRate(), world.ball().vel() );
     if ( first_speed * first_speed > max_vel.lengthSquared() )

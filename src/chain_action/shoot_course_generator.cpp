@@ -187,22 +187,8 @@ ShootCourseGenerator::createShoot( const dova::WorldModel & world,
 {
     const double decay = ServerParam::instance().ballDecay();
 
-    int reach_step = -1;
-    if ( first_speed <= 1.0e-10 || dist < 0.0 || decay <= 1.0e-10 )
-    {
-        reach_step = -1;
-    }
-    else if ( dist <= 1.0e-10 )
-    {
-        reach_step = 0;
-    }
-    else
-    {
-        const double c = ( decay - 1.0 ) * dist / first_speed + 1.0;
-        reach_step = ( c <= 1.0e-10
-                           ? -1
-                           : dova::bound_int( std::ceil( std::log( c ) / std::log( decay ) ), -1, 1000 ) );
-    }
+    const double count = dova::geometric_series_term_count( first_speed, dist, decay );
+    const int reach_step = ( count < 0.0 ? -1 : dova::bound_int( std::ceil( count ), -1, 1000 ) );
 
     // a ball too slow to get there is no course at all
     if ( reach_step < 0 )

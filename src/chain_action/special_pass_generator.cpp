@@ -8,6 +8,7 @@
 #include <dova/common/process_reset.h>
 #include <dova/common/server_param.h>
 #include <dova/geom/line_2d.h>
+#include <dova/geom/soccer_math.h>
 #include <dova/player/world_model.h>
 
 #include <algorithm>
@@ -94,7 +95,7 @@ SpecialPassGenerator::buildSpecialPass( const dova::WorldModel & world,
     const ServerParam & SP = ServerParam::instance();
     static dova::FirstUseValue< double > s_max_pass_dist;
     const double max_pass_dist = s_max_pass_dist.get( [&]()
-                                                      { return 0.85 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+                                                      { return 0.85 * dova::geometric_series_total( SP.ballSpeedMax(), SP.ballDecay() ); } );
     static const Vector2D our_goal( -ServerParam::pitchHalfLength(), 0.0 );
     static const double our_goal_area_dist2 = 256.0;
 

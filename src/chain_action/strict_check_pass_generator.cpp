@@ -336,7 +336,7 @@ StrictCheckPassGenerator::buildDirectPass( const dova::WorldModel & world,
                                                                     { return 2.2 * SP.kickableArea(); } );
     static dova::FirstUseValue< double > s_max_direct_pass_dist;
     const double max_direct_pass_dist = s_max_direct_pass_dist.get( [&]()
-                                                                    { return 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+                                                                    { return 0.8 * dova::geometric_series_total( SP.ballSpeedMax(), SP.ballDecay() ); } );
     static dova::FirstUseValue< double > s_max_receive_ball_speed;
     const double max_receive_ball_speed = s_max_receive_ball_speed.get( [&]()
                                                                         { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 3 ); } );
@@ -401,7 +401,7 @@ StrictCheckPassGenerator::buildLeadPass( const dova::WorldModel & world,
     static const double our_goal_dist_thr2 = std::pow( 16.0, 2 );
     static dova::FirstUseValue< double > s_max_lead_pass_dist;
     const double max_lead_pass_dist = s_max_lead_pass_dist.get( [&]()
-                                                                { return 0.8 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+                                                                { return 0.8 * dova::geometric_series_total( SP.ballSpeedMax(), SP.ballDecay() ); } );
     static dova::FirstUseValue< double > s_max_receive_ball_speed;
     const double max_receive_ball_speed = s_max_receive_ball_speed.get( [&]()
                                                                         { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 4 ); } );
@@ -486,7 +486,7 @@ StrictCheckPassGenerator::buildThroughPass( const dova::WorldModel & world,
     const ServerParam & SP = ServerParam::instance();
     static dova::FirstUseValue< double > s_max_through_pass_dist;
     const double max_through_pass_dist = s_max_through_pass_dist.get( [&]()
-                                                                      { return 0.9 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+                                                                      { return 0.9 * dova::geometric_series_total( SP.ballSpeedMax(), SP.ballDecay() ); } );
     static dova::FirstUseValue< double > s_max_receive_ball_speed;
     const double max_receive_ball_speed = s_max_receive_ball_speed.get( [&]()
                                                                         { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 6 ); } );
@@ -669,7 +669,7 @@ StrictCheckPassGenerator::addCourse( const dova::WorldModel & world,
     {
         ++M_total_count;
 
-        const double first_ball_speed = ball_move_dist * ( 1.0 - decay ) / ( 1.0 - course_util::decay_pow( decay, step ) );
+        const double first_ball_speed = dova::geometric_series_first_term( ball_move_dist, decay, step );
         if ( first_ball_speed < min_first_ball_speed )
         {
             return;

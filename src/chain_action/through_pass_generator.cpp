@@ -270,7 +270,7 @@ ThroughPassGenerator::buildThroughPass( const dova::WorldModel & world,
     const ServerParam & SP = ServerParam::instance();
     static dova::FirstUseValue< double > s_max_pass_dist;
     const double max_pass_dist = s_max_pass_dist.get( [&]()
-                                                      { return 0.9 * SP.ballSpeedMax() / ( 1.0 - SP.ballDecay() ); } );
+                                                      { return 0.9 * dova::geometric_series_total( SP.ballSpeedMax(), SP.ballDecay() ); } );
     static dova::FirstUseValue< double > s_max_receive_ball_speed;
     const double max_receive_ball_speed = s_max_receive_ball_speed.get( [&]()
                                                                         { return SP.ballSpeedMax() * std::pow( SP.ballDecay(), 10 ); } );
@@ -386,14 +386,12 @@ int
 ThroughPassGenerator::fullSpeedStep( const double dist )
 {
     const ServerParam & SP = ServerParam::instance();
-    const double decay = SP.ballDecay();
-    const double rest = 1.0 - dist * ( 1.0 - decay ) / SP.ballSpeedMax();
-    if ( SP.ballSpeedMax() > 1.0e-10 && decay > 1.0e-10 && dist > 1.0e-10
-         && rest > 1.0e-10 )
+    const double count = dova::geometric_series_term_count( SP.ballSpeedMax(), dist, SP.ballDecay() );
+    if ( count < 0.0 )
     {
-        return dova::bound_int( std::ceil( std::log( rest ) / std::log( decay ) ), 0, 1000 );
+        return 0;
     }
-    return 0;
+    return dova::bound_int( std::ceil( count ), 0, 1000 );
 }
 
 /*
@@ -464,7 +462,7 @@ ThroughPassGenerator::addCourse( const dova::WorldModel & world,
     {
         ++M_total_count;
 
-        const double v = ( 1.0 - decay ) * ball_move_dist / ( 1.0 - course_util::decay_pow( decay, k ) );
+        const double v = dova::geometric_series_first_term( ball_move_dist, decay, k );
         if ( v < min_first_ball_speed )
         {
             return;

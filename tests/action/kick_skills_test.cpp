@@ -1,6 +1,8 @@
 // The kick skills against the server's ball model: kicks are replayed with
 // the kick power rate of the ball's place, the acceleration and speed limits
 // and the decay, and the ball must end where and how fast the skill meant.
+#include "support/finishes_within.h"
+#include "support/process_state.h"
 #include "support/server_model.h"
 #include "support/skill_fixture.h"
 #include "support/skill_test_util.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -556,4 +559,47 @@ TEST_F( KickSkillTest, RefusedKickIsReportedAsFailure )
            { return dova::Body_KickCollideWithBall().execute( a ); } );
     EXPECT_FALSE( F.result );
     EXPECT_EQ( F.command.name, "" );
+}
+
+/*
+  A kick that can hardly move the ball: the least kick power rate or
+  largest power the parameter rule takes (0 and below are refused). The
+  tables build at once without a flood of reports, and the smart kick in a
+  scene sends no kick of a power that is not a number.
+*/
+TEST( KickSkillPowerlessTest, TablesBuildQuietlyAndTheSmartKickSendsNoNonsense )
+{
+    const char * const params[] = {
+        "(server_param (kick_power_rate 1e-06))",
+        "(server_param (maxpower 1e-06))",
+    };
+    for ( const char * p : params )
+    {
+        dova_test::ProcessState::reset();
+        const std::string before = ServerParam::instance().toMessageString();
+        ASSERT_TRUE( ServerParam::instance().parse( p, 14.0 ) ) << p;
+        ASSERT_NE( before, ServerParam::instance().toMessageString() ) << "not in effect: " << p;
+        dova::PlayerTypeSet::instance().rebuildDefaultType();
+
+        ::testing::internal::CaptureStderr();
+        bool built = false;
+        // 35 x 35 paths in 72 directions take milliseconds
+        dova_test::finishes_within( 60, p, [&]()
+                                    { built = KickTable::instance().createTables(); } );
+        const std::string reports = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE( built ) << p;
+        EXPECT_LE( std::count( reports.begin(), reports.end(), '\n' ), 1 ) << p << ":\n"
+                                                                           << reports.substr( 0, 400 );
+
+        dova_test::SkillFixture f;
+        Scene s;
+        s.ball_pos = Vector2D( 0.6, 0.1 );
+        f.run( s, []( PlayerAgent * a )
+               { return dova::Body_SmartKick( Vector2D( 20.0, 5.0 ), 2.5, 2.0, 3 ).execute( a ); } );
+        EXPECT_FALSE( f.result ) << p;
+        EXPECT_NE( "kick", f.command.name ) << p << ": " << f.command.power;
+        EXPECT_TRUE( std::isfinite( f.command.power ) ) << p;
+        EXPECT_TRUE( std::isfinite( f.command.dir ) ) << p;
+        EXPECT_EQ( "", f.error_text ) << p;
+    }
 }

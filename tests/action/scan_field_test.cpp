@@ -1,20 +1,28 @@
 // Field scanning: where the neck goes for given view-direction counts, the
 // player-coverage search and the scanning body behaviour.
+#include "support/finishes_within.h"
+#include "support/process_state.h"
 #include "support/skill_fixture.h"
 
 #include <dova/action/basic_actions.h>
 #include <dova/action/bhv_scan_field.h>
 #include <dova/action/neck_scan_field.h>
 #include <dova/action/neck_scan_players.h>
+#include <dova/action/neck_turn_to_low_conf_teammate.h>
+#include <dova/common/server_param.h>
 #include <dova/player/player_agent.h>
+#include <dova/player/see_state.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 using dova::AngleDeg;
 using dova::PlayerAgent;
+using dova::ServerParam;
 using dova::Vector2D;
 using dova::ViewWidth;
 using dova_test::Scene;
@@ -133,6 +141,83 @@ TEST( NeckScanField, NearAGoalLineAWideViewLooksBackIntoThePitch )
         {
             const double dir = ( Vector2D( 26.25, 0.0 ) - Vector2D( x, 5.0 ) ).angle().degree();
             EXPECT_NEAR( AngleDeg::normalize( dir - 170.0 ), neck_after( s, f ), 0.5 );  // the neck moment is whole degrees
+        }
+    }
+}
+
+/*
+  A view cone of a hair's width or of the whole circle (the narrowest and
+  widest visible_angle the parameter rule takes; its wide view is two
+  circles), and of many turns, infinite or not a number (the synch_see view
+  scaled by simulator_step / send_step): the neck decisions that size their
+  search by it end at once and turn the neck by a finite moment to a
+  direction it can take, without a word.
+*/
+TEST( NeckScanField, AnyViewWidthGivesAFiniteNeckWithinItsRange )
+{
+    struct Case {
+        const char * params;  //!< the server's message
+        bool synch_see;
+    };
+    const Case cases[] = {
+        { "(server_param (visible_angle 1e-06))", false },
+        { "(server_param (visible_angle 360))", false },
+        // 90 x 2 x 1e6 / 1 degrees
+        { "(server_param (simulator_step 1000000)(send_step 1))", true },
+        { "(server_param (send_step 0))", true },  // infinite
+        { "(server_param (simulator_step 0)(send_step 0))", true },  // not a number
+        { "(server_param (simulator_step -100))", true },  // negative
+    };
+
+    struct Neck {
+        const char * name;
+        Scene scene;
+        std::function< bool( PlayerAgent * ) > run;
+    };
+    // the stale side of a wide look a cycle ago; the ball at a side; a
+    // teammate ahead unseen for three cycles
+    Scene stale_side;
+    stale_side.looks = { -60.0 };
+    Scene ball_aside;
+    ball_aside.ball_pos = Vector2D::fromPolar( 8.0, 60.0 );
+    Scene stale_mate;
+    stale_mate.age = 3;
+    stale_mate.teammates.push_back( ScenePlayer() );
+    stale_mate.teammates.back().unum = 9;
+    stale_mate.teammates.back().pos = Vector2D( 15.0, 8.0 );
+    const Neck necks[] = {
+        { "scan field", stale_side, []( PlayerAgent * a )
+          { return dova::Neck_ScanField().execute( a ); } },
+        { "turn to ball", ball_aside, []( PlayerAgent * a )
+          { return dova::Neck_TurnToBall().execute( a ); } },
+        { "turn to low conf teammate", stale_mate, []( PlayerAgent * a )
+          { return dova::Neck_TurnToLowConfTeammate().execute( a ); } },
+    };
+
+    for ( const Case & c : cases )
+    {
+        for ( const Neck & neck : necks )
+        {
+            dova_test::ProcessState::reset();
+            if ( c.synch_see ) dova::SeeState::setSynchSeeMode();
+            const std::string before = ServerParam::instance().toMessageString();
+            ASSERT_TRUE( ServerParam::instance().parse( c.params, 14.0 ) ) << c.params;
+            ASSERT_NE( before, ServerParam::instance().toMessageString() ) << "not in effect: " << c.params;
+
+            const std::string what = std::string( neck.name ) + " with " + c.params;
+            SkillFixture f;
+            // the search takes milliseconds with real values
+            dova_test::finishes_within( 30, what, [&]()
+                                        { f.run( neck.scene, neck.run ); } );
+            EXPECT_TRUE( f.result ) << what;
+            EXPECT_EQ( "", f.error_text ) << what;
+            ASSERT_TRUE( f.others.turn_neck ) << what;
+            EXPECT_TRUE( std::isfinite( f.others.neck_moment ) ) << what;
+            EXPECT_LE( ServerParam::instance().minNeckMoment(), f.others.neck_moment ) << what;
+            EXPECT_GE( ServerParam::instance().maxNeckMoment(), f.others.neck_moment ) << what;
+            const double neck_angle = neck.scene.self_neck + f.others.neck_moment;
+            EXPECT_LE( ServerParam::instance().minNeckAng(), neck_angle ) << what;
+            EXPECT_GE( ServerParam::instance().maxNeckAng(), neck_angle ) << what;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string>
 
 using dova::AngleDeg;
 using dova::Vector2D;
@@ -276,7 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
                        SeriesCase{ 1.0, 0.0, 0.5, 0.0 },
                        SeriesCase{ 0.0, 1.0, 0.5, -1.0 },
                        SeriesCase{ 1.0, -1.0, 0.5, -1.0 },
-                       SeriesCase{ 1.0, 1.0, 0.0, -1.0 },
+                       SeriesCase{ 1.0, 1.0, 0.0, 1.0 },  // ratio 0: the first term alone
+                       SeriesCase{ 1.0, 0.25, 0.0, 0.25 },
+                       SeriesCase{ 1.0, 1.5, 0.0, -1.0 },
                        SeriesCase{ 1.0, 3.0, 0.5, -1.0 },  // never reaches the sum
                        SeriesCase{ 2.0, 7.0, 1.0, 3.5 } ) );  // ratio 1: constant terms
 
@@ -299,6 +302,59 @@ INSTANTIATE_TEST_SUITE_P(
                        SeriesCase{ -1.0, 10.0, 0.5, -1.0 },  // t below 0.001
                        SeriesCase{ 0.5, 2.0, 0.0, 0.5 },  // ratio 0: no division by zero
                        SeriesCase{ 0.0005, 2.0, 0.0, 2.0 } ) );
+
+/*
+  Every sum of a decaying series at the decays a server may run with: 1
+  (the speed never drops), 0 (one step, then rest), a hair below 1 and the
+  ball's usual 0.94. A series of first term 2 over 5 cycles.
+*/
+TEST( SoccerMath, DecayingSeriesTakeEveryDecay )
+{
+    const double near_one = 1.0 - 1.0e-12;
+    const double usual = ( 1.0 - std::pow( 0.94, 5 ) ) / ( 1.0 - 0.94 );  // 4.4292...
+    const struct {
+        double decay;
+        double sum5;  //!< 1 + d + ... + d^4
+        double total;  //!< 2 / (1 - d)
+        double count;  //!< terms of first 2 that cover 2 * sum5
+        Vector2D rest;  //!< where (0, 0) moving (2, 0) stops
+    } cases[] = {
+        { 1.0, 5.0, std::numeric_limits< double >::infinity(), 5.0, Vector2D( 2.0, 0.0 ) },
+        { 0.0, 1.0, 2.0, 1.0, Vector2D( 2.0, 0.0 ) },
+        { near_one, 5.0, 2.0 / ( 1.0 - near_one ), 5.0, Vector2D( 2.0, 0.0 ) },
+        { 0.94, usual, 2.0 / 0.06, 5.0, Vector2D( 2.0 / 0.06, 0.0 ) },
+    };
+
+    for ( const auto & c : cases )
+    {
+        const std::string what = "decay " + std::to_string( c.decay );
+        EXPECT_NEAR( c.sum5, dova::geometric_series_sum( c.decay, 5 ), 1e-9 ) << what;
+        EXPECT_EQ( 0.0, dova::geometric_series_sum( c.decay, 0 ) ) << what;
+        EXPECT_NEAR( 2.0, dova::geometric_series_first_term( 2.0 * c.sum5, c.decay, 5 ), 1e-9 ) << what;
+        // no cycle: the whole of it in the first
+        EXPECT_NEAR( 3.0, dova::geometric_series_first_term( 3.0, c.decay, 0 ), 1e-9 ) << what;
+        if ( std::isinf( c.total ) )
+        {
+            EXPECT_EQ( c.total, dova::geometric_series_total( 2.0, c.decay ) ) << what;
+            EXPECT_EQ( -c.total, dova::geometric_series_total( -2.0, c.decay ) ) << what;
+        }
+        else
+        {
+            EXPECT_NEAR( 1.0, dova::geometric_series_total( 2.0, c.decay ) / c.total, 1e-9 ) << what;
+        }
+        EXPECT_EQ( 0.0, dova::geometric_series_total( 0.0, c.decay ) ) << what;
+        EXPECT_NEAR( c.count, dova::geometric_series_term_count( 2.0, 2.0 * c.sum5, c.decay ), 1e-6 ) << what;
+        EXPECT_TRUE( near_vec( dova::inertia_point_after( Vector2D( 1.0, 1.0 ), Vector2D( 2.0, 0.0 ), 5, c.decay ),
+                               Vector2D( 1.0 + 2.0 * c.sum5, 1.0 ), 1e-9 ) )
+            << what;
+        EXPECT_TRUE( near_vec( dova::inertia_final_point( Vector2D( 0.0, 0.0 ), Vector2D( 2.0, 0.0 ), c.decay ),
+                               c.rest, 1e-6 ) )
+            << what;
+        const double from_last = dova::geometric_series_first_term_from_last( 1.0, 3.0, c.decay );
+        EXPECT_TRUE( std::isfinite( from_last ) ) << what;
+        EXPECT_LE( 1.0, from_last ) << what;  // a series of speeds that never rise
+    }
+}
 
 TEST( SoccerMath, ScaledPolarVector )
 {

@@ -89,6 +89,35 @@ TEST_F( DirectKickShootTest, BomtelKickReachesTheTargetWithTheEndSpeed )
     }
 }
 
+// A kick that can hardly move the ball (the least largest power or kick
+// power rate the parameter rule takes; 0 and below are refused): at most a
+// kick of a number within the largest power, and not a word.
+TEST_F( DirectKickShootTest, BomtelKickSendsNothingWhereNoKickMovesTheBall )
+{
+    for ( const char * p : { "(server_param (kick_power_rate 1e-06))",
+                             "(server_param (maxpower 1e-06))" } )
+    {
+        dova_test::ServerParamRestorer restore;
+        ASSERT_TRUE( ServerParam::instance().parse( p, 14.0 ) ) << p;
+        dova_test::SkillFixture f;
+        f.run( kicker_at( Vector2D( 0.0, 0.0 ) ), []( PlayerAgent * a )
+               { return Bomtel_Kick( Vector2D( 40.0, 10.0 ), 2.5 ).execute( a ); } );
+        EXPECT_EQ( f.result, f.command.name == "kick" ) << p;
+        if ( f.result )
+        {
+            EXPECT_TRUE( std::isfinite( f.command.power ) ) << p;
+            EXPECT_LE( 0.0, f.command.power ) << p;
+            EXPECT_GE( ServerParam::instance().maxPower(), f.command.power ) << p;
+            EXPECT_TRUE( std::isfinite( f.command.dir ) ) << p;
+        }
+        else
+        {
+            EXPECT_EQ( "", f.command.name ) << p;
+        }
+        EXPECT_EQ( "", f.error_text ) << p;
+    }
+}
+
 // More than full power is needed: with the ball seen in this cycle the
 // strongest kick along the line; with the ball not seen, nothing but a line
 // on the standard output.

@@ -7,11 +7,14 @@
 #include <dova/action/basic_actions.h>
 #include <dova/action/neck_scan_field.h>
 #include <dova/action/neck_turn_to_ball_or_scan.h>
+#include <dova/common/server_param.h>
 #include <dova/player/player_agent.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 using dova::Vector2D;
@@ -144,4 +147,37 @@ TEST( NeckBomtelTurnToNextReceiver, TheSweepCountsAnOpponentWithTheSelfsNumber )
     const OtherCommands neck = neck_after( { s }, next_receiver );
     ASSERT_TRUE( neck.turn_neck );
     EXPECT_NEAR( 198.0 - 180.0, neck.neck_moment, 1.0e-3 );
+}
+
+TEST( NeckBomtelTurnToNextReceiver, AnyViewWidthKeepsTheReceiverWithoutAWord )
+{
+    // the scene of the receiver at 60 degrees under a cone of a hair's width
+    // and of the whole circle (the narrowest and widest the parameter rule
+    // takes), whose wide view is more than a circle
+    Scene told = dova_test::ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 5.0, 0.0 ) );
+    told.teammates = { scenePlayer( 8, Vector2D::fromPolar( 12.0, 60.0 ) ) };
+    Scene now = told;
+    now.teammates = { scenePlayer( 6, Vector2D( -10.0, 0.0 ) ) };
+    now.age = 1;
+
+    const dova::ServerParam & SP = dova::ServerParam::instance();
+    for ( const char * params : { "(server_param (visible_angle 1e-06))",
+                                  "(server_param (visible_angle 360))" } )
+    {
+        ASSERT_TRUE( dova::ServerParam::instance().parse( params, 14.0 ) ) << params;
+        ASSERT_NE( 90.0, SP.visibleAngle() ) << "not in effect: " << params;
+
+        SkillFixture f;
+        f.run( told, []( dova::PlayerAgent * )
+               { return true; } );
+        f.run( now, []( dova::PlayerAgent * a )
+               {
+                   next_receiver( a );
+                   return true; } );
+        EXPECT_EQ( "", f.error_text ) << params;
+        ASSERT_TRUE( f.others.turn_neck ) << params;
+        EXPECT_TRUE( std::isfinite( f.others.neck_moment ) ) << params;
+        EXPECT_LE( SP.minNeckAng(), f.others.neck_moment ) << params;
+        EXPECT_GE( SP.maxNeckAng(), f.others.neck_moment ) << params;
+    }
 }

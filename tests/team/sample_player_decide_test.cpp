@@ -456,3 +456,69 @@ TEST_F( SamplePlayerDecide, FarFetchedParametersStillGiveACommandInTime )
         }
     }
 }
+
+/*
+  A ball that never slows (decay 1) or stops at once (decay 0), and players
+  likewise: every sum of a decaying series the decisions plan with takes
+  them, so each decision registers a body command with finite numbers.
+*/
+TEST_F( SamplePlayerDecide, DecaysOfNoneAndAllGiveFiniteCommands )
+{
+    const char * const params[] = {
+        "(server_param (ball_decay 1))",
+        "(server_param (ball_decay 0))",
+        "(server_param (player_decay 1))",
+        "(server_param (player_decay 0))",
+    };
+    const auto moving_ball = []( Scene s,
+                                 const Vector2D & vel )
+    {
+        s.ball_vel = vel;
+        return s;
+    };
+    const struct {
+        const char * what;
+        bool goalie;
+        Scene scene;
+    } scenes[] = {
+        { "the goalie, a shot coming", true,
+          moving_ball( scene( "play_on", Vector2D( -50.0, 0.0 ), 0.0, Vector2D( -30.0, 6.0 ) ), Vector2D( -2.2, -0.4 ) ) },
+        { "the goalie off its line, a long shot coming", true,
+          moving_ball( scene( "play_on", Vector2D( -45.0, 0.0 ), 0.0, Vector2D( 0.0, 0.0 ) ), Vector2D( -2.0, 0.0 ) ) },
+        { "the goalie, the ball rolling in their half", true,
+          moving_ball( scene( "play_on", Vector2D( -48.0, 0.0 ), 0.0, Vector2D( 10.0, -5.0 ) ), Vector2D( -1.0, 0.2 ) ) },
+        { "the ball at the feet, a teammate ahead", false,
+          with_player( with_player( scene( "play_on", Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.6, 0.0 ) ),
+                                    true, 10, Vector2D( 15.0, -6.0 ) ),
+                       false, 4, Vector2D( 6.0, 3.0 ), 180.0 ) },
+        { "off the ball, a pass rolling by", false,
+          moving_ball( with_player( scene( "play_on", Vector2D( 0.0, 0.0 ), 0.0, Vector2D( -10.0, 8.0 ) ),
+                                    false, 8, Vector2D( -14.0, 6.0 ) ),
+                       Vector2D( 1.8, -0.6 ) ) },
+    };
+
+    for ( const char * p : params )
+    {
+        ASSERT_TRUE( dova::ServerParam::instance().parse( DEFAULT_SERVER_PARAMS.c_str(), 14.0 ) );
+        ASSERT_TRUE( dova::ServerParam::instance().parse( p, 14.0 ) ) << p;
+        ASSERT_NE( DEFAULT_SERVER_PARAMS, dova::ServerParam::instance().toMessageString() ) << "not in effect: " << p;
+        dova::PlayerTypeSet::instance().rebuildDefaultType();
+        dova::KickTable::instance().createTables();
+
+        for ( const auto & s : scenes )
+        {
+            const std::string what = std::string( p ) + ", " + s.what;
+            DecideFixture f( s.goalie );
+            Decision d;
+            dova_test::finishes_within( 120, what, [&]()
+                                        { d = f.decide( s.scene ); } );
+            EXPECT_NE( "", d.body ) << what;
+            EXPECT_EQ( std::string::npos, d.body.find( "nan" ) ) << what << ": " << d.body;
+            EXPECT_EQ( std::string::npos, d.body.find( "inf" ) ) << what << ": " << d.body;
+            for ( const double a : arguments( d.body ) )
+            {
+                EXPECT_TRUE( std::isfinite( a ) ) << what << ": " << d.body;
+            }
+        }
+    }
+}
