@@ -234,19 +234,21 @@ private:
 
 /*!
   \brief the replay: an offline client that sends nothing, the agent and the
-  clock the agent's decision timing reads.
+  clock the agent's decision timing reads. Agent is a player agent with
+  start( client, args ) and a public handleTimeout, as ReplayAgent.
  */
-class ReplayDriver {
+template < typename Agent >
+class BasicReplayDriver {
 private:
     dova::BasicClient M_client;
-    ReplayAgent M_agent;
+    Agent M_agent;
     dova::TimeStamp M_now;
     dova::TimeStamp M_last_body;
     bool M_body_seen;
     long M_lines;
 
 public:
-    ReplayDriver()
+    BasicReplayDriver()
         : M_now( 1000, 0 ),
           M_last_body( 1000, 0 ),
           M_body_seen( false ),
@@ -257,8 +259,8 @@ public:
                           { return M_now; } );
     }
 
-    ReplayAgent & agent() { return M_agent; }
-    const ReplayAgent & agent() const { return M_agent; }
+    Agent & agent() { return M_agent; }
+    const Agent & agent() const { return M_agent; }
     long lines() const { return M_lines; }
 
     //! reads the agent's options; false when they are refused
@@ -320,6 +322,9 @@ public:
         return M_lines;
     }
 };
+
+//! the replay of the agent that decides nothing
+using ReplayDriver = BasicReplayDriver< ReplayAgent >;
 
 }  // namespace dova_replay
 

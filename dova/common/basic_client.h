@@ -113,8 +113,9 @@ public:
     //! messages always travel as plain text; returns 0
     int setCompressionLevel( const int level );
 
-    //! sends msg with its terminating NUL as one datagram
-    int sendText( const char * msg );
+    //! sends msg with its terminating NUL as one datagram (offline: nothing);
+    //! a test's client may also keep what is sent
+    virtual int sendText( const char * msg );
 
     //! reads one datagram (online) or one non-empty line (offline)
     int receiveMessage();

@@ -44,6 +44,13 @@ const ValueRange RANGES[] = {
     { "player_accel_max", LEAST, MOST },
     { "ball_speed_max", LEAST, MOST },
     { "ball_accel_max", LEAST, MOST },
+    // the kick: its most power and the share of it that reaches the ball;
+    // the kick planners divide by them and search along their circles
+    { "maxpower", LEAST, MOST },
+    { "kick_power_rate", LEAST, MOST },
+    // the width of the view cone, the whole circle at most: the scans step
+    // across it
+    { "visible_angle", LEAST, 360.0 },
     // sizes and reaches of the bodies, the ball and the goal
     { "player_size", LEAST, MOST },
     { "ball_size", LEAST, MOST },

@@ -172,6 +172,13 @@ PlayerType::PlayerType( const char * msg,
     computeDerivedValues();
 }
 
+const std::vector< const char * > &
+PlayerType::valueNames()
+{
+    static const std::vector< const char * > s_names( std::begin( VALUE_NAMES ), std::end( VALUE_NAMES ) );
+    return s_names;
+}
+
 void
 PlayerType::initFromServerParam()
 {

@@ -84,6 +84,10 @@ public:
     void initFromServerParam();
     void computeDerivedValues();
 
+    //! the names of the values a message announces, in the order of the
+    //! positional message
+    static const std::vector< const char * > & valueNames();
+
     std::ostream & print( std::ostream & os ) const;
     std::string toMessageString() const;
 

@@ -562,18 +562,16 @@ TEST_F( KickSkillTest, RefusedKickIsReportedAsFailure )
 }
 
 /*
-  A kick that cannot move the ball: a kick power rate or a largest power
-  of 0, or below it. The tables build at once without a flood of reports,
-  and the smart kick in a scene sends no kick of a power that is not a
-  number.
+  A kick that can hardly move the ball: the least kick power rate or
+  largest power the parameter rule takes (0 and below are refused). The
+  tables build at once without a flood of reports, and the smart kick in a
+  scene sends no kick of a power that is not a number.
 */
 TEST( KickSkillPowerlessTest, TablesBuildQuietlyAndTheSmartKickSendsNoNonsense )
 {
     const char * const params[] = {
-        "(server_param (kick_power_rate -0.027))",
-        "(server_param (kick_power_rate 0))",
-        "(server_param (maxpower -100))",
-        "(server_param (maxpower 0))",
+        "(server_param (kick_power_rate 1e-06))",
+        "(server_param (maxpower 1e-06))",
     };
     for ( const char * p : params )
     {

@@ -267,32 +267,34 @@ TEST( KickTableBuildTest, RebuildsOnlyForNewGeometry )
     EXPECT_NEAR( kt.stateList()[4].pos.x, 0.595, 1.0e-9 );
 }
 
-TEST( KickTableBuildTest, TablesUnderWhichNoKickMovesTheBallAreEmptyUntilOneDoes )
+// A kick power rate or largest power of 0 or below leaves no kick that
+// moves the ball (the bound of the acceleration is then 0); the parameter
+// rule keeps such a value from the tables, which build once with the one
+// before and move the ball.
+TEST( KickTableBuildTest, APowerThatMovesNoBallNeverReachesTheTables )
 {
+    EXPECT_EQ( 0.0, KickTable::maxKickAccel( 0.0 ) );
+    EXPECT_EQ( 0.0, KickTable::maxKickAccel( -0.027 ) );
+
     rebuild_default_tables();
     KickTable & kt = KickTable::instance();
     ASSERT_FALSE( kt.table( 0 ).empty() );
+    for ( const char * p : { "(server_param (kick_power_rate 0))", "(server_param (kick_power_rate -0.027))",
+                             "(server_param (maxpower 0))", "(server_param (maxpower -100))" } )
     {
         ServerParamRestorer restore;
-        ASSERT_TRUE( ServerParam::instance().parse( "(server_param (kick_power_rate 0))", 14.0 ) );
         ::testing::internal::CaptureStderr();
-        EXPECT_TRUE( kt.createTables() );
-        EXPECT_TRUE( kt.createTables() );  // built already: no second report
+        ServerParam::instance().parse( p, 14.0 );
+        EXPECT_TRUE( kt.createTables() ) << p;
         const std::string reports = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ( 1, std::count( reports.begin(), reports.end(), '\n' ) ) << reports;
+        EXPECT_EQ( 1, std::count( reports.begin(), reports.end(), '\n' ) ) << p << ": " << reports;
+        EXPECT_NE( std::string::npos, reports.find( "***WARNING*** server_param: " ) ) << p << ": " << reports;
         ASSERT_EQ( static_cast< std::size_t >( KickTable::NUM_STATE ), kt.stateList().size() );
-        EXPECT_EQ( 0.0, KickTable::maxKickAccel( kt.stateList()[0].kick_rate ) );
+        EXPECT_LT( 0.0, KickTable::maxKickAccel( kt.stateList()[0].kick_rate ) ) << p;
         for ( int k = 0; k < KickTable::DEST_DIR_DIVS; ++k )
         {
-            EXPECT_TRUE( kt.table( k ).empty() ) << k;
+            EXPECT_FALSE( kt.table( k ).empty() ) << p << ' ' << k;
         }
-    }
-    // the same geometry, but kicks move the ball again
-    EXPECT_TRUE( kt.createTables() );
-    EXPECT_LT( 0.0, KickTable::maxKickAccel( kt.stateList()[0].kick_rate ) );
-    for ( int k = 0; k < KickTable::DEST_DIR_DIVS; ++k )
-    {
-        EXPECT_FALSE( kt.table( k ).empty() ) << k;
     }
 }
 

@@ -146,10 +146,12 @@ TEST( NeckScanField, NearAGoalLineAWideViewLooksBackIntoThePitch )
 }
 
 /*
-  A view cone of no width, of a hair's width or of many turns, and one not a
-  number (the synch_see view scaled by simulator_step / send_step): the
-  neck decisions that size their search by it end at once and turn the
-  neck by a finite moment to a direction it can take, without a word.
+  A view cone of a hair's width or of the whole circle (the narrowest and
+  widest visible_angle the parameter rule takes; its wide view is two
+  circles), and of many turns, infinite or not a number (the synch_see view
+  scaled by simulator_step / send_step): the neck decisions that size their
+  search by it end at once and turn the neck by a finite moment to a
+  direction it can take, without a word.
 */
 TEST( NeckScanField, AnyViewWidthGivesAFiniteNeckWithinItsRange )
 {
@@ -158,12 +160,8 @@ TEST( NeckScanField, AnyViewWidthGivesAFiniteNeckWithinItsRange )
         bool synch_see;
     };
     const Case cases[] = {
-        { "(server_param (visible_angle 0))", false },
-        { "(server_param (visible_angle -1))", false },
-        { "(server_param (visible_angle 1e-300))", false },
-        { "(server_param (visible_angle 1e6))", false },
-        { "(server_param (visible_angle 1e9))", false },
-        { "(server_param (visible_angle 1e300))", false },
+        { "(server_param (visible_angle 1e-06))", false },
+        { "(server_param (visible_angle 360))", false },
         // 90 x 2 x 1e6 / 1 degrees
         { "(server_param (simulator_step 1000000)(send_step 1))", true },
         { "(server_param (send_step 0))", true },  // infinite

@@ -585,8 +585,8 @@ TEST_F( PlayerTypeTest, ValuesNoServerCanMeanKeepTheDefaultTypesValue )
         std::vector< std::string > taken;
     };
     const Group groups[] = {
-        // speeds and sizes: positive
-        { { 0, 5, 6 },
+        // speeds, sizes and the kick's rate: positive
+        { { 0, 5, 6, 11 },
           { "0", "-0", "-1", "1e-300", "1e300", "2147483648", "-2147483649" },
           { "1e-06", "0.3", "1e+09" } },
         // decays and probabilities: shares
@@ -594,7 +594,7 @@ TEST_F( PlayerTypeTest, ValuesNoServerCanMeanKeepTheDefaultTypesValue )
         // the turn inertia: at least 0
         { { 3 }, { "-1", "-1e-300", "1e300", "-2147483649" }, { "0", "1e-300", "1e+09" } },
         // any finite number
-        { { 1, 4, 7, 8, 9, 10, 11, 13 }, {}, { "0", "-1", "1e-300", "1e300", "2147483648" } },
+        { { 1, 4, 7, 8, 9, 10, 13 }, {}, { "0", "-1", "1e-300", "1e300", "2147483648" } },
     };
 
     const PlayerType defaults;

@@ -467,10 +467,10 @@ const std::vector< RangeGroup > &
 rangeGroups()
 {
     static const std::vector< RangeGroup > groups = {
-        { "positive: turn moments, speeds, accelerations, sizes",
+        { "positive: turn moments, speeds, accelerations, the kick's power and rate, sizes",
           { "maxmoment", "maxneckmoment", "player_speed_max", "player_accel_max", "ball_speed_max",
-            "ball_accel_max", "player_size", "ball_size", "kickable_margin", "catchable_area_l",
-            "catchable_area_w", "goal_width" },
+            "ball_accel_max", "maxpower", "kick_power_rate", "player_size", "ball_size", "kickable_margin",
+            "catchable_area_l", "catchable_area_w", "goal_width" },
           "2.5",
           { "0", "-0", "-1", "nan", "inf", "-inf", "1e-300", "1e300", "2147483648", "-2147483649", "9.9e-07" },
           { "1e-06", "180", "1e+09" } },
@@ -479,6 +479,11 @@ rangeGroups()
           "-2.5",
           { "0", "1", "nan", "inf", "-inf", "-1e-300", "-1e300", "2147483648", "-2147483649" },
           { "-1e-06", "-180", "-1e+09" } },
+        { "the view's width: above 0, the whole circle at most",
+          { "visible_angle" },
+          "45",
+          { "0", "-0", "-1", "nan", "inf", "-inf", "1e-300", "9.9e-07", "360.001", "1e+09", "2147483648" },
+          { "1e-06", "90", "360" } },
         { "decays and probabilities: shares",
           { "player_decay", "ball_decay", "catch_probability", "foul_detect_probability" },
           "0.25",
@@ -509,8 +514,11 @@ positionalPlace( const std::string & name )
         { "player_decay", 4 },
         { "player_weight", 6 },
         { "ball_decay", 28 },
+        { "kick_power_rate", 34 },
+        { "maxpower", 38 },
         { "maxmoment", 40 },
         { "minmoment", 41 },
+        { "visible_angle", 46 },
         { "catch_probability", 55 },
     };
     for ( const auto & p : places )
@@ -585,7 +593,7 @@ TEST_F( ServerParamTest, ValuesNoServerCanMeanAreReportedAndTheOneBeforeStays )
             }
         }
     }
-    EXPECT_EQ( 9, positional_cases );
+    EXPECT_EQ( 12, positional_cases );
 }
 
 // The derived members follow only values that were taken.

@@ -89,21 +89,31 @@ TEST_F( DirectKickShootTest, BomtelKickReachesTheTargetWithTheEndSpeed )
     }
 }
 
-// A kick that cannot move the ball (a largest power or kick power rate of 0
-// or below): no kick, and not a word.
+// A kick that can hardly move the ball (the least largest power or kick
+// power rate the parameter rule takes; 0 and below are refused): at most a
+// kick of a number within the largest power, and not a word.
 TEST_F( DirectKickShootTest, BomtelKickSendsNothingWhereNoKickMovesTheBall )
 {
-    for ( const char * p : { "(server_param (kick_power_rate -0.027))",
-                             "(server_param (maxpower 0))",
-                             "(server_param (maxpower -100))" } )
+    for ( const char * p : { "(server_param (kick_power_rate 1e-06))",
+                             "(server_param (maxpower 1e-06))" } )
     {
         dova_test::ServerParamRestorer restore;
         ASSERT_TRUE( ServerParam::instance().parse( p, 14.0 ) ) << p;
         dova_test::SkillFixture f;
         f.run( kicker_at( Vector2D( 0.0, 0.0 ) ), []( PlayerAgent * a )
                { return Bomtel_Kick( Vector2D( 40.0, 10.0 ), 2.5 ).execute( a ); } );
-        EXPECT_FALSE( f.result ) << p;
-        EXPECT_EQ( "", f.command.name ) << p;
+        EXPECT_EQ( f.result, f.command.name == "kick" ) << p;
+        if ( f.result )
+        {
+            EXPECT_TRUE( std::isfinite( f.command.power ) ) << p;
+            EXPECT_LE( 0.0, f.command.power ) << p;
+            EXPECT_GE( ServerParam::instance().maxPower(), f.command.power ) << p;
+            EXPECT_TRUE( std::isfinite( f.command.dir ) ) << p;
+        }
+        else
+        {
+            EXPECT_EQ( "", f.command.name ) << p;
+        }
         EXPECT_EQ( "", f.error_text ) << p;
     }
 }

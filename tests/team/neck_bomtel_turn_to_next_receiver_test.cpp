@@ -151,8 +151,9 @@ TEST( NeckBomtelTurnToNextReceiver, TheSweepCountsAnOpponentWithTheSelfsNumber )
 
 TEST( NeckBomtelTurnToNextReceiver, AnyViewWidthKeepsTheReceiverWithoutAWord )
 {
-    // the scene of the receiver at 60 degrees under a cone of no width, of
-    // less than none and of more than a circle
+    // the scene of the receiver at 60 degrees under a cone of a hair's width
+    // and of the whole circle (the narrowest and widest the parameter rule
+    // takes), whose wide view is more than a circle
     Scene told = dova_test::ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 5.0, 0.0 ) );
     told.teammates = { scenePlayer( 8, Vector2D::fromPolar( 12.0, 60.0 ) ) };
     Scene now = told;
@@ -160,9 +161,8 @@ TEST( NeckBomtelTurnToNextReceiver, AnyViewWidthKeepsTheReceiverWithoutAWord )
     now.age = 1;
 
     const dova::ServerParam & SP = dova::ServerParam::instance();
-    for ( const char * params : { "(server_param (visible_angle 0))",
-                                  "(server_param (visible_angle -1))",
-                                  "(server_param (visible_angle 1e6))" } )
+    for ( const char * params : { "(server_param (visible_angle 1e-06))",
+                                  "(server_param (visible_angle 360))" } )
     {
         ASSERT_TRUE( dova::ServerParam::instance().parse( params, 14.0 ) ) << params;
         ASSERT_NE( 90.0, SP.visibleAngle() ) << "not in effect: " << params;

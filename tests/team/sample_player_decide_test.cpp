@@ -5,6 +5,7 @@
 #include "chain_action/installed_action_generator.h"
 #include "strategy.h"
 
+#include "support/decide_fixture.h"
 #include "support/finishes_within.h"
 #include "support/scene_fixture.h"
 #include "support/skill_fixture.h"
@@ -36,6 +37,9 @@
 
 using dova::AngleDeg;
 using dova::Vector2D;
+using dova_test::DecideFixture;
+using dova_test::DecidingPlayer;
+using dova_test::Decision;
 using dova_test::PlanPlayer;
 using dova_test::PlanScene;
 using dova_test::Scene;
@@ -46,180 +50,6 @@ namespace {
 
 // the server's parameters as the process starts, before any test changes them
 const std::string DEFAULT_SERVER_PARAMS = dova::ServerParam::instance().toMessageString();
-
-//! what one decision left: the registered body command and what the agent sent after it
-struct Decision {
-    std::string body;  //!< the body command's text, "(dash 100)"; empty when none
-    std::string body_name;  //!< "dash", "kick", ...; empty when none
-    bool searched = false;  //!< the chain search ran in this cycle
-    bool turn_neck = false;
-    std::string view;  //!< the width asked for; empty when none
-    std::string error_text;  //!< what the decision wrote to the error stream
-};
-
-//! the team player deciding for real; a test may act on it just before
-class DecidingPlayer
-    : public SamplePlayer {
-public:
-    std::function< void( DecidingPlayer & ) > before_decide;
-    Decision * out = nullptr;
-
-    bool initWith( dova::BasicClient * client,
-                   const std::vector< std::string > & args )
-    {
-        std::vector< const char * > argv = { "test_player" };
-        for ( const std::string & a : args ) argv.push_back( a.c_str() );
-        return init( client, static_cast< int >( argv.size() ), argv.data() );
-    }
-
-protected:
-    void decide() override
-    {
-        if ( ! out )
-        {
-            SamplePlayer::decide();
-            return;
-        }
-        if ( before_decide ) before_decide( *this );
-        // a new search makes a new graph while the old one is still held
-        const ActionChainGraph * graph_before = &ChainSearchCache::instance().graph();
-        testing::internal::CaptureStderr();
-        SamplePlayer::decide();
-        out->error_text = testing::internal::GetCapturedStderr();
-        out->searched = ( &ChainSearchCache::instance().graph() != graph_before );
-        if ( const dova::PlayerBodyCommand * c = effector().bodyCommand() )
-        {
-            std::ostringstream os;
-            c->print( os );
-            out->body = os.str();
-            out->body_name = out->body.substr( 1, out->body.find_first_of( " )" ) - 1 );
-        }
-    }
-};
-
-//! after the agent ran the neck and view actions: what they sent
-class SentRecorder
-    : public dova::PeriodicCallback {
-private:
-    const dova::PlayerAgent & M_agent;
-    const dova::ViewWidth & M_view_before;
-    Decision *& M_out;
-
-public:
-    SentRecorder( const dova::PlayerAgent & agent,
-                  const dova::ViewWidth & view_before,
-                  Decision *& out )
-        : M_agent( agent ),
-          M_view_before( view_before ),
-          M_out( out )
-    {}
-
-    void execute() override
-    {
-        if ( ! M_out ) return;
-        M_out->turn_neck = M_agent.effector().doneTurnNeck();
-        // the agent sends no change to the width in effect
-        if ( M_agent.world().self().viewWidth() != M_view_before )
-        {
-            M_out->view = M_agent.world().self().viewWidth().toString();
-        }
-    }
-};
-
-/*!
-  a team player told a scene by a fullstate and aged by sense_body
-  messages, then deciding once on "(think)"
- */
-class DecideFixture {
-private:
-    // game times never repeat within a test, so no per-cycle cache meets
-    // one again; every test starts the count afresh, with the caches
-    // (ProcessState)
-    static constexpr long FIRST_CYCLE = 900000;
-    static long S_cycle;
-    static const dova::ProcessReset S_cycle_reset;
-
-    dova::BasicClient M_client;
-    DecidingPlayer M_player;
-    dova::TimeStamp M_now;
-    dova::ViewWidth M_view_before;
-    Decision * M_out;
-    std::string M_play_mode;
-
-public:
-    const bool goalie;
-    const int unum;
-
-    explicit DecideFixture( const bool goalie_ = false )
-        : M_now( 0, 0 ),
-          M_view_before( dova::ViewWidth::NORMAL ),
-          M_out( nullptr ),
-          M_play_mode( "play_on" ),
-          goalie( goalie_ ),
-          unum( goalie_ ? 1 : 7 )
-    {
-        EXPECT_TRUE( dova_test::use_team_formations() );
-        M_client.setClientMode( dova::BasicClient::OFFLINE );
-        std::vector< std::string > args = { "--team_name", "T", "--version", "14", "--config_dir",
-                                            DOVA_SOURCE_DIR "/conf/formations" };
-        if ( goalie ) args.push_back( "--goalie" );
-        // the formations were read already: configure reports it and fails
-        testing::internal::CaptureStderr();
-        M_player.initWith( &M_client, args );
-        testing::internal::GetCapturedStderr();
-        M_client.setServerAlive( true );
-        M_player.setClock( [this]()
-                           { return M_now; } );
-        M_player.addPostActionCallback( std::make_shared< SentRecorder >( M_player, M_view_before, M_out ) );
-        M_player.replayMessage( ( "(init l " + std::to_string( unum ) + " play_on)" ).c_str() );
-    }
-
-    DecidingPlayer & player() { return M_player; }
-    const dova::BasicClient & client() const { return M_client; }
-
-    Decision decide( const Scene & scene,
-                     const std::function< void( DecidingPlayer & ) > & before = nullptr )
-    {
-        const long told = ++S_cycle;
-        S_cycle += scene.age;
-        const auto at = [this]( const long cycle )
-        { M_now = dova::TimeStamp( cycle / 10, ( cycle % 10 ) * 100000 ); };
-        if ( scene.play_mode != M_play_mode )
-        {
-            at( told );
-            M_play_mode = scene.play_mode;
-            M_player.replayMessage( ( "(hear " + std::to_string( told ) + " referee " + M_play_mode + ")" ).c_str() );
-        }
-        for ( long c = told; c <= S_cycle; ++c )
-        {
-            at( c );
-            dova_test::SenseBodyValues sense;
-            sense.cycle = c;
-            sense.head_angle = scene.self_neck;
-            sense.tackle_expires = scene.tackle_expires;
-            M_player.replayMessage( dova_test::sense_body_message( sense ).c_str() );
-            if ( c == told )
-            {
-                M_player.replayMessage( dova_test::scene_fullstate_message( told, scene, unum, goalie ).c_str() );
-            }
-        }
-
-        Decision d;
-        M_out = &d;
-        M_view_before = M_player.world().self().viewWidth();
-        M_player.out = &d;
-        M_player.before_decide = before;
-        M_player.replayMessage( "(think)" );
-        M_player.before_decide = nullptr;
-        M_player.out = nullptr;
-        M_out = nullptr;
-        return d;
-    }
-};
-
-long DecideFixture::S_cycle = DecideFixture::FIRST_CYCLE;
-const dova::ProcessReset DecideFixture::S_cycle_reset( []()
-                                                       { S_cycle = FIRST_CYCLE; } );
 
 //! the process-wide state the decision reads, set as a game starts (the caches and latches start as a process has them)
 class SamplePlayerDecide
