@@ -3,30 +3,18 @@
 // every behaviour, planner and skill of the team's decision.
 #include "sample_player.h"
 
+#include "new_game.h"
 #include "tools/replay_driver.h"
-
-#include <dova/common/player_param.h>
-#include <dova/common/player_type.h>
-#include <dova/common/process_reset.h>
-#include <dova/common/server_param.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 namespace {
-
-// the player reports every odd message; keep the fuzzer fast
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow( int c ) override { return c; }
-};
 
 //! the team's player as the program runs it, started by the replay
 class TeamReplayAgent
@@ -55,18 +43,7 @@ starts_with( const std::string & text,
 extern "C" int
 LLVMFuzzerTestOneInput( const std::uint8_t * data, std::size_t size )
 {
-    // never destroyed: the streams are flushed after static destructors
-    static NullBuffer * const null_buffer = new NullBuffer;
-    static std::streambuf * const saved_err = std::cerr.rdbuf( null_buffer );
-    static std::streambuf * const saved_out = std::cout.rdbuf( null_buffer );
-    (void)saved_err;
-    (void)saved_out;
-
-    // every input a new game, as a new process starts it
-    dova::ServerParam::instance().setDefaults();
-    dova::PlayerParam::instance().setDefaults();
-    dova::PlayerTypeSet::instance().clear();
-    dova::ProcessReset::resetAll();
+    dova_fuzz::start_quiet_new_game();
 
     const std::string text( reinterpret_cast< const char * >( data ), size );
     std::vector< std::string > args = { "--team_name", "Alpha", "--version", "14",

@@ -412,9 +412,10 @@ double
 KickTable::maxKickAccel( const double kick_rate )
 {
     const ServerParam & SP = ServerParam::instance();
-    const double accel = std::min( SP.ballAccelMax(), SP.maxPower() * kick_rate );
-    // below 0 (or not a number) no kick changes the ball's velocity
-    return accel > 0.0 ? accel : 0.0;
+    const double accel = SP.maxPower() * kick_rate;
+    // at or below 0 (or not a number) no kick changes the ball's velocity;
+    // tested before the cap, which would take a NaN for the cap itself
+    return accel > 0.0 ? std::min( SP.ballAccelMax(), accel ) : 0.0;
 }
 
 Vector2D

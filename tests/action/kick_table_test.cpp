@@ -275,6 +275,7 @@ TEST( KickTableBuildTest, APowerThatMovesNoBallNeverReachesTheTables )
 {
     EXPECT_EQ( 0.0, KickTable::maxKickAccel( 0.0 ) );
     EXPECT_EQ( 0.0, KickTable::maxKickAccel( -0.027 ) );
+    EXPECT_EQ( 0.0, KickTable::maxKickAccel( std::nan( "" ) ) );
 
     rebuild_default_tables();
     KickTable & kt = KickTable::instance();

@@ -402,6 +402,26 @@ TEST_F( SamplePlayerDecide, WithoutARoleThePlayerStopsInEveryModeThatMakesOne )
     }
 }
 
+namespace {
+
+//! the server's parameters as the process starts them, then the message's; the default type and the kick tables follow
+::testing::AssertionResult
+server_params_in_effect( const char * message )
+{
+    dova::ServerParam & SP = dova::ServerParam::instance();
+    if ( ! SP.parse( DEFAULT_SERVER_PARAMS.c_str(), 14.0 ) ) return ::testing::AssertionFailure() << "defaults not read";
+    if ( ! SP.parse( message, 14.0 ) ) return ::testing::AssertionFailure() << "not read: " << message;
+    if ( SP.toMessageString() == DEFAULT_SERVER_PARAMS )
+    {
+        return ::testing::AssertionFailure() << "not in effect: " << message;
+    }
+    dova::PlayerTypeSet::instance().rebuildDefaultType();
+    dova::KickTable::instance().createTables();
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
 // Values a server may be started with that no game uses: a body that
 // hardly turns, a ball that never slows, speeds and reaches far beyond the
 // pitch. With the ball at the feet every planner runs; each must end, and
@@ -439,11 +459,7 @@ TEST_F( SamplePlayerDecide, FarFetchedParametersStillGiveACommandInTime )
 
     for ( const char * p : params )
     {
-        ASSERT_TRUE( dova::ServerParam::instance().parse( DEFAULT_SERVER_PARAMS.c_str(), 14.0 ) );
-        ASSERT_TRUE( dova::ServerParam::instance().parse( p, 14.0 ) ) << p;
-        ASSERT_NE( DEFAULT_SERVER_PARAMS, dova::ServerParam::instance().toMessageString() ) << "not in effect: " << p;
-        dova::PlayerTypeSet::instance().rebuildDefaultType();
-        dova::KickTable::instance().createTables();
+        ASSERT_TRUE( server_params_in_effect( p ) );
 
         for ( const auto & s : scenes )
         {
@@ -499,11 +515,7 @@ TEST_F( SamplePlayerDecide, DecaysOfNoneAndAllGiveFiniteCommands )
 
     for ( const char * p : params )
     {
-        ASSERT_TRUE( dova::ServerParam::instance().parse( DEFAULT_SERVER_PARAMS.c_str(), 14.0 ) );
-        ASSERT_TRUE( dova::ServerParam::instance().parse( p, 14.0 ) ) << p;
-        ASSERT_NE( DEFAULT_SERVER_PARAMS, dova::ServerParam::instance().toMessageString() ) << "not in effect: " << p;
-        dova::PlayerTypeSet::instance().rebuildDefaultType();
-        dova::KickTable::instance().createTables();
+        ASSERT_TRUE( server_params_in_effect( p ) );
 
         for ( const auto & s : scenes )
         {
