@@ -2,6 +2,7 @@
 #include "support/decide_fixture.h"
 #include "support/finishes_within.h"
 #include "support/process_state.h"
+#include "support/skill_test_util.h"
 #include "support/team_strategy.h"
 
 #include <dova/action/kick_table.h>
@@ -31,6 +32,7 @@ using dova_test::DecideFixture;
 using dova_test::Decision;
 using dova_test::Scene;
 using dova_test::ScenePlayer;
+using dova_test::scenePlayer;
 
 namespace {
 
@@ -357,6 +359,7 @@ is_body_command( const std::string & text )
     return false;
 }
 
+//! the self and the ball where a scene puts them, with both teams, in the play mode
 Scene
 scene( const char * play_mode,
        const Vector2D & self_pos,
@@ -366,29 +369,10 @@ scene( const char * play_mode,
        const std::vector< ScenePlayer > & teammates,
        const std::vector< ScenePlayer > & opponents )
 {
-    Scene s;
+    Scene s = dova_test::ballScene( self_pos, self_body, ball_pos, ball_vel, opponents );
     s.play_mode = play_mode;
-    s.self_pos = self_pos;
-    s.self_body = self_body;
-    s.ball_pos = ball_pos;
-    s.ball_vel = ball_vel;
     s.teammates = teammates;
-    s.opponents = opponents;
     return s;
-}
-
-ScenePlayer
-player( const int unum,
-        const Vector2D & pos,
-        const double body = 0.0,
-        const bool goalie = false )
-{
-    ScenePlayer p;
-    p.unum = unum;
-    p.pos = pos;
-    p.body = body;
-    p.goalie = goalie;
-    return p;
 }
 
 //! a scene of the table, as it stands in each of its cycles
@@ -404,25 +388,25 @@ scenes()
     static const std::vector< SceneCase > s_scenes = {
         { "the goalie, a shot coming at his goal", true,
           scene( "play_on", Vector2D( -49.0, 0.0 ), 0.0, Vector2D( -25.0, 8.0 ), Vector2D( -2.7, -0.8 ),
-                 { player( 2, Vector2D( -40.0, -6.0 ) ), player( 3, Vector2D( -41.0, 9.0 ) ) },
-                 { player( 9, Vector2D( -36.0, 6.5 ), 180.0 ), player( 11, Vector2D( -30.0, -4.0 ), 180.0 ) } ) },
+                 { scenePlayer( 2, Vector2D( -40.0, -6.0 ) ), scenePlayer( 3, Vector2D( -41.0, 9.0 ) ) },
+                 { scenePlayer( 9, Vector2D( -36.0, 6.5 ), 180.0 ), scenePlayer( 11, Vector2D( -30.0, -4.0 ), 180.0 ) } ) },
         { "a field player, the ball at his feet", false,
           scene( "play_on", Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 0.6, 0.0 ), Vector2D(),
-                 { player( 9, Vector2D( 15.0, 5.0 ) ), player( 11, Vector2D( 10.0, -12.0 ) ) },
-                 { player( 2, Vector2D( 8.0, 2.0 ), 180.0 ), player( 3, Vector2D( 12.0, -6.0 ), 180.0 ),
-                   player( 1, Vector2D( 50.0, 0.0 ), 180.0, true ) } ) },
+                 { scenePlayer( 9, Vector2D( 15.0, 5.0 ) ), scenePlayer( 11, Vector2D( 10.0, -12.0 ) ) },
+                 { scenePlayer( 2, Vector2D( 8.0, 2.0 ), 180.0 ), scenePlayer( 3, Vector2D( 12.0, -6.0 ), 180.0 ),
+                   scenePlayer( 1, Vector2D( 50.0, 0.0 ), 180.0, true ) } ) },
         { "a field player off the ball, theirs", false,
           scene( "play_on", Vector2D( -10.0, 5.0 ), 0.0, Vector2D( 5.0, -5.0 ), Vector2D( -0.5, 0.2 ),
-                 { player( 4, Vector2D( -15.0, -5.0 ) ), player( 8, Vector2D( 0.0, 10.0 ) ) },
-                 { player( 9, Vector2D( 5.5, -5.0 ), 180.0 ), player( 10, Vector2D( 0.0, -15.0 ), 180.0 ) } ) },
+                 { scenePlayer( 4, Vector2D( -15.0, -5.0 ) ), scenePlayer( 8, Vector2D( 0.0, 10.0 ) ) },
+                 { scenePlayer( 9, Vector2D( 5.5, -5.0 ), 180.0 ), scenePlayer( 10, Vector2D( 0.0, -15.0 ), 180.0 ) } ) },
         { "our kick-in, he the kicker at the ball", false,
           scene( "kick_in_l", Vector2D( 10.0, -33.0 ), 90.0, Vector2D( 10.0, -34.0 ), Vector2D(),
-                 { player( 9, Vector2D( 20.0, -25.0 ) ), player( 8, Vector2D( 5.0, -20.0 ) ) },
-                 { player( 4, Vector2D( 15.0, -28.0 ), 180.0 ) } ) },
+                 { scenePlayer( 9, Vector2D( 20.0, -25.0 ) ), scenePlayer( 8, Vector2D( 5.0, -20.0 ) ) },
+                 { scenePlayer( 4, Vector2D( 15.0, -28.0 ), 180.0 ) } ) },
         { "their free kick near him", false,
           scene( "free_kick_r", Vector2D( -15.0, 12.0 ), 0.0, Vector2D( -20.0, 10.0 ), Vector2D(),
-                 { player( 4, Vector2D( -25.0, 0.0 ) ) },
-                 { player( 9, Vector2D( -19.5, 10.0 ), 180.0 ), player( 10, Vector2D( -12.0, 20.0 ), 180.0 ) } ) },
+                 { scenePlayer( 4, Vector2D( -25.0, 0.0 ) ) },
+                 { scenePlayer( 9, Vector2D( -19.5, 10.0 ), 180.0 ), scenePlayer( 10, Vector2D( -12.0, 20.0 ), 180.0 ) } ) },
     };
     return s_scenes;
 }

@@ -97,17 +97,37 @@ TEST( NeckBomtelTurnToNextReceiver, FallsBackToScanBallOrTheirGoal )
     }
 }
 
+namespace {
+
+//! our 8 at 60 degrees, the receiver, as the player is told of him
+Scene
+receiver_told()
+{
+    Scene told = dova_test::ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 5.0, 0.0 ) );
+    told.teammates = { scenePlayer( 8, Vector2D::fromPolar( 12.0, 60.0 ) ) };
+    return told;
+}
+
+//! a cycle later, told of another teammate but not of the receiver
+Scene
+receiver_unseen_since( const Scene & told )
+{
+    Scene now = told;
+    now.teammates = { scenePlayer( 6, Vector2D( -10.0, 0.0 ) ) };
+    now.age = 1;
+    return now;
+}
+
+}  // namespace
+
 TEST( NeckBomtelTurnToNextReceiver, KeepsTheLeastRecentlySeenTeammateAheadInView )
 {
     // our 8 at 60 degrees, told two cycles before the others: the receiver.
     // With the normal view (90 degrees) the look may swing from 30 degrees
     // (the receiver 15 degrees inside the view) to 90 (the neck's limit);
     // the side whose directions were seen more lately wins, the receiver on a tie.
-    Scene told = dova_test::ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 5.0, 0.0 ) );
-    told.teammates = { scenePlayer( 8, Vector2D::fromPolar( 12.0, 60.0 ) ) };
-    Scene now = told;
-    now.teammates = { scenePlayer( 6, Vector2D( -10.0, 0.0 ) ) };
-    now.age = 1;
+    const Scene told = receiver_told();
+    const Scene now = receiver_unseen_since( told );
 
     Scene looked_right = now;
     looked_right.looks = { -60.0 };  // the right side fresh: the lower bound is seen sooner
@@ -154,11 +174,8 @@ TEST( NeckBomtelTurnToNextReceiver, AnyViewWidthKeepsTheReceiverWithoutAWord )
     // the scene of the receiver at 60 degrees under a cone of a hair's width
     // and of the whole circle (the narrowest and widest the parameter rule
     // takes), whose wide view is more than a circle
-    Scene told = dova_test::ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 5.0, 0.0 ) );
-    told.teammates = { scenePlayer( 8, Vector2D::fromPolar( 12.0, 60.0 ) ) };
-    Scene now = told;
-    now.teammates = { scenePlayer( 6, Vector2D( -10.0, 0.0 ) ) };
-    now.age = 1;
+    const Scene told = receiver_told();
+    const Scene now = receiver_unseen_since( told );
 
     const dova::ServerParam & SP = dova::ServerParam::instance();
     for ( const char * params : { "(server_param (visible_angle 1e-06))",
