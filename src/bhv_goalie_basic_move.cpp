@@ -407,21 +407,28 @@ Bhv_GoalieBasicMove::doLateralDash( dova::PlayerAgent * agent,
         return true;
     }
 
-    // along the body: no more than the gap asks for in one dash
+    const bool behind = ( ( target.y > self.pos().y && body < 0.0 )
+                          || ( target.y <= self.pos().y && body > 0.0 ) );
+    if ( behind
+         && ! SP.canDashBackward() )
+    {
+        // no dash moves it backward here: it has to turn and run
+        agent->debugClient().addMessage( "GoalieLateralMove" );
+        moveToPoint( agent, target, wm.ball().angleFromSelf(), thr, power, 0.7 );
+        return true;
+    }
+
+    // along the body: no more than the gap asks for in one dash, at the
+    // rate of the dash the server runs
     const double rate = self.effort() * self.playerType().dashPowerRate();
-    if ( rate > 0.0 )
+    dova::ServerDash dash = SP.dashForAccel( behind ? -dy : dy, 0.0, rate );
+    if ( std::fabs( dash.power ) > power )
     {
-        power = std::min( power, dy / rate );
+        dash.power = ( dash.power < 0.0 ? -power : power );
     }
-    if ( ( target.y > self.pos().y && body < 0.0 )
-         || ( target.y <= self.pos().y && body > 0.0 ) )
-    {
-        power = -power;
-    }
-    power = std::min( SP.maxDashPower(), std::max( SP.minDashPower(), power ) );
 
     agent->debugClient().addMessage( "GoalieLateralDash" );
-    agent->doDash( power, AngleDeg( 0.0 ) );
+    agent->doDash( dash.power, AngleDeg( dash.dir ) );
     agent->setNeckAction( new Neck_GoalieTurnNeck );
     return true;
 }

@@ -245,15 +245,20 @@ Bhv_GoalieChaseBall::goToBallPathPoint( dova::PlayerAgent * agent,
     {
         agent->doDash( std::min( SP.maxDashPower(), available ), AngleDeg( 0.0 ) );
     }
+    else if ( std::fabs( dir ) > 180.0 - tol
+              && SP.canDashBackward() )
+    {
+        // the strongest back dash the server runs, paid at what its form
+        // costs: double for a negative power, the power itself when it
+        // goes out forward in the opposite direction
+        const double power = SP.fullBackDashPower();
+        const double cost = SP.serverDash( power, 0.0 ).staminaCost();
+        agent->doDash( cost > available ? power * available / cost : power, AngleDeg( 0.0 ) );
+    }
     else if ( std::fabs( dir ) > 180.0 - tol )
     {
-        // a back dash costs twice its power
-        double power = SP.minDashPower();
-        if ( -2.0 * SP.minDashPower() > available )
-        {
-            power = -available * 0.5;
-        }
-        agent->doDash( power, AngleDeg( 0.0 ) );
+        // no dash moves it backward here: face the point
+        agent->doTurn( AngleDeg( dir ) );
     }
     else
     {

@@ -496,8 +496,16 @@ Bhv_PenaltyKick::goalieTakenStep( dova::PlayerAgent * agent )
     const dova::WorldModel & wm = agent->world();
     const Vector2D & ball = wm.ball().pos();
 
+    // after a catch, taken or missed, the server refuses another for
+    // catch_ban_cycle cycles (a catch time of cycle 0 is none: the server
+    // takes no catch before the kick-off)
+    const long caught = agent->effector().catchTime().cycle();
+    const bool catch_banned = ( caught > 0
+                                && wm.time().cycle() < caught + SP.catchBanCycle() );
+
     // inside the penalty area less 1 on its field sides
-    if ( wm.ball().distFromSelf() < SP.catchableArea() - 0.05
+    if ( ! catch_banned
+         && wm.ball().distFromSelf() < SP.catchableArea() - 0.05
          && -52.5 <= ball.x && ball.x <= -37.0
          && std::fabs( ball.y ) <= 19.16
          // a catch the server's direction bounds keep from the ball is missed
@@ -575,7 +583,21 @@ Bhv_PenaltyKick::goalieChaseStep( dova::PlayerAgent * agent )
     else
     {
         const bool behind = std::fabs( ( ( cross - self.pos() ).angle() - self.body() ).degree() ) > 90.0;
-        agent->doDash( behind ? SP.minDashPower() : SP.maxDashPower(), AngleDeg( 0.0 ) );
+        if ( ! behind )
+        {
+            agent->doDash( SP.maxDashPower(), AngleDeg( 0.0 ) );
+        }
+        else if ( SP.canDashBackward() )
+        {
+            // the strongest back dash: a negative power where the server
+            // takes one, else it goes out forward in the opposite direction
+            agent->doDash( SP.fullBackDashPower(), AngleDeg( 0.0 ) );
+        }
+        else
+        {
+            // no dash moves it backward here: turn about, still along the goal line
+            agent->doTurn( AngleDeg( 180.0 ) );
+        }
     }
     agent->setNeckAction( new dova::Neck_TurnToBall );
     return true;

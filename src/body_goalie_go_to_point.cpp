@@ -109,6 +109,8 @@ Body_GoalieGoToPoint::execute( dova::PlayerAgent * agent )
         back_allowed = ( wm.self().stamina() > SP.staminaMax() * 0.5
                          && wm.self().stamina() > SP.recoverDecThr() * SP.staminaMax() + 500.0 );
     }
+    // where no dash moves it backward, it turns to face the point
+    back_allowed = back_allowed && SP.canDashBackward();
 
     const bool back_run = ( ( ( M_back_when_near && r <= near_dist )
                               || M_back_always )
@@ -132,10 +134,21 @@ Body_GoalieGoToPoint::execute( dova::PlayerAgent * agent )
         }
     }
 
-    double power = std::cos( diff * AngleDeg::DEG2RAD ) * r / T.dashPowerRate();
-    power = std::max( SP.minDashPower(), std::min( SP.maxDashPower(), power ) );
-    power = std::min( power, M_max_dash_power );
-    power = wm.self().staminaModel().limitDashPowerByStamina( T, power );
+    // the dash, in the form the server runs it, that covers the distance
+    // along the body; a forward one no stronger than the caller allows
+    const double accel = std::cos( diff * AngleDeg::DEG2RAD ) * r;
+    if ( accel < 0.0
+         && ! SP.canDashBackward() )
+    {
+        // the point lies behind and no dash moves it backward
+        return dova::Body_TurnToAngle( target_angle ).execute( agent );
+    }
+    dova::ServerDash dash = SP.dashForAccel( accel, 0.0, T.dashPowerRate() );
+    if ( accel >= 0.0 )
+    {
+        dash.power = std::min( dash.power, M_max_dash_power );
+    }
+    const double power = wm.self().staminaModel().limitDashPowerByStamina( T, dash.power, dash.dir );
 
-    return agent->doDash( power, 0.0 );
+    return agent->doDash( power, dash.dir );
 }

@@ -64,10 +64,11 @@ DribbleStepPlanner::simulateDash( dova::PlayerAgent * agent,
     const dova::SelfObject & self = agent->world().self();
     const dova::PlayerType & type = self.playerType();
 
-    const double accel = dash_power * type.dashPowerRate() * self.effort();
-    *vel += ( accel > 0.0
-                  ? Vector2D::fromPolar( accel, body )
-                  : Vector2D::fromPolar( std::fabs( accel ), body + 180.0 ) );
+    // the dash as the server runs it: a backward power may go out as a
+    // forward one in the opposite direction, at that direction's rate
+    const dova::ServerDash dash = ServerParam::instance().serverDash( dash_power, 0.0 );
+    const double accel = dash.accelRate() * type.dashPowerRate() * self.effort();
+    *vel += Vector2D::fromPolar( accel, body + dash.accelDir() );
     if ( vel->length() > type.playerSpeedMax() )
     {
         vel->scaleTo( type.playerSpeedMax() );

@@ -40,7 +40,9 @@ Bhv_GoToPointLookBall::execute( PlayerAgent * agent )
     const AngleDeg ball_angle = ( wm.ball().pos() + wm.ball().vel() - next_pos ).angle();
     const AngleDeg target_angle = ( M_target_point - next_pos ).angle();
 
-    if ( std::fabs( ( target_angle - ball_angle ).degree() ) < SP.maxNeckAng() - 5.0 )
+    // where no dash moves the player backward, it runs there facing the way
+    if ( std::fabs( ( target_angle - ball_angle ).degree() ) < SP.maxNeckAng() - 5.0
+         || ! SP.canDashBackward() )
     {
         // the neck keeps the ball while running forward
         debugLog.addText( Logger::ACTION,

@@ -125,7 +125,9 @@ Body_Dribble2008::dashAccelWithinSpeedMax( const PlayerType & ptype,
                                            const double effort,
                                            double & dash_power )
 {
-    double accel_mag = std::fabs( dash_power ) * ptype.dashPowerRate() * effort;
+    // a backward dash at the rate of the form the server runs it in
+    double accel_mag = ServerParam::instance().serverDash( dash_power, 0.0 ).accelRate()
+                       * ptype.dashPowerRate() * effort;
     const double full_mag = accel_mag;
     if ( ptype.limitAccelToMaxSpeed( vel, dash_dir, accel_mag )
          && full_mag > 1.0e-10 )
@@ -488,18 +490,20 @@ Body_Dribble2008::predictSelfMoves( const WorldModel & wm,
     for ( int i = 0; i < n_dash; ++i )
     {
         const double available = std::max( 0.0, stamina.stamina() - reserve );
-        double power = ( dash_power > 0.0
-                             ? std::min( dash_power, available )
-                             : -0.5 * std::min( -2.0 * dash_power, available ) );
-        dashAccelWithinSpeedMax( ptype, vel, dash_dir, stamina.effort(), power );
+        double power = dash_power;
+        const double cost = SP.serverDash( power, 0.0 ).staminaCost();
+        if ( cost > available )
+        {
+            power *= available / cost;
+        }
         // the simulated dash accelerates by what the lowered power gives
-        const double accel_mag = std::fabs( power ) * ptype.dashPowerRate() * stamina.effort();
+        const double accel_mag = dashAccelWithinSpeedMax( ptype, vel, dash_dir, stamina.effort(), power );
 
         vel += Vector2D::fromPolar( accel_mag, dash_dir.degree() );
         pos += vel;
         self_cache.push_back( pos );
         vel *= decay;
-        stamina.applyDash( ptype, power );
+        stamina.applyDash( ptype, SP.serverDash( power, 0.0 ).power );
     }
 }
 

@@ -254,13 +254,18 @@ Body_Dribble2008::doDodge( PlayerAgent * agent,
     double dash_power = 0.0;
     if ( far
          || std::fabs( ( avoid_angle - wm.self().body() ).degree() ) < 120.0
-         || stamina.stamina() < SP.staminaMax() * 0.5 )
+         || stamina.stamina() < SP.staminaMax() * 0.5
+         || ! SP.canDashBackward() )
     {
+        // where no dash pushes backward, the self turns to the avoid
+        // direction and runs forward
         dash_power = stamina.limitDashPowerByStamina( ptype, SP.maxDashPower() );
     }
     else
     {
-        dash_power = stamina.limitDashPowerByStamina( ptype, SP.minDashPower() );
+        // a full backward dash: a negative power, or on a server that takes
+        // none, a forward one at 180 that the effector sends for it
+        dash_power = stamina.limitDashPowerByStamina( ptype, SP.fullBackDashPower() );
     }
 
     // back inside the pitch along the avoid direction; a direction along the

@@ -270,6 +270,18 @@ Body_GoToPoint2010::tryTurn( PlayerAgent * agent )
 
     const double max_turn = SP.maxMoment() / ( 1.0 + ptype.inertiaMoment() * self.vel().length() );
     const double dash_rate = self.effort() * ptype.dashPowerRate();
+    // the strongest backward dash as the server runs it: a negative power,
+    // or a forward one at 180 with the back dash rate; none on a server
+    // that has neither
+    const ServerDash back_dash = SP.serverDash( std::min( SP.minDashPower(), -SP.maxDashPower() ), 0.0 );
+    const bool can_back = SP.canDashBackward();
+    if ( M_back_mode
+         && ! can_back )
+    {
+        // a back that faces the target would wait there for ever
+        M_back_mode = false;
+    }
+
     if ( M_back_mode )
     {
         // asked to run backwards: the back faces the target
@@ -279,7 +291,8 @@ Body_GoToPoint2010::tryTurn( PlayerAgent * agent )
               && std::fabs( diff ) > 90.0
               && dist < 2.0
               && self.stamina() > SP.recoverDecThr() * SP.staminaMax() + 500.0
-              && std::fabs( dash_rate * SP.minDashPower() ) > 0.75 * std::fabs( dash_rate * SP.maxDashPower() ) )
+              && can_back
+              && dash_rate * back_dash.accelRate() > 0.75 * std::fabs( dash_rate * SP.maxDashPower() ) )
     {
         // one turn cannot face the target: run backwards to it instead
         M_back_mode = true;
@@ -366,13 +379,24 @@ Body_GoToPoint2010::planDash( const PlayerAgent * agent,
         return false;
     }
 
+    // the dash along the body that gives a, in the form the server runs
+    // it: a backward push may be a forward power at 180 with its own rate
     const double dash_rate = self.effort() * ptype.dashPowerRate();
-    double p = std::min( M_max_dash_power, a / dash_rate );
-    if ( M_back_mode )
+    const ServerDash dash = SP.dashForAccel( M_back_mode ? -a : a, 0.0, dash_rate );
+    if ( std::fabs( dash.power ) < 1.0e-10 )
     {
-        p = -p;
+        // no dash pushes that way (a slow-down without a backward dash)
+        return false;
     }
-    p = std::min( std::max( p, SP.minDashPower() ), SP.maxDashPower() );
+
+    // the same dash as a signed power along the body, as it is sent
+    const bool backward = ( ( M_back_mode ? -a : a ) < 0.0 );
+    double p = ( backward ? -std::fabs( dash.power ) : std::fabs( dash.power ) );
+    if ( a > 0.0 )
+    {
+        // only the run toward the target is bounded by the power asked
+        p = ( M_back_mode ? std::max( p, -M_max_dash_power ) : std::min( p, M_max_dash_power ) );
+    }
     if ( M_save_recovery )
     {
         p = self.staminaModel().limitDashPowerByStamina( ptype, p );

@@ -106,9 +106,10 @@ public:
     bool tryDash( PlayerAgent * agent );
 
     /*!
-      \brief the straight dash of tryDash, not registered: its power, the
-      speed aimed at and the acceleration asked of it; false when the speed
-      needs no change. forward_bound_only: a positive dash speed bounds the
+      \brief the straight dash of tryDash, not registered: its power (signed
+      along the body, to be sent with direction 0), the speed aimed at and
+      the acceleration asked of it; false when the speed needs no change or
+      no dash gives it. forward_bound_only: a positive dash speed bounds the
       forward speed only, braking stays free.
      */
     bool planDash( const PlayerAgent * agent,

@@ -266,9 +266,7 @@ Body_Intercept2009::execute( PlayerAgent * agent )
     if ( M_save_recovery
          && ! capacity_is_empty( wm.self().staminaCapacity() ) )
     {
-        const double consumed = ( best.dash_power >= 0.0
-                                      ? best.dash_power
-                                      : -2.0 * best.dash_power );
+        const double consumed = SP.serverDash( best.dash_power, best.dash_dir ).staminaCost();
         if ( wm.self().stamina() - consumed < SP.recoverDecThr() * SP.staminaMax() + 1.0 )
         {
             agent->doTurn( 0.0 );
@@ -536,19 +534,23 @@ Body_Intercept2009::selectBestSolutionVerbose( const PlayerAgent * agent,
              && ( s.dash_count == 1 || s.dash_count == 2 ) )
         {
             const Vector2D ball_next = wm.ball().pos() + wm.ball().vel();
+            // a backward power pushes at the rate of the form the server runs it in
+            const double back_factor = ( s.dash_power < 0.0
+                                             ? SP.serverDash( -1.0, s.dash_dir ).accelRate() / SP.dashDirectionRate( s.dash_dir )
+                                             : 1.0 );
             bool behind_ball = false;
             if ( s.dash_count == 1 )
             {
                 const double my_x = wm.self().pos().x + wm.self().vel().x
                                     + dash_rate * SP.dashDirectionRate( AngleDeg::normalize( s.dash_dir - body ) )
-                                          * s.dash_power * std::cos( s.dash_dir * AngleDeg::DEG2RAD );
+                                          * back_factor * s.dash_power * std::cos( s.dash_dir * AngleDeg::DEG2RAD );
                 behind_ball = ( my_x < ball_next.x );
             }
             else
             {
                 const double cos_body = std::cos( ( s.dash_power < 0.0 ? body + 180.0 : body )
                                                   * AngleDeg::DEG2RAD );
-                const double accel = std::fabs( s.dash_power ) * dash_rate * cos_body;
+                const double accel = std::fabs( s.dash_power ) * back_factor * dash_rate * cos_body;
                 const double vel = wm.self().vel().x + accel;
                 behind_ball = ( ( wm.self().pos().x + vel ) + vel + accel
                                 < wm.ball().pos().x + wm.ball().vel().x * ( 1.0 + SP.ballDecay() ) );

@@ -37,28 +37,31 @@ Body_StopDash::execute( PlayerAgent * agent )
 
     for ( const double c : DashDirCandidates() )
     {
-        const double rate = SP.dashDirectionRate( c ) * dash_rate;
         const AngleDeg dir = DashDirCandidates::dashDir( c ) + self.body().degree();
         const Vector2D unit = Vector2D::fromPolar( 1.0, dir.degree() );
 
-        double power = -( self.vel().x * unit.x + self.vel().y * unit.y ) / rate;
-        power = std::min( std::max( power, SP.minDashPower() ), SP.maxDashPower() );
+        // the dash that cancels the speed along this direction, in the form
+        // the server runs it: a push backward may be a forward power at 180
+        ServerDash dash = SP.dashForAccel( -( self.vel().x * unit.x + self.vel().y * unit.y ),
+                                           c, dash_rate );
         if ( M_save_recovery )
         {
-            power = self.staminaModel().limitDashPowerByStamina( ptype, power );
+            dash.power = self.staminaModel().limitDashPowerByStamina( ptype, dash.power, dash.dir );
         }
 
-        const Vector2D vel = self.vel() + unit * ( rate * power );
+        const Vector2D vel = self.vel()
+                             + Vector2D::fromPolar( dash.power * SP.dashDirectionRate( dash.dir ) * dash_rate,
+                                                    self.body().degree() + dash.dir );
         const double speed = vel.length();
         debugLog.addText( Logger::ACTION,
-                          "dova/action/body_stop_dash: dir=%.1f (angle=%.1f) dash_power=%.2f result_vel=(%.2f %.2f) speed=%.2f",
-                          c, dir.degree(), power, vel.x, vel.y, speed );
+                          "dova/action/body_stop_dash: dir=%.1f (angle=%.1f) dash=(%.2f %.1f) result_vel=(%.2f %.2f) speed=%.2f",
+                          c, dir.degree(), dash.power, dash.dir, vel.x, vel.y, speed );
 
         if ( speed < best_speed )
         {
             best_speed = speed;
-            best_dir = c;
-            best_power = power;
+            best_dir = dash.dir;
+            best_power = dash.power;
         }
     }
 

@@ -206,6 +206,7 @@ InterceptSteps::dash( PlayerAgent * agent,
                      - keep;
 
     double power = solution.dash_power;
+    double dir = solution.dash_dir;
     const double dash_rate = wm.self().effort() * T.dashPowerRate();
 
     if ( wm.ball().seenPosCount() <= 2
@@ -218,15 +219,28 @@ InterceptSteps::dash( PlayerAgent * agent,
         speed = std::max( -T.playerSpeedMax(), std::min( T.playerSpeedMax(), speed ) );
 
         const double along = wm.self().vel().rotatedBy( -wm.self().body().degree() ).x;
-        power = ( speed - along ) / dash_rate / SP.dashDirectionRate( solution.dash_dir );
-        power = std::max( SP.minDashPower(), std::min( SP.maxDashPower(), power ) );
+        // a slow-down is a backward push, which the server may run as a
+        // forward power at 180 with its own rate
+        const ServerDash fit = SP.dashForAccel( speed - along, solution.dash_dir, dash_rate );
+        if ( speed < along
+             && ! SP.canDashBackward( solution.dash_dir ) )
+        {
+            // nothing slows the self here: drift rather than dash for nothing
+            debugLog.addText( Logger::INTERCEPT,
+                              "dova/action/intercept_steps: no backward dash to slow down. drift" );
+            agent->doTurn( 0.0 );
+            return true;
+        }
+
+        power = fit.power;
+        dir = fit.dir;
         if ( save_recovery )
         {
-            power = wm.self().staminaModel().limitDashPowerByStamina( T, power );
+            power = wm.self().staminaModel().limitDashPowerByStamina( T, power, dir );
         }
     }
 
-    agent->doDash( power, solution.dash_dir );
+    agent->doDash( power, dir );
     return true;
 }
 

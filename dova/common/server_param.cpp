@@ -83,6 +83,62 @@ ServerParam::catchDirection( const double dir ) const
 }
 
 bool
+ServerParam::canDashBackward( const double & dir ) const
+{
+    if ( M_min_dash_power < 0.0 )
+    {
+        return true;
+    }
+
+    const double back = std::remainder( dir + 180.0, 360.0 );
+    const double step = ( M_dash_angle_step < 1.0e-10 ? 0.0 : M_dash_angle_step );
+    // the direction run lies within half a step of the one wanted, or the
+    // dash would push the player somewhere else
+    return std::fabs( std::remainder( dashDirection( back ) - back, 360.0 ) ) <= step * 0.5 + 0.01;
+}
+
+ServerDash
+ServerParam::serverDash( const double & power,
+                         const double & dir ) const
+{
+    double p = power;
+    double d = dir;
+    if ( p < 0.0
+         && ! ( M_min_dash_power < 0.0 )
+         && canDashBackward( d ) )
+    {
+        p = -p;
+        d = std::remainder( d + 180.0, 360.0 );
+    }
+
+    ServerDash dash;
+    dash.power = std::min( std::max( p, M_min_dash_power ), M_max_dash_power );
+    dash.dir = dashDirection( d );
+    return dash;
+}
+
+ServerDash
+ServerParam::dashForAccel( const double & accel,
+                           const double & dir,
+                           const double & dash_rate ) const
+{
+    // the form the server runs decides the direction rate, and so the power
+    ServerDash dash = serverDash( accel < 0.0 ? -1.0 : 1.0, dir );
+    const double rate = dash_rate * dashDirectionRate( dash.dir );
+    if ( ! ( rate > 1.0e-10 )
+         || std::fabs( dash.power ) < 1.0e-10
+         || ( accel < 0.0 && ! canDashBackward( dir ) ) )
+    {
+        dash.power = 0.0;
+        return dash;
+    }
+
+    const double power = std::fabs( accel ) / rate * ( dash.power < 0.0 ? -1.0 : 1.0 );
+    dash.power = std::min( std::max( power, M_min_dash_power ), M_max_dash_power );
+    return dash;
+}
+
+bool
 ServerParam::parse( const char * msg,
                     const double & version )
 {

@@ -11,6 +11,31 @@
 
 namespace dova {
 
+/*!
+  \brief a dash as the server runs it: the power within [min_dash_power,
+  max_dash_power] and the direction relative to the body as the server
+  takes it (see ServerParam::serverDash).
+*/
+struct ServerDash {
+    double power = 0.0;
+    double dir = 0.0;
+
+    //! the direction of the acceleration relative to the body
+    double accelDir() const
+    {
+        return ( power < 0.0 ? std::remainder( dir + 180.0, 360.0 ) : dir );
+    }
+
+    //! the acceleration per unit of dash rate (effort times dash_power_rate)
+    double accelRate() const;
+
+    //! what it takes of the stamina: a negative power costs double
+    double staminaCost() const
+    {
+        return ( power < 0.0 ? -2.0 * power : power );
+    }
+};
+
 // clang-format off
 /*
   Every parameter once: X( type, member, accessor, default, flags ).
@@ -312,6 +337,24 @@ public:
     */
     double dashDirectionRate( const double & dir ) const
     {
+        const double a = std::fabs( dashDirection( dir ) );
+        const double r = ( a > 90.0
+                               ? M_back_dash_rate - ( M_back_dash_rate - M_side_dash_rate ) * ( 1.0 - ( a - 90.0 ) / 90.0 )
+                               : M_side_dash_rate + ( 1.0 - M_side_dash_rate ) * ( 1.0 - a / 90.0 ) );
+        if ( r <= 0.00001 )
+        {
+            return 0.00001;
+        }
+        return std::min( r, 1.0 );
+    }
+
+    /*!
+      \brief a dash direction relative to the body as the server takes it:
+      bounded to [min_dash_angle, max_dash_angle], then stepped by
+      dash_angle_step.
+    */
+    double dashDirection( const double & dir ) const
+    {
         double d = dir;
         if ( d < M_min_dash_angle )
         {
@@ -327,17 +370,56 @@ public:
         {
             d = std::rint( d / M_dash_angle_step ) * M_dash_angle_step;
         }
-
-        const double a = std::fabs( d );
-        const double r = ( a > 90.0
-                               ? M_back_dash_rate - ( M_back_dash_rate - M_side_dash_rate ) * ( 1.0 - ( a - 90.0 ) / 90.0 )
-                               : M_side_dash_rate + ( 1.0 - M_side_dash_rate ) * ( 1.0 - a / 90.0 ) );
-        if ( r <= 0.00001 )
-        {
-            return 0.00001;
-        }
-        return std::min( r, 1.0 );
+        return d;
     }
+
+    /*!
+      \brief whether a dash can push the player away from body + dir, the
+      way a negative power does: a negative power where the server takes
+      one, else a positive power in the opposite direction where the dash
+      directions reach it within half a step.
+    */
+    bool canDashBackward( const double & dir = 0.0 ) const;
+
+    /*!
+      \brief the dash the server runs for a wanted power and direction
+      relative to the body, power and direction bounded and stepped as the
+      server does. Every dash of the player goes out in this form.
+
+      A negative power on a server that takes none (min_dash_power 0 or
+      more) becomes the same positive power in the opposite direction,
+      where the dash directions reach it. Where they do not either
+      (canDashBackward() false), the power is only bounded, so it pushes
+      nowhere backward: the caller must not send it as a move.
+    */
+    ServerDash serverDash( const double & power,
+                           const double & dir ) const;
+
+    /*!
+      \brief the strongest dash away from body + dir, as a negative power:
+      min_dash_power where the server takes negative powers, else
+      -max_dash_power, which goes out toward the opposite direction; 0
+      where no dash pushes the player that way (canDashBackward()).
+    */
+    double fullBackDashPower( const double & dir = 0.0 ) const
+    {
+        if ( ! canDashBackward( dir ) )
+        {
+            return 0.0;
+        }
+        return ( M_min_dash_power < 0.0 ? M_min_dash_power : -M_max_dash_power );
+    }
+
+    /*!
+      \brief the dash, in the form serverDash() gives, whose acceleration
+      along body + dir is accel (negative: away from it), for a player whose
+      dash rate (effort times dash_power_rate) is dash_rate. The power is
+      bounded, so a larger accel gets the most the server runs; 0 when
+      nothing can give it.
+    */
+    ServerDash dashForAccel( const double & accel,
+                             const double & dir,
+                             const double & dash_rate ) const;
 
     /*!
       \brief the direction relative to the body that the server gives a
@@ -353,6 +435,12 @@ public:
     DOVA_SERVER_PARAMS( DOVA_PARAM_ACCESSOR )
     double defaultKickableArea() const { return M_kickable_area; }
 };
+
+inline double
+ServerDash::accelRate() const
+{
+    return std::fabs( power ) * ServerParam::instance().dashDirectionRate( dir );
+}
 
 }  // namespace dova
 

@@ -46,13 +46,20 @@ StaminaModel::updateFromSenseBody( const double & stamina,
 
 double
 StaminaModel::limitDashPowerByStamina( const PlayerType & type,
-                                       const double & dash_power ) const
+                                       const double & dash_power,
+                                       const double & dir ) const
 {
     const ServerParam & SP = ServerParam::instance();
 
+    // a backward power keeps its sign, whatever form the server runs it in,
+    // and pays what that form costs
     const double power = std::min( SP.maxDashPower(),
-                                   std::max( SP.minDashPower(), dash_power ) );
-    const double required = ( power > 0.0 ? power : -2.0 * power );
+                                   std::max( std::min( SP.minDashPower(), -SP.maxDashPower() ), dash_power ) );
+    const ServerDash sent = SP.serverDash( power, dir );
+    const bool runs_negative = ( power < 0.0 && sent.power < 0.0 );
+    const double required = ( power < 0.0 && ! runs_negative && SP.canDashBackward( dir )
+                                  ? std::fabs( power )
+                                  : ( power > 0.0 ? power : -2.0 * power ) );
 
     // once the regainable stamina is used up, the server lets a player dash
     // into its extra stamina; before that, keep above the recovery threshold
@@ -64,7 +71,7 @@ StaminaModel::limitDashPowerByStamina( const PlayerType & type,
     double allowed = std::min( available, required );
     if ( power < 0.0 )
     {
-        allowed *= -0.5;
+        allowed *= ( required > std::fabs( power ) ? -0.5 : -1.0 );
     }
 
     return ( std::fabs( power ) < std::fabs( allowed ) ? power : allowed );

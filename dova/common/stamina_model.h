@@ -102,11 +102,14 @@ public:
     }
 
     /*!
-      \brief the dash power to use instead of dash_power so that the dash
-      does not eat into the stamina reserve.
+      \brief the dash power to use instead of dash_power (in direction dir
+      relative to the body) so that the dash does not eat into the stamina
+      reserve. A negative power stays negative, and pays what the form the
+      server runs it in costs (ServerParam::serverDash).
     */
     double limitDashPowerByStamina( const PlayerType & type,
-                                    const double & dash_power ) const;
+                                    const double & dash_power,
+                                    const double & dir = 0.0 ) const;
 };
 
 inline void

@@ -267,27 +267,33 @@ ActionEffector::setDash( const double power,
     const ServerParam & SP = ServerParam::instance();
     const SelfObject & self = M_agent.world().self();
 
-    double p = power;
-    if ( p < SP.minDashPower() - 0.01
-         || SP.maxDashPower() + 0.01 < p )
+    if ( std::fabs( power ) > std::max( SP.maxDashPower(), -SP.minDashPower() ) + 0.01 )
     {
-        report( std::cerr ) << " over dash power range: " << p << std::endl;
+        report( std::cerr ) << " over dash power range: " << power << std::endl;
     }
-    p = std::min( std::max( p, SP.minDashPower() ), SP.maxDashPower() );
-
-    double dir = rel_dir;
-    if ( dir < SP.minDashAngle() - 0.01
-         || SP.maxDashAngle() + 0.01 < dir )
+    if ( rel_dir < SP.minDashAngle() - 0.01
+         || SP.maxDashAngle() + 0.01 < rel_dir )
     {
-        report( std::cerr ) << " over dash angle range: " << dir << std::endl;
-    }
-    dir = std::min( std::max( dir, SP.minDashAngle() ), SP.maxDashAngle() );
-    if ( SP.dashAngleStep() >= 1.0e-10 )
-    {
-        dir = std::rint( dir / SP.dashAngleStep() ) * SP.dashAngleStep();
+        report( std::cerr ) << " over dash angle range: " << rel_dir << std::endl;
     }
 
-    p = conserveDashPower( p, dir );
+    if ( round_to_milli( power ) < 0.0
+         && ! SP.canDashBackward( rel_dir ) )
+    {
+        // no dash moves the player backward here: face the way instead of
+        // sending a dash that moves nobody
+        debugLog.addText( Logger::ACTION,
+                          "dova/player/action_effector (setDash) no backward dash. power=%.1f dir=%.1f: turn",
+                          power, rel_dir );
+        setTurn( AngleDeg::normalize( rel_dir + 180.0 ) );
+        return;
+    }
+
+    // the form the server runs: a backward dash on a server that takes no
+    // negative power is a forward one in the opposite direction
+    const ServerDash wanted = SP.serverDash( power, rel_dir );
+    const double dir = wanted.dir;
+    double p = conserveDashPower( wanted.power, dir );
     p = std::min( std::max( p, SP.minDashPower() ), SP.maxDashPower() );
     p = round_to_milli( p );
 

@@ -82,6 +82,15 @@ sweep_dash_dirs( const ServerParam & SP,
     }
 }
 
+//! the power the server runs for a planned (signed) power: what it costs
+inline double
+sent_power( const ServerParam & SP,
+            const double & power,
+            const double & dir )
+{
+    return ( power < 0.0 ? SP.serverDash( power, dir ).power : power );
+}
+
 //! the component of (p - origin) across the direction dir
 inline double
 lateral_offset( const Vector2D & p,
@@ -305,15 +314,21 @@ SelfInterceptV13::solveWithOneDash( std::vector< InterceptSolution > & solutions
                          const double dir = dash_dir_from_sweep( SP, m );
                          const double dash_angle = AngleDeg::normalize( M_world.self.body + dir );
                          const double rate = M.effort() * T.dashPowerRate() * SP.dashDirectionRate( m );
+                         // a backward dash as the server runs it: its own rate and cost
+                         const ServerDash back_unit = SP.serverDash( -1.0, dir );
+                         const double back_rate = M.effort() * T.dashPowerRate() * back_unit.accelRate();
+                         const double back_max = -SP.fullBackDashPower( dir );
 
                          double forward_power = std::min( SP.maxDashPower(),
                                                           std::max( 0.0, M.stamina() - thr - 1.0 ) );
-                         double back_power = std::min( 0.0,
-                                                       std::max( SP.minDashPower(),
-                                                                 -0.5 * ( M.stamina() - thr - 1.0 ) ) );
+                         double back_power = ( back_max > 0.0
+                                                   ? -std::min( back_max,
+                                                                std::max( 0.0, ( M.stamina() - thr - 1.0 )
+                                                                                   / back_unit.staminaCost() ) )
+                                                   : 0.0 );
 
                          Vector2D forward_accel = Vector2D::fromPolar( forward_power * rate, dash_angle );
-                         Vector2D back_accel = Vector2D::fromPolar( back_power * rate, dash_angle );
+                         Vector2D back_accel = Vector2D::fromPolar( back_power * back_rate, dash_angle );
                          T.normalizeAccel( M_world.self.vel, forward_accel );
                          T.normalizeAccel( M_world.self.vel, back_accel );
 
@@ -325,16 +340,16 @@ SelfInterceptV13::solveWithOneDash( std::vector< InterceptSolution > & solutions
                          }
 
                          if ( std::fabs( forward_power - SP.maxDashPower() ) < 1.0
-                              && std::fabs( back_power - SP.minDashPower() ) < 1.0 )
+                              && std::fabs( back_power + back_max ) < 1.0 )
                          {
                              return;
                          }
 
                          // the stamina reserve held the powers back: try full powers once
                          forward_power = SP.maxDashPower();
-                         back_power = SP.minDashPower();
+                         back_power = -back_max;
                          forward_accel = Vector2D::fromPolar( forward_power * rate, dash_angle );
-                         back_accel = Vector2D::fromPolar( back_power * rate, dash_angle );
+                         back_accel = Vector2D::fromPolar( back_power * back_rate, dash_angle );
                          T.normalizeAccel( M_world.self.vel, forward_accel );
                          T.normalizeAccel( M_world.self.vel, back_accel );
 
@@ -399,13 +414,17 @@ SelfInterceptV13::fitOneDash( const double & dash_angle,
     }
 
     const double rate = M_world.self.stamina.effort() * T.dashPowerRate() * SP.dashDirectionRate( dir );
+    // a negative power runs as the server sends it: maybe a forward power
+    // at 180, with the back dash rate; 0 where no dash pushes backward
+    const double back_rate = M_world.self.stamina.effort() * T.dashPowerRate()
+                             * SP.serverDash( -1.0, dir ).accelRate();
 
     double power = 0.0;
     bool found = false;
 
     if ( back.x < rel.x && rel.x < forward.x )
     {
-        power = oneDashFitPower( rel, forward, back, rate );
+        power = oneDashFitPower( rel, forward, back, rate, back_rate );
         found = ( power >= -999.0 );
     }
 
@@ -417,13 +436,14 @@ SelfInterceptV13::fitOneDash( const double & dash_angle,
             power = forward.x / rate;
         }
         else if ( rel.x < back.x
-                  && ( rel - back ).length() < buf )
+                  && ( rel - back ).length() < buf
+                  && back_rate > 0.0 )
         {
-            power = back.x / rate;
+            power = back.x / back_rate;
         }
         else if ( back.x < rel.x && rel.x < forward.x )
         {
-            power = rel.x / rate;
+            power = rel.x / ( rel.x < 0.0 ? back_rate : rate );
         }
         else
         {
@@ -432,13 +452,19 @@ SelfInterceptV13::fitOneDash( const double & dash_angle,
     }
 
     const Vector2D end_pos = M_world.self.pos + M_world.self.vel
-                             + Vector2D::fromPolar( power * rate, dash_angle );
+                             + Vector2D::fromPolar( power * ( power < 0.0 ? back_rate : rate ), dash_angle );
 
     StaminaModel stamina = M_world.self.stamina;
-    stamina.applyDash( T, power );
+    stamina.applyDash( T, sent_power( SP, power, dir ) );
+
+    // the one dash is registered as it stands: carry it in the form sent,
+    // a forward power turned round where the server takes no negative one
+    const ServerDash sent = ( power < 0.0 && ! ( SP.minDashPower() < 0.0 )
+                                  ? SP.serverDash( power, dir )
+                                  : ServerDash{ power, dir } );
 
     solution = InterceptSolution( modeByStamina( stamina ),
-                                  0, 1, power, dir,
+                                  0, 1, sent.power, sent.dir,
                                   end_pos, end_pos.dist( ballNext() ),
                                   stamina.stamina() );
     return true;
@@ -448,7 +474,8 @@ double
 SelfInterceptV13::oneDashFitPower( const Vector2D & ball_rel,
                                    const Vector2D & forward_accel,
                                    const Vector2D & back_accel,
-                                   const double & rate ) const
+                                   const double & rate,
+                                   const double & back_rate ) const
 {
     const PlayerType & T = type();
     const ServerParam & SP = ServerParam::instance();
@@ -456,7 +483,7 @@ SelfInterceptV13::oneDashFitPower( const Vector2D & ball_rel,
     const double d1 = T.playerSize() + SP.ballSize() + 0.5 * T.kickableMargin();
     if ( std::fabs( ball_rel.y ) > d1 )
     {
-        return ball_rel.x / rate;
+        return ball_rel.x / ( ball_rel.x < 0.0 ? back_rate : rate );
     }
 
     const double d2 = T.playerSize() + SP.ballSize() + 0.3 * T.kickableMargin();
@@ -477,7 +504,7 @@ SelfInterceptV13::oneDashFitPower( const Vector2D & ball_rel,
         if ( ( 0.0 <= x && x < forward_accel.x )
              || ( back_accel.x < x && x < 0.0 ) )
         {
-            const double power = x / rate;
+            const double power = x / ( x < 0.0 ? back_rate : rate );
             if ( std::fabs( power ) < std::fabs( best_power ) )
             {
                 best_power = power;
@@ -584,6 +611,13 @@ SelfInterceptV13::nearTurnAndDash( const int cycle,
                                    const double & turn_margin_dist,
                                    std::vector< InterceptSolution > & candidates ) const
 {
+    if ( back_dash
+         && ! ServerParam::instance().canDashBackward() )
+    {
+        // no dash pushes the self backward: no plan relies on one
+        return;
+    }
+
     double dash_angle = M_world.self.body;
     const int n_turn = nearTurnCount( cycle, ball_pos, back_dash, turn_margin_dist, dash_angle );
     if ( cycle >= n_turn )
@@ -683,10 +717,16 @@ SelfInterceptV13::nearDashRun( const int cycle,
     const Vector2D unit = Vector2D::fromPolar( 1.0, dash_angle );
     double first_power = 0.0;
 
+    // a backward dash as the server runs it: its rate, cost and most power
+    const ServerDash back_unit = SP.serverDash( -1.0, 0.0 );
+    const double dir_rate = ( back_dash ? back_unit.accelRate() : 1.0 );
+    const double back_cost = back_unit.staminaCost();
+    const double back_max = -SP.fullBackDashPower();
+
     for ( int k = 1; k <= n_dash; ++k )
     {
         const int r = n_dash + 1 - k;
-        const double rate = stamina.effort() * T.dashPowerRate();
+        const double rate = stamina.effort() * T.dashPowerRate() * dir_rate;
 
         double needed = ( geometric_series_first_term( inner_product( ball_pos - pos, unit ), d, r )
                           - inner_product( vel, unit ) )
@@ -703,8 +743,8 @@ SelfInterceptV13::nearDashRun( const int cycle,
         double power;
         if ( back_dash )
         {
-            power = std::max( -available * 0.5,
-                              std::min( 0.0, std::max( needed, SP.minDashPower() ) ) );
+            power = std::max( -available / back_cost,
+                              std::min( 0.0, std::max( needed, -back_max ) ) );
         }
         else
         {
@@ -720,7 +760,7 @@ SelfInterceptV13::nearDashRun( const int cycle,
         vel += unit * std::fabs( power * rate );
         pos += vel;
         vel *= d;
-        stamina.applyDash( T, power );
+        stamina.applyDash( T, sent_power( SP, power, 0.0 ) );
     }
 
     if ( pos.dist( ball_pos ) < hit_dist
@@ -1077,9 +1117,16 @@ SelfInterceptV13::backDashAllowed( const int cycle,
         return false;
     }
 
+    if ( ! SP.canDashBackward() )
+    {
+        return false;
+    }
+
+    // full backward dashes at what the server charges for them
+    const double back_cost = -SP.fullBackDashPower() * SP.serverDash( -1.0, 0.0 ).staminaCost();
     const StaminaModel & M = M_world.self.stamina;
     return ( M.stamina()
-                 + 2.0 * SP.minDashPower() * cycle
+                 - back_cost * cycle
                  + T.staminaIncMax() * M.recovery() * ( cycle - 1 )
              >= recoveryThreshold() + 205.0 );
 }
@@ -1108,6 +1155,9 @@ SelfInterceptV13::farDashRun( const int n_turn,
                                                 { return SP.maxDashPower(); } );
 
     const double sign = ( back_dash ? -1.0 : 1.0 );
+    // a backward dash as the server runs it: its rate and its cost a power
+    const ServerDash back_unit = SP.serverDash( -1.0, 0.0 );
+    const double dir_rate = ( back_dash ? back_unit.accelRate() : 1.0 );
 
     const Vector2D end_inertia = selfInertiaPoint( n_turn + n_dash );
     const Vector2D target = ( ball_pos - M_world.self.pos ).rotatedBy( -dash_angle );
@@ -1138,7 +1188,7 @@ SelfInterceptV13::farDashRun( const int n_turn,
                                  : stamina.stamina() + T.extraStamina() );
         if ( back_dash )
         {
-            available *= 0.5;
+            available /= back_unit.staminaCost();
         }
 
         double power = std::min( full_power, std::max( 0.0, available ) );
@@ -1150,7 +1200,7 @@ SelfInterceptV13::farDashRun( const int n_turn,
         if ( power != prev_power
              || stamina.effort() < effort_after_turns )
         {
-            accel = power * stamina.effort() * T.dashPowerRate();
+            accel = power * stamina.effort() * T.dashPowerRate() * dir_rate;
             prev_power = power;
         }
 
@@ -1159,14 +1209,14 @@ SelfInterceptV13::farDashRun( const int n_turn,
              && ( vx + accel ) * ( vx + accel ) + vy * vy > speed_max2 )
         {
             new_vx = std::sqrt( std::max( 0.0, speed_max2 - vy * vy ) );
-            power = std::fabs( ( new_vx - vx ) / ( stamina.effort() * T.dashPowerRate() ) );
+            power = std::fabs( ( new_vx - vx ) / ( stamina.effort() * T.dashPowerRate() * dir_rate ) );
         }
         else
         {
             new_vx = vx + accel;
         }
 
-        stamina.applyDash( T, sign * power );
+        stamina.applyDash( T, sent_power( SP, sign * power, 0.0 ) );
         move_x += new_vx;
         move_y += vy;
 

@@ -120,7 +120,8 @@ private:
     double oneDashFitPower( const Vector2D & ball_rel,
                             const Vector2D & forward_accel,
                             const Vector2D & back_accel,
-                            const double & rate ) const;
+                            const double & rate,
+                            const double & back_rate ) const;
 
     // 2 to 5 cycles
     void addNearSolutions( const int max_cycle,

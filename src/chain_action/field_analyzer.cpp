@@ -56,6 +56,25 @@ dir_to( const dova::Vector2D & from,
     return ( to - from ).angle().degree();
 }
 
+//! dashes from rest, each accel strong, that cover dist; at most 100
+int
+dash_cycles( const dova::PlayerType & type,
+             const double accel,
+             const double dist )
+{
+    double speed = 0.0;
+    double moved = 0.0;
+    int n = 0;
+    while ( moved < dist - 0.001 && n < 100 )
+    {
+        speed = std::min( type.playerSpeedMax(), speed + accel );
+        moved += speed;
+        speed *= type.playerDecay();
+        ++n;
+    }
+    return n;
+}
+
 void
 make_cones( const dova::Vector2D & point,
             const FieldAnalyzer::PlayerCont & players,
@@ -445,31 +464,45 @@ FieldAnalyzer::estimateTurnCycles( const dova::PlayerType & type,
 {
     const dova::ServerParam & SP = dova::ServerParam::instance();
 
-    double angle = abs_angle_diff( target_dir.degree(), body.degree() );
-    if ( back_dash
-         && distance < 5.0
-         && angle > 90.0
-         && SP.minDashPower() < 1.0 - SP.maxDashPower() )
-    {
-        angle = std::fabs( angle - 180.0 );
-    }
-
     double allowed = 180.0;
     if ( distance > tolerance )
     {
         allowed = std::max( 15.0, dova::AngleDeg::asinDeg( tolerance / distance ) );
     }
 
-    int n = 0;
-    double s = speed;
-    // a server without turning power would never get there
-    while ( angle > allowed && n < 1000 )
+    const auto turns = [&]( double angle )
     {
-        angle -= SP.maxMoment() / ( 1.0 + type.inertiaMoment() * s );
-        s *= type.playerDecay();
-        ++n;
+        int n = 0;
+        double s = speed;
+        // a server without turning power would never get there
+        while ( angle > allowed && n < 1000 )
+        {
+            angle -= SP.maxMoment() / ( 1.0 + type.inertiaMoment() * s );
+            s *= type.playerDecay();
+            ++n;
+        }
+        return n;
+    };
+
+    const double angle = abs_angle_diff( target_dir.degree(), body.degree() );
+    const int n_front = turns( angle );
+    if ( ! back_dash
+         || distance >= 5.0
+         || angle <= 90.0
+         || ! SP.canDashBackward() )
+    {
+        return n_front;
     }
-    return n;
+
+    // a near point behind: running backward saves the turn, but the back
+    // dash the server runs may push less than a forward one; the cycles it
+    // loses count as turns
+    const double forward_accel = SP.maxDashPower() * type.dashPowerRate() * type.effortMax();
+    const double back_accel = SP.serverDash( -SP.maxDashPower(), 0.0 ).accelRate()
+                              * type.dashPowerRate() * type.effortMax();
+    const int n_back = turns( std::fabs( angle - 180.0 ) )
+                       + dash_cycles( type, back_accel, distance ) - dash_cycles( type, forward_accel, distance );
+    return std::min( n_front, n_back );
 }
 
 int

@@ -151,6 +151,36 @@ TEST( GoToPointLookBall, BacksTowardTheTargetWhenTheBallIsBehind )
     }
 }
 
+TEST( GoToPointLookBall, BacksTowardTheTargetOnlyWhereADashGoesBackward )
+{
+    const Vector2D target( 10.0, 0.0 );
+    Scene s;
+    s.self_body = 180.0;
+    s.ball_pos = Vector2D( -6.0, 1.0 );
+    const struct {
+        const char * what;
+        const char * params;
+        const char * name;
+        double power;
+        double dir;
+    } cases[] = {
+        { "a positive power toward 180", "(min_dash_power 0)(min_dash_angle -180)(max_dash_angle 180)(dash_angle_step 1)",
+          "dash", 56.0, 180.0 },
+        // else it would turn its back and turn again, cycle after cycle
+        { "no backward dash: it turns to run forward", "(min_dash_power 0)(min_dash_angle 0)(max_dash_angle 0)",
+          "turn", 180.0, 0.0 },
+    };
+    for ( const auto & c : cases )
+    {
+        const std::string msg = std::string( "(server_param " ) + c.params + ")";
+        ASSERT_TRUE( dova::ServerParam::instance().parse( msg.c_str(), 14.0 ) ) << c.what;
+        const Cycle got = look_ball_once( s, Bhv_GoToPointLookBall( target, 0.5, 80.0, 0.7 ) );
+        EXPECT_EQ( c.name, got.body.name ) << c.what;
+        EXPECT_NEAR( c.power, std::fabs( got.body.power ), 0.01 ) << c.what;
+        EXPECT_NEAR( c.dir, got.body.dir, 0.01 ) << c.what;
+    }
+}
+
 TEST( GoToPointLookBall, AtThePointOnlyWatchesTheBall )
 {
     const Vector2D target( 0.2, 0.1 );

@@ -4,6 +4,7 @@
 #include "chain_action/predict_state.h"
 
 #include "support/scene_fixture.h"
+#include "support/skill_test_util.h"
 
 #include <dova/common/game_mode.h>
 #include <dova/common/player_type.h>
@@ -221,6 +222,47 @@ TEST( FieldAnalyzerTest, PositionErrorAndTurnCycles )
     // a short way back is a back dash
     EXPECT_EQ( 0, FieldAnalyzer::estimateTurnCycles( type, 0.0, 0.0, 3.0, 180.0, 0.5, true ) );
     EXPECT_EQ( 1, FieldAnalyzer::estimateTurnCycles( type, 0.0, 0.0, 6.0, 180.0, 0.5, true ) );
+}
+
+// A near point behind: the back dash saves the turn only as far as the
+// back dash the server runs pushes as hard as a forward one; its lost
+// cycles count as turns.
+TEST( FieldAnalyzerTest, BackDashTurnCyclesFollowTheServersBackDash )
+{
+    const dova_test::ServerParamRestorer restore;
+    const dova::PlayerType & type = *dova::PlayerTypeSet::instance().get( -1 );
+    const char * NEGATIVE = "(min_dash_power -100)(min_dash_angle -180)(max_dash_angle 180)(back_dash_rate 0.7)";
+    const char * BACK_07 = "(min_dash_power 0)(min_dash_angle -180)(max_dash_angle 180)(back_dash_rate 0.7)";
+    const char * BACK_10 = "(min_dash_power 0)(min_dash_angle -180)(max_dash_angle 180)(back_dash_rate 1)";
+    const char * FORWARD = "(min_dash_power 0)(min_dash_angle 0)(max_dash_angle 0)(back_dash_rate 0.7)";
+    const struct {
+        const char * what;
+        const char * items;
+        double speed;
+        double dist;
+        int turns;
+    } cases[] = {
+        { "a negative power pushes as hard", NEGATIVE, 0.0, 3.0, 0 },
+        { "as hard at 180 degrees", BACK_10, 0.0, 3.0, 0 },
+        // 5 back dashes against 4 forward: the one turn is no worse
+        { "weaker at 180: a turn", BACK_07, 0.0, 3.0, 1 },
+        // two dashes either way
+        { "weaker but short", BACK_07, 0.0, 1.0, 0 },
+        // fast, the turn takes many cycles: one lost dash is cheaper
+        { "weaker, turning slowly", BACK_07, 1.0, 3.0, 1 },
+        { "no back dash", FORWARD, 0.0, 1.0, 1 },
+    };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        ASSERT_TRUE( dova::ServerParam::instance().parse( ( std::string( "(server_param (max_dash_power 100)" ) + c.items + ")" ).c_str(),
+                                                          14.0 ) );
+        EXPECT_EQ( c.turns, FieldAnalyzer::estimateTurnCycles( type, 0.0, c.speed, c.dist, 180.0, 0.5, true ) );
+        // without the back dash, the turns alone
+        EXPECT_LE( c.turns, FieldAnalyzer::estimateTurnCycles( type, 0.0, c.speed, c.dist, 180.0, 0.5, false ) );
+    }
+    ASSERT_TRUE( dova::ServerParam::instance().parse( ( std::string( "(server_param " ) + FORWARD + ")" ).c_str(), 14.0 ) );
+    EXPECT_GT( FieldAnalyzer::estimateTurnCycles( type, 0.0, 1.0, 3.0, 180.0, 0.5, true ), 1 );
 }
 
 TEST( FieldAnalyzerTest, ReachCycles )

@@ -208,6 +208,55 @@ TEST_F( EffectorTest, DashOutOfRangeIsReportedAndClamped )
     EXPECT_EQ( 100.0, eff().dashPower() );
 }
 
+// A backward dash goes out in the form the server runs, and the self's
+// prediction follows that form: its rate and its stamina cost.
+TEST_F( EffectorTest, BackwardDashGoesOutAsTheServerRunsIt )
+{
+    const double dpr = o.agent.world().self().playerType().dashPowerRate();
+    const double extra = o.agent.world().self().playerType().extraStamina();
+    const struct {
+        const char * name;
+        const char * params;
+        const char * sent;  //!< the body command of the datagram
+        double step_x;  //!< the self's predicted move along its body
+        const char * sent_tired;  //!< -100 with 30 stamina left
+    } cases[] = {
+        { "negative powers", "(min_dash_power -100)(min_dash_angle -180)(max_dash_angle 180)(dash_angle_step 1)",
+          "(dash -60)", -60.0 * dpr, "half" },
+        { "no negative power: toward 180 at the back rate", "(min_dash_power 0)(min_dash_angle -180)(max_dash_angle 180)(dash_angle_step 1)",
+          "(dash 60 180)", -60.0 * 0.7 * dpr, "whole" },
+        { "no negative power, steps of 90", "(min_dash_power 0)(min_dash_angle -180)(max_dash_angle 180)(dash_angle_step 90)",
+          "(dash 60 180)", -60.0 * 0.7 * dpr, "whole" },
+        { "no negative power, forward only: a turn instead", "(min_dash_power 0)(min_dash_angle 0)(max_dash_angle 0)(dash_angle_step 90)",
+          "(turn 180)", 0.0, "turn" },
+    };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        const std::string msg = std::string( "(server_param (side_dash_rate 0.4)(back_dash_rate 0.7)" ) + c.params + ")";
+        ASSERT_TRUE( ServerParam::instance().parse( msg.c_str(), 14.0 ) );
+
+        place( 0.0, 0.0, 0.0, 0.0, 0.0, 0.0 );
+        eff().setDash( -60.0 );
+        EXPECT_NEAR( c.step_x, eff().queuedNextSelfPos().x, 1e-6 );
+        EXPECT_NEAR( 0.0, eff().queuedNextSelfPos().y, 1e-6 );
+        const std::string sent = datagram();
+        EXPECT_EQ( 0u, sent.rfind( c.sent, 0 ) ) << sent;
+
+        // what the stamina allows: a negative power costs double, one run
+        // toward 180 its power
+        place( 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 10.0, 30.0 );
+        eff().setDash( -100.0 );
+        const std::string tired = c.sent_tired;
+        if ( tired != "turn" )
+        {
+            EXPECT_NEAR( ( tired == "half" ? -0.5 : 1.0 ) * ( 30.0 + extra ), eff().dashPower(), 1e-3 );
+        }
+        const std::string tired_sent = datagram();
+        EXPECT_EQ( tired == "turn", tired_sent.find( "(dash" ) == std::string::npos ) << tired_sent;
+    }
+}
+
 TEST_F( EffectorTest, TurnNeckEndsExactlyAtTheLimit )
 {
     place( 0.0, 0.0, 0.0, 0.0, 0.0, 80.0 );

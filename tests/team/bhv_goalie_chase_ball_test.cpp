@@ -155,24 +155,34 @@ TEST( GoalieChaseBall, PathPointOfABallStillFarOutIsPulledTowardTheCentreLine )
 
 TEST( GoalieChaseBall, ABackDashNeverAsksForMoreThanTheStaminaLeft )
 {
-    const dova::ServerParam & SP = dova::ServerParam::instance();
+    const dova_test::ServerParamRestorer restore;
     const double extra = dova_test::defaultPlayerType().extraStamina();
     Scene s = goalie_scene( Vector2D( -50.0, 5.0 ), 90.0, Vector2D( -20.0, 10.0 ), Vector2D( -2.0, -0.1 ) );
 
+    // a negative power costs double; the same power forward in the
+    // opposite direction costs itself
     const struct {
+        const char * items;
         double stamina;
         double power;
+        double dir;
     } cases[] = {
-        { 8000.0, SP.minDashPower() },
-        { 20.0, -( 20.0 + extra ) * 0.5 },
+        { "(min_dash_power -100)", 8000.0, -100.0, 0.0 },
+        { "(min_dash_power -100)", 20.0, -( 20.0 + extra ) * 0.5, 0.0 },
+        { "(min_dash_power 0)(min_dash_angle -180)(max_dash_angle 180)", 8000.0, 100.0, 180.0 },
+        { "(min_dash_power 0)(min_dash_angle -180)(max_dash_angle 180)", 20.0, 20.0 + extra, 180.0 },
     };
     for ( const auto & c : cases )
     {
+        SCOPED_TRACE( std::string( c.items ) + " stamina " + std::to_string( c.stamina ) );
+        ASSERT_TRUE( dova::ServerParam::instance().parse( ( std::string( "(server_param (max_dash_power 100)" ) + c.items + ")" ).c_str(),
+                                                          14.0 ) );
         s.self_stamina = c.stamina;
         SkillFixture f( true );
         f.run( s, []( dova::PlayerAgent * a )
                { return Bhv_GoalieChaseBall().execute( a ); } );
-        ASSERT_EQ( f.command.name, "dash" ) << c.stamina;
-        EXPECT_NEAR( f.command.power, c.power, 1.0e-6 ) << c.stamina;
+        ASSERT_EQ( f.command.name, "dash" );
+        EXPECT_NEAR( f.command.power, c.power, 1.0e-6 );
+        EXPECT_NEAR( f.command.dir, c.dir, 1.0e-6 );
     }
 }

@@ -1,6 +1,8 @@
 // The goalie's go-to-point: the turn limit over consecutive cycles and the
 // backward run.
+#include "support/server_model.h"
 #include "support/skill_fixture.h"
+#include "support/skill_test_util.h"
 
 #include "body_goalie_go_to_point.h"
 
@@ -131,6 +133,67 @@ TEST( GoalieGoToPoint, RunsBackwardsToANearTargetBehind )
         {
             EXPECT_NEAR( 180.0, std::fabs( F.command.power ), 0.5 );
         }
+    }
+}
+
+// A target 3 m straight behind, stepped through the server's rules: the
+// backward run goes out in the form the server runs (a negative power, or
+// the power forward in the opposite direction); where no dash pushes
+// backward the goalie turns and runs.
+TEST( GoalieGoToPoint, ABackwardRunGetsThereOnEveryServer )
+{
+    const dova_test::ServerParamRestorer restore;
+    const struct {
+        const char * what;
+        const char * items;
+        const char * first;
+        double power;  //!< of a first dash
+        double dir;
+        int cycles;  //!< to arrive within the tolerance
+    } cases[] = {
+        { "negative powers", "(min_dash_power -100)(min_dash_angle -180)(max_dash_angle 180)(dash_angle_step 1)", "dash", -100.0, 0.0, 4 },
+        { "min 0, step 1", "(min_dash_power 0)(min_dash_angle -180)(max_dash_angle 180)(dash_angle_step 1)", "dash", 100.0, 180.0, 5 },
+        { "min 0, step 90", "(min_dash_power 0)(min_dash_angle -180)(max_dash_angle 180)(dash_angle_step 90)", "dash", 100.0, 180.0, 5 },
+        { "min 0, forward only", "(min_dash_power 0)(min_dash_angle 0)(max_dash_angle 0)(dash_angle_step 1)", "turn", 0.0, 0.0, 5 },
+    };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        ASSERT_TRUE( ServerParam::instance().parse( ( std::string( "(server_param (max_dash_power 100)(back_dash_rate 0.7)" )
+                                                      + c.items + ")" )
+                                                        .c_str(),
+                                                    14.0 ) );
+        Scene s = goalie_at( Vector2D( -45.0, 0.0 ), 0.0 );
+        const Vector2D target( -48.0, 0.0 );
+        dova_test::ServerModel server( s );
+        SkillFixture F( true );
+        int arrived = -1;
+        for ( int i = 0; i < 10 && arrived < 0; ++i )
+        {
+            server.toScene( s );
+            F.run( s, go_to( target, true ) );
+            if ( ! F.result )
+            {
+                arrived = i;
+                break;
+            }
+            if ( i == 0 )
+            {
+                ASSERT_EQ( c.first, F.command.name );
+                if ( F.command.name == "dash" )
+                {
+                    EXPECT_NEAR( c.power, F.command.power, 1.0e-6 );
+                    EXPECT_NEAR( c.dir, F.command.dir, 1.0e-6 );
+                }
+            }
+            if ( F.command.name == "dash" )
+            {
+                EXPECT_GT( std::fabs( F.command.power ), 1.0e-9 ) << "cycle " << i;
+            }
+            server.step( F.command );
+        }
+        EXPECT_EQ( c.cycles, arrived );
+        EXPECT_LT( server.self_pos.dist( target ), 0.5 );
     }
 }
 

@@ -116,6 +116,50 @@ TEST_F( DribbleStepPlannerTest, TheDashSumIsTheServersDash )
     EXPECT_NEAR( vel.length(), type.playerSpeedMax() * type.playerDecay(), 1.0e-9 );
 }
 
+// A backward dash goes out in the form the server runs: a negative power,
+// the power forward in the opposite direction, or, where no dash pushes
+// backward, a turn. The sum follows what is sent.
+TEST_F( DribbleStepPlannerTest, ABackwardDashSumIsWhatTheSentCommandDoes )
+{
+    const dova_test::ServerParamRestorer restore;
+    const struct {
+        const char * what;
+        const char * items;
+        double back_speed;  //!< the push backward, per unit of dash rate
+    } cases[] = {
+        { "negative powers", "(min_dash_power -100)(min_dash_angle -180)(max_dash_angle 180)", 50.0 },
+        { "min 0, step 1", "(min_dash_power 0)(min_dash_angle -180)(max_dash_angle 180)(dash_angle_step 1)", 50.0 * 0.7 },
+        { "min 0, step 45", "(min_dash_power 0)(min_dash_angle -180)(max_dash_angle 180)(dash_angle_step 45)", 50.0 * 0.7 },
+        { "min 0, forward only", "(min_dash_power 0)(min_dash_angle 0)(max_dash_angle 0)", 0.0 },
+    };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        ASSERT_TRUE( ServerParam::instance().parse( ( std::string( "(server_param (max_dash_power 100)(back_dash_rate 0.7)" )
+                                                      + c.items + ")" )
+                                                        .c_str(),
+                                                    14.0 ) );
+        const Scene s = dova_test::ballScene( Vector2D( 0.0, 0.0 ), 30.0, Vector2D( 5.0, 5.0 ) );
+        SkillFixture f;
+        Vector2D pos;
+        Vector2D vel;
+        f.run( s, [&]( dova::PlayerAgent * a )
+               {
+                   pos = a->world().self().pos();
+                   vel = a->world().self().vel();
+                   DribbleStepPlanner().simulateDash( a, &pos, &vel, 30.0, -50.0 );
+                   return a->doDash( -50.0, 0.0 ); } );
+
+        ServerModel m( s );
+        m.step( f.command );
+        EXPECT_NEAR( pos.dist( m.self_pos ), 0.0, 1.0e-6 );
+        EXPECT_NEAR( vel.dist( m.self_vel ), 0.0, 1.0e-6 );
+        // against the body
+        const Vector2D expected = Vector2D::fromPolar( c.back_speed * dova_test::defaultPlayerType().dashPowerRate(), 210.0 );
+        EXPECT_NEAR( pos.dist( expected ), 0.0, 1.0e-6 );
+    }
+}
+
 TEST_F( DribbleStepPlannerTest, AReachableVelocityIsGivenExactly )
 {
     const Scene s = dova_test::ballScene( Vector2D( 0.0, 0.0 ), 30.0, Vector2D( 0.5, 0.2 ), Vector2D( 0.1, -0.1 ) );
