@@ -1,5 +1,6 @@
 // The goalie's go-to-point: the turn limit over consecutive cycles and the
 // backward run.
+#include "support/dash_settings.h"
 #include "support/server_model.h"
 #include "support/skill_fixture.h"
 #include "support/skill_test_util.h"
@@ -159,10 +160,7 @@ TEST( GoalieGoToPoint, ABackwardRunGetsThereOnEveryServer )
     for ( const auto & c : cases )
     {
         SCOPED_TRACE( c.what );
-        ASSERT_TRUE( ServerParam::instance().parse( ( std::string( "(server_param (max_dash_power 100)(back_dash_rate 0.7)" )
-                                                      + c.items + ")" )
-                                                        .c_str(),
-                                                    14.0 ) );
+        dova_test::useDashSetting( { c.what, c.items } );
         Scene s = goalie_at( Vector2D( -45.0, 0.0 ), 0.0 );
         const Vector2D target( -48.0, 0.0 );
         dova_test::ServerModel server( s );

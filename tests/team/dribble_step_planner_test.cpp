@@ -1,6 +1,7 @@
 // The one-cycle dribble steps: their motion sums against the server's rules, the kick to a velocity, a dribble run
 #include "dribble_step_planner.h"
 
+#include "support/dash_settings.h"
 #include "support/server_model.h"
 #include "support/skill_fixture.h"
 #include "support/skill_test_util.h"
@@ -135,10 +136,7 @@ TEST_F( DribbleStepPlannerTest, ABackwardDashSumIsWhatTheSentCommandDoes )
     for ( const auto & c : cases )
     {
         SCOPED_TRACE( c.what );
-        ASSERT_TRUE( ServerParam::instance().parse( ( std::string( "(server_param (max_dash_power 100)(back_dash_rate 0.7)" )
-                                                      + c.items + ")" )
-                                                        .c_str(),
-                                                    14.0 ) );
+        dova_test::useDashSetting( { c.what, c.items } );
         const Scene s = dova_test::ballScene( Vector2D( 0.0, 0.0 ), 30.0, Vector2D( 5.0, 5.0 ) );
         SkillFixture f;
         Vector2D pos;
