@@ -42,10 +42,6 @@ class BackwardDashSkillsTest
 protected:
     ServerParamRestorer M_restore;
 
-    static void use( const DashSetting & s )
-    {
-        dova_test::useDashSetting( s );
-    }
 
     //! the most a dash slows a forward run of the self, as the server runs it
     static double fullBrake( const double effort = 1.0 )
@@ -114,7 +110,7 @@ TEST_F( BackwardDashSkillsTest, AStopWhileRunningForwardBrakesAsHardAsTheServerA
     for ( const DashSetting & setting : dova_test::dashSettings() )
     {
         SCOPED_TRACE( setting.name );
-        use( setting );
+        dova_test::useDashSetting( setting );
         const ServerParam & SP = ServerParam::instance();
         const double decay = dova_test::defaultPlayerType().playerDecay();
         const double reserve = SP.recoverDecThr() * SP.staminaMax() + 1.0;
@@ -187,7 +183,7 @@ TEST_F( BackwardDashSkillsTest, TheInterceptsSpeedFitSlowsDownWithTheFormSent )
     for ( const DashSetting & setting : dova_test::dashSettings() )
     {
         SCOPED_TRACE( setting.name );
-        use( setting );
+        dova_test::useDashSetting( setting );
         const ServerParam & SP = ServerParam::instance();
         const dova::PlayerType & T = dova_test::defaultPlayerType();
         const double d = T.playerDecay();
@@ -232,7 +228,7 @@ TEST_F( BackwardDashSkillsTest, GoToPointBrakesAndRunsBackwardWithTheFormSent )
     for ( const DashSetting & setting : dova_test::dashSettings() )
     {
         SCOPED_TRACE( setting.name );
-        use( setting );
+        dova_test::useDashSetting( setting );
         const ServerParam & SP = ServerParam::instance();
 
         {
@@ -296,7 +292,7 @@ TEST_F( BackwardDashSkillsTest, TheDribblesDodgeBacksAwayWithARealDash )
     for ( const DashSetting & setting : dova_test::dashSettings() )
     {
         SCOPED_TRACE( setting.name );
-        use( setting );
+        dova_test::useDashSetting( setting );
         const ServerParam & SP = ServerParam::instance();
 
         Scene s = dova_test::ballScene( Vector2D( 0.0, 0.0 ), 0.0, Vector2D( -0.2, 0.5 ), Vector2D( 0.0, 0.0 ),

@@ -40,11 +40,6 @@ class BackwardDashInterceptTest
     : public ::testing::Test {
 protected:
     dova_test::ServerParamRestorer M_restore;
-
-    static void use( const DashSetting & s )
-    {
-        dova_test::useDashSetting( s );
-    }
 };
 
 //! the table's plans for the self of the scene
@@ -125,7 +120,7 @@ TEST_F( BackwardDashInterceptTest, BackDashPlansReachTheBallWhenTheySay )
     for ( const DashSetting & setting : dova_test::dashSettings() )
     {
         SCOPED_TRACE( setting.name );
-        use( setting );
+        dova_test::useDashSetting( setting );
         const ServerParam & SP = ServerParam::instance();
         const double kickable = dova_test::defaultKickableArea();
 
@@ -191,7 +186,7 @@ TEST_F( BackwardDashInterceptTest, TheGoaliesLongBackDashEndsWhereItSays )
     for ( const DashSetting & setting : dova_test::dashSettings() )
     {
         SCOPED_TRACE( setting.name );
-        use( setting );
+        dova_test::useDashSetting( setting );
         const ServerParam & SP = ServerParam::instance();
 
         // rolling slowly toward the goal, so that the table looks far ahead

@@ -52,16 +52,10 @@ protected:
 
     void start( const bool goalie )
     {
-        server = std::make_unique< RcssServer >( std::vector< std::string >{
-            "server::synch_mode=true", "server::synch_micro_sleep=200", "server::coach=true" } );
-        ASSERT_TRUE( server->start() ) << server->error();
         std::vector< std::string > args = { "--team_name", "dova", "--version", "14" };
         if ( goalie ) args.push_back( "--goalie" );
-        player = std::make_unique< RealPlayer >( server->port(), args );
-        ASSERT_TRUE( player->start() ) << player->error();
-        trainer = std::make_unique< TrainerClient >( server->coachPort() );
-        ASSERT_TRUE( trainer->connect() ) << trainer->lastError();
-        ASSERT_TRUE( trainer->eyeOn() ) << trainer->lastError();
+        ASSERT_NO_FATAL_FAILURE( start_one_player( { "server::synch_mode=true", "server::synch_micro_sleep=200", "server::coach=true" },
+                                                   args, server, player, trainer ) );
         player->setDecision( [this]( MinimalAgent & a )
                              {
             if ( a.world().time().cycle() >= act_from && act )
@@ -138,12 +132,7 @@ protected:
 
     void run( const int n )
     {
-        for ( int i = 0; i < n; ++i )
-        {
-            ASSERT_TRUE( trainer->waitThink() ) << trainer->lastError();
-            truth[trainer->latest().time] = trainer->latest();
-            trainer->done();
-        }
+        run_cycles( *trainer, n, truth );
     }
 
     const GlobalPlayer * self( const long cycle ) const

@@ -4,19 +4,58 @@
 
 #include "support/rcss_server.h"
 #include "support/rcss_text_log.h"
+#include "support/real_player.h"
 #include "support/trainer_client.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace dova_test {
+
+/*!
+  \brief a real server with these options, one player of ours started with
+  these options, and a trainer that sees every cycle; a fatal failure names
+  the part that did not come up
+ */
+inline void
+start_one_player( const std::vector< std::string > & server_options,
+                  const std::vector< std::string > & player_options,
+                  std::unique_ptr< RcssServer > & server,
+                  std::unique_ptr< RealPlayer > & player,
+                  std::unique_ptr< TrainerClient > & trainer )
+{
+    server = std::make_unique< RcssServer >( server_options );
+    ASSERT_TRUE( server->start() ) << server->error();
+    player = std::make_unique< RealPlayer >( server->port(), player_options );
+    ASSERT_TRUE( player->start() ) << player->error();
+    trainer = std::make_unique< TrainerClient >( server->coachPort() );
+    ASSERT_TRUE( trainer->connect() ) << trainer->lastError();
+    ASSERT_TRUE( trainer->eyeOn() ) << trainer->lastError();
+}
+
+//! lets n cycles pass, keeping the server's view of each in truth
+inline void
+run_cycles( TrainerClient & trainer,
+            const int n,
+            std::map< long, GlobalState > & truth )
+{
+    for ( int i = 0; i < n; ++i )
+    {
+        ASSERT_TRUE( trainer.waitThink() ) << trainer.lastError();
+        truth[trainer.latest().time] = trainer.latest();
+        trainer.done();
+    }
+}
 
 //! the test player program's command line against the server
 inline std::vector< std::string >

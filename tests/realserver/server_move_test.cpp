@@ -39,16 +39,10 @@ protected:
 
     void start( const bool goalie )
     {
-        server = std::make_unique< RcssServer >( std::vector< std::string >{
-            "server::synch_mode=true", "server::synch_micro_sleep=200", "server::coach_w_referee=true" } );
-        ASSERT_TRUE( server->start() ) << server->error();
         std::vector< std::string > args = { "--team_name", "dova", "--version", "14" };
         if ( goalie ) args.push_back( "--goalie" );
-        player = std::make_unique< RealPlayer >( server->port(), args );
-        ASSERT_TRUE( player->start() ) << player->error();
-        trainer = std::make_unique< TrainerClient >( server->coachPort() );
-        ASSERT_TRUE( trainer->connect() ) << trainer->lastError();
-        ASSERT_TRUE( trainer->eyeOn() ) << trainer->lastError();
+        ASSERT_NO_FATAL_FAILURE( start_one_player( { "server::synch_mode=true", "server::synch_micro_sleep=200", "server::coach_w_referee=true" },
+                                                   args, server, player, trainer ) );
         player->setDecision( [this]( MinimalAgent & a )
                              {
             const dova::WorldModel & wm = a.world();
@@ -69,12 +63,7 @@ protected:
 
     void run( const int n )
     {
-        for ( int i = 0; i < n; ++i )
-        {
-            ASSERT_TRUE( trainer->waitThink() ) << trainer->lastError();
-            truth[trainer->latest().time] = trainer->latest();
-            trainer->done();
-        }
+        run_cycles( *trainer, n, truth );
     }
 
     /*!

@@ -73,16 +73,10 @@ protected:
     void start( const std::vector< std::string > & server_options,
                 const std::vector< std::string > & player_options )
     {
-        server = std::make_unique< RcssServer >( server_options );
-        ASSERT_TRUE( server->start() ) << server->error();
-        player = std::make_unique< RealPlayer >( server->port(), player_options );
-        ASSERT_TRUE( player->start() ) << player->error();
+        ASSERT_NO_FATAL_FAILURE( start_one_player( server_options, player_options, server, player, trainer ) );
         // the kicks plan on tables made for the server's parameters
         player->withAgent( []( MinimalAgent & )
                            { dova::KickTable::instance().createTables(); } );
-        trainer = std::make_unique< TrainerClient >( server->coachPort() );
-        ASSERT_TRUE( trainer->connect() ) << trainer->lastError();
-        ASSERT_TRUE( trainer->eyeOn() ) << trainer->lastError();
 
         player->setDecision( [this]( MinimalAgent & a )
                              {
@@ -170,12 +164,7 @@ protected:
     //! lets the skill act for n cycles, keeping the server's view of each
     void run( const int n )
     {
-        for ( int i = 0; i < n; ++i )
-        {
-            ASSERT_TRUE( trainer->waitThink() ) << trainer->lastError();
-            truth[trainer->latest().time] = trainer->latest();
-            trainer->done();
-        }
+        run_cycles( *trainer, n, truth );
     }
 
     Decision decisionAt( const long cycle )

@@ -41,11 +41,6 @@ class GoalieBackwardDash
     : public ::testing::Test {
 protected:
     dova_test::ServerParamRestorer M_restore;
-
-    static void use( const DashRules & r )
-    {
-        dova_test::useDashSetting( r );
-    }
 };
 
 //! the commands of a skill run for n cycles, each stepped through the server's rules
@@ -98,7 +93,7 @@ TEST_F( GoalieBackwardDash, LateralMoveReachesAPointBehindItsBack )
     for ( const DashRules & r : dova_test::dashSettings() )
     {
         SCOPED_TRACE( r.name );
-        use( r );
+        dova_test::useDashSetting( r );
         // the ball 10 m up: the move point 5 m to +y, the goalie's back that way
         const Scene s = dova_test::ballScene( Vector2D( -49.8, 0.0 ), -90.0, Vector2D( -40.0, 10.0 ) );
         Vector2D target;
@@ -144,7 +139,7 @@ TEST_F( GoalieBackwardDash, ChaseTowardAPathPointBehind )
     for ( const DashRules & r : dova_test::dashSettings() )
     {
         SCOPED_TRACE( r.name );
-        use( r );
+        dova_test::useDashSetting( r );
         // the path point 0.75 m behind, at y 4.25
         const Scene s = dova_test::ballScene( Vector2D( -50.0, 5.0 ), 90.0, Vector2D( -20.0, 10.0 ), Vector2D( -2.0, -0.1 ) );
         const SteppedRun run = step_through( s, 1, []( dova::PlayerAgent * a )
@@ -177,7 +172,7 @@ TEST_F( GoalieBackwardDash, PenaltyGoalieGetsOnAPathBehindHim )
     for ( const DashRules & r : dova_test::dashSettings() )
     {
         SCOPED_TRACE( r.name );
-        use( r );
+        dova_test::useDashSetting( r );
         Scene s = dova_test::ballScene( Vector2D( -50.0, 6.0 ), 90.0, Vector2D( -40.0, 3.0 ), Vector2D( -2.0, 0.0 ) );
         s.play_mode = "penalty_taken_r";
         // five cycles: the ball then lies 1.1 m short of the goalie's line
