@@ -169,13 +169,21 @@ Bhv_AttackerOffensiveMove::dashUpToLine( dova::PlayerAgent * agent,
          && std::fabs( self_inertia.x - target.x ) < 3.0
          && std::fabs( wm.self().body().degree() ) < 15.0 )
     {
-        // the run will carry it past: only the dash that stops at the line
+        // the run will carry it past: only the dash that stops at the line,
+        // sized by the rate of the dash the server runs (a brake may go out
+        // as a forward power toward the back, at the back dash rate)
         const dova::PlayerType & type = wm.self().playerType();
-        double power = ( std::min( offside_x, target.x ) - wm.self().pos().x - wm.self().vel().x )
-                       / ( wm.self().effort() * type.dashPowerRate() );
-        power = wm.self().staminaModel().limitDashPowerByStamina( type, power );
+        const double accel = std::min( offside_x, target.x ) - wm.self().pos().x - wm.self().vel().x;
+        if ( accel < 0.0
+             && ! SP.canDashBackward() )
+        {
+            // no dash brakes here
+            return false;
+        }
+        const dova::ServerDash dash = SP.dashForAccel( accel, 0.0, wm.self().effort() * type.dashPowerRate() );
+        double power = wm.self().staminaModel().limitDashPowerByStamina( type, dash.power, dash.dir );
         power = std::clamp( power, SP.minPower(), SP.maxPower() );
-        agent->doDash( power, 0.0 );
+        agent->doDash( power, dash.dir );
         return true;
     }
     return false;

@@ -85,7 +85,8 @@ public:
     /*!
       \brief when the self's inertia alone carries it past the target or the
       offside line, one dash straight ahead that stops it at the line (true,
-      whether or not the agent took the dash); false when that is not the case
+      whether or not the agent took the dash); false when that is not the
+      case, or when no dash can push the self backward to brake
      */
     static bool dashUpToLine( dova::PlayerAgent * agent,
                               const dova::Vector2D & target,

@@ -4,6 +4,7 @@
 #include "bhv_set_play.h"
 
 #include <dova/action/basic_actions.h>
+#include <dova/action/bhv_scan_field.h>
 #include <dova/action/body_go_to_point2010.h>
 #include <dova/action/neck_scan_field.h>
 #include <dova/common/logger.h>
@@ -25,9 +26,22 @@ Bhv_GoToStaticBall::execute( dova::PlayerAgent * agent )
     const dova::SelfObject & self = wm.self();
     const dova::PlayerType & ptype = self.playerType();
 
-    const double angle_diff = std::fabs( ( wm.ball().angleFromSelf() - M_kick_angle ).degree() );
+    // a ball lost from view gives no place to walk to, and no turn to it
+    // would be sent: look for it, body and neck
+    if ( wm.ball().posCount() >= agent->config().ballPosCountThr() )
+    {
+        dova::debugLog.addText( dova::Logger::TEAM, "src/bhv_go_to_static_ball: search ball" );
+        return dova::Bhv_ScanField().execute( agent );
+    }
 
-    if ( angle_diff < dir_margin
+    const double angle_diff = std::fabs( ( wm.ball().angleFromSelf() - M_kick_angle ).degree() );
+    // The see tells directions in whole degrees, so a ball right on the
+    // margin is common, and there the estimates of a cycle with a see and
+    // of the next one differ in the last bits only: deciding on those bits
+    // turned the player to the ball and away from it by turns, for good.
+    const bool in_line = ( angle_diff < dir_margin + 1.0e-6 );
+
+    if ( in_line
          && wm.ball().distFromSelf() < ptype.playerSize() + dova::ServerParam::instance().ballSize() + 0.08 )
     {
         return false;
@@ -48,7 +62,7 @@ Bhv_GoToStaticBall::execute( dova::PlayerAgent * agent )
         dash_power = dash_speed * ( 1.0 - ptype.playerDecay() ) / ( ptype.dashPowerRate() * self.effort() );
     }
 
-    if ( angle_diff > dir_margin )
+    if ( ! in_line )
     {
         dova::debugLog.addText( dova::Logger::TEAM,
                                 "src/bhv_go_to_static_ball: go to sub-target(%.1f, %.1f)",

@@ -6,6 +6,7 @@
 #include "chain_action/bhv_strict_check_shoot.h"
 
 #include <dova/action/basic_actions.h>
+#include <dova/action/bhv_scan_field.h>
 #include <dova/action/body_clear_ball2009.h>
 #include <dova/action/body_dribble2008.h>
 #include <dova/action/body_go_to_point2010.h>
@@ -467,6 +468,12 @@ Bhv_PenaltyKick::goalieGoToWaitPoint( dova::PlayerAgent * agent )
 bool
 Bhv_PenaltyKick::faceBall( dova::PlayerAgent * agent )
 {
+    // no turn to a ball lost from view would be sent: look for it
+    if ( agent->world().ball().posCount() >= agent->config().ballPosCountThr() )
+    {
+        return dova::Bhv_ScanField().execute( agent );
+    }
+
     dova::Body_TurnToBall( 1 ).execute( agent );
     agent->setNeckAction( new dova::Neck_TurnToBall );
     return true;

@@ -214,4 +214,20 @@ perpendicular_foot( const dova::Line2D & line,
     return Vector2D( p.x - k * line.a(), p.y - k * line.b() );
 }
 
+double
+pace_power( const dova::SelfObject & self,
+            const bool backward )
+{
+    const dova::ServerParam & sp = dova::ServerParam::instance();
+    const dova::PlayerType & ptype = self.playerType();
+    const double accel = 0.3 * ( 1.0 - ptype.playerDecay() );
+    double power = accel / ( ptype.dashPowerRate() * self.effort() );
+    if ( backward
+         && sp.canDashBackward() )
+    {
+        power = std::fabs( sp.dashForAccel( -accel, 0.0, ptype.dashPowerRate() * self.effort() ).power );
+    }
+    return std::min( power, sp.maxPower() * 0.75 );
+}
+
 }  // namespace off_ball

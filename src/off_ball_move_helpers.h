@@ -13,6 +13,7 @@ class Line2D;
 class PlayerAgent;
 class PlayerObject;
 class PlayerType;
+class SelfObject;
 }  // namespace dova
 
 namespace off_ball {
@@ -116,6 +117,14 @@ void keep_off_opponent( const dova::WorldModel & wm,
 //! the foot of the perpendicular from p on line; invalid for a degenerate line
 dova::Vector2D perpendicular_foot( const dova::Line2D & line,
                                    const dova::Vector2D & p );
+
+/*!
+  \brief the power whose dashes keep a pace of 0.3 m a cycle, at most 0.75
+  of the maximum; backward, sized by the backward dash the server runs,
+  which may be a forward power toward the back at the back dash rate
+ */
+double pace_power( const dova::SelfObject & self,
+                   const bool backward );
 
 }  // namespace off_ball
 

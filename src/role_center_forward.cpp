@@ -6,6 +6,7 @@
 #include "bhv_basic_tackle.h"
 #include "field_role_scheme.h"
 #include "neck_offensive_intercept_neck.h"
+#include "off_ball_move_helpers.h"
 #include "opponent_thresholds.h"
 #include "strategy.h"
 
@@ -215,6 +216,7 @@ RoleCenterForward::doAttackAreaMove( dova::PlayerAgent * agent,
 
     const dova::PlayerType & ptype = self.playerType();
     double dash_power = sp.maxPower();
+    bool keep_pace = false;
     if ( s_save_stamina )
     {
         dash_power = std::max( ptype.staminaIncMax() * self.recovery() - 25.0, 1.0 );
@@ -243,9 +245,8 @@ RoleCenterForward::doAttackAreaMove( dova::PlayerAgent * agent,
               && std::fabs( ball.y - self.pos().y ) < 3.5
               && std::fabs( target.y - self.pos().y ) > 5.0 )
     {
-        // the power that keeps 0.3 m a cycle
-        dash_power = std::min( 0.3 * ( 1.0 - ptype.playerDecay() ) / ( ptype.dashPowerRate() * self.effort() ),
-                               sp.maxPower() * 0.75 );
+        keep_pace = true;
+        dash_power = off_ball::pace_power( self, false );
     }
 
     const double dist_thr = std::max( 0.5, wm.ball().distFromSelf() * 0.1 );
@@ -254,7 +255,8 @@ RoleCenterForward::doAttackAreaMove( dova::PlayerAgent * agent,
          && std::fabs( self.pos().x - target.x ) < 3.0
          && std::fabs( self.body().degree() ) < 10.0 )
     {
-        agent->doDash( self.staminaModel().limitDashPowerByStamina( ptype, -dash_power ), 0.0 );
+        const double back_power = ( keep_pace ? off_ball::pace_power( self, true ) : dash_power );
+        agent->doDash( self.staminaModel().limitDashPowerByStamina( ptype, -back_power ), 0.0 );
     }
     else if ( ! dova::Body_GoToPoint2010( target, dist_thr, std::fabs( dash_power ),
                                           -1.0, 5, true, 20.0, false )

@@ -6,6 +6,7 @@
 #include "bhv_basic_tackle.h"
 #include "field_role_scheme.h"
 #include "neck_offensive_intercept_neck.h"
+#include "off_ball_move_helpers.h"
 #include "opponent_thresholds.h"
 #include "strategy.h"
 
@@ -32,6 +33,11 @@ int s_wide_ball_count = 0;  //!< consecutive decisions with the ball wide in our
 
 //! decisions with the ball wide in our third before the forward goes for it
 constexpr int WIDE_BALL_PATIENCE = 24;
+
+//! the attack area's dash power; *keep_pace tells whether it is the pace's
+double attack_dash_power( const dova::WorldModel & wm,
+                          const dova::Vector2D & target,
+                          bool * keep_pace );
 
 }  // namespace
 
@@ -149,14 +155,16 @@ RoleSideForward::doAttackAreaMove( dova::PlayerAgent * agent,
     }
 
     const dova::Vector2D target = getAttackTargetPoint( agent, home );
-    const double dash_power = getAttackDashPower( agent, target );
+    bool keep_pace = false;
+    const double dash_power = attack_dash_power( wm, target, &keep_pace );
     const double dist_thr = std::max( 1.0, wm.ball().distFromSelf() * 0.1 );
 
     if ( self.pos().x > target.x + dist_thr * 0.5
          && std::fabs( self.pos().x - target.x ) < 3.0
          && std::fabs( self.body().degree() ) < 10.0 )
     {
-        agent->doDash( self.staminaModel().limitDashPowerByStamina( self.playerType(), -dash_power ), 0.0 );
+        const double back_power = ( keep_pace ? off_ball::pace_power( self, true ) : dash_power );
+        agent->doDash( self.staminaModel().limitDashPowerByStamina( self.playerType(), -back_power ), 0.0 );
         agent->setNeckAction( new dova::Neck_TurnToBallOrScan( 0 ) );
         return;
     }
@@ -260,7 +268,16 @@ double
 RoleSideForward::getAttackDashPower( dova::PlayerAgent * agent,
                                      const dova::Vector2D & target ) const
 {
-    const dova::WorldModel & wm = agent->world();
+    return attack_dash_power( agent->world(), target, nullptr );
+}
+
+namespace {
+
+double
+attack_dash_power( const dova::WorldModel & wm,
+                   const dova::Vector2D & target,
+                   bool * keep_pace )
+{
     const dova::ServerParam & sp = dova::ServerParam::instance();
     const dova::SelfObject & self = wm.self();
     const dova::PlayerType & ptype = self.playerType();
@@ -314,13 +331,17 @@ RoleSideForward::getAttackDashPower( dova::PlayerAgent * agent,
          && std::fabs( ball.y - self.pos().y ) < 3.5
          && std::fabs( target.y - self.pos().y ) > 5.0 )
     {
-        // the power that keeps 0.3 m a cycle
-        return std::min( 0.3 * ( 1.0 - ptype.playerDecay() ) / ( ptype.dashPowerRate() * self.effort() ),
-                         sp.maxPower() * 0.75 );
+        if ( keep_pace )
+        {
+            *keep_pace = true;
+        }
+        return off_ball::pace_power( self, false );
     }
 
     return sp.maxPower() * 0.75;
 }
+
+}  // namespace
 
 // a process that starts over (the tests) forgets it
 const dova::ProcessReset s_process_reset( &RoleSideForward::resetState );

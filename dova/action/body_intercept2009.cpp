@@ -534,23 +534,30 @@ Body_Intercept2009::selectBestSolutionVerbose( const PlayerAgent * agent,
              && ( s.dash_count == 1 || s.dash_count == 2 ) )
         {
             const Vector2D ball_next = wm.ball().pos() + wm.ball().vel();
+            // the first dash as a signed power along its direction: a
+            // backward push sent as a positive power toward the back reads
+            // as the negative power it stands for
+            const bool backward = InterceptSteps::backwardFirstDash( s );
+            const bool turned_round = ( backward && s.dash_power > 0.0 );
+            const double power = ( turned_round ? -s.dash_power : s.dash_power );
+            const double dir = ( turned_round ? AngleDeg::normalize( s.dash_dir + 180.0 ) : s.dash_dir );
             // a backward power pushes at the rate of the form the server runs it in
-            const double back_factor = ( s.dash_power < 0.0
-                                             ? SP.serverDash( -1.0, s.dash_dir ).accelRate() / SP.dashDirectionRate( s.dash_dir )
+            const double back_factor = ( backward
+                                             ? SP.serverDash( -1.0, dir ).accelRate() / SP.dashDirectionRate( dir )
                                              : 1.0 );
             bool behind_ball = false;
             if ( s.dash_count == 1 )
             {
                 const double my_x = wm.self().pos().x + wm.self().vel().x
-                                    + dash_rate * SP.dashDirectionRate( AngleDeg::normalize( s.dash_dir - body ) )
-                                          * back_factor * s.dash_power * std::cos( s.dash_dir * AngleDeg::DEG2RAD );
+                                    + dash_rate * SP.dashDirectionRate( AngleDeg::normalize( dir - body ) )
+                                          * back_factor * power * std::cos( dir * AngleDeg::DEG2RAD );
                 behind_ball = ( my_x < ball_next.x );
             }
             else
             {
-                const double cos_body = std::cos( ( s.dash_power < 0.0 ? body + 180.0 : body )
+                const double cos_body = std::cos( ( backward ? body + 180.0 : body )
                                                   * AngleDeg::DEG2RAD );
-                const double accel = std::fabs( s.dash_power ) * back_factor * dash_rate * cos_body;
+                const double accel = std::fabs( power ) * back_factor * dash_rate * cos_body;
                 const double vel = wm.self().vel().x + accel;
                 behind_ball = ( ( wm.self().pos().x + vel ) + vel + accel
                                 < wm.ball().pos().x + wm.ball().vel().x * ( 1.0 + SP.ballDecay() ) );

@@ -51,6 +51,24 @@ InterceptSteps::forwardScore( const Vector2D & ball_point )
 /*-------------------------------------------------------------------*/
 
 bool
+InterceptSteps::backwardFirstDash( const InterceptSolution & s )
+{
+    const ServerParam & SP = ServerParam::instance();
+    if ( s.dash_power < 0.0 )
+    {
+        return true;
+    }
+    if ( SP.minDashPower() < 0.0
+         || s.dash_power <= 0.0 )
+    {
+        return false;
+    }
+    return std::fabs( SP.serverDash( s.dash_power, s.dash_dir ).accelDir() ) > 90.0;
+}
+
+/*-------------------------------------------------------------------*/
+
+bool
 InterceptSteps::admit( const WorldModel & wm,
                        const InterceptSolution & s,
                        const PassRule & rule,
@@ -75,7 +93,7 @@ InterceptSteps::admit( const WorldModel & wm,
     const double speed_thr = 0.9 * wm.self().playerType().realSpeedMax();
     const bool attack = ( ball_vel.x > 0.5
                           && ball_vel.length() > speed_thr
-                          && s.dash_power >= 0.0
+                          && ! backwardFirstDash( s )
                           && ball_point.x < 47.0
                           && ( ball_point.x > rule.attack_front_x
                                || ball_point.x > wm.offsideLineX() ) );

@@ -106,6 +106,14 @@ public:
     static double forwardScore( const Vector2D & ball_point );
 
     /*!
+      \brief the solution's first dash pushes the self backward. A negative
+      power does. Where the server takes no negative power, a one-dash plan
+      carries its backward push as sent: a positive power toward the back,
+      read by where it pushes. Elsewhere a positive power is a forward dash.
+     */
+    static bool backwardFirstDash( const InterceptSolution & s );
+
+    /*!
       \brief the common filter of a pass: the stamina, the ball point inside
       the limits, and the self well ahead of the opponents (a little less for
       an attacking run); fills `a` for an admitted solution

@@ -747,8 +747,9 @@ ActionEffector::checkCommandCount( const SenseBodySensor & sense )
             M_move_pos = Vector2D::INVALID;
             break;
         case PlayerCommand::CATCH:
-            M_last_body_command_type = PlayerCommand::ILLEGAL;
-            M_catch_time.assign( 0, 0 );
+            // the server bans the next catches before it looks for the ball,
+            // and counts no catch out of reach: the catch sent keeps its ban,
+            // here and for the self
             break;
         case PlayerCommand::TACKLE:
             M_last_body_command_type = PlayerCommand::ILLEGAL;

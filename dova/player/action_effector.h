@@ -112,7 +112,8 @@ public:
     int getSayMessageLength() const;
     void makeSayCommand();
 
-    //! compares the server's counts with ours and forgets lost commands
+    //! compares the server's counts with ours and forgets lost commands;
+    //! a catch keeps its time, for the ban the server set all the same
     void checkCommandCount( const SenseBodySensor & sense );
 
     // predictions of the next cycle from what is registered so far

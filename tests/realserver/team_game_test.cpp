@@ -63,17 +63,6 @@ read_shows( const std::string & path )
     return shows;
 }
 
-//! the referee's new play mode, or an empty string for other lines
-std::string
-referee_mode( const TextLogLine & l )
-{
-    if ( ! l.sender.empty() || l.message.compare( 0, 9, "(referee " ) != 0 || l.message.back() != ')' )
-    {
-        return std::string();
-    }
-    return l.message.substr( 9, l.message.size() - 10 );
-}
-
 /*!
   The cycles played wholly in play_on: the mode was play_on when the cycle
   began and the referee changed nothing in it. A change the step made shows
@@ -89,7 +78,7 @@ whole_play_on_cycles( const std::vector< TextLogLine > & lines )
     long first = 0;
     for ( const TextLogLine & l : lines )
     {
-        const std::string next = referee_mode( l );
+        const std::string next = referee_word( l );
         if ( next.empty() ) continue;
         if ( on && next != "play_on" )
         {
@@ -105,21 +94,6 @@ whole_play_on_cycles( const std::vector< TextLogLine > & lines )
         for ( long c = first; c <= lines.back().cycle; ++c ) cycles.insert( c );
     }
     return cycles;
-}
-
-//! per uniform number of the team, the cycles in which the server received anything from the player
-std::map< int, std::set< long > >
-heard_cycles( const std::vector< TextLogLine > & lines,
-              const std::string & team )
-{
-    std::map< int, std::set< long > > heard;
-    const std::string prefix = team + "_";
-    for ( const TextLogLine & l : lines )
-    {
-        if ( l.stopped != 0 || l.sender.compare( 0, prefix.size(), prefix ) != 0 ) continue;
-        heard[std::atoi( l.sender.c_str() + prefix.size() )].insert( l.cycle );
-    }
-    return heard;
 }
 
 /*!
@@ -200,7 +174,7 @@ our_restarts( const std::vector< TextLogLine > & lines,
     const std::string prefix = team + "_";
     for ( const TextLogLine & l : lines )
     {
-        const std::string mode = referee_mode( l );
+        const std::string mode = referee_word( l );
         if ( ! mode.empty() )
         {
             if ( ! restarts.empty() && restarts.back().next.empty() ) restarts.back().next = mode;
@@ -228,49 +202,35 @@ we_home()
     return ::access( exe.c_str(), X_OK ) == 0 ? std::string( home ) : std::string();
 }
 
-TextLogLine
-log_line( const long cycle,
-          const long stopped,
-          const std::string & sender,
-          const std::string & message )
-{
-    TextLogLine l;
-    l.cycle = cycle;
-    l.stopped = stopped;
-    l.sender = sender;
-    l.message = message;
-    return l;
-}
-
 // The order of a real game's text log: the kick-off kick and a foul change
 // the mode in the middle of a cycle, the half and the end of the game as the
 // first line of one, the second half starts in stopped time.
 TEST( TeamGameLog, CountsTheCyclesPlayedWhollyInPlayOnAndWhoWasHeardInThem )
 {
     const std::vector< TextLogLine > lines = {
-        log_line( 0, 75, "", "(referee kick_off_l)" ),
-        log_line( 7, 0, "dova_2", "(turn 0)" ),
-        log_line( 7, 0, "dova_11", "(kick 100 0)" ),
-        log_line( 7, 0, "", "(referee play_on)" ),
-        log_line( 7, 0, "dova_7", "(change_view narrow high)" ),
-        log_line( 8, 0, "dova_2", "(dash 100)" ),
-        log_line( 8, 1, "dova_7", "(dash 100)" ),  // stopped time: not a play-on cycle's
-        log_line( 9, 0, "dova_2", "(dash 100)" ),
-        log_line( 9, 0, "dova_2", "(turn 5)" ),
-        log_line( 9, 0, "dova_7", "(turn 10)(turn_neck 5)" ),  // 8's command, late
-        log_line( 9, 0, "dova_7", "(dash 50)" ),
-        log_line( 10, 0, "", "(referee half_time)" ),
-        log_line( 10, 0, "dova_2", "(turn 10)" ),
-        log_line( 10, 3, "", "(referee kick_off_r)" ),
-        log_line( 10, 4, "", "(referee play_on)" ),
-        log_line( 11, 0, "WE_9", "(dash 100)" ),
-        log_line( 12, 0, "dova_2", "(tackle 0)" ),
-        log_line( 12, 0, "", "(referee foul_charge_l)" ),
-        log_line( 12, 5, "", "(referee free_kick_r)" ),
-        log_line( 14, 0, "", "(referee play_on)" ),
-        log_line( 15, 0, "dova_10", "(dash 100)" ),
-        log_line( 15, 0, "dova_10", "(change_view normal high)" ),
-        log_line( 16, 0, "", "(referee time_up)" ),
+        text_log_line( 0, 75, "", "(referee kick_off_l)" ),
+        text_log_line( 7, 0, "dova_2", "(turn 0)" ),
+        text_log_line( 7, 0, "dova_11", "(kick 100 0)" ),
+        text_log_line( 7, 0, "", "(referee play_on)" ),
+        text_log_line( 7, 0, "dova_7", "(change_view narrow high)" ),
+        text_log_line( 8, 0, "dova_2", "(dash 100)" ),
+        text_log_line( 8, 1, "dova_7", "(dash 100)" ),  // stopped time: not a play-on cycle's
+        text_log_line( 9, 0, "dova_2", "(dash 100)" ),
+        text_log_line( 9, 0, "dova_2", "(turn 5)" ),
+        text_log_line( 9, 0, "dova_7", "(turn 10)(turn_neck 5)" ),  // 8's command, late
+        text_log_line( 9, 0, "dova_7", "(dash 50)" ),
+        text_log_line( 10, 0, "", "(referee half_time)" ),
+        text_log_line( 10, 0, "dova_2", "(turn 10)" ),
+        text_log_line( 10, 3, "", "(referee kick_off_r)" ),
+        text_log_line( 10, 4, "", "(referee play_on)" ),
+        text_log_line( 11, 0, "WE_9", "(dash 100)" ),
+        text_log_line( 12, 0, "dova_2", "(tackle 0)" ),
+        text_log_line( 12, 0, "", "(referee foul_charge_l)" ),
+        text_log_line( 12, 5, "", "(referee free_kick_r)" ),
+        text_log_line( 14, 0, "", "(referee play_on)" ),
+        text_log_line( 15, 0, "dova_10", "(dash 100)" ),
+        text_log_line( 15, 0, "dova_10", "(change_view normal high)" ),
+        text_log_line( 16, 0, "", "(referee time_up)" ),
     };
     EXPECT_EQ( ( std::set< long >{ 8, 9, 11, 15 } ), whole_play_on_cycles( lines ) );
 
@@ -297,8 +257,8 @@ TEST( TeamGameLog, CountsTheCyclesPlayedWhollyInPlayOnAndWhoWasHeardInThem )
 TEST( TeamGameLog, PlayOnToTheEndOfTheLogCounts )
 {
     const std::vector< TextLogLine > lines = {
-        log_line( 3, 0, "", "(referee play_on)" ),
-        log_line( 6, 0, "dova_1", "(turn 0)" ),
+        text_log_line( 3, 0, "", "(referee play_on)" ),
+        text_log_line( 6, 0, "dova_1", "(turn 0)" ),
     };
     EXPECT_EQ( ( std::set< long >{ 4, 5, 6 } ), whole_play_on_cycles( lines ) );
     EXPECT_TRUE( whole_play_on_cycles( {} ).empty() );
@@ -423,7 +383,7 @@ TEST( TeamGameTest, OurTeamPlaysSixHundredCyclesAgainstWrightEagle )
     std::map< int, long > bye_cycle;
     for ( const TextLogLine & l : text_log )
     {
-        if ( referee_mode( l ) == "time_over" && over_cycle < 0 ) over_cycle = l.cycle;
+        if ( referee_word( l ) == "time_over" && over_cycle < 0 ) over_cycle = l.cycle;
         if ( l.message == "(bye)" && l.sender.compare( 0, OUR.size() + 1, OUR + "_" ) == 0 )
         {
             bye_cycle.emplace( std::atoi( l.sender.c_str() + OUR.size() + 1 ), l.cycle );

@@ -59,4 +59,42 @@ count_body_commands( const std::string & commands )
     return n;
 }
 
+std::string
+referee_word( const TextLogLine & l )
+{
+    if ( ! l.sender.empty() || l.message.compare( 0, 9, "(referee " ) != 0 || l.message.back() != ')' )
+    {
+        return std::string();
+    }
+    return l.message.substr( 9, l.message.size() - 10 );
+}
+
+std::map< int, std::set< long > >
+heard_cycles( const std::vector< TextLogLine > & lines,
+              const std::string & team )
+{
+    std::map< int, std::set< long > > heard;
+    const std::string prefix = team + "_";
+    for ( const TextLogLine & l : lines )
+    {
+        if ( l.stopped != 0 || l.sender.compare( 0, prefix.size(), prefix ) != 0 ) continue;
+        heard[std::atoi( l.sender.c_str() + prefix.size() )].insert( l.cycle );
+    }
+    return heard;
+}
+
+TextLogLine
+text_log_line( const long cycle,
+               const long stopped,
+               const std::string & sender,
+               const std::string & message )
+{
+    TextLogLine l;
+    l.cycle = cycle;
+    l.stopped = stopped;
+    l.sender = sender;
+    l.message = message;
+    return l;
+}
+
 }  // namespace dova_test

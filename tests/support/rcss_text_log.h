@@ -2,6 +2,8 @@
 #ifndef DOVA_TESTS_SUPPORT_RCSS_TEXT_LOG_H
 #define DOVA_TESTS_SUPPORT_RCSS_TEXT_LOG_H
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,19 @@ std::vector< TextLogLine > read_text_log( const std::string & path );
 
 //! how many body commands (dash, turn, kick, tackle, catch, move) the text holds
 int count_body_commands( const std::string & commands );
+
+//! the word of a line of the referee's ("play_on" of "(referee play_on)"), or an empty string for other lines
+std::string referee_word( const TextLogLine & l );
+
+//! per uniform number of the team, the cycles in which the server heard anything from the player
+std::map< int, std::set< long > > heard_cycles( const std::vector< TextLogLine > & lines,
+                                                const std::string & team );
+
+//! a line, for the tests of what reads the log
+TextLogLine text_log_line( const long cycle,
+                           const long stopped,
+                           const std::string & sender,
+                           const std::string & message );
 
 }  // namespace dova_test
 

@@ -7,6 +7,9 @@
 #include "role_side_forward.h"
 #include "strategy.h"
 
+#include "support/dash_settings.h"
+#include "support/server_model.h"
+
 #include <dova/action/basic_actions.h>
 #include <dova/action/body_go_to_point2010.h>
 #include <dova/action/body_intercept2009.h>
@@ -301,4 +304,77 @@ TEST( ForwardRoles, SideForwardsDashPowerInTheAttackArea )
     tired.scene.self_stamina = sp.effortDecThr() * sp.staminaMax() + 400.0;
     const double inc = dova_test::defaultPlayerType().staminaIncMax();
     EXPECT_DOUBLE_EQ( 0.6 * inc, power( tired ) );
+}
+
+// Just past their point with the ball at a teammate's feet behind them, the
+// forwards step back at the power that keeps a pace of 0.3 m a cycle: sized
+// by the backward dash the server runs, on servers with and without
+// negative dash powers.
+TEST( ForwardRoles, StepBackKeepsItsPace )
+{
+    dova_test::ServerParamRestorer restore;
+    const struct {
+        const char * what;
+        int unum;
+        std::function< void( dova::PlayerAgent * ) > role;
+        dova_test::Scene scene;
+    } cases[] = {
+        { "centre forward: its point 6 m off the ball, behind it",
+          11,
+          role_decision< RoleCenterForward >(),
+          []
+          {
+              dova_test::Scene s = dova_test::ballScene( Vector2D( 36.4, 0.3 ), 0.0, Vector2D( 35.2, 0.0 ) );
+              s.teammates = { scenePlayer( 8, Vector2D( 34.7, 0.0 ) ) };
+              s.opponents = { scenePlayer( 2, Vector2D( 42.0, -5.0 ), 180.0 ),
+                              scenePlayer( 3, Vector2D( 42.0, 5.0 ), 180.0 ),
+                              scenePlayer( 1, Vector2D( 50.0, 0.0 ), 180.0, true ) };
+              return s;
+          }() },
+        { "side forward: a marker on the far post moves its point behind it",
+          9,
+          role_decision< RoleSideForward >(),
+          []
+          {
+              dova_test::Scene s = dova_test::ballScene( Vector2D( 45.5, 7.0 ), 0.0, Vector2D( 40.5, 6.5 ) );
+              s.teammates = { scenePlayer( 8, Vector2D( 40.0, 6.5 ) ) };
+              s.opponents = { scenePlayer( 2, Vector2D( 46.5, 0.5 ), 180.0 ),
+                              scenePlayer( 1, Vector2D( 50.0, 0.0 ), 180.0, true ) };
+              return s;
+          }() },
+    };
+    const double pace = 0.3;
+    for ( const dova_test::DashSetting & setting : dova_test::dashSettings() )
+    {
+        SCOPED_TRACE( setting.name );
+        dova_test::useDashSetting( setting );
+        for ( const auto & c : cases )
+        {
+            SCOPED_TRACE( c.what );
+            ASSERT_TRUE( dova_test::use_team_formations() );
+            dova_test::reset_role_states();
+            // already stepping back at the pace: what a dash leaves of it
+            dova_test::Scene scene = c.scene;
+            scene.self_vel = Vector2D( -pace * dova_test::defaultPlayerType().playerDecay(), 0.0 );
+
+            dova_test::SkillFixture f( false, {}, c.unum );
+            f.run( scene, [&]( dova::PlayerAgent * a )
+                   {
+                       dova_test::update_strategy( a );
+                       c.role( a );
+                       return true; } );
+            dova_test::ServerModel server( scene );
+            server.step( f.command );
+
+            if ( ! dova::ServerParam::instance().canDashBackward() )
+            {
+                // no dash moves it backward: it turns instead
+                EXPECT_EQ( f.command.name, "turn" );
+                continue;
+            }
+            ASSERT_EQ( f.command.name, "dash" );
+            EXPECT_NEAR( server.self_pos.x - scene.self_pos.x, -pace, 1.0e-5 );
+            EXPECT_NEAR( server.self_pos.y, scene.self_pos.y, 1.0e-6 );
+        }
+    }
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -195,5 +196,54 @@ TEST_F( GoalieBackwardDash, PenaltyGoalieGetsOnAPathBehindHim )
         // on the path, within the catch's reach
         EXPECT_LT( std::fabs( run.server.self_pos.y - 3.0 ), 0.7 * catch_l );
         EXPECT_NEAR( run.server.self_pos.x, -50.0, 0.05 );
+    }
+}
+
+// Facing along the goal line with its point a little behind its back: the
+// lateral dash is sized at the rate of the backward dash the server runs,
+// so one cycle covers the gap, or as much of it as one full dash can.
+TEST_F( GoalieBackwardDash, LateralDashCoversTheGapBehindInOneCycle )
+{
+    const double gap = 0.55;  // just above the dash's threshold of 0.5
+    const struct {
+        const char * what;
+        double body;
+        double toward;  //!< the sign of y from the goalie to its point
+    } cases[] = {
+        { "facing -y, the point at +y", -90.0, 1.0 },
+        { "facing +y, the point at -y", 90.0, -1.0 },
+    };
+    const dova::PlayerType & type = dova_test::defaultPlayerType();
+    for ( const DashRules & r : dova_test::dashSettings() )
+    {
+        SCOPED_TRACE( r.name );
+        dova_test::useDashSetting( r );
+        const ServerParam & SP = ServerParam::instance();
+        for ( const auto & c : cases )
+        {
+            SCOPED_TRACE( c.what );
+            // the ball 5 m out: the dash's threshold stays 0.5, its power up to the max
+            const Scene s = dova_test::ballScene( Vector2D( -49.8, 0.0 ), c.body, Vector2D( -44.8, 0.0 ) );
+            const Vector2D point( -49.8, gap * c.toward );
+            bool acted = false;
+            const SteppedRun run = step_through( s, 1, [&]( dova::PlayerAgent * a )
+                                                 {
+                                                     acted = Bhv_GoalieBasicMove::doLateralDash( a, point );
+                                                     return acted; } );
+            ASSERT_TRUE( acted );
+            expect_no_idle_dash( run );
+            if ( ! SP.canDashBackward() )
+            {
+                EXPECT_NE( run.commands.front().name, "dash" );
+                continue;
+            }
+            ASSERT_EQ( run.commands.front().name, "dash" );
+            // a full backward dash: at the forward rate where negative powers
+            // are taken, else a forward power toward the back at back_dash_rate
+            const double full = SP.maxDashPower() * type.dashPowerRate() * ( negative_powers() ? 1.0 : 0.7 );
+            const double covered = std::min( gap, full );
+            EXPECT_NEAR( run.positions.front().y, covered * c.toward, 1.0e-5 );
+            EXPECT_NEAR( run.positions.front().x, -49.8, 1.0e-6 );
+        }
     }
 }
