@@ -589,11 +589,17 @@ TEST_F( GoalieSkillTest, GoalieCatchesAShotAtHisGoal )
     // He catches when the library judges that the catch it sends takes the
     // ball (the server bounds its direction) and the server's ban on a
     // catch after the last one has passed; otherwise he goes for the ball.
+    // As the team's goalie, he leaves the last 5 cm of his reach alone:
+    // there the catch puts the ball at the corner of its area, and the
+    // seen direction, a degree off, makes it miss (1.27 m of 1.30 missed
+    // by 1 cm across), after which the ban lets the shot pass him.
     skill = []( MinimalAgent & a )
     {
         const dova::WorldModel & wm = a.world();
-        const int ban = dova::ServerParam::instance().catchBanCycle();
-        if ( wm.self().catchProbability() > 0.0 && wm.time().cycle() >= wm.self().catchTime().cycle() + ban )
+        const dova::ServerParam & sp = dova::ServerParam::instance();
+        const int ban = sp.catchBanCycle();
+        if ( wm.self().catchProbability() > 0.0 && wm.ball().distFromSelf() < sp.catchableArea() - 0.05
+             && wm.time().cycle() >= wm.self().catchTime().cycle() + ban )
         {
             return a.doCatch();
         }
