@@ -38,24 +38,6 @@ expect_clean_leave( RcssServer & server,
         << read_file( server.clientOutputPath( name ) );
 }
 
-//! waits until the server's text log holds n goodbyes
-void
-wait_for_byes( const RcssServer & server,
-               const int n )
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 5 );
-    while ( std::chrono::steady_clock::now() < end )
-    {
-        int byes = 0;
-        for ( const TextLogLine & l : read_text_log( server.textLogPath() ) )
-        {
-            if ( ! l.sender.empty() && l.message.find( "(bye)" ) != std::string::npos ) ++byes;
-        }
-        if ( byes >= n ) return;
-        std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
-    }
-}
-
 class ProtocolTest
     : public ::testing::TestWithParam< int > {
 };
@@ -95,7 +77,7 @@ TEST_P( ProtocolTest, FieldPlayerAndGoalieReadParametersAndSendOneBodyCommandEac
     expect_clean_leave( server, field, "field" );
     expect_clean_leave( server, goalie, "goalie" );
     // the goodbyes may still wait in the server's sockets
-    wait_for_byes( server, 2 );
+    wait_for_byes_taken( server, "dova", { 1, 2 } );
     server.stop();
 
     // the server's view: one body command per player and cycle, and the goodbye
@@ -125,8 +107,8 @@ TEST_P( ProtocolTest, FieldPlayerAndGoalieReadParametersAndSendOneBodyCommandEac
         }
         EXPECT_EQ( 0, wrong ) << player.first;
         // the goodbye itself is sent as the player leaves (see the output
-        // checks below); whether the server logged it before it was stopped
-        // is a matter of timing, so it is only reported
+        // checks below); the server drops a player that has gone before it
+        // read his goodbye, unlogged, so it is only reported
         if ( said_bye.count( player.first ) == 0 )
         {
             std::cout << "[ note ] the server's log holds no (bye) of " << player.first << std::endl;
@@ -191,7 +173,7 @@ TEST( ReconnectTest, PlayerWhoLostHisConnectionComesBack )
     }
     trainer.eyeOff();
     expect_clean_leave( server, again, "again" );
-    wait_for_byes( server, 1 );
+    wait_for_byes_taken( server, "dova", { 1 } );
     server.stop();
 
     const std::string output = read_file( server.clientOutputPath( "again" ) );
@@ -263,7 +245,7 @@ TEST_P( HostTest, APlayerGivenAnotherNameOfThisMachineJoinsAndPlays )
     }
     trainer.eyeOff();
     expect_clean_leave( server, player, "player" );
-    wait_for_byes( server, 1 );
+    wait_for_byes_taken( server, "dova", { 1 } );
     server.stop();
 
     const std::string output = read_file( server.clientOutputPath( "player" ) );

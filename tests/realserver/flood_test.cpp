@@ -267,15 +267,7 @@ TEST( FloodTest, AStrangerOnTheServersHostGetsNoCommandsAndTheFloodedPlayerIsHea
                                                                        << output;
     }
     // the server reads the goodbyes at its own pace
-    const auto took_byes = [&]()
-    {
-        return server_took_bye( server, OUR, unum[flooded] ) && server_took_bye( server, OUR, unum[players[0].first] );
-    };
-    const auto bye_deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 3 );
-    while ( ! took_byes() && std::chrono::steady_clock::now() < bye_deadline )
-    {
-        std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
-    }
+    wait_for_byes_taken( server, OUR, { unum[flooded], unum[players[0].first] } );
     server.stop();
 
     const std::vector< TextLogLine > lines = read_text_log( server.textLogPath() );

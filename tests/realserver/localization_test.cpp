@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <vector>
 
 namespace dova_test {
 namespace {
@@ -86,8 +87,12 @@ TEST( LocalizationTest, SelfAndBallAgreeWithTheServerInPlay )
     std::uniform_real_distribution< double > xs( -45.0, 45.0 ), ys( -28.0, 28.0 ), dirs( -180.0, 180.0 ),
         vs( -1.5, 1.5 );
     std::map< long, GlobalState > truth;
-    long last_move = -100;
+    std::vector< long > moves;
     constexpr long CYCLES = 400;
+    // the cycles just after a move are left out: the player cannot know
+    // yet, and finds himself only over a few sees (a seen position is fused
+    // with the prediction from where he was)
+    constexpr long UNKNOWN_AFTER_MOVE = 3;
     while ( trainer.latest().time < CYCLES )
     {
         ASSERT_TRUE( trainer.waitThink() ) << trainer.lastError();
@@ -102,14 +107,27 @@ TEST( LocalizationTest, SelfAndBallAgreeWithTheServerInPlay )
             const Vector2D next( xs( rng ), ys( rng ) );
             player.withAgent( [&]( MinimalAgent & )
                               { target = next; } );
-            last_move = now.time;
+            moves.push_back( now.time );
         }
-        // the cycles just after a move are left out: the player cannot know
-        if ( now.time - last_move > 0 && now.time - last_move <= 3 ) truth.erase( now.time );
+        if ( ! moves.empty() && now.time - moves.back() > 0 && now.time - moves.back() <= UNKNOWN_AFTER_MOVE )
+        {
+            truth.erase( now.time );
+        }
         ASSERT_TRUE( trainer.done() );
     }
     trainer.eyeOff();
     player.stop();
+
+    //! the last move that took effect by this cycle, -1 for none
+    const auto move_before = [&]( const long cycle )
+    {
+        long m = -1;
+        for ( const long c : moves )
+        {
+            if ( c < cycle ) m = c;
+        }
+        return m;
+    };
 
     Errors self_pos, self_face, ball_seen, ball_all;
     long self_missing = 0;
@@ -128,7 +146,12 @@ TEST( LocalizationTest, SelfAndBallAgreeWithTheServerInPlay )
         if ( e->second.ball_valid )
         {
             const double d = e->second.ball_pos.dist( Vector2D( t.second.ball.x, t.second.ball.y ) );
-            ball_all.values.push_back( d );
+            // a ball last seen before the move, or in the cycles left out
+            // after it, was placed from where the player thought he was
+            // then, and keeps that place while it stays out of his view
+            const long seen_at = t.first - e->second.ball_pos_count;
+            const long move = move_before( t.first );
+            if ( move < 0 || seen_at > move + UNKNOWN_AFTER_MOVE ) ball_all.values.push_back( d );
             if ( e->second.ball_pos_count == 0 ) ball_seen.values.push_back( d );
         }
     }

@@ -74,7 +74,11 @@ TEST( PlayerExitTest, AGamePlayedToTheRefereesTimeOverEndsWithZero )
     const std::string output = read_file( server.clientOutputPath( "player" ) );
     EXPECT_EQ( 0, status ) << output;
     EXPECT_NE( std::string::npos, output.find( "dova 1: finished." ) ) << output;
-    EXPECT_TRUE( wait_for_text( server.textLogPath(), "Recv dova_1: (bye)", std::chrono::seconds( 5 ) ) );
+    // The server drops a player that has gone before it reads the bye still
+    // waiting for it; the bye itself is checked on the stand-in server.
+    wait_for_byes_taken( server, "dova", { 1 } );
+    server.stop();
+    EXPECT_TRUE( server_took_bye( server, "dova", 1 ) ) << read_file( server.outputPath() );
     EXPECT_NE( std::string::npos, read_file( server.textLogPath() ).find( "(referee time_over)" ) );
 }
 

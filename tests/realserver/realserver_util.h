@@ -161,7 +161,8 @@ wait_for_output( const RcssServer & server,
   whether the server took the player's goodbye: it logged his "(bye)", or
   it dropped him as disconnected. It does the latter when a send to him
   fails because he has already gone, before it read the bye waiting on his
-  connection; then the bye goes unlogged.
+  connection; then the bye goes unlogged. The drop is read from the
+  server's output, complete only once the server stopped.
  */
 inline bool
 server_took_bye( const RcssServer & server,
@@ -175,6 +176,33 @@ server_took_bye( const RcssServer & server,
     }
     return read_file( server.outputPath() ).find( "A player disconnected : (" + team + " " + std::to_string( unum ) + ")" )
            != std::string::npos;
+}
+
+/*!
+  waits, a few seconds at most, until the server took the goodbye of each of
+  these players of the team (see server_took_bye). A drop shows only in the
+  server's output, which reaches its file when the server stops: the wait
+  just gives the server time to notice, and the check belongs after stop().
+ */
+inline void
+wait_for_byes_taken( const RcssServer & server,
+                     const std::string & team,
+                     const std::vector< int > & unums,
+                     const std::chrono::milliseconds timeout = std::chrono::seconds( 3 ) )
+{
+    const auto taken = [&]()
+    {
+        return std::all_of( unums.begin(), unums.end(),
+                            [&]( const int unum )
+                            {
+                                return server_took_bye( server, team, unum );
+                            } );
+    };
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while ( ! taken() && std::chrono::steady_clock::now() < end )
+    {
+        std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
+    }
 }
 
 //! waits until the trainer sees n players on the field

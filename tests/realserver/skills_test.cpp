@@ -395,8 +395,9 @@ TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
 {
     // Over 360 chases (90 of each case, on a machine loaded by some 40
     // other processes) the judged predictions were off by -1..+2 cycles on
-    // the short runs, -4..+5 with the turn and -3..+4 running away: each
-    // allowance keeps a cycle or more beyond that.
+    // the short runs, -4..+5 with the turn and -3..+4 running away; 230
+    // more chases of each (beside three other real-server tests) brought
+    // -4..+8 with the turn: each allowance keeps a cycle or more beyond that.
     const InterceptCase cases[] = {
         { Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 15.0, 0.0 ), Vector2D( -1.5, 0.0 ), 3 },  // coming straight
         { Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 10.0, 8.0 ), Vector2D( -1.2, -1.2 ), 3 },  // crossing in front
@@ -404,8 +405,10 @@ TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
         // about 160 degrees. The server spoils a turn by up to player_rand
         // (a tenth) of its moment, here some 16 degrees, which the
         // prediction cannot know: a second turn and the speed it costs may
-        // come on top.
-        { Vector2D( 0.0, 0.0 ), 180.0, Vector2D( -5.0, 5.0 ), Vector2D( 1.8, 0.3 ), 5 },
+        // come on top. He then runs after a ball rolling away from him, and
+        // each cycle lost at the start costs more at the end: a chase
+        // predicted at 17 cycles took 25 after a turn of -150 spoiled by 15.
+        { Vector2D( 0.0, 0.0 ), 180.0, Vector2D( -5.0, 5.0 ), Vector2D( 1.8, 0.3 ), 8 },
         { Vector2D( -20.0, 10.0 ), -90.0, Vector2D( -20.0, 0.0 ), Vector2D( 1.0, -0.8 ), 3 },  // running away
     };
     for ( const InterceptCase & c : cases )

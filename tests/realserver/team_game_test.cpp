@@ -356,19 +356,9 @@ TEST( TeamGameTest, OurTeamPlaysSixHundredCyclesAgainstWrightEagle )
     }
     // A player exits right after its bye; the server reads that datagram at
     // its own pace, so it gets a moment to take every bye before it stops.
-    const auto byes_taken = [&]()
-    {
-        for ( const auto & f : finished_unum )
-        {
-            if ( ! server_took_bye( server, OUR, f.second ) ) return false;
-        }
-        return true;
-    };
-    const auto bye_deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 3 );
-    while ( ! byes_taken() && std::chrono::steady_clock::now() < bye_deadline )
-    {
-        std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
-    }
+    std::vector< int > finished;
+    for ( const auto & f : finished_unum ) finished.push_back( f.second );
+    wait_for_byes_taken( server, OUR, finished );
     server.stop();
 
     //
