@@ -395,9 +395,11 @@ TEST_F( SkillTest, InterceptReachesTheMovingBallWhenTheTablePredicts )
 {
     // Over 360 chases (90 of each case, on a machine loaded by some 40
     // other processes) the judged predictions were off by -1..+2 cycles on
-    // the short runs, -4..+5 with the turn and -3..+4 running away; 230
-    // more chases of each (beside three other real-server tests) brought
-    // -4..+8 with the turn: each allowance keeps a cycle or more beyond that.
+    // the short runs, -4..+5 with the turn and -3..+4 running away, and
+    // over 460 more of each (beside up to three other real-server tests) by
+    // -1..+2, -5..+8 and -4..+5. The allowances of the short runs and of the
+    // turn keep a cycle or more beyond that; running away, the cycles a long
+    // chase adds held its worst.
     const InterceptCase cases[] = {
         { Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 15.0, 0.0 ), Vector2D( -1.5, 0.0 ), 3 },  // coming straight
         { Vector2D( 0.0, 0.0 ), 0.0, Vector2D( 10.0, 8.0 ), Vector2D( -1.2, -1.2 ), 3 },  // crossing in front
