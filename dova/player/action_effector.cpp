@@ -772,6 +772,13 @@ ActionEffector::queuedNextSelfPos() const
 {
     const SelfObject & self = M_agent.world().self();
 
+    // the server places him at the target, at rest
+    if ( M_command_body
+         && M_command_body->type() == PlayerCommand::MOVE )
+    {
+        return M_move_pos;
+    }
+
     Vector2D vel = self.vel();
     if ( M_command_body
          && M_command_body->type() == PlayerCommand::DASH )

@@ -63,6 +63,8 @@ private:
     bool M_player_collided;
     bool M_post_collided;
 
+    bool M_pos_jumped;  //!< this cycle's sighting lay where the prediction could not explain
+
     bool M_kickable;
     double M_kick_rate;
     double M_catch_probability;
@@ -208,6 +210,11 @@ public:
     bool ballCollided() const { return M_ball_collided; }
     bool playerCollided() const { return M_player_collided; }
     bool postCollided() const { return M_post_collided; }
+
+    //! this cycle's sighting was taken over a prediction it did not fit:
+    //! someone else moved him, and what was seen relative to the old place
+    //! no longer holds
+    bool posJumped() const { return M_pos_jumped; }
 
     //! the kickable flag of the last updateBallInfo and updateKickableState
     bool isKickable() const { return M_kickable; }

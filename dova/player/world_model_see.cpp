@@ -216,8 +216,11 @@ WorldModel::estimateBallVelocity( const VisualSensor & see,
                                   Vector2D & vel_err,
                                   int & vel_count )
 {
+    // after a jump the ball's earlier relative positions were seen from
+    // another place: their difference is the jump, not the ball's move
     if ( M_self.playerCollided()
          || M_self.postCollided()
+         || M_self.posJumped()
          || see.balls().empty() )
     {
         return;

@@ -568,6 +568,16 @@ TEST_F( EffectorTest, QueuedViewAndSeeCycles )
     EXPECT_FALSE( eff().queuedNextCanSeeWithTurnNeck( Vector2D( 10.0, 0.0 ), 0.0 ) );
 }
 
+TEST_F( EffectorTest, QueuedSelfAfterAMoveIsAtTheTarget )
+{
+    // running when the goalie's move after a catch goes out
+    place( -45.0, 5.0, 0.8, 0.3, 0.0, 0.0, -44.0, 5.0 );
+    o.agent.replayMessage( "(hear 1 referee goalie_catch_ball_l)" );
+    eff().setMove( -40.0, -8.0 );
+    EXPECT_VEC( eff().queuedNextSelfPos(), -40.0, -8.0 );
+    EXPECT_NEAR( 90.0, eff().queuedNextAngleFromBody( Vector2D( -40.0, 0.0 ) ).degree(), 1e-9 );
+}
+
 TEST_F( EffectorTest, QueuedSelfBodyAddsTheActualTurn )
 {
     place( 0.0, 0.0, 0.0, 0.0, 170.0, 0.0 );

@@ -203,6 +203,92 @@ TEST_F( SelfObjectTest, SeenPositionFusesWithAOneCyclePrediction )
     EXPECT_DOUBLE_EQ( self.pos().x, 20.0 );
 }
 
+struct SightingCase {
+    const char * what;
+    Vector2D seen;
+    Vector2D seen_err;
+    Vector2D expected;
+    bool jumped;
+};
+
+TEST_F( SelfObjectTest, ASightingThePredictionCannotExplainIsTakenAsItIs )
+{
+    // seen at (10, 0), at rest; the next cycle's prediction stays there with
+    // an error of 0.1, and a collision leaves the last move to the sighting
+    const SightingCase cases[] = {
+        { "fits: fused", Vector2D( 10.4, 0.3 ), Vector2D( 0.3, 0.05 ),
+          Vector2D( 10.4 + ( 10.0 - 10.4 ) * ( 0.3 / 0.4 ), 0.3 ), false },
+        // the bound: 3 times the errors of 0.1 and 0.15, and 1 m
+        { "1.7 m off: fused", Vector2D( 10.0, 1.7 ), Vector2D( 0.15, 0.15 ),
+          Vector2D( 10.0, 1.7 - 1.7 * ( 0.15 / 0.25 ) ), false },
+        { "1.8 m off: taken", Vector2D( 10.0, 1.8 ), Vector2D( 0.15, 0.15 ), Vector2D( 10.0, 1.8 ), true },
+        { "moved 15 m along x", Vector2D( 25.0, 0.0 ), Vector2D( 0.5, 0.5 ), Vector2D( 25.0, 0.0 ), true },
+        { "moved along y alone: taken whole", Vector2D( 10.05, -8.0 ), Vector2D( 0.3, 0.3 ),
+          Vector2D( 10.05, -8.0 ), true },
+    };
+    for ( const SightingCase & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        SelfObject s = self;
+        s.updatePosBySee( Vector2D( 10.0, 0.0 ), Vector2D( 0.1, 0.1 ), 0.0, 0.5, GameTime( 1, 0 ) );
+        s.updateVelDirAfterSee( sense( 1, 0.0, 0.0 ), GameTime( 1, 0 ) );
+        s.updateAfterSense( sense( 2, 0.0, 0.0, 0.0, "(ball)" ), eff(), GameTime( 2, 0 ) );
+        ASSERT_EQ( s.posCount(), 1 );
+        ASSERT_FALSE( s.lastMove().isValid() );
+
+        s.updatePosBySee( c.seen, c.seen_err, 0.0, 0.5, GameTime( 2, 0 ) );
+        EXPECT_NEAR( s.pos().x, c.expected.x, 1.0e-9 );
+        EXPECT_NEAR( s.pos().y, c.expected.y, 1.0e-9 );
+        EXPECT_EQ( s.posJumped(), c.jumped );
+        EXPECT_EQ( s.posCount(), 0 );
+        EXPECT_EQ( s.seenPos().x, s.pos().x );
+        if ( c.jumped )
+        {
+            // his own move is still unknown, not the jump
+            EXPECT_EQ( s.posError().x, c.seen_err.x );
+            EXPECT_EQ( s.posError().y, c.seen_err.y );
+            EXPECT_FALSE( s.lastMove().isValid() );
+            EXPECT_FALSE( s.lastMove( 0 ).isValid() );
+        }
+        else
+        {
+            EXPECT_NEAR( s.lastMove().x, c.expected.x - 10.0, 1.0e-9 );
+            EXPECT_NEAR( s.lastMove().y, c.expected.y, 1.0e-9 );
+        }
+
+        // the next cycle's prediction forgets the jump
+        s.update( eff(), GameTime( 3, 0 ) );
+        EXPECT_FALSE( s.posJumped() );
+    }
+}
+
+TEST_F( SelfObjectTest, AMoveLeavesHimAtRestAtTheTarget )
+{
+    // running at 0.8 along x when the move goes out
+    see( 1, Vector2D( 10.0, 0.0 ), 0.0 );
+    self.updateVelDirAfterSee( sense( 1, 0.8, 0.0 ), GameTime( 1, 0 ) );
+    ASSERT_NEAR( self.vel().x, 0.8, 1.0e-9 );
+
+    testing::internal::CaptureStderr();
+    agent.decide( []( ActionEffector & e )
+                  { e.setMove( -20.0, 5.0 ); } );
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ( PlayerCommand::MOVE, eff().lastBodyCommandType() );
+
+    self.update( eff(), GameTime( 2, 0 ) );
+    EXPECT_DOUBLE_EQ( self.pos().x, -20.0 );
+    EXPECT_DOUBLE_EQ( self.pos().y, 5.0 );
+    EXPECT_EQ( self.vel().x, 0.0 );
+    EXPECT_EQ( self.vel().y, 0.0 );
+    EXPECT_EQ( self.velError().x, 0.0 );
+    EXPECT_EQ( self.lastMove().x, 0.0 );
+    EXPECT_FALSE( self.posJumped() );
+
+    // seen at the target: it fits, and no jump
+    see( 2, Vector2D( -20.1, 5.05 ), 0.0 );
+    EXPECT_FALSE( self.posJumped() );
+}
+
 TEST_F( SelfObjectTest, FullstateWithoutAnEarlierSightingLeavesTheMoveUnknown )
 {
     dova::FullstateSensor::PlayerRecord r;

@@ -570,4 +570,83 @@ TEST( WorldModelLines, ContainersHoldTheSelfAndTheLastKickerFollowsSetPlays )
     EXPECT_EQ( GameTime( 3, 0 ), f.wm.viewAreas().front().time_ );
 }
 
+// What the server sends a player at self facing face: a few flags of the
+// right half and the ball, their distances quantised as the server does.
+std::string
+see_message( const long cycle,
+             const dova::Vector2D & self,
+             const double face,
+             const dova::Vector2D & ball )
+{
+    const auto seen = [&]( const dova::Vector2D & pos, const double qstep )
+    {
+        const dova::Vector2D rel = pos - self;
+        const double dist = std::rint( std::exp( std::rint( std::log( rel.length() ) / qstep ) * qstep ) * 10.0 ) / 10.0;
+        const double dir = std::rint( dova::AngleDeg::normalize( rel.angle().degree() - face ) );
+        std::ostringstream os;
+        os << dist << ' ' << dir;
+        return os.str();
+    };
+    const struct {
+        const char * name;
+        dova::Vector2D pos;
+    } flags[] = {
+        { "f c", dova::Vector2D( 0.0, 0.0 ) },
+        { "g r", dova::Vector2D( 52.5, 0.0 ) },
+        { "f p r t", dova::Vector2D( 36.0, -20.16 ) },
+        { "f p r c", dova::Vector2D( 36.0, 0.0 ) },
+        { "f p r b", dova::Vector2D( 36.0, 20.16 ) },
+    };
+    std::ostringstream os;
+    os << "(see " << cycle;
+    for ( const auto & f : flags ) os << " ((" << f.name << ") " << seen( f.pos, 0.01 ) << ')';
+    os << " ((b) " << seen( ball, 0.1 ) << "))";
+    return os.str();
+}
+
+// A ball seen near him in two cycles in a row moves by the difference of
+// where he saw it, less his own move; a move by someone else between the
+// two sightings is no move of the ball.
+TEST( WorldModelSee, AJumpOfTheSelfIsNoMoveOfTheBall )
+{
+    // distances of 2 and 3 m come out of the server's quantisation as they are
+    const dova::Vector2D A( -10.0, -1.5 );
+    const dova::Vector2D ball1 = A + dova::Vector2D::fromPolar( 2.0, 30.0 );
+    const struct {
+        const char * what;
+        dova::Vector2D self2;  //!< where he is in the second cycle
+        dova::Vector2D ball2;  //!< the ball then
+        dova::Vector2D ball_vel;  //!< the ball's velocity believed after it
+        bool jumped;
+    } cases[] = {
+        { "standing, the ball rolled 1 m", A, A + dova::Vector2D::fromPolar( 3.0, 30.0 ),
+          dova::Vector2D::fromPolar( 0.94, 30.0 ), false },
+        { "moved 3 m by the referee, the ball still", A + dova::Vector2D( 0.0, 3.0 ), ball1, dova::Vector2D( 0.0, 0.0 ),
+          true },
+    };
+    for ( const auto & c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        dova_test::OfflineAgent o;
+        const dova::WorldModel & wm = o.agent.world();
+        dova_test::SenseBodyValues sense;
+        o.agent.replayMessage( dova_test::sense_body_message( sense ).c_str() );
+        o.agent.replayMessage( see_message( 1, A, 0.0, ball1 ).c_str() );
+        ASSERT_NEAR( wm.self().pos().x, A.x, 0.2 );
+        ASSERT_NEAR( wm.self().pos().y, A.y, 0.2 );
+        ASSERT_EQ( 0, wm.ball().rposCount() );
+
+        sense.cycle = 2;
+        o.agent.replayMessage( dova_test::sense_body_message( sense ).c_str() );
+        o.agent.replayMessage( see_message( 2, c.self2, 0.0, c.ball2 ).c_str() );
+        EXPECT_EQ( c.jumped, wm.self().posJumped() );
+        EXPECT_NEAR( wm.self().pos().x, c.self2.x, 0.2 );
+        EXPECT_NEAR( wm.self().pos().y, c.self2.y, 0.2 );
+        EXPECT_NEAR( wm.ball().pos().x, c.ball2.x, 0.2 );
+        EXPECT_NEAR( wm.ball().pos().y, c.ball2.y, 0.2 );
+        EXPECT_NEAR( wm.ball().vel().x, c.ball_vel.x, 0.05 );
+        EXPECT_NEAR( wm.ball().vel().y, c.ball_vel.y, 0.05 );
+    }
+}
+
 }  // namespace

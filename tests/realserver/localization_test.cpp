@@ -23,6 +23,7 @@ using dova::Vector2D;
 
 struct Estimate {
     bool self_valid = false;
+    long self_seen_at = -1;
     Vector2D self_pos;
     double self_body = 0.0;
     bool ball_valid = false;
@@ -37,7 +38,7 @@ struct Errors {
     {
         std::cout << "[ measured ] " << what << ": n=" << values.size()
                   << " median=" << quantile( values, 0.5 )
-                  << " p95=" << quantile( values, 0.95 ) << std::endl;
+                  << " p95=" << quantile( values, 0.95 ) << " max=" << quantile( values, 1.0 ) << std::endl;
     }
 };
 
@@ -62,6 +63,7 @@ TEST( LocalizationTest, SelfAndBallAgreeWithTheServerInPlay )
         const dova::WorldModel & wm = a.world();
         Estimate e;
         e.self_valid = wm.self().posValid();
+        e.self_seen_at = wm.time().cycle() - wm.self().seenPosCount();
         e.self_pos = wm.self().pos();
         e.self_body = wm.self().body().degree();
         e.ball_valid = wm.ball().posValid();
@@ -89,10 +91,6 @@ TEST( LocalizationTest, SelfAndBallAgreeWithTheServerInPlay )
     std::map< long, GlobalState > truth;
     std::vector< long > moves;
     constexpr long CYCLES = 400;
-    // the cycles just after a move are left out: the player cannot know
-    // yet, and finds himself only over a few sees (a seen position is fused
-    // with the prediction from where he was)
-    constexpr long UNKNOWN_AFTER_MOVE = 3;
     while ( trainer.latest().time < CYCLES )
     {
         ASSERT_TRUE( trainer.waitThink() ) << trainer.lastError();
@@ -108,10 +106,6 @@ TEST( LocalizationTest, SelfAndBallAgreeWithTheServerInPlay )
             player.withAgent( [&]( MinimalAgent & )
                               { target = next; } );
             moves.push_back( now.time );
-        }
-        if ( ! moves.empty() && now.time - moves.back() > 0 && now.time - moves.back() <= UNKNOWN_AFTER_MOVE )
-        {
-            truth.erase( now.time );
         }
         ASSERT_TRUE( trainer.done() );
     }
@@ -129,8 +123,11 @@ TEST( LocalizationTest, SelfAndBallAgreeWithTheServerInPlay )
         return m;
     };
 
-    Errors self_pos, self_face, ball_seen, ball_all;
+    // the first cycles after a move, from his first sighting of himself on
+    constexpr long JUST_AFTER_MOVE = 3;
+    Errors self_pos, self_after_move, self_face, ball_seen, ball_all;
     long self_missing = 0;
+    long unseen_after_move = 0;
     for ( const auto & t : truth )
     {
         const auto e = estimates.find( t.first );
@@ -141,30 +138,43 @@ TEST( LocalizationTest, SelfAndBallAgreeWithTheServerInPlay )
             ++self_missing;
             continue;
         }
-        self_pos.values.push_back( e->second.self_pos.dist( Vector2D( p->x, p->y ) ) );
+        // until he sees after a move he cannot know of it
+        const long move = move_before( t.first );
+        if ( move >= 0 && e->second.self_seen_at <= move )
+        {
+            ++unseen_after_move;
+            continue;
+        }
+        const double self_err = e->second.self_pos.dist( Vector2D( p->x, p->y ) );
+        self_pos.values.push_back( self_err );
+        if ( move >= 0 && t.first - move <= JUST_AFTER_MOVE ) self_after_move.values.push_back( self_err );
         self_face.values.push_back( angle_diff( e->second.self_body, p->body ) );
         if ( e->second.ball_valid )
         {
             const double d = e->second.ball_pos.dist( Vector2D( t.second.ball.x, t.second.ball.y ) );
-            // a ball last seen before the move, or in the cycles left out
-            // after it, was placed from where the player thought he was
-            // then, and keeps that place while it stays out of his view
+            // a ball last seen before the move keeps the place it had then
+            // while it stays out of his view
             const long seen_at = t.first - e->second.ball_pos_count;
-            const long move = move_before( t.first );
-            if ( move < 0 || seen_at > move + UNKNOWN_AFTER_MOVE ) ball_all.values.push_back( d );
+            if ( move < 0 || seen_at > move ) ball_all.values.push_back( d );
             if ( e->second.ball_pos_count == 0 ) ball_seen.values.push_back( d );
         }
     }
     self_pos.report( "self position error (m)" );
+    self_after_move.report( "self position error in the first cycles after a move, once seen (m)" );
     self_face.report( "self body direction error (deg)" );
     ball_seen.report( "ball position error, seen this cycle (m)" );
     ball_all.report( "ball position error, any valid estimate (m)" );
     std::cout << "[ measured ] cycles without a valid self position: " << self_missing << std::endl;
+    std::cout << "[ measured ] cycles after a move before he saw himself: " << unseen_after_move << std::endl;
 
     ASSERT_GT( self_pos.values.size(), 250u );
     ASSERT_GT( ball_seen.values.size(), 30u );
     EXPECT_LT( quantile( self_pos.values, 0.5 ), 0.5 );
     EXPECT_LT( quantile( self_pos.values, 0.95 ), 1.5 );
+    // right from the first sighting after a move, as in ordinary play
+    ASSERT_GT( self_after_move.values.size(), 15u );
+    EXPECT_LT( quantile( self_after_move.values, 0.5 ), 0.5 );
+    EXPECT_LT( quantile( self_after_move.values, 0.95 ), 1.5 );
     EXPECT_LT( quantile( self_face.values, 0.5 ), 2.0 );
     EXPECT_LT( quantile( self_face.values, 0.95 ), 6.0 );
     EXPECT_LT( quantile( ball_seen.values, 0.5 ), 1.0 );
